@@ -1,0 +1,45 @@
+// Finding and reading files: the asset search path (searched in order, then the default
+// asset root) and the app's writable directory. Writes are atomic: data goes to a temporary
+// file in the same folder which is then renamed over the target, so a reader never sees a
+// torn file. Main thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class FileUtils {
+public:
+    static FileUtils& instance();
+
+    /// Replaces the search path list; entries are folders, tried in order before the asset root.
+    void setSearchPaths(std::vector<std::string> paths);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    /// The folder of the shipped assets, tried after the search paths.
+    void setDefaultRoot(std::string root);
+    const std::string& getDefaultRoot() const { return defaultRoot_; }
+    /// The app's writable directory, with a trailing slash; created on demand.
+    void setWritablePath(std::string path);
+    std::string getWritablePath() const;
+
+    /// Full path of a file found through the search paths; an absolute path is returned as
+    /// it is if it exists; empty when nothing is found.
+    std::string fullPathForFilename(const std::string& name) const;
+    /// Whole file contents, or nullopt if it cannot be found or read.
+    std::optional<std::string> getContents(const std::string& name) const;
+    /// Writes data to path through a temporary file and a rename; false on any failure,
+    /// in which case an existing file at path is left as it was.
+    static bool writeAtomic(const std::string& path, const void* data, size_t size);
+    /// Number of successful getContents() reads of this name so far (tests count parses).
+    size_t readCount(const std::string& name) const;
+
+private:
+    std::vector<std::string> searchPaths_;
+    std::string defaultRoot_;
+    std::string writablePath_;
+    mutable std::vector<std::pair<std::string, size_t>> reads_;
+};
+
+}  // namespace eng

@@ -1,0 +1,140 @@
+// Sprites: a textured quad whose content size is its picture's size. The picture is a
+// texture with a rectangle in texture pixels, optionally rotated 90 degrees in its atlas and
+// trimmed (an offset and an untrimmed original size). SpriteFrame names such a picture;
+// SpriteFrameCache finds frames by name, and a name that is not registered is loaded as a
+// whole PNG file of that name. A sprite with a missing picture has size 0 and draws nothing.
+// Main thread only.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "eng/base/Ref.h"
+#include "eng/nodes/Node.h"
+#include "eng/renderer/Renderer.h"
+
+namespace eng {
+
+class Texture2D;
+class SpriteBatchNode;
+
+class SpriteFrame : public Ref {
+public:
+    /// rect in texture pixels; rotated: stored turned 90 degrees clockwise in the texture;
+    /// offset: centre of the trimmed rect relative to the untrimmed centre; originalSize:
+    /// untrimmed size (the content size of sprites showing this frame).
+    static SpriteFrame* create(Texture2D* texture, Rect rect, bool rotated = false, Vec2 offset = {},
+                               Size originalSize = {});
+    Texture2D* getTexture() const { return texture_.get(); }
+    const Rect& getRect() const { return rect_; }
+    bool isRotated() const { return rotated_; }
+    const Vec2& getOffset() const { return offset_; }
+    const Size& getOriginalSize() const { return originalSize_; }
+    /// The file or atlas region name the frame was made for.
+    const std::string& getName() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+
+private:
+    RefPtr<Texture2D> texture_;
+    Rect rect_;
+    bool rotated_ = false;
+    Vec2 offset_;
+    Size originalSize_;
+    std::string name_;
+};
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& instance();
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    /// The frame of that name; an unregistered name loads the PNG file of that name as a whole
+    /// frame and keeps it. nullptr (logged once) when neither exists.
+    SpriteFrame* getSpriteFrameByName(const std::string& name);
+    void removeAll() { frames_.clear(); }
+
+private:
+    std::map<std::string, RefPtr<SpriteFrame>> frames_;
+};
+
+class Sprite : public Node {
+public:
+    /// A sprite showing a PNG file (via the texture cache); an empty sprite if it is missing.
+    static Sprite* create(const std::string& file);
+    /// A sprite with no picture (size 0).
+    static Sprite* create();
+    /// A sprite showing the whole texture, or a rectangle of it.
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, Rect rect, bool rotated = false);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    static Sprite* createWithSpriteFrameName(const std::string& name);
+
+    const char* typeName() const override { return "Sprite"; }
+
+    /// Changes the picture to a whole PNG file; a missing file leaves an empty picture.
+    void setTexture(const std::string& file);
+    /// Shows the whole texture (size becomes the texture's).
+    void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const { return texture_.get(); }
+    /// Shows a rectangle of the current texture, in texture pixels; untrimmed size = rect size.
+    void setTextureRect(Rect rect, bool rotated = false, Size untrimmedSize = {});
+    const Rect& getTextureRect() const { return rect_; }
+    bool isTextureRectRotated() const { return rotated_; }
+    void setSpriteFrame(SpriteFrame* frame);
+    void setSpriteFrame(const std::string& name);
+    /// Whether the shown picture is the given frame (compared by texture and rectangle).
+    bool isFrameDisplayed(SpriteFrame* frame) const;
+    /// File or frame name of the picture shown now (scene dumps).
+    const std::string& getImageName() const { return imageName_; }
+
+    void setFlippedX(bool f);
+    void setFlippedY(bool f);
+    bool isFlippedX() const { return flipX_; }
+    bool isFlippedY() const { return flipY_; }
+    void setBlendFunc(BlendFunc b) { blend_ = b; }
+    BlendFunc getBlendFunc() const { return blend_; }
+
+    void setOpacity(uint8_t o) override;
+    void setColor(Color3B c) override;
+
+    /// The batch node drawing this sprite, or nullptr when it draws alone.
+    SpriteBatchNode* getBatchNode() const { return batch_; }
+    void setBatchNode(SpriteBatchNode* b) { batch_ = b; }
+
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
+    void dumpFields(nlohmann::json& out) const override;
+
+protected:
+    Sprite();
+    ~Sprite() override;
+    void updateQuadGeometry();
+    void updateQuadColor();
+    void onGeometryChanged() override {}
+
+    RefPtr<Texture2D> texture_;
+    Rect rect_;
+    bool rotated_ = false;
+    Vec2 frameOffset_;
+    bool flipX_ = false;
+    bool flipY_ = false;
+    BlendFunc blend_;
+    Quad quad_{};
+    std::string imageName_;
+    SpriteBatchNode* batch_ = nullptr;
+};
+
+/// Draws child sprites of one texture as one batch. Children with another texture are refused.
+class SpriteBatchNode : public Node {
+public:
+    static SpriteBatchNode* create(const std::string& file);
+    static SpriteBatchNode* createWithTexture(Texture2D* texture);
+    const char* typeName() const override { return "Node"; }
+    Texture2D* getTexture() const { return texture_.get(); }
+    void addChild(Node* child, int localZ, int tag) override;
+    using Node::addChild;
+    void removeChild(Node* child, bool cleanup = true) override;
+
+private:
+    RefPtr<Texture2D> texture_;
+};
+
+}  // namespace eng

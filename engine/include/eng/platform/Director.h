@@ -1,0 +1,105 @@
+// The director: owns the frame loop's parts (renderer, scheduler, action manager, event
+// dispatcher), the running scene and the GL view. A frame, driven by the host:
+//   1. drain the autorelease pool;
+//   2. step the scheduler and the actions by dt;
+//   3. swap in a scene asked for by replaceScene();
+//   4. visit the running scene into the renderer (when the frame is drawn) and render the queue
+//      (render-target work queued by the game is always rendered);
+//   5. run callbacks that waited for the render (saved files).
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "eng/base/Ref.h"
+#include "eng/math/Geometry.h"
+
+namespace eng {
+
+class ActionManager;
+class EventDispatcher;
+class GLView;
+class Renderer;
+class Scene;
+class Scheduler;
+
+class Director {
+public:
+    static Director* getInstance();
+
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return view_.get(); }
+
+    /// Runs the first scene.
+    void runWithScene(Scene* scene);
+    /// Replaces the running scene at the start of the next frame; the old one is released.
+    void replaceScene(Scene* scene);
+    /// Replaces the running scene through a fade via color lasting duration seconds.
+    void replaceSceneWithFade(Scene* scene, float duration, Color3B color);
+    Scene* getRunningScene() const { return running_.get(); }
+
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    /// Seconds between frames the host aims for.
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    /// Stops and starts the frame loop (the host stops calling mainLoop while stopped).
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+
+    /// Window size in design units.
+    Size getWinSize() const;
+    /// Frame size in pixels.
+    Size getWinSizeInPixels() const;
+    /// The visible rectangle's origin (always (0, 0) with exact fit).
+    Vec2 getVisibleOrigin() const { return {}; }
+    /// View pixels (origin top left) to GL design units (origin bottom left).
+    Vec2 convertToGL(Vec2 viewPoint) const;
+
+    /// One frame of dt seconds; draws the running scene into the window when draw is true.
+    void mainLoop(double dt, bool draw = true);
+    /// Seconds of game time since start.
+    double getTotalTime() const { return totalTime_; }
+    uint64_t getTotalFrames() const { return frames_; }
+    /// Runs fn after the current or next render (used for completed file writes).
+    void runAfterRender(std::function<void()> fn);
+
+    Renderer* getRenderer() const { return renderer_.get(); }
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actions_.get(); }
+    EventDispatcher* getEventDispatcher() const { return events_.get(); }
+
+    /// The projection of the window: design space onto clip space.
+    AffineTransform windowProjection() const;
+    /// Ends the game: the running scene is released; the host ends its loop.
+    void end();
+    bool isEnding() const { return ending_; }
+    /// Releases scenes and caches (tests start clean with it).
+    void reset();
+
+private:
+    Director();
+    ~Director();
+    void setNextScene();
+    void drawStats();
+
+    RefPtr<GLView> view_;
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<EventDispatcher> events_;
+    std::vector<std::function<void()>> afterRender_;
+    double interval_ = 1.0 / 60.0;
+    double totalTime_ = 0;
+    uint64_t frames_ = 0;
+    bool displayStats_ = false;
+    bool animating_ = true;
+    bool ending_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+// Textures: a GL texture with its pixel size, premultiplied alpha. TextureCache loads PNG
+// files found through FileUtils once per file name. A missing or corrupt file is logged once
+// and gives nullptr (sprites then have size 0 and draw nothing). Main thread only; creating a
+// texture needs a current GL context.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "eng/base/Ref.h"
+#include "eng/math/Geometry.h"
+
+namespace eng {
+
+/// Decoded picture, 8-bit RGBA rows from the top.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    /// Decodes PNG bytes; false (and an empty image) if they are not a valid PNG.
+    bool decodePng(const void* data, size_t size);
+    /// Encodes as an RGBA PNG; empty on failure.
+    std::vector<uint8_t> encodePng() const;
+};
+
+class Texture2D : public Ref {
+public:
+    /// A texture from straight-alpha RGBA pixels (premultiplied on upload); nullptr without GL.
+    static Texture2D* createWithImage(const Image& image, const std::string& name = {});
+    /// An empty texture of the given size for render targets (already premultiplied).
+    static Texture2D* createEmpty(int width, int height);
+
+    uint32_t getName() const { return glName_; }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    const std::string& getPath() const { return path_; }
+    /// Linear filtering on (default) or nearest.
+    void setLinearFilter(bool linear);
+
+protected:
+    Texture2D() = default;
+    ~Texture2D() override;
+
+private:
+    uint32_t glName_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    std::string path_;
+};
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+    /// The texture of a PNG file by name (found through the search paths); nullptr if missing.
+    Texture2D* addImage(const std::string& file);
+    /// A cached texture or nullptr, without loading.
+    Texture2D* getTextureForKey(const std::string& file) const;
+    /// Drops every texture (their GL objects go with the last reference).
+    void removeAll();
+    /// Number of files loaded from disk so far (tests count reloads).
+    size_t loadCount() const { return loads_; }
+
+private:
+    std::map<std::string, RefPtr<Texture2D>> textures_;
+    size_t loads_ = 0;
+};
+
+}  // namespace eng

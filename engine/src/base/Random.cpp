@@ -1,0 +1,29 @@
+#include "eng/base/Random.h"
+
+namespace eng {
+
+namespace {
+std::mt19937& engine() {
+    static std::mt19937 gen(5489u);
+    return gen;
+}
+}  // namespace
+
+void Random::seed(uint32_t s) { engine().seed(s); }
+
+uint32_t Random::next32() { return static_cast<uint32_t>(engine()()); }
+
+uint32_t Random::below(uint32_t bound) {
+    if (bound == 0) return 0;
+    // Rejection sampling: drop the top partial range so every result is equally likely.
+    const uint32_t limit = static_cast<uint32_t>(0xFFFFFFFFull - (0x100000000ull % bound));
+    uint32_t r;
+    do {
+        r = next32();
+    } while (r > limit);
+    return r % bound;
+}
+
+float Random::unit() { return static_cast<float>(next32() >> 8) * (1.0f / 16777216.0f); }
+
+}  // namespace eng

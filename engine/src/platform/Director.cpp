@@ -1,0 +1,248 @@
+#include "eng/platform/Director.h"
+
+#include <GLES2/gl2.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "eng/actions/ActionManager.h"
+#include "eng/base/Log.h"
+#include "eng/base/Trace.h"
+#include "eng/events/Events.h"
+#include "eng/nodes/Layer.h"
+#include "eng/platform/GLView.h"
+#include "eng/platform/Scheduler.h"
+#include "eng/renderer/Renderer.h"
+
+namespace eng {
+
+namespace {
+
+// A scene that fades the old screen out to a colour and the new one in from it.
+class TransitionFade final : public Scene {
+public:
+    static TransitionFade* create(Scene* from, Scene* to, float duration, Color3B color) {
+        auto* t = new TransitionFade();
+        t->from_ = from;
+        t->to_ = to;
+        t->duration_ = duration > 0 ? duration : 0;
+        t->color_ = color;
+        t->setContentSize(Director::getInstance()->getWinSize());
+        t->autorelease();
+        return t;
+    }
+    const char* typeName() const override { return "Scene"; }
+    Scene* incoming() const { return to_.get(); }
+    Scene* outgoing() const { return from_.get(); }
+    void advance(double dt) { elapsed_ += dt; }
+    double duration() const { return duration_; }
+    bool finished() const { return elapsed_ + 1e-9 >= duration_; }
+    void visit(Renderer& r, const AffineTransform& parent, uint8_t op) override {
+        const double t = duration_ > 0 ? std::min(1.0, elapsed_ / duration_) : 1.0;
+        Scene* shown = t < 0.5 ? from_.get() : to_.get();
+        if (shown) shown->visit(r, parent, op);
+        // Opacity rises to full at the midpoint and falls back to zero at the end.
+        const double k = t < 0.5 ? t * 2.0 : (1.0 - t) * 2.0;
+        const auto a = static_cast<uint8_t>(std::lround(255.0 * k));
+        if (a == 0) return;
+        const uint8_t cr = static_cast<uint8_t>(color_.r * a / 255), cg = static_cast<uint8_t>(color_.g * a / 255),
+                      cb = static_cast<uint8_t>(color_.b * a / 255);
+        const Size s = getContentSize();
+        const Quad q{{0, 0, cr, cg, cb, a, 0, 0},
+                     {s.width, 0, cr, cg, cb, a, 1, 0},
+                     {0, s.height, cr, cg, cb, a, 0, 1},
+                     {s.width, s.height, cr, cg, cb, a, 1, 1}};
+        r.addQuad(q, parent, nullptr, BlendFunc::alphaPremultiplied(), 0);
+    }
+    nlohmann::json dumpIncoming() const { return to_ ? to_->dump() : nlohmann::json(); }
+
+private:
+    TransitionFade() = default;
+    RefPtr<Scene> from_;
+    RefPtr<Scene> to_;
+    double duration_ = 0;
+    double elapsed_ = 0;
+    Color3B color_;
+};
+
+void reportScene(Scene* scene, const char* transition, double duration) {
+    if (!Trace::enabled() || !scene) return;
+    nlohmann::json f = {{"name", scene->screenName()}, {"transition", transition}};
+    if (duration >= 0) f["duration"] = duration;
+    Trace::emit("scene", f);
+}
+
+}  // namespace
+
+Director* Director::getInstance() {
+    static Director d;
+    return &d;
+}
+
+Director::Director()
+    : renderer_(std::make_unique<Renderer>()),
+      scheduler_(std::make_unique<Scheduler>()),
+      actions_(std::make_unique<ActionManager>()),
+      events_(std::make_unique<EventDispatcher>()) {}
+
+Director::~Director() = default;
+
+void Director::setOpenGLView(GLView* view) { view_ = view; }
+
+Size Director::getWinSize() const {
+    return view_ ? view_->getDesignResolutionSize() : Size(768, 1024);
+}
+
+Size Director::getWinSizeInPixels() const { return view_ ? view_->getFrameSize() : Size(768, 1024); }
+
+Vec2 Director::convertToGL(Vec2 viewPoint) const {
+    if (view_) return view_->convertToGL(viewPoint);
+    return {viewPoint.x, getWinSize().height - viewPoint.y};
+}
+
+AffineTransform Director::windowProjection() const {
+    const Size s = getWinSize();
+    return AffineTransform{2.0f / s.width, 0, 0, 2.0f / s.height, -1, -1};
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (running_) {
+        replaceScene(scene);
+        return;
+    }
+    running_ = scene;
+    scene->onEnter();
+    reportScene(scene, "none", -1);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    next_ = scene;
+}
+
+void Director::replaceSceneWithFade(Scene* scene, float duration, Color3B color) {
+    if (!scene) return;
+    Scene* from = running_.get();
+    if (auto* t = dynamic_cast<TransitionFade*>(from)) from = t->incoming();
+    next_ = TransitionFade::create(from, scene, duration, color);
+}
+
+void Director::setNextScene() {
+    RefPtr<Scene> next = next_;
+    next_.reset();
+    RefPtr<Scene> old = running_;
+    auto* fade = dynamic_cast<TransitionFade*>(next.get());
+    if (fade) {
+        // The outgoing screen stops at once; the incoming one starts and shows after the midpoint.
+        Scene* out = fade->outgoing();
+        if (out && out->isRunning()) out->onExit();
+        if (old && old.get() != out) {
+            if (old->isRunning()) old->onExit();
+            old->cleanup();
+        }
+        running_ = next;
+        fade->onEnter();
+        if (Scene* in = fade->incoming()) in->onEnter();
+        reportScene(fade->incoming(), "fade", fade->duration());
+        return;
+    }
+    if (old) {
+        if (auto* t = dynamic_cast<TransitionFade*>(old.get())) {
+            if (Scene* out = t->outgoing()) out->cleanup();
+            if (Scene* in = t->incoming(); in && in != next.get()) {
+                in->onExit();
+                in->cleanup();
+            }
+        }
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+    }
+    running_ = next;
+    if (!next->isRunning()) next->onEnter();
+    reportScene(next.get(), "none", -1);
+}
+
+void Director::stopAnimation() {
+    if (!animating_) return;
+    animating_ = false;
+    if (Trace::enabled()) Trace::emit("loop", {{"running", false}});
+}
+
+void Director::startAnimation() {
+    if (animating_) return;
+    animating_ = true;
+    if (Trace::enabled()) Trace::emit("loop", {{"running", true}});
+}
+
+void Director::runAfterRender(std::function<void()> fn) { afterRender_.push_back(std::move(fn)); }
+
+void Director::mainLoop(double dt, bool draw) {
+    if (ending_) return;
+    totalTime_ += dt;
+    ++frames_;
+    actions_->update(dt);
+    scheduler_->update(dt);
+    if (auto* fade = dynamic_cast<TransitionFade*>(running_.get())) {
+        fade->advance(dt);
+        if (fade->finished() && !next_) {
+            // The incoming scene is already running: hand over without a second enter.
+            RefPtr<Scene> in = fade->incoming();
+            if (Scene* out = fade->outgoing()) out->cleanup();
+            running_ = in;
+        }
+    }
+    if (next_) setNextScene();
+
+    renderer_->resetFrameStats();
+    if (draw && view_ && running_) {
+        view_->applyViewport();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        renderer_->setProjection(windowProjection());
+        running_->visit(*renderer_);
+    }
+    if (view_) renderer_->render();
+    if (displayStats_) drawStats();
+
+    std::vector<std::function<void()>> after;
+    after.swap(afterRender_);
+    for (auto& fn : after) fn();
+    AutoreleasePool::instance().drain();
+}
+
+void Director::drawStats() {
+    static double acc = 0;
+    static uint64_t frames = 0;
+    acc += interval_;
+    ++frames;
+    if (acc >= 1.0) {
+        log(LogLevel::Info, "frame stats: " + std::to_string(frames) + " frames, " +
+                                std::to_string(renderer_->frameStats().drawCalls) + " draw calls last frame");
+        acc = 0;
+        frames = 0;
+    }
+}
+
+void Director::end() {
+    ending_ = true;
+    if (running_) {
+        if (running_->isRunning()) running_->onExit();
+        running_->cleanup();
+    }
+    running_.reset();
+    next_.reset();
+    renderer_->clear();
+    AutoreleasePool::instance().drain();
+}
+
+void Director::reset() {
+    end();
+    ending_ = false;
+    afterRender_.clear();
+    totalTime_ = 0;
+    frames_ = 0;
+    animating_ = true;
+}
+
+}  // namespace eng

@@ -1,0 +1,119 @@
+#include "eng/platform/GLView.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include "eng/base/Log.h"
+
+namespace eng {
+
+namespace {
+GLContextAttrs g_attrs;
+}
+
+void GLView::setGLContextAttrs(const GLContextAttrs& a) { g_attrs = a; }
+GLContextAttrs GLView::getGLContextAttrs() { return g_attrs; }
+
+void GLView::setFrameSize(float w, float h) {
+    frameSize_ = Size(w, h);
+    updateScale();
+}
+
+void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy /*policy*/) {
+    designSize_ = Size(w, h);
+    updateScale();
+}
+
+Size GLView::getDesignResolutionSize() const { return hasDesignResolution() ? designSize_ : frameSize_; }
+
+void GLView::updateScale() {
+    const Size d = getDesignResolutionSize();
+    // Exact fit: each axis stretched on its own.
+    scaleX_ = d.width > 0 ? frameSize_.width / d.width : 1.0f;
+    scaleY_ = d.height > 0 ? frameSize_.height / d.height : 1.0f;
+}
+
+Vec2 GLView::convertToGL(Vec2 viewPoint) const {
+    const Size d = getDesignResolutionSize();
+    return {viewPoint.x / scaleX_, d.height - viewPoint.y / scaleY_};
+}
+
+void GLView::applyViewport() const {
+    glViewport(0, 0, static_cast<GLsizei>(frameSize_.width), static_cast<GLsizei>(frameSize_.height));
+}
+
+// --- SDL -------------------------------------------------------------------------------------
+
+SdlGLView* SdlGLView::create(const std::string& title, int w, int h, bool offscreen) {
+    auto* v = new SdlGLView();
+    if (!v->init(title, w, h, offscreen)) {
+        v->release();
+        return nullptr;
+    }
+    v->autorelease();
+    return v;
+}
+
+bool SdlGLView::init(const std::string& title, int w, int h, bool offscreen) {
+    offscreen_ = offscreen;
+    title_ = title;
+    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log(LogLevel::Error, std::string("SDL video could not start: ") + SDL_GetError());
+        return false;
+    }
+    const GLContextAttrs a = g_attrs;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (!offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        log(LogLevel::Error, std::string("window could not be created: ") + SDL_GetError());
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        log(LogLevel::Error, std::string("OpenGL ES 2 context could not be created: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    if (!offscreen) SDL_GL_SetSwapInterval(1);
+    refreshFrameSize();
+    return true;
+}
+
+SdlGLView::~SdlGLView() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlGLView::refreshFrameSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    setFrameSize(static_cast<float>(w), static_cast<float>(h));
+}
+
+void SdlGLView::swapBuffers() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void SdlGLView::makeCurrent() {
+    if (window_ && context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
+void SdlGLView::setTitle(const std::string& title) {
+    title_ = title;
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+}  // namespace eng

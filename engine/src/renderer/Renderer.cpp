@@ -1,0 +1,348 @@
+#include "eng/renderer/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "eng/base/Log.h"
+#include "eng/renderer/Texture2D.h"
+
+namespace eng {
+
+namespace {
+
+constexpr size_t kMaxQuadsPerDraw = 16384;  // 16-bit indices
+
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec4 a_color;
+attribute vec2 a_uv;
+uniform mat3 u_proj;
+varying vec4 v_color;
+varying vec2 v_uv;
+void main() {
+    vec3 p = u_proj * vec3(a_pos, 1.0);
+    gl_Position = vec4(p.xy, 0.0, 1.0);
+    v_color = a_color;
+    v_uv = a_uv;
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+varying vec4 v_color;
+varying vec2 v_uv;
+void main() {
+    gl_FragColor = texture2D(u_tex, v_uv) * v_color;
+}
+)";
+
+GLuint compile(GLenum type, const char* src) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char msg[512] = {0};
+        glGetShaderInfoLog(s, sizeof msg, nullptr, msg);
+        log(LogLevel::Error, std::string("shader compile failed: ") + msg);
+    }
+    return s;
+}
+
+}  // namespace
+
+struct Renderer::Entry {
+    enum class Kind : uint8_t { Quads, Custom, Group };
+    Kind kind;
+    Shader shader;
+    float globalZ;
+    BlendFunc blend;
+    Texture2D* texture;  // retained while queued
+    uint32_t first;      // Quads: first quad in the arena; Group: queue index
+    uint32_t count;
+    CustomCommand* cmd;
+};
+
+struct Renderer::Impl {
+    std::vector<Quad> arena;
+    std::vector<std::vector<Entry>> queues{1};
+    std::vector<uint32_t> stack{0};
+    uint32_t usedQueues = 1;
+    // Current batch while executing.
+    std::vector<Vertex> scratch;
+    Texture2D* batchTex = nullptr;
+    BlendFunc batchBlend;
+    Shader batchShader = Shader::Textured;
+    size_t batchQuads = 0;
+    bool executing = false;
+    bool stateDirty = true;
+    bool projectionDirty = true;
+    // GL objects.
+    bool glReady = false;
+    GLuint program = 0, vbo = 0, ibo = 0, white = 0;
+    GLint aPos = -1, aColor = -1, aUv = -1, uProj = -1, uTex = -1;
+    size_t vboBytes = 0;
+    BlendFunc appliedBlend{0xFFFF, 0xFFFF};
+};
+
+Renderer::Renderer() : impl_(new Impl()) {}  // owned; deleted in the destructor
+
+Renderer::~Renderer() {
+    clear();
+    delete impl_;
+}
+
+void Renderer::ensureGL() {
+    Impl& m = *impl_;
+    if (m.glReady) return;
+    m.glReady = true;
+    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    m.program = glCreateProgram();
+    glAttachShader(m.program, vs);
+    glAttachShader(m.program, fs);
+    glLinkProgram(m.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    m.aPos = glGetAttribLocation(m.program, "a_pos");
+    m.aColor = glGetAttribLocation(m.program, "a_color");
+    m.aUv = glGetAttribLocation(m.program, "a_uv");
+    m.uProj = glGetUniformLocation(m.program, "u_proj");
+    m.uTex = glGetUniformLocation(m.program, "u_tex");
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    std::vector<uint16_t> idx(kMaxQuadsPerDraw * 6);
+    for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
+        const auto b = static_cast<uint16_t>(q * 4);
+        const uint16_t tri[6] = {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
+                                 static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 3)};
+        std::copy(tri, tri + 6, idx.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    const uint8_t px[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m.white);
+    glBindTexture(GL_TEXTURE_2D, m.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    m.scratch.reserve(4096);
+}
+
+void Renderer::releaseGL() {
+    Impl& m = *impl_;
+    if (!m.glReady) return;
+    glDeleteProgram(m.program);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    glDeleteTextures(1, &m.white);
+    m = Impl();
+}
+
+// --- queueing ----------------------------------------------------------------------------------
+
+void Renderer::addQuad(const Quad& local, const AffineTransform& t, Texture2D* texture, BlendFunc blend,
+                       float globalZ, Shader shader) {
+    Impl& m = *impl_;
+    Quad q = local;
+    for (Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+        const float x = v->x, y = v->y;
+        v->x = t.a * x + t.c * y + t.tx;
+        v->y = t.b * x + t.d * y + t.ty;
+    }
+    auto& queue = m.queues[m.stack.back()];
+    const auto first = static_cast<uint32_t>(m.arena.size());
+    m.arena.push_back(q);
+    // Extend the previous entry when it is the same kind of quad, so a run of sprites is one entry.
+    if (!queue.empty()) {
+        Entry& last = queue.back();
+        if (last.kind == Entry::Kind::Quads && last.texture == texture && last.blend == blend &&
+            last.shader == shader && last.globalZ == globalZ && last.first + last.count == first) {
+            ++last.count;
+            return;
+        }
+    }
+    if (texture) texture->retain();
+    queue.push_back(Entry{Entry::Kind::Quads, shader, globalZ, blend, texture, first, 1, nullptr});
+}
+
+void Renderer::addQuads(const Quad* quads, size_t count, Texture2D* texture, BlendFunc blend, float globalZ,
+                        Shader shader) {
+    if (count == 0) return;
+    Impl& m = *impl_;
+    const auto first = static_cast<uint32_t>(m.arena.size());
+    m.arena.insert(m.arena.end(), quads, quads + count);
+    if (texture) texture->retain();
+    m.queues[m.stack.back()].push_back(
+        Entry{Entry::Kind::Quads, shader, globalZ, blend, texture, first, static_cast<uint32_t>(count), nullptr});
+}
+
+void Renderer::addCommand(CustomCommand* cmd) {
+    if (!cmd) return;
+    impl_->queues[impl_->stack.back()].push_back(
+        Entry{Entry::Kind::Custom, Shader::Textured, cmd->getGlobalZ(), {}, nullptr, 0, 0, cmd});
+}
+
+void Renderer::pushGroup(float globalZ) {
+    Impl& m = *impl_;
+    if (m.usedQueues == m.queues.size()) m.queues.emplace_back();
+    const uint32_t idx = m.usedQueues++;
+    m.queues[m.stack.back()].push_back(Entry{Entry::Kind::Group, Shader::Textured, globalZ, {}, nullptr, idx, 0, nullptr});
+    m.stack.push_back(idx);
+}
+
+void Renderer::popGroup() {
+    if (impl_->stack.size() > 1) {
+        impl_->stack.pop_back();
+    } else {
+        logOnce("render-popgroup", "popGroup() without pushGroup()");
+    }
+}
+
+bool Renderer::empty() const { return impl_->queues[0].empty(); }
+
+void Renderer::clear() {
+    Impl& m = *impl_;
+    for (uint32_t q = 0; q < m.usedQueues; ++q) {
+        for (Entry& e : m.queues[q])
+            if (e.texture) e.texture->release();
+        m.queues[q].clear();
+    }
+    m.arena.clear();
+    m.usedQueues = 1;
+    m.stack.assign(1, 0);
+}
+
+// --- execution ---------------------------------------------------------------------------------
+
+void Renderer::setProjection(const AffineTransform& proj) {
+    if (impl_->executing) flushBatch();
+    projection_ = proj;
+    impl_->projectionDirty = true;
+}
+
+void Renderer::flushBatch() {
+    Impl& m = *impl_;
+    if (m.batchQuads == 0) return;
+    if (m.stateDirty) {
+        glUseProgram(m.program);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glEnableVertexAttribArray(static_cast<GLuint>(m.aPos));
+        glEnableVertexAttribArray(static_cast<GLuint>(m.aColor));
+        glEnableVertexAttribArray(static_cast<GLuint>(m.aUv));
+        glVertexAttribPointer(static_cast<GLuint>(m.aPos), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(static_cast<GLuint>(m.aColor), 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, r)));
+        glVertexAttribPointer(static_cast<GLuint>(m.aUv), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, u)));
+        glUniform1i(m.uTex, 0);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glActiveTexture(GL_TEXTURE0);
+        m.appliedBlend = BlendFunc{0xFFFF, 0xFFFF};
+        m.projectionDirty = true;
+        m.stateDirty = false;
+    }
+    if (m.projectionDirty) {
+        const AffineTransform& p = projection_;
+        const float mat[9] = {p.a, p.b, 0, p.c, p.d, 0, p.tx, p.ty, 1};
+        glUniformMatrix3fv(m.uProj, 1, GL_FALSE, mat);
+        m.projectionDirty = false;
+    }
+    if (!(m.appliedBlend == m.batchBlend)) {
+        glBlendFunc(m.batchBlend.src, m.batchBlend.dst);
+        m.appliedBlend = m.batchBlend;
+    }
+    glBindTexture(GL_TEXTURE_2D, m.batchTex ? m.batchTex->getName() : m.white);
+    const size_t bytes = m.scratch.size() * sizeof(Vertex);
+    if (bytes > m.vboBytes) {
+        m.vboBytes = std::max(bytes, m.vboBytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vboBytes), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.scratch.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.batchQuads * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++last_.drawCalls;
+    m.scratch.clear();
+    m.batchQuads = 0;
+}
+
+void Renderer::executeQueue(uint32_t queueIndex) {
+    Impl& m = *impl_;
+    auto& queue = m.queues[queueIndex];
+    const bool needSort =
+        std::any_of(queue.begin(), queue.end(), [&](const Entry& e) { return e.globalZ != queue.front().globalZ; });
+    if (needSort)
+        std::stable_sort(queue.begin(), queue.end(), [](const Entry& l, const Entry& r) { return l.globalZ < r.globalZ; });
+    for (const Entry& e : queue) {
+        ++last_.commands;
+        switch (e.kind) {
+            case Entry::Kind::Quads: {
+                if (m.batchQuads > 0 && (e.texture != m.batchTex || !(e.blend == m.batchBlend) || e.shader != m.batchShader))
+                    flushBatch();
+                m.batchTex = e.texture;
+                m.batchBlend = e.blend;
+                m.batchShader = e.shader;
+                for (uint32_t i = 0; i < e.count; ++i) {
+                    if (m.batchQuads == kMaxQuadsPerDraw) flushBatch();
+                    const Quad& q = m.arena[e.first + i];
+                    m.scratch.push_back(q.bl);
+                    m.scratch.push_back(q.br);
+                    m.scratch.push_back(q.tl);
+                    m.scratch.push_back(q.tr);
+                    ++m.batchQuads;
+                }
+                last_.quads += e.count;
+                break;
+            }
+            case Entry::Kind::Custom:
+                flushBatch();
+                e.cmd->execute();
+                m.stateDirty = true;  // the callback may have touched any GL state
+                break;
+            case Entry::Kind::Group:
+                flushBatch();
+                executeQueue(e.first);
+                break;
+        }
+    }
+}
+
+void Renderer::render() {
+    Impl& m = *impl_;
+    if (m.executing) {
+        logOnce("render-reentrant", "render() called while rendering; ignored");
+        return;
+    }
+    last_ = {};
+    if (m.stack.size() > 1) logOnce("render-open-group", "render() with an open group (begin() without end())");
+    if (m.queues[0].empty()) {
+        clear();
+        return;
+    }
+    ensureGL();
+    m.executing = true;
+    m.stateDirty = true;
+    executeQueue(0);
+    flushBatch();
+    m.executing = false;
+    // An open group keeps collecting: keep the stack but drop executed content.
+    const std::vector<uint32_t> openStack = m.stack;
+    clear();
+    if (openStack.size() > 1) {
+        // Re-open as many groups as were open so begin()/end() stay balanced.
+        for (size_t i = 1; i < openStack.size(); ++i) pushGroup(0);
+    }
+    frame_.drawCalls += last_.drawCalls;
+    frame_.quads += last_.quads;
+    frame_.commands += last_.commands;
+}
+
+}  // namespace eng

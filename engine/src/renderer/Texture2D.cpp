@@ -1,0 +1,155 @@
+#include "eng/renderer/Texture2D.h"
+
+#include <GLES2/gl2.h>
+#include <spng.h>
+
+#include <memory>
+
+#include "eng/base/FileUtils.h"
+#include "eng/base/Log.h"
+
+namespace eng {
+
+// --- PNG -------------------------------------------------------------------------------------
+
+bool Image::decodePng(const void* data, size_t size) {
+    width = height = 0;
+    rgba.clear();
+    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), spng_ctx_free);
+    if (!ctx || !data || size == 0) return false;
+    spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
+    spng_set_image_limits(ctx.get(), 16384, 16384);
+    if (spng_set_png_buffer(ctx.get(), data, size) != 0) return false;
+    spng_ihdr ihdr{};
+    if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return false;
+    size_t outSize = 0;
+    if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &outSize) != 0) return false;
+    std::vector<uint8_t> out(outSize);
+    if (spng_decode_image(ctx.get(), out.data(), out.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0) return false;
+    width = static_cast<int>(ihdr.width);
+    height = static_cast<int>(ihdr.height);
+    rgba = std::move(out);
+    return true;
+}
+
+std::vector<uint8_t> Image::encodePng() const {
+    std::vector<uint8_t> result;
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return result;
+    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
+    if (!ctx) return result;
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr ihdr{};
+    ihdr.width = static_cast<uint32_t>(width);
+    ihdr.height = static_cast<uint32_t>(height);
+    ihdr.bit_depth = 8;
+    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    spng_set_ihdr(ctx.get(), &ihdr);
+    if (spng_encode_image(ctx.get(), rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0)
+        return result;
+    size_t len = 0;
+    int err = 0;
+    void* buf = spng_get_png_buffer(ctx.get(), &len, &err);
+    if (!buf || err) return result;
+    result.assign(static_cast<uint8_t*>(buf), static_cast<uint8_t*>(buf) + len);
+    free(buf);  // allocated by the PNG library with malloc
+    return result;
+}
+
+// --- textures ----------------------------------------------------------------------------------
+
+Texture2D::~Texture2D() {
+    if (glName_) {
+        GLuint n = glName_;
+        glDeleteTextures(1, &n);
+    }
+}
+
+static GLuint makeTexture(int w, int h, const void* pixels) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (!name) return 0;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return name;
+}
+
+Texture2D* Texture2D::createWithImage(const Image& image, const std::string& name) {
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    std::vector<uint8_t> pm(image.rgba);
+    for (size_t i = 0; i + 3 < pm.size(); i += 4) {
+        const unsigned a = pm[i + 3];
+        for (int k = 0; k < 3; ++k) pm[i + k] = static_cast<uint8_t>((pm[i + k] * a + 127) / 255);
+    }
+    GLuint gl = makeTexture(image.width, image.height, pm.data());
+    if (!gl) return nullptr;
+    auto* t = new Texture2D();
+    t->glName_ = gl;
+    t->width_ = image.width;
+    t->height_ = image.height;
+    t->path_ = name;
+    t->autorelease();
+    return t;
+}
+
+Texture2D* Texture2D::createEmpty(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    std::vector<uint8_t> zero(static_cast<size_t>(width) * height * 4, 0);
+    GLuint gl = makeTexture(width, height, zero.data());
+    if (!gl) return nullptr;
+    auto* t = new Texture2D();
+    t->glName_ = gl;
+    t->width_ = width;
+    t->height_ = height;
+    t->autorelease();
+    return t;
+}
+
+void Texture2D::setLinearFilter(bool linear) {
+    glBindTexture(GL_TEXTURE_2D, glName_);
+    const GLint f = linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+}
+
+TextureCache& TextureCache::instance() {
+    static TextureCache c;
+    return c;
+}
+
+Texture2D* TextureCache::addImage(const std::string& file) {
+    if (file.empty()) return nullptr;
+    auto it = textures_.find(file);
+    if (it != textures_.end()) return it->second.get();
+    auto bytes = FileUtils::instance().getContents(file);
+    if (!bytes) {
+        logOnce("tex-missing:" + file, "picture not found: " + file);
+        return nullptr;
+    }
+    Image img;
+    if (!img.decodePng(bytes->data(), bytes->size())) {
+        logOnce("tex-corrupt:" + file, "picture is not a readable PNG: " + file);
+        return nullptr;
+    }
+    ++loads_;
+    Texture2D* t = Texture2D::createWithImage(img, file);
+    if (!t) {
+        logOnce("tex-gl:" + file, "no GL context to load " + file);
+        return nullptr;
+    }
+    textures_[file] = t;
+    return t;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
+    auto it = textures_.find(file);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeAll() { textures_.clear(); }
+
+}  // namespace eng
