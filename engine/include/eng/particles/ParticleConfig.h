@@ -28,7 +28,7 @@ enum class PositionType : uint8_t { Free, Relative };
 struct ParticleConfig {
     std::string texture;
     uint32_t maxParticles = 1;
-    float duration = -1.0f;  // negative: emits forever
+    float duration = -1.0f;     // negative: emits forever
     float emissionRate = 0.0f;  // particles per second
     float life = 1.0f, lifeVariance = 0.0f;
     float angle = 0.0f, angleVariance = 0.0f;
@@ -66,7 +66,7 @@ bool parseParticleConfig(std::string_view text, ParticleConfig& out, std::string
                          std::string* warnings = nullptr);
 
 class ParticleConfigCache {
-public:
+  public:
     static ParticleConfigCache& instance();
     /// The config of a particle file found through the search paths; nullptr (logged once) if
     /// it is missing or malformed. The file is read and parsed on the first request only.
@@ -74,7 +74,7 @@ public:
     /// Forgets every parsed file (tests).
     void removeAll() { configs_.clear(); }
 
-private:
+  private:
     // nullptr entries remember files that failed.
     std::map<std::string, std::unique_ptr<ParticleConfig>, std::less<>> configs_;
 };

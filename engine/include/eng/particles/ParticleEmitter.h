@@ -31,7 +31,7 @@ struct Particle {
     Vec2 start;   // radial mode: centre offset (source variance) the circle is drawn around
     Vec2 vel;     // gravity mode, units per second
     float radialAccel = 0, tangentialAccel = 0;
-    float radius = 0, deltaRadius = 0;       // radial mode
+    float radius = 0, deltaRadius = 0;          // radial mode
     float polarAngle = 0, deltaPolarAngle = 0;  // radial mode, radians and radians per second
     float size = 0, deltaSize = 0;
     float spin = 0, deltaSpin = 0;  // degrees clockwise
@@ -40,7 +40,7 @@ struct Particle {
 };
 
 class ParticleEmitter {
-public:
+  public:
     /// Takes the config's values, allocates its slots and starts emitting from time 0.
     void reset(const ParticleConfig& config);
     /// Clears the particles and restarts the emission clock (keeps the current values).
@@ -72,7 +72,7 @@ public:
     ParticleConfig& config() { return config_; }
     const ParticleConfig& config() const { return config_; }
 
-private:
+  private:
     void spawn(float age, const AffineTransform& toWorld);
     void step(Particle& p, float dt) const;
 

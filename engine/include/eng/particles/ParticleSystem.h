@@ -25,7 +25,7 @@ namespace eng {
 class Texture2D;
 
 class ParticleSystem : public Node {
-public:
+  public:
     /// A new autoreleased system running the particle file (parsed once per process and kept);
     /// never nullptr: an empty node when the file is missing or malformed.
     static ParticleSystem* create(const std::string& plistFile);
@@ -75,7 +75,7 @@ public:
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
-protected:
+  protected:
     ParticleSystem();
     ~ParticleSystem() override;
     void initWithConfig(const ParticleConfig& config);
