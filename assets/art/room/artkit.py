@@ -1,16 +1,13 @@
-"""Small drawing kit shared by the room, teeth and patient generators.
+"""Curve and placement helpers for the room and patient generators (on top of svgkit).
 
-Writes plain SVG 1.1 (gradients, clip paths, paths) that any SVG renderer draws the same way.
 Design space is 768 x 1024 with y up; SVG space is y down. `Frame` converts between the two for
-one picture that is placed with its centre (or anchor) at a design point.
-Standard library only.
+one picture that is placed with its anchor at a design point, so pictures drawn in design
+coordinates line up where the game puts them. Standard library only.
 """
 
 import math
 import os
 
-INK = "#3a2a4a"  # outline colour of every picture
-LINE = 6.0  # outline width at full size
 
 
 # ---------------------------------------------------------------- colours
@@ -119,150 +116,11 @@ class Frame:
         return (x + self.x0, self.y1 - y)
 
 
-# ---------------------------------------------------------------- documents
-
-
-class Svg:
-    def __init__(self, w, h):
-        self.w, self.h = int(w), int(h)
-        self.defs = []
-        self.body = []
-        self._n = 0
-
-    def uid(self, kind):
-        self._n += 1
-        return "%s%d" % (kind, self._n)
-
-    # paints ---------------------------------------------------------
-    def lin(self, stops, x1=0, y1=0, x2=1, y2=1, user=None):
-        """Linear gradient; stops = [(offset, colour[, opacity])]. Returns url()."""
-        gid = self.uid("g")
-        units = ""
-        if user:
-            x1, y1, x2, y2 = user
-            units = ' gradientUnits="userSpaceOnUse"'
-        s = "".join(self._stop(st) for st in stops)
-        self.defs.append(
-            '<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s"%s>%s</linearGradient>'
-            % (gid, fmt(x1), fmt(y1), fmt(x2), fmt(y2), units, s)
-        )
-        return "url(#%s)" % gid
-
-    def rad(self, stops, cx=0.35, cy=0.3, r=0.8, fx=None, fy=None, user=False):
-        gid = self.uid("r")
-        units = ' gradientUnits="userSpaceOnUse"' if user else ""
-        f = ""
-        if fx is not None:
-            f = ' fx="%s" fy="%s"' % (fmt(fx), fmt(fy))
-        s = "".join(self._stop(st) for st in stops)
-        self.defs.append(
-            '<radialGradient id="%s" cx="%s" cy="%s" r="%s"%s%s>%s</radialGradient>'
-            % (gid, fmt(cx), fmt(cy), fmt(r), f, units, s)
-        )
-        return "url(#%s)" % gid
-
-    @staticmethod
-    def _stop(st):
-        op = "" if len(st) < 3 else ' stop-opacity="%s"' % fmt(st[2])
-        return '<stop offset="%s" stop-color="%s"%s/>' % (fmt(st[0]), st[1], op)
-
-    def shade(self, base, hi=0.35, lo=0.22, angle=True):
-        """The house shading: lighter at the top left, deeper at the bottom right."""
-        if angle:
-            return self.lin([(0, light(base, hi)), (0.5, base), (1, dark(base, lo))], 0.15, 0, 0.85, 1)
-        return self.lin([(0, light(base, hi)), (0.55, base), (1, dark(base, lo))], 0, 0, 0, 1)
-
-    def clip(self, d):
-        cid = self.uid("c")
-        self.defs.append('<clipPath id="%s"><path d="%s"/></clipPath>' % (cid, d))
-        return "url(#%s)" % cid
-
-    def blur(self, sd):
-        fid = self.uid("f")
-        self.defs.append(
-            '<filter id="%s" x="-50%%" y="-50%%" width="200%%" height="200%%">'
-            '<feGaussianBlur stdDeviation="%s"/></filter>' % (fid, fmt(sd))
-        )
-        return "url(#%s)" % fid
-
-    # shapes ---------------------------------------------------------
-    def add(self, s):
-        self.body.append(s)
-
-    def path(self, d, fill="none", stroke=None, width=LINE, opacity=None, extra=""):
-        a = ['d="%s"' % d, 'fill="%s"' % fill]
-        if stroke:
-            a.append(
-                'stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"'
-                % (stroke, fmt(width))
-            )
-        if opacity is not None:
-            a.append('opacity="%s"' % fmt(opacity))
-        if extra:
-            a.append(extra)
-        self.body.append("<path %s/>" % " ".join(a))
-
-    def shape(self, d, base, width=LINE, hi=0.35, lo=0.22, fill=None, ink=INK):
-        """Outlined, shaded shape: the house look."""
-        self.path(d, fill=fill or self.shade(base, hi, lo), stroke=ink, width=width)
-
-    def line(self, points, width=LINE, color=INK, closed=False, curved=True, opacity=None):
-        d = smooth(points, closed=closed) if curved else poly(points, closed=closed)
-        self.path(d, stroke=color, width=width, opacity=opacity)
-
-    def gloss(self, d, opacity=0.55, color="#ffffff"):
-        self.path(d, fill=color, opacity=opacity)
-
-    def group(self, inner_fn, transform=None, clip=None, opacity=None, filt=None):
-        a = []
-        if transform:
-            a.append('transform="%s"' % transform)
-        if clip:
-            a.append('clip-path="%s"' % clip)
-        if opacity is not None:
-            a.append('opacity="%s"' % fmt(opacity))
-        if filt:
-            a.append('filter="%s"' % filt)
-        self.body.append("<g %s>" % " ".join(a))
-        inner_fn()
-        self.body.append("</g>")
-
-    def begin(self, transform=None, clip=None, opacity=None, filt=None):
-        a = []
-        if transform:
-            a.append('transform="%s"' % transform)
-        if clip:
-            a.append('clip-path="%s"' % clip)
-        if opacity is not None:
-            a.append('opacity="%s"' % fmt(opacity))
-        if filt:
-            a.append('filter="%s"' % filt)
-        self.body.append("<g %s>" % " ".join(a))
-
-    def end(self):
-        self.body.append("</g>")
-
-    def text(self):
-        return (
-            '<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-            "<defs>%s</defs>\n%s\n</svg>\n"
-            % (self.w, self.h, self.w, self.h, "\n".join(self.defs), "\n".join(self.body))
-        )
-
-    def save(self, path):
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(self.text())
-
-
 # ---------------------------------------------------------------- common motifs
 
 
-def sparkle(svg, x, y, r, color="#ffffff", opacity=0.95):
-    """Four-pointed twinkle."""
-    k = r * 0.28
-    d = poly(
-        [(x, y - r), (x + k, y - k), (x + r, y), (x + k, y + k), (x, y + r), (x - k, y + k), (x - r, y), (x - k, y - k)]
-    )
-    svg.path(d, fill=color, opacity=opacity)
+def S(d):
+    """A svgkit shape from path data."""
+    import svgkit
+
+    return svgkit.Shape(d)

@@ -33,14 +33,25 @@ def png_size(path):
 
 
 def render_all(out):
+    """Runs the room generator into OUT/svg and renders every picture (and the patients' parts)."""
     os.makedirs(out, exist_ok=True)
-    for svg in glob.glob(os.path.join(ART, "*", "*.svg")) + glob.glob(os.path.join(ART, "patients", "*", "*.svg")):
-        name = os.path.splitext(os.path.basename(svg))[0]
-        sub = os.path.relpath(os.path.dirname(svg), ART).replace(os.sep, "_")
-        dst = os.path.join(out, sub, name + ".png")
-        os.makedirs(os.path.dirname(dst), exist_ok=True)
+    env = dict(os.environ, PYTHONPATH=os.path.join(os.path.dirname(ART), "tools") + os.pathsep + HERE)
+    svgdir = os.path.join(out, "svg", "room")
+    subprocess.run([sys.executable, os.path.join(HERE, "gen_room.py"), svgdir], check=True, env=env)
+    jobs = [(p, os.path.join(out, "room")) for p in glob.glob(os.path.join(svgdir, "*.svg"))]
+    for folder in glob.glob(os.path.join(ART, "patients", "*")):
+        sub = "patients_" + os.path.basename(folder)
+        jobs += [(p, os.path.join(out, sub)) for p in glob.glob(os.path.join(folder, "*.svg"))]
+    procs = []
+    for svg, dst_dir in jobs:
+        os.makedirs(dst_dir, exist_ok=True)
+        dst = os.path.join(dst_dir, os.path.splitext(os.path.basename(svg))[0] + ".png")
         if not os.path.exists(dst) or os.path.getmtime(dst) < os.path.getmtime(svg):
-            subprocess.run(["rsvg-convert", "-o", dst, svg], check=True)
+            procs.append(subprocess.Popen(["rsvg-convert", "-o", dst, svg]))
+        if len(procs) > 12:
+            procs.pop(0).wait()
+    for p in procs:
+        p.wait()
 
 
 class Comp:
@@ -106,8 +117,8 @@ def main():
         c.img("room", "Char_Water", M.WATER_POS, scale=(a.water, a.water))
     for i in range(1, 10):
         if i <= 8:
-            c.img("teeth", "Char_Down_teeth%d" % i, M.LOWER_POS)
-        c.img("teeth", "Char_Up_teeth%d" % i, M.UPPER_POS)
+            c.img("room", "Char_Down_teeth%d" % i, M.LOWER_POS)
+        c.img("room", "Char_Up_teeth%d" % i, M.UPPER_POS)
     c.img("room", "Open_mouth2", M.MOUTH_POS)
     if not a.no_dirt:
         for i, p in enumerate(DUST1):
