@@ -144,7 +144,7 @@ public:
     void dispatchKey(KeyCode code, bool pressed);
     void dispatchAcceleration(const Acceleration& acc);
     /// True while a touch is down.
-    bool touchInProgress() const { return activeTouch_ != nullptr; }
+    bool touchInProgress() const { return static_cast<bool>(activeTouch_); }
 
 private:
     std::vector<EventListener*> sortedListeners(EventListener::Type type);

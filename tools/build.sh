@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures and builds the game, its assets, tests and benchmarks into build/ (or $1).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+jobs="${TC_JOBS:-$(nproc)}"
+mkdir -p "$build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${@:2}" > "$build/configure.log" 2>&1 || {
+  cat "$build/configure.log"; exit 1; }
+cmake --build "$build" -j "$jobs"

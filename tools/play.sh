@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and starts the game in a window.
+# Extra arguments go to the game (see `toothclinic --help`).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/tools/install-deps.sh"
+bash "$root/tools/build.sh" "$root/build"
+exec "$root/build/toothclinic" "$@"
