@@ -1,0 +1,79 @@
+#include "AppDelegate.h"
+
+#include "Globals.h"
+#include "HostBridge.h"
+#include "SplashScreen.h"
+#include "eng/audio/AudioEngine.h"
+#include "eng/base/FileUtils.h"
+#include "eng/base/UserDefault.h"
+#include "eng/platform/Director.h"
+#include "eng/platform/GLView.h"
+
+void AppDelegate::initGLContextAttrs() {
+    eng::GLContextAttrs attrs;
+    attrs.red = 8;
+    attrs.green = 8;
+    attrs.blue = 8;
+    attrs.alpha = 8;
+    attrs.depth = 24;
+    attrs.stencil = 8;
+    eng::GLView::setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    eng::Director* director = eng::Director::getInstance();
+    eng::GLView* view = director->getOpenGLView();
+    if (!view) {
+        // The phone and desktop hosts make the view before launching; this is the fallback.
+        view = eng::SdlGLView::create("SampleProject", 768, 1024, false);
+        if (!view) return false;
+        director->setOpenGLView(view);
+    }
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60.0);
+
+    eng::FileUtils& files = eng::FileUtils::instance();
+    files.setSearchPaths({files.getWritablePath()});
+
+    // No design resolution is in force yet: this is the surface in pixels.
+    const eng::Size frame = view->getFrameSize();
+    const float w = frame.width;
+    const float h = frame.height;
+
+    eng::UserDefault::instance().setFloatForKey("AdScaleRatio", 1.0f);
+    eng::UserDefault::instance().flush();
+
+    // The quotient is single precision and compared widened with the double 0.7, so a
+    // 700 x 1000 window (0.7f lies just below 0.7) gets the tall layout.
+    const float r = w > h ? h / w : w / h;
+    if (static_cast<double>(r) > 0.7)
+        isIphone5 = false;
+    else
+        isIphone5 = true;
+    if (isIphone5) Iphone_Pos = 167;
+
+    view->setDesignResolutionSize(w < h ? 768.0f : 1024.0f, w > h ? 768.0f : 1024.0f,
+                                  eng::ResolutionPolicy::ExactFit);
+
+    eng::AudioEngine::playBackgroundMusic("BG_Sound.mp3", true);
+    eng::AudioEngine::setBackgroundMusicVolume(0.2f);
+
+    director->runWithScene(SplashScreen::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director::getInstance()->stopAnimation();
+    eng::AudioEngine::pauseBackgroundMusic();
+    eng::AudioEngine::pauseAllEffects();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director::getInstance()->startAnimation();
+    eng::AudioEngine::resumeBackgroundMusic();
+    eng::AudioEngine::resumeAllEffects();
+}
+
+void AppDelegate::ExitPopUp() {
+    HostBridge::request(HostBridge::kShowExitDialog);
+}

@@ -1,0 +1,7 @@
+#include "Globals.h"
+
+int32_t Selected_Charater = 1;
+bool isSoundOnOff = false;
+bool isMusicOnOff = false;
+bool isIphone5 = false;
+int32_t Iphone_Pos = 0;
