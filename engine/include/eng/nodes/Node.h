@@ -83,7 +83,7 @@ public:
     Vec2 convertToNodeSpace(Vec2 world) const { return getWorldToNodeTransform().apply(world); }
     Vec2 convertToWorldSpace(Vec2 local) const { return getNodeToWorldTransform().apply(local); }
     /// The axis-aligned box around the transformed content rectangle, in the parent's space.
-    Rect getBoundingBox() const;
+    virtual Rect getBoundingBox() const;
 
     // --- appearance --------------------------------------------------------------------------
     virtual void setVisible(bool v) { visible_ = v; }
