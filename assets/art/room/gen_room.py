@@ -177,18 +177,20 @@ STAIN_YELLOW = ("#F2C14E", "#D39A2A")
 CARAMEL = ("#E0903A", "#B5651D")
 
 
-def blob(cx, cy, rx, ry, seed, bumps=7, amp=0.16, rot=0.0):
-    rnd = lambda k: math.sin(seed * 12.9898 + k * 78.233) * 43758.5453 % 1.0  # noqa: E731
-    return ellipse_pts(cx, cy, rx, ry, 18, rot, wobble=lambda a: 1 + amp * math.sin(bumps * a + seed) + amp * 0.6 * (rnd(int(a * 3)) - 0.5))
+def blob(cx, cy, rx, ry, seed, bumps=3, amp=0.12, rot=0.0):
+    """A soft, lumpy oval (no spikes: few points, gentle waves)."""
+    return ellipse_pts(cx, cy, rx, ry, 10, rot, wobble=lambda a: 1 + amp * math.sin(bumps * a + seed) + amp * 0.5 * math.sin(5 * a + 2 * seed))
 
 
 def draw_stain(d, cx, cy, rx, ry, colors, seed, spots=True):
+    """A soft stain: a wobbly blob with a lighter middle and a few freckles of its shade."""
     base_c, shade_c = colors
     shp = S(smooth(blob(cx, cy, rx, ry, seed)))
-    d.shape(shp, base_c, sw=3.5, shade_color=shade_c)
+    d.shape(shp, base_c, sw=3.5, shade_color=shade_c, highlight=False)
+    d.fill(S(smooth(blob(cx - rx * 0.15, cy - ry * 0.15, rx * 0.55, ry * 0.45, seed + 1, amp=0.06))), mix(base_c, "#FFFFFF", 0.35), opacity=0.7)
     if spots:
-        for k, (fx, fy, fr_) in enumerate(((0.25, 0.15, 0.2), (-0.3, 0.3, 0.14), (0.1, -0.35, 0.12))):
-            d.fill(svgkit.circle(cx + fx * rx, cy + fy * ry, fr_ * min(rx, ry) + 1.5), shade_c, opacity=0.75)
+        for fx, fy, r in ((0.42, 0.3, 2.6), (-0.4, 0.38, 2.0), (0.2, -0.48, 1.8)):
+            d.fill(svgkit.circle(cx + fx * rx, cy + fy * ry, r), shade_c, opacity=0.9)
 
 
 def pic_dust(i):
@@ -203,12 +205,12 @@ def pic_dust(i):
                 d.shape(shp, "wood", sw=3.5)
                 for x, y, r in ((22, 22, 4.5), (36, 30, 4), (26, 37, 3.2), (39, 17, 3)):
                     d.fill(svgkit.circle(x, y, r), "#6B3F22")
-            else:  # a piece of sweet corn-puff
-                shp = S(smooth([(10, 28), (14, 12), (30, 6), (46, 12), (50, 30), (40, 46), (22, 48)]))
+            else:  # a square of chocolate
+                shp = svgkit.rounded_polygon([(10, 16), (40, 8), (50, 36), (20, 46)], 7)
                 d.shadow(shp, dy=3, std=2)
-                d.shape(shp, "yellow", sw=3.5)
-                d.stroke("M18,30 Q28,22 40,28", sw=3, color=shade("yellow"))
-                d.stroke("M22,40 Q30,36 38,40", sw=3, color=shade("yellow"))
+                d.shape(shp, "#8A5230", sw=3.5, shade_color="#633519")
+                d.stroke("M25,12 L35,41 M15,31 L45,22", sw=2.5, color="#633519")
+                d.fill(svgkit.circle(20, 20, 3), "#FFFFFF", opacity=0.6)
             return d
         if i == 7:  # sticky caramel between the lower front teeth
             d = Drawing(62, 48)
@@ -310,25 +312,22 @@ def pic_chair():
 
 
 def pic_table():
-    W, H = 740, 300
+    """The tray table, centred at (384, 175..180): its surface holds the tool thumbs."""
+    W, H = 740, 240
     d = Drawing(W, H)
-    # stand
-    d.shape(svgkit.rrect(330, 210, 80, 90, 14), "grey", sw=6)
-    # tray in perspective: top surface and front face
-    top = svgkit.rounded_polygon([(40, 16), (700, 16), (734, 196), (6, 196)], 22)
+    d.shape(svgkit.rrect(330, 170, 80, 80, 14), "grey", sw=6)  # stand
+    top = svgkit.rounded_polygon([(44, 14), (696, 14), (732, 150), (8, 150)], 22)
     d.shadow(top, dy=10, std=6)
-    front = svgkit.rrect(6, 170, 728, 62, 22)
+    front = svgkit.rrect(8, 126, 724, 58, 22)
     d.shape(front, "mint", sw=6)
-    d.shape(top, "grey", sw=6, highlight=False, shade_color=shade("grey"))
-    mat = svgkit.rounded_polygon([(66, 36), (674, 36), (700, 178), (40, 178)], 16)
+    d.shape(top, "grey", sw=6, highlight=False)
+    mat = svgkit.rounded_polygon([(70, 32), (670, 32), (694, 134), (46, 134)], 16)
     d.fill(mat, d.linear([(0, "#FFFFFF", 1), (1, light("mint"), 1)], 0, 0, 0, 1))
     d.outline(mat, sw=4)
-    # gloss streak on the rim
-    d.stroke("M70,26 H420", sw=5, color="#FFFFFF", opacity=0.7)
-    d.stroke("M40,200 H260", sw=5, color="#FFFFFF", opacity=0.55)
-    # small wheels
-    for x in (60, 680):
-        d.shape(svgkit.circle(x, 250, 18), "grey", sw=5)
+    d.stroke("M76,24 H420", sw=5, color="#FFFFFF", opacity=0.7)
+    d.stroke("M44,152 H260", sw=5, color="#FFFFFF", opacity=0.55)
+    for x in (150, 590):
+        d.fill(svgkit.rrect(x - 50, 196, 100, 8, 4), INK, opacity=0.12)
     return d
 
 
@@ -375,7 +374,7 @@ def pic_light_glow():
     blur = d.blur(14)
     with d.group(filt=blur):
         d.fill(S(poly(cone)), g)
-    d.fill(svgkit.ellipse(mx, my, 330, 250), d.radial([(0, "#FFFFFF", 0.35), (0.6, light("yellow"), 0.22), (1, light("yellow"), 0)]))
+    d.fill(svgkit.ellipse(mx, my, 330, 250), d.radial([(0, "#FFFFFF", 0.2), (0.6, light("yellow"), 0.14), (1, light("yellow"), 0)]))
     d.fill(svgkit.circle(lx + math.cos(ang) * 40, ly + math.sin(ang) * 40, 110), d.radial([(0, "#FFFFFF", 0.75), (1, light("yellow"), 0)]))
     _ = dist
     return d

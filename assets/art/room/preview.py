@@ -84,18 +84,28 @@ class Comp:
         subprocess.run(["rsvg-convert", "-o", path, path + ".svg"], check=True)
 
 
-def add_patient(c, n, parts_json=None):
-    """Draws the patient's set-up pose from its parts.json (if present)."""
+def add_patient(c, n, show=(), arms_up=False):
+    """Draws the patient from its parts.json: the setup pose, or with the named parts shown."""
     import json
 
     pj = os.path.join(ART, "patients", "Character_%d" % n, "parts.json")
     if not os.path.exists(pj):
         return
     data = json.load(open(pj))
+    dy = data.get("arm_rest_offset_y", 0.0)
+    slots_shown = {p["slot"] for p in data["parts"] if p["name"] in show}
     for p in sorted(data["parts"], key=lambda p: p["z"]):
-        if not p.get("visible", True):
+        vis = p["visible"]
+        if p["slot"] in slots_shown:
+            vis = p["name"] in show
+        elif p["name"] in show:
+            vis = True
+        if not vis:
             continue
-        c.img("patients_Character_%d" % n, p["name"], p["pos"])
+        x, y = p["pos"]
+        if p["name"].startswith("arm_") and not arms_up:
+            y += dy
+        c.img("patients_Character_%d" % n, p["name"], (x, y))
 
 
 def main():
@@ -106,12 +116,15 @@ def main():
     ap.add_argument("--lamp-off", action="store_true")
     ap.add_argument("--water", type=float, default=0.0)
     ap.add_argument("--no-dirt", action="store_true")
+    ap.add_argument("--show", default="", help="comma-separated parts to show, e.g. eyes_sad,tears_L")
+    ap.add_argument("--arms-up", action="store_true")
+    ap.add_argument("--name", default="")
     a = ap.parse_args()
     render_all(a.out)
     c = Comp(a.out)
     c.img("room", "Play_Background", (384, 512))
     c.img("room", "Play_Chair", (384, 343.28))
-    add_patient(c, a.patient)
+    add_patient(c, a.patient, [x for x in a.show.split(',') if x], a.arms_up)
     c.img("room", "Open_mouth", M.MOUTH_POS)
     if a.water > 0:
         c.img("room", "Char_Water", M.WATER_POS, scale=(a.water, a.water))
@@ -133,7 +146,7 @@ def main():
         for p in DUST1:
             c.cross(p, "#ff00ff")
         c.cross(M.MOUTH_POS, "#0000ff", 10)
-    out = os.path.join(a.out, "room_preview%s.png" % ("_debug" if a.debug else ""))
+    out = os.path.join(a.out, "room_preview%s%s.png" % ("_debug" if a.debug else "", a.name))
     c.save(out)
     print(out)
 
