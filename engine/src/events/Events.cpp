@@ -197,6 +197,11 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint) {
     purgeRemoved();
 }
 
+void EventDispatcher::resetTouch() {
+    activeTouch_.reset();
+    claimants_.clear();
+}
+
 void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
     ++dispatching_;
     const auto order = sortedListeners(EventListener::Type::Keyboard);

@@ -36,7 +36,7 @@ public:
     Scene* outgoing() const { return from_.get(); }
     void advance(double dt) { elapsed_ += dt; }
     double duration() const { return duration_; }
-    bool finished() const { return elapsed_ + 1e-9 >= duration_; }
+    bool finished() const { return elapsed_ + 1e-6 >= duration_; }
     void visit(Renderer& r, const AffineTransform& parent, uint8_t op) override {
         const double t = duration_ > 0 ? std::min(1.0, elapsed_ / duration_) : 1.0;
         Scene* shown = t < 0.5 ? from_.get() : to_.get();
@@ -240,6 +240,7 @@ void Director::reset() {
     end();
     ending_ = false;
     afterRender_.clear();
+    events_->resetTouch();
     totalTime_ = 0;
     frames_ = 0;
     animating_ = true;

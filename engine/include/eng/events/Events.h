@@ -143,6 +143,8 @@ public:
     /// Delivers a key press or release.
     void dispatchKey(KeyCode code, bool pressed);
     void dispatchAcceleration(const Acceleration& acc);
+    /// Forgets the touch in progress (a new scene after a reset starts with no finger down).
+    void resetTouch();
     /// True while a touch is down.
     bool touchInProgress() const { return static_cast<bool>(activeTouch_); }
 
