@@ -62,11 +62,12 @@ def background():
         d.add(f'<path d="M0,{y} H{W}" stroke="{K.shade("floor")}" stroke-width="4"/>')
     d.add(f'<path d="M0,700 H{W}" stroke="{INK}" stroke-width="6"/>')
     # the spotlight's pool on the floor under the chosen patient
-    MP.glow(d, W / 2, 800, 300, 70, colour='#FFFFFF', a0=0.85, mid=(0.6, 0.5))
-    # a round rug where the arrows stand
-    rug = K.ellipse(W / 2, 905, 360, 70)
+    MP.glow(d, W / 2, 760, 300, 60, colour='#FFFFFF', a0=0.85, mid=(0.6, 0.5))
+    # a wide rug where the arrows stand (design y 150), also under them in the tall layout
+    # (where the background is stretched 1.35 about the screen's centre)
+    rug = K.ellipse(W / 2, 834, 372, 96)
     d.shape(rug, 'sky', sw=6, shift=8, highlight=False)
-    d.add(f'<ellipse cx="{W / 2}" cy="905" rx="320" ry="50" fill="none" stroke="{K.light("sky")}" '
+    d.add(f'<ellipse cx="{W / 2}" cy="834" rx="334" ry="72" fill="none" stroke="{K.light("sky")}" '
           f'stroke-width="8" stroke-dasharray="4 18" stroke-linecap="round"/>')
     # plants in the corners, stars on the wall
     MP.plant(d, 60, 700, 110, pot='pink')
