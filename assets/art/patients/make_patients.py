@@ -428,6 +428,216 @@ def build_patient(n):
     return parts
 
 
+# ================================================================ the title screen's dentist
+# Drawn in the skeleton's own space: origin between the feet, y up, about 800 tall; the main
+# screen shows it at (560, 50) at scale 0.85.
+
+DENT = dict(skin="#FFDCC2", skin_sh="#EDB596", hair="#6B4226", hair_sh="#4A2C18", scrubs="mint")
+D_HEAD = (0.0, 655.0)
+D_EYE_L, D_EYE_R = (-44.0, 672.0), (44.0, 672.0)
+D_SHOULDER_L, D_SHOULDER_R = (-118.0, 505.0), (118.0, 505.0)
+D_ELBOW_R = (176.0, 400.0)
+D_ELBOW_L = (-170.0, 360.0)
+
+
+def d_coat(part):
+    d = part.d
+    coat = S(smooth(part.ps([(-150, 0), (-160, 300), (-150, 470), (-118, 520), (-40, 548), (40, 548), (118, 520), (150, 470), (160, 300), (150, 0)]), tension=0.8))
+    d.shadow(coat, dy=8, std=5)
+    d.shape(coat, "#FFFFFF", sw=6, shade_color=base("grey"))
+    vee = S(smooth(part.ps([(-52, 548), (0, 440), (52, 548)]), closed=True, tension=0.3))
+    d.shape(vee, DENT["scrubs"], sw=5, highlight=False)
+    neck = S(smooth(part.ps([(-34, 520), (-30, 560), (0, 572), (30, 560), (34, 520), (0, 500)])))
+    shaded(d, neck, DENT["skin"], DENT["skin_sh"], sw=5, highlight=False)
+    # lapels and buttons
+    d.stroke(smooth(part.ps([(-58, 548), (-24, 420), (0, 300)]), closed=False), sw=5)
+    d.stroke(smooth(part.ps([(58, 548), (24, 420), (0, 300)]), closed=False), sw=5)
+    d.stroke(smooth(part.ps([(0, 300), (0, 0)]), closed=False), sw=4)
+    for y in (260, 180, 100):
+        x, yy = part.p(14, y)
+        shaded(d, svgkit.circle(x, yy, 7), base("grey"), shade("grey"), sw=3)
+    # breast pocket with a pen and a tooth badge
+    pocket = svgkit.rrect(*part.p(-112, 420), 60, 54, 12)
+    d.shape(pocket, "#FFFFFF", sw=4, highlight=False, shade_color=base("grey"))
+    pen = svgkit.rrect(*part.p(-96, 448), 12, 40, 6)
+    d.shape(pen, "blue", sw=3.5, highlight=False)
+    bx, by = part.p(82, 400)
+    d.shape(svgkit.circle(bx, by, 24), "sky", sw=4)
+    d.shape(svgkit.tooth(bx, by + 1, 26, 28), "tooth", sw=3)
+    # stethoscope
+    d.stroke(smooth(part.ps([(-40, 546), (-70, 470), (-52, 380), (0, 350)]), closed=False), sw=11, color=INK)
+    d.stroke(smooth(part.ps([(-40, 546), (-70, 470), (-52, 380), (0, 350)]), closed=False), sw=5, color=base("purple"))
+    x, y = part.p(0, 345)
+    d.shape(svgkit.circle(x, y, 15), "grey", sw=4)
+
+
+def d_head(part):
+    d = part.d
+    cx, cy = D_HEAD
+    face = S(smooth(part.ps([(cx, cy + 128), (cx - 92, cy + 110), (cx - 124, cy + 30), (cx - 118, cy - 50), (cx - 80, cy - 105), (cx, cy - 124), (cx + 80, cy - 105), (cx + 118, cy - 50), (cx + 124, cy + 30), (cx + 92, cy + 110)])))
+    shaded(d, face, DENT["skin"], DENT["skin_sh"], sw=6, shift=12)
+    # nose
+    nx, ny = part.p(cx, cy - 22)
+    shaded(d, svgkit.ellipse(nx, ny, 14, 11), DENT["skin_sh"], mix(DENT["skin_sh"], INK, 0.2), sw=3.5, highlight=False)
+    for (ex, ey) in ((cx - 76, cy - 36), (cx + 76, cy - 36)):
+        x, y = part.p(ex, ey)
+        d.add(f'<ellipse cx="{num(x)}" cy="{num(y)}" rx="26" ry="15" fill="#FF9DBB" opacity="0.6"/>')
+
+
+def d_ear(part, left):
+    d = part.d
+    s = -1 if left else 1
+    cx, cy = D_HEAD[0] + s * 120, D_HEAD[1] - 8
+    shp = S(smooth(part.ps(ellipse_pts(cx, cy, 24, 34, 12))))
+    shaded(d, shp, DENT["skin"], DENT["skin_sh"], sw=5)
+    d.stroke(smooth(part.ps([(cx + s * 4, cy + 18), (cx + s * 10, cy), (cx + s * 2, cy - 16)]), closed=False), sw=4, color=DENT["skin_sh"])
+
+
+def d_hair_back(part):
+    d = part.d
+    cx, cy = D_HEAD
+    bun = svgkit.circle(*part.p(cx + 10, cy + 150), 60)
+    shaded(d, bun, DENT["hair"], DENT["hair_sh"], sw=6, highlight=False, shift=10)
+    d.stroke(svgkit.arc_path(*part.p(cx - 6, cy + 160), 34, 190, 280), sw=6, color="#FFFFFF", opacity=0.3)
+    back = S(smooth(part.ps([(cx - 132, cy - 20), (cx - 130, cy + 80), (cx - 70, cy + 134), (cx, cy + 144), (cx + 70, cy + 134), (cx + 130, cy + 80), (cx + 132, cy - 20), (cx, cy + 40)])))
+    shaded(d, back, DENT["hair_sh"], mix(DENT["hair_sh"], INK, 0.3), sw=6, highlight=False, shift=8)
+
+
+def d_hair_front(part):
+    d = part.d
+    cx, cy = D_HEAD
+    fr = S(smooth(part.ps([(cx - 128, cy + 10), (cx - 118, cy + 90), (cx - 60, cy + 136), (cx + 20, cy + 140), (cx + 96, cy + 112), (cx + 128, cy + 40), (cx + 126, cy - 6), (cx + 100, cy + 56), (cx + 40, cy + 80), (cx - 20, cy + 96), (cx - 70, cy + 70), (cx - 104, cy + 40)])))
+    shaded(d, fr, DENT["hair"], DENT["hair_sh"], sw=6, highlight=False, shift=10)
+    d.stroke(smooth(part.ps([(cx - 70, cy + 110), (cx - 10, cy + 126), (cx + 50, cy + 118)]), closed=False), sw=7, color="#FFFFFF", opacity=0.3)
+    # head mirror on a band
+    d.stroke(smooth(part.ps([(cx - 124, cy + 50), (cx - 60, cy + 104), (cx + 20, cy + 114), (cx + 100, cy + 86), (cx + 126, cy + 50)]), closed=False), sw=14, color=INK)
+    d.stroke(smooth(part.ps([(cx - 124, cy + 50), (cx - 60, cy + 104), (cx + 20, cy + 114), (cx + 100, cy + 86), (cx + 126, cy + 50)]), closed=False), sw=7, color=base("grey"))
+    mx, my = part.p(cx + 34, cy + 128)
+    d.shape(svgkit.circle(mx, my, 34), "grey", sw=5)
+    d.fill(svgkit.circle(mx, my, 22), d.radial([(0, "#FFFFFF", 1), (1, light("sky"), 1)]))
+    d.outline(svgkit.circle(mx, my, 22), sw=3.5)
+    d.fill(svgkit.circle(mx, my, 6), INK)
+
+
+def d_eyes(part, kind):
+    d = part.d
+    for ex, ey in (D_EYE_L, D_EYE_R):
+        x, y = part.p(ex, ey)
+        if kind == "open":
+            d.fill(svgkit.ellipse(x, y, 17, 22), INK)
+            d.fill(svgkit.circle(x - 6, y - 8, 6), "#FFFFFF")
+            d.stroke(f"M{num(x - 20)},{num(y - 32)} Q{num(x)},{num(y - 44)} {num(x + 20)},{num(y - 32)}", sw=7, color=DENT["hair_sh"])
+        elif kind == "closed":
+            d.stroke(f"M{num(x - 18)},{num(y)} Q{num(x)},{num(y + 12)} {num(x + 18)},{num(y)}", sw=6)
+            d.stroke(f"M{num(x - 20)},{num(y - 32)} Q{num(x)},{num(y - 44)} {num(x + 20)},{num(y - 32)}", sw=7, color=DENT["hair_sh"])
+        elif kind == "happy":  # ^ ^
+            d.stroke(f"M{num(x - 18)},{num(y + 6)} Q{num(x)},{num(y - 20)} {num(x + 18)},{num(y + 6)}", sw=7)
+            d.stroke(f"M{num(x - 20)},{num(y - 36)} Q{num(x)},{num(y - 50)} {num(x + 20)},{num(y - 36)}", sw=7, color=DENT["hair_sh"])
+
+
+def d_mouth(part, kind):
+    d = part.d
+    x, y = part.p(D_HEAD[0], D_HEAD[1] - 62)
+    if kind == "smile":
+        m = S(f"M{num(x - 40)},{num(y - 8)} Q{num(x)},{num(y + 4)} {num(x + 40)},{num(y - 8)} Q{num(x + 36)},{num(y + 34)} {num(x)},{num(y + 36)} Q{num(x - 36)},{num(y + 34)} {num(x - 40)},{num(y - 8)} Z")
+        d.fill(m, base("mouth"))
+        with d.group(clip=d.clip(m)):
+            d.fill(svgkit.rrect(x - 40, y - 14, 80, 16, 6), "#FFFFFF")
+            d.fill(svgkit.ellipse(x, y + 34, 22, 12), base("gum"))
+        d.outline(m, sw=5)
+    else:  # a big open laugh
+        m = S(f"M{num(x - 46)},{num(y - 14)} Q{num(x)},{num(y - 2)} {num(x + 46)},{num(y - 14)} Q{num(x + 44)},{num(y + 50)} {num(x)},{num(y + 52)} Q{num(x - 44)},{num(y + 50)} {num(x - 46)},{num(y - 14)} Z")
+        d.fill(m, base("mouth"))
+        with d.group(clip=d.clip(m)):
+            d.fill(svgkit.rrect(x - 46, y - 20, 92, 18, 6), "#FFFFFF")
+            d.fill(svgkit.ellipse(x, y + 50, 28, 18), base("gum"))
+        d.outline(m, sw=5)
+
+
+def d_upper_arm(part, left):
+    d = part.d
+    sx, sy = D_SHOULDER_L if left else D_SHOULDER_R
+    ex, ey = D_ELBOW_L if left else D_ELBOW_R
+    arm = S(smooth(part.ps([(sx - 30, sy + 16), (ex - 30, ey), (ex + 30, ey - 6), (sx + 30, sy - 10)]), tension=0.5))
+    d.shape(arm, "#FFFFFF", sw=6, shade_color=base("grey"), highlight=False)
+
+
+def d_forearm_wave(part):
+    d = part.d
+    ex, ey = D_ELBOW_R
+    hx, hy = ex + 18, ey + 150
+    arm = S(smooth(part.ps([(ex - 30, ey - 10), (hx - 26, hy - 34), (hx + 26, hy - 30), (ex + 32, ey + 4)]), tension=0.5))
+    d.shape(arm, "#FFFFFF", sw=6, shade_color=base("grey"), highlight=False)
+    cuff = svgkit.rrect(*part.p(hx - 30, hy - 22), 60, 22, 10)
+    d.shape(cuff, DENT["scrubs"], sw=5, highlight=False)
+    glove = S(smooth(part.ps([(hx - 30, hy - 20), (hx - 34, hy + 30), (hx - 16, hy + 64), (hx + 14, hy + 66), (hx + 34, hy + 34), (hx + 30, hy - 20)])))
+    d.shape(glove, "sky", sw=6)
+    thumb = S(smooth(part.ps([(hx - 28, hy + 4), (hx - 56, hy + 26), (hx - 50, hy + 44), (hx - 24, hy + 32)])))
+    d.shape(thumb, "sky", sw=5, highlight=False)
+    for k in (-12, 4, 20):
+        d.stroke(smooth(part.ps([(hx + k * 0.8, hy + 62), (hx + k * 0.8, hy + 42)]), closed=False), sw=4, color=shade("sky"))
+
+
+def d_forearm_brush(part):
+    """Left forearm holding a giant toothbrush upright."""
+    d = part.d
+    ex, ey = D_ELBOW_L
+    hx, hy = ex + 40, ey + 110
+    arm = S(smooth(part.ps([(ex - 30, ey + 6), (hx - 28, hy - 20), (hx + 24, hy - 34), (ex + 30, ey - 8)]), tension=0.5))
+    d.shape(arm, "#FFFFFF", sw=6, shade_color=base("grey"), highlight=False)
+    # the brush: handle through the fist, head high up
+    bx = hx + 4
+    handle = svgkit.rrect(*part.p(bx - 15, hy + 250), 30, 330, 15)
+    d.shadow(handle, dy=6)
+    d.shape(handle, "pink", sw=6)
+    head = svgkit.rrect(*part.p(bx - 22, hy + 330), 44, 96, 14)
+    d.shape(head, "pink", sw=6)
+    bristle = svgkit.rrect(*part.p(bx + 18, hy + 326), 36, 88, 10)
+    d.shape(bristle, "#FFFFFF", sw=5, shade_color=light("sky"))
+    for k in range(5):
+        x, y = part.p(bx + 22, hy + 316 - k * 16)
+        d.stroke(f"M{num(x)},{num(y)} h26", sw=3, color=base("sky"))
+    paste = S(smooth(part.ps([(bx + 20, hy + 340), (bx + 44, hy + 350), (bx + 62, hy + 334), (bx + 56, hy + 300), (bx + 44, hy + 320), (bx + 30, hy + 322)])))
+    d.shape(paste, "mint", sw=4)
+    cuff = svgkit.rrect(*part.p(hx - 30, hy - 12), 60, 22, 10)
+    d.shape(cuff, DENT["scrubs"], sw=5, highlight=False)
+    fist = S(smooth(part.ps([(hx - 30, hy - 12), (hx - 34, hy + 30), (hx - 10, hy + 52), (hx + 26, hy + 48), (hx + 36, hy + 12), (hx + 30, hy - 14)])))
+    d.shape(fist, "sky", sw=6)
+    for k in (12, 28):
+        d.stroke(smooth(part.ps([(hx - 30, hy + k), (hx + 4, hy + k + 2)]), closed=False), sw=4, color=shade("sky"))
+
+
+def build_dentist():
+    folder = os.path.join(HERE, "Main_screen")
+    parts = []
+
+    def part(name, rect, pivot, parent, z, fn, visible=True, slot=None):
+        p = Part(name, rect, pivot, parent, z, visible, slot)
+        fn(p)
+        p.save(folder)
+        parts.append(p)
+        return p
+
+    hx, hy = D_HEAD
+    part("hair_back", (-150, 490, 150, 860), (hx, hy - 100), "head", 1, d_hair_back)
+    part("upperarm_L", (-210, 330, -80, 540), D_SHOULDER_L, "body", 2, lambda p: d_upper_arm(p, True))
+    part("upperarm_R", (80, 370, 220, 540), D_SHOULDER_R, "body", 2, lambda p: d_upper_arm(p, False))
+    part("forearm_R", (100, 350, 250, 640), D_ELBOW_R, "upperarm_R", 3, d_forearm_wave)
+    part("body", (-175, -10, 175, 590), (0.0, 300.0), "root", 4, d_coat)
+    part("ear_L", (-150, 600, -90, 700), (hx - 120, hy - 8), "head", 5, lambda p: d_ear(p, True))
+    part("ear_R", (90, 600, 150, 700), (hx + 120, hy - 8), "head", 5, lambda p: d_ear(p, False))
+    part("head", (-132, 522, 132, 790), (hx, hy - 100), "body", 6, d_head)
+    for k in ("open", "closed", "happy"):
+        part("eyes_" + k, (-76, 620, 76, 730), (0.0, 672.0), "head", 7, lambda p, k=k: d_eyes(p, k), visible=(k == "open"), slot="eyes")
+    for k in ("smile", "open"):
+        part("mouth_" + k, (-56, 540, 56, 610), (0.0, 575.0), "head", 7, lambda p, k=k: d_mouth(p, k), visible=(k == "smile"), slot="mouth")
+    part("hair_front", (-142, 640, 142, 830), (hx, hy - 100), "head", 8, d_hair_front)
+    part("forearm_L", (-230, 330, -30, 840), D_ELBOW_L, "upperarm_L", 9, d_forearm_brush)
+    write_parts_json(folder, "Main_screen", (560.0, 50.0), parts, extra={"scale": 0.85, "space": "skeleton space: origin between the feet, y up; the main screen shows it at (560, 50) at scale 0.85"})
+    return parts
+
+
+
 ARM_REST_DY = -560.0  # the arms' setup pose: lowered out of sight behind the tray table
 
 
@@ -460,6 +670,9 @@ def write_parts_json(folder, name, origin, parts, extra=None):
 
 
 if __name__ == "__main__":
-    only = [int(a) for a in sys.argv[1:]] or [1, 2, 3, 4]
+    only = sys.argv[1:] or ["1", "2", "3", "4", "dentist"]
     for n in only:
-        build_patient(n)
+        if n == "dentist":
+            build_dentist()
+        else:
+            build_patient(int(n))

@@ -108,6 +108,39 @@ def add_patient(c, n, show=(), arms_up=False):
         c.img("patients_Character_%d" % n, p["name"], (x, y))
 
 
+def dentist_preview(out, assets, show=()):
+    """The title screen's dentist at (560, 50), scale 0.85, over the lead's main-screen pictures
+    when they are built (ASSETS), else over a plain wall."""
+    import json
+
+    c = Comp(out)
+    for name, pos in (("Mainscreen_Background", (384, 512)),):
+        src = os.path.join(assets, name + ".png") if assets else ""
+        if src and os.path.exists(src):
+            os.makedirs(os.path.join(out, "lead"), exist_ok=True)
+            dst = os.path.join(out, "lead", name + ".png")
+            subprocess.run(["cp", src, dst], check=True)
+            c.img("lead", name, pos)
+        else:
+            c.raw('<rect width="768" height="1024" fill="#DFF6FF"/>')
+    data = json.load(open(os.path.join(ART, "patients", "Main_screen", "parts.json")))
+    slots_shown = {p["slot"] for p in data["parts"] if p["name"] in show}
+    ox, oy = data["origin"]
+    k = data["scale"]
+    for p in sorted(data["parts"], key=lambda p: p["z"]):
+        vis = p["visible"] if p["slot"] not in slots_shown else p["name"] in show
+        if vis:
+            x, y = p["pos"]
+            c.img("patients_Main_screen", p["name"], (ox + k * x, oy + k * y), scale=(k, k))
+    src = os.path.join(assets, "MainScreen_Table.png") if assets else ""
+    if src and os.path.exists(src):
+        subprocess.run(["cp", src, os.path.join(out, "lead", "MainScreen_Table.png")], check=True)
+        c.img("lead", "MainScreen_Table", (384, 145))
+    path = os.path.join(out, "dentist_preview.png")
+    c.save(path)
+    print(path)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default="/tmp/tc_art")
@@ -119,8 +152,13 @@ def main():
     ap.add_argument("--show", default="", help="comma-separated parts to show, e.g. eyes_sad,tears_L")
     ap.add_argument("--arms-up", action="store_true")
     ap.add_argument("--name", default="")
+    ap.add_argument("--dentist", action="store_true")
+    ap.add_argument("--assets", default="")
     a = ap.parse_args()
     render_all(a.out)
+    if a.dentist:
+        dentist_preview(a.out, a.assets, [x for x in a.show.split(",") if x])
+        return
     c = Comp(a.out)
     c.img("room", "Play_Background", (384, 512))
     c.img("room", "Play_Chair", (384, 343.28))
