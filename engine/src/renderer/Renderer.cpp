@@ -334,12 +334,10 @@ void Renderer::render() {
     flushBatch();
     m.executing = false;
     // An open group keeps collecting: keep the stack but drop executed content.
-    const std::vector<uint32_t> openStack = m.stack;
+    const size_t open = m.stack.size();
     clear();
-    if (openStack.size() > 1) {
-        // Re-open as many groups as were open so begin()/end() stay balanced.
-        for (size_t i = 1; i < openStack.size(); ++i) pushGroup(0);
-    }
+    // Re-open as many groups as were open so begin()/end() stay balanced.
+    for (size_t i = 1; i < open; ++i) pushGroup(0);
     frame_.drawCalls += last_.drawCalls;
     frame_.quads += last_.quads;
     frame_.commands += last_.commands;
