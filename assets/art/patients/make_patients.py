@@ -306,6 +306,8 @@ def draw_hair_front(part, c):
             shaded(d, svgkit.circle(bx, by + 16, 19), base("yellow"), shade("yellow"), sw=5)
         for x0 in (240, 330, 440, 530):
             d.stroke(smooth(part.ps([(x0, 930), (x0 + 6, 900), (x0 + 2, 876)]), closed=False), sw=5, color=hsh)
+        sx, sy = part.p(520, 918)  # her yellow star hair clip
+        d.shape(svgkit.star(sx, sy, 30, 14, rot=-80), "yellow", sw=5)
     elif st == "puffs":
         for s in (-1, 1):  # yellow bows at the puffs' base
             bx, by = part.p(384 + s * 214, 882)

@@ -560,7 +560,7 @@ def pic_last_tool():
     """The finishing toothbrush: head at the top right (the anchor), handle to the lower left."""
     W, H = 200, 320
     d = Drawing(W, H)
-    with d.group(transform="rotate(32 100 160)"):
+    with d.group(transform="translate(96,168) rotate(34) scale(0.8) translate(-118,-160)"):
         handle = svgkit.rrect(86, 90, 30, 250, 15)
         d.shadow(handle, dy=6)
         d.shape(handle, "pink", sw=6)
