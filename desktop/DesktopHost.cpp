@@ -1,0 +1,469 @@
+#include "DesktopHost.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "Accelerometer.h"
+#include "AppDelegate.h"
+#include "EventLog.h"
+#include "FrameOutput.h"
+#include "HostBridge.h"
+#include "HostServices.h"
+#include "eng/audio/AudioEngine.h"
+#include "eng/base/FileUtils.h"
+#include "eng/base/Log.h"
+#include "eng/base/Random.h"
+#include "eng/events/Events.h"
+#include "eng/nodes/Layer.h"
+#include "eng/platform/Director.h"
+#include "eng/platform/GLView.h"
+#include "eng/renderer/Renderer.h"
+
+#ifndef TC_ASSET_DIR
+#define TC_ASSET_DIR ""
+#endif
+
+namespace fs = std::filesystem;
+
+namespace desktop {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr const char* kTitle = "Tooth Clinic";
+
+bool isDir(const std::string& p) {
+    std::error_code ec;
+    return !p.empty() && fs::is_directory(p, ec);
+}
+
+std::string userDataDir() {
+    if (char* p = SDL_GetPrefPath("", "toothclinic")) {
+        std::string s = p;
+        SDL_free(p);
+        return s;
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "/tmp") + "/.local/share/toothclinic/";
+}
+
+}  // namespace
+
+struct DesktopHost::Impl {
+    Options opt;
+    Script script;
+    EventLog events;
+    std::unique_ptr<HostServices> services;
+    std::unique_ptr<AppDelegate> app;
+    eng::RefPtr<eng::SdlGLView> view;
+    Accelerometer accelerometer;
+    bool sdlStarted = false;
+    bool inBackground = false;
+    bool quit = false;
+    double now = 0;  // the event log's clock
+    size_t nextInput = 0;
+    // Windowed input: who holds the one touch.
+    enum class Holder { None, Mouse, Finger } holder = Holder::None;
+    SDL_FingerID finger = 0;
+    std::chrono::steady_clock::time_point start;
+
+    explicit Impl(Options o) : opt(std::move(o)) {}
+
+    int fail(int status, const std::string& message) {
+        std::fprintf(stderr, "toothclinic: %s\n", message.c_str());
+        return status;
+    }
+
+    int setUp();
+    void tearDown();
+    int runHeadless();
+    int runWindowed();
+    bool deliverDue(int64_t frame, std::vector<const ScriptInput*>& outputs);
+    void deliver(const ScriptInput& in);
+    void frame(double dt, bool draw, const std::vector<const ScriptInput*>& outputs);
+    void drawOnly();
+    void goBackground();
+    void goForeground();
+    void handleEvent(const SDL_Event& e);
+    eng::Vec2 windowToFrame(int x, int y) const;
+};
+
+DesktopHost::DesktopHost(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+DesktopHost::~DesktopHost() = default;
+
+std::string DesktopHost::defaultAssetsDir() {
+    std::string base;
+    if (char* p = SDL_GetBasePath()) {
+        base = p;
+        SDL_free(p);
+    }
+    if (!base.empty()) {
+        if (isDir(base + "assets")) return base + "assets";
+        if (isDir(base + "../share/toothclinic/assets")) return base + "../share/toothclinic/assets";
+    }
+    return TC_ASSET_DIR;
+}
+
+int DesktopHost::run() {
+    Impl& m = *impl_;
+    const int status = m.setUp();
+    if (status != 0) {
+        m.tearDown();
+        return status;
+    }
+    const int result = m.opt.headless ? m.runHeadless() : m.runWindowed();
+    m.tearDown();
+    return result;
+}
+
+int DesktopHost::Impl::setUp() {
+    if (!opt.script.empty()) {
+        ScriptResult parsed = loadScript(opt.script);
+        if (!parsed.error.empty()) return fail(2, parsed.error);
+        script = std::move(parsed.script);
+    }
+    if (!opt.assetsDir.empty() && !isDir(opt.assetsDir))
+        return fail(2, "--assets: no such folder: " + opt.assetsDir);
+    if (!opt.dataDir.empty()) {
+        std::error_code ec;
+        fs::create_directories(opt.dataDir, ec);
+        if (!isDir(opt.dataDir)) return fail(2, "--data-dir: cannot make the folder " + opt.dataDir);
+    }
+    if (!opt.events.empty()) {
+        std::string error;
+        if (!events.open(opt.events, error)) return fail(2, error);
+    }
+
+    if (opt.headless) {
+        // Chosen before SDL starts: no screen and no sound card are touched.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        eng::setMinimumLogLevel(eng::LogLevel::Warning);
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(1, std::string("SDL could not start: ") + SDL_GetError());
+    sdlStarted = true;
+
+    eng::FileUtils& files = eng::FileUtils::instance();
+    files.setWritablePath(opt.dataDir.empty() ? userDataDir() : opt.dataDir);
+    const std::string assets = opt.assetsDir.empty() ? DesktopHost::defaultAssetsDir() : opt.assetsDir;
+    if (!isDir(assets)) eng::log(eng::LogLevel::Warning, "no assets at '" + assets + "' (use --assets DIR)");
+    files.setDefaultRoot(assets);
+
+    uint32_t seed = 0;
+    if (opt.seed) {
+        seed = *opt.seed;
+    } else {
+        seed = std::random_device{}() ^
+               static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        eng::log(eng::LogLevel::Info, "random seed " + std::to_string(seed) + " (--seed repeats this run)");
+    }
+    eng::Random::seed(seed);
+
+    start = std::chrono::steady_clock::now();
+    if (!opt.events.empty()) events.install([this] { return now; });
+
+    eng::AudioEngine::init();  // without a device the game still runs, silently
+
+    services = std::make_unique<HostServices>(HostConfig{opt.headless, opt.exitAnswerYes, opt.picturesDir});
+    HostBridge::setHandler([s = services.get()](const char* method) { s->handle(method); });
+
+    // The delegate lives until the host ends, as the phone's lives until its process ends.
+    app = std::make_unique<AppDelegate>();
+    app->initGLContextAttrs();
+    int w = opt.width, h = opt.height;
+    SDL_Rect usable;
+    if (!opt.headless && !opt.sizeGiven && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+        h > usable.h * 9 / 10) {
+        // The default portrait window is taller than many screens: shrink it, keeping its shape.
+        w = w * (usable.h * 9 / 10) / h;
+        h = usable.h * 9 / 10;
+    }
+    view = eng::SdlGLView::create(kTitle, w, h, opt.headless);
+    if (!view) return fail(1, "no OpenGL ES 2 surface could be made");
+    eng::Director::getInstance()->setOpenGLView(view.get());
+    if (!opt.headless && !accelerometer.open())
+        eng::log(eng::LogLevel::Info, "no accelerometer: the arrow keys tilt the device");
+    if (!app->applicationDidFinishLaunching()) return fail(1, "the game did not start");
+    return 0;
+}
+
+void DesktopHost::Impl::tearDown() {
+    eng::Director* director = eng::Director::getInstance();
+    director->end();
+    HostBridge::setHandler({});
+    eng::AudioEngine::shutdown();
+    events.close();
+    director->setOpenGLView(nullptr);
+    view.reset();
+    eng::AutoreleasePool::instance().drain();
+    app.reset();
+    accelerometer.close();
+    if (sdlStarted) SDL_Quit();
+    sdlStarted = false;
+}
+
+void DesktopHost::Impl::goBackground() {
+    if (inBackground) return;
+    inBackground = true;
+    app->applicationDidEnterBackground();
+}
+
+void DesktopHost::Impl::goForeground() {
+    if (!inBackground) return;
+    inBackground = false;
+    app->applicationWillEnterForeground();
+}
+
+void DesktopHost::Impl::deliver(const ScriptInput& in) {
+    eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
+    using K = ScriptInput::Kind;
+    switch (in.kind) {
+        case K::Down:
+            d->dispatchTouch(eng::TouchPhase::Began, 0, {in.x, in.y});
+            break;
+        case K::Move:
+            d->dispatchTouch(eng::TouchPhase::Moved, 0, {in.x, in.y});
+            break;
+        case K::Up:
+            d->dispatchTouch(eng::TouchPhase::Ended, 0, {in.x, in.y});
+            break;
+        case K::Key:
+            d->dispatchKey(static_cast<eng::KeyCode>(in.key), true);
+            d->dispatchKey(static_cast<eng::KeyCode>(in.key), false);
+            break;
+        case K::Tilt:
+            // A sample comes from the sensor, which only reports while the game has it on.
+            if (eng::Device::isAccelerometerEnabled()) {
+                eng::Acceleration a;
+                a.x = in.ax;
+                a.y = in.ay;
+                a.z = in.az;
+                a.timestamp = now;
+                d->dispatchAcceleration(a);
+            }
+            break;
+        case K::Background:
+            goBackground();
+            break;
+        case K::Foreground:
+            goForeground();
+            break;
+        case K::Screenshot:
+        case K::Dump:
+        case K::Quit:
+            break;
+    }
+}
+
+// Delivers the inputs due at this frame; screenshots and dumps are collected for after it.
+bool DesktopHost::Impl::deliverDue(int64_t frameNo, std::vector<const ScriptInput*>& outputs) {
+    const auto& in = script.inputs;
+    while (nextInput < in.size() && in[nextInput].frame <= frameNo) {
+        const ScriptInput& e = in[nextInput++];
+        if (e.kind == ScriptInput::Kind::Quit) {
+            quit = true;
+            return true;
+        }
+        if (e.kind == ScriptInput::Kind::Screenshot || e.kind == ScriptInput::Kind::Dump)
+            outputs.push_back(&e);
+        else
+            deliver(e);
+    }
+    return false;
+}
+
+// A frame drawn without advancing anything, for a screenshot while the loop is stopped.
+void DesktopHost::Impl::drawOnly() {
+    eng::Director* d = eng::Director::getInstance();
+    view->applyViewport();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    eng::Renderer& r = *d->getRenderer();
+    if (eng::Scene* s = d->getRunningScene()) {
+        r.setProjection(d->windowProjection());
+        s->visit(r);
+    }
+    r.render();
+}
+
+void DesktopHost::Impl::frame(double dt, bool draw, const std::vector<const ScriptInput*>& outputs) {
+    eng::Director* d = eng::Director::getInstance();
+    bool shot = false;
+    for (const ScriptInput* o : outputs) shot = shot || o->kind == ScriptInput::Kind::Screenshot;
+    if (d->isAnimating()) {
+        d->mainLoop(dt, draw || shot);
+    } else if (shot) {
+        drawOnly();
+    }
+    const eng::Size fs = view->getFrameSize();
+    for (const ScriptInput* o : outputs) {
+        if (o->kind == ScriptInput::Kind::Screenshot)
+            writeScreenshot(o->file, static_cast<int>(fs.width), static_cast<int>(fs.height));
+        else
+            writeSceneDump(o->file);
+    }
+    if ((draw || shot) && (d->isAnimating() || shot)) view->swapBuffers();
+}
+
+int DesktopHost::Impl::runHeadless() {
+    eng::Director* d = eng::Director::getInstance();
+    std::vector<const ScriptInput*> outputs;
+    for (int64_t k = 0;; ++k) {
+        now = static_cast<double>(k) / 60.0;
+        outputs.clear();
+        deliverDue(k, outputs);
+        frame(k == 0 ? 0.0 : kFrame, opt.drawEveryFrame, outputs);
+        if (quit || services->exitConfirmed() || d->isEnding() || nextInput >= script.inputs.size()) break;
+    }
+    return 0;
+}
+
+eng::Vec2 DesktopHost::Impl::windowToFrame(int x, int y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(view->getWindow(), &ww, &wh);
+    const eng::Size fs = view->getFrameSize();
+    const float sx = ww > 0 ? fs.width / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? fs.height / static_cast<float>(wh) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
+void DesktopHost::Impl::handleEvent(const SDL_Event& e) {
+    eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
+    switch (e.type) {
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            goBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            goForeground();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    view->refreshFrameSize();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    goBackground();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!(SDL_GetWindowFlags(view->getWindow()) & SDL_WINDOW_MINIMIZED)) goForeground();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Keycode k = e.key.keysym.sym;
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down && !e.key.repeat &&
+                (k == SDLK_F11 ||
+                 ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))) {
+                SDL_Window* w = view->getWindow();
+                const bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            } else if ((k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) && !e.key.repeat) {
+                d->dispatchKey(eng::KeyCode::Back, down);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                holder == Holder::None) {
+                holder = Holder::Mouse;
+                d->dispatchTouch(eng::TouchPhase::Began, 0, windowToFrame(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (holder == Holder::Mouse && e.motion.which != SDL_TOUCH_MOUSEID)
+                d->dispatchTouch(eng::TouchPhase::Moved, 0, windowToFrame(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                holder == Holder::Mouse) {
+                holder = Holder::None;
+                d->dispatchTouch(eng::TouchPhase::Ended, 0, windowToFrame(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const eng::Size fs = view->getFrameSize();
+            const eng::Vec2 p{e.tfinger.x * fs.width, e.tfinger.y * fs.height};
+            if (e.type == SDL_FINGERDOWN && holder == Holder::None) {
+                holder = Holder::Finger;
+                finger = e.tfinger.fingerId;
+                d->dispatchTouch(eng::TouchPhase::Began, 0, p);
+            } else if (holder == Holder::Finger && e.tfinger.fingerId == finger) {
+                if (e.type == SDL_FINGERMOTION) {
+                    d->dispatchTouch(eng::TouchPhase::Moved, 0, p);
+                } else if (e.type == SDL_FINGERUP) {
+                    holder = Holder::None;
+                    d->dispatchTouch(eng::TouchPhase::Ended, 0, p);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+int DesktopHost::Impl::runWindowed() {
+    eng::Director* d = eng::Director::getInstance();
+    std::vector<const ScriptInput*> outputs;
+    double last = 0;
+    double sampleDue = 0;
+    bool first = true;
+    while (!quit) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        now = std::chrono::duration<double>(frameStart - start).count();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handleEvent(e);
+        if (quit) break;
+        outputs.clear();
+        // The script runs on the wall clock here: an input is due once its frame's time has come.
+        deliverDue(static_cast<int64_t>(now * 60.0), outputs);
+        if (quit) break;
+        const double dt = first ? 0.0 : std::min(now - last, 0.1);
+        if (d->isAnimating() && eng::Device::isAccelerometerEnabled()) {
+            // 60 samples a second of game time, whatever the frame rate.
+            sampleDue += dt;
+            for (int n = 0; (sampleDue >= kFrame || first) && n < 4; ++n) {
+                d->getEventDispatcher()->dispatchAcceleration(accelerometer.sample(now));
+                sampleDue = std::max(0.0, sampleDue - kFrame);
+                first = false;
+            }
+        }
+        frame(dt, true, outputs);
+        last = now;
+        first = false;
+        if (services->runPendingDialog()) break;
+        if (services->exitConfirmed() || d->isEnding()) break;
+        if (!d->isAnimating()) {
+            SDL_WaitEventTimeout(nullptr, 50);  // in the background: wait for the window, not the clock
+            continue;
+        }
+        // Vsync normally paces the loop; this keeps it near 60 Hz where there is none.
+        const double spent =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+        if (spent < d->getAnimationInterval() - 0.001)
+            SDL_Delay(static_cast<Uint32>((d->getAnimationInterval() - spent) * 1000.0));
+    }
+    return 0;
+}
+
+}  // namespace desktop

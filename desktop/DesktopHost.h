@@ -1,0 +1,38 @@
+// The desktop host: owns SDL, the GL view, the event log and the host services, creates the
+// application delegate and drives the frame loop, either in a window in real time or headless
+// on the virtual 60 Hz clock (frame k at k / 60 s; frame 0 draws the start, every later frame
+// advances the game by exactly 1/60 s). Script inputs are delivered before their frame's
+// update; screenshots and dumps are written after it. While the game's loop is stopped (in the
+// background) no frame advances, but the clock and the script go on.
+// Owned by the platform engineer. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Options.h"
+#include "Script.h"
+
+namespace desktop {
+
+class DesktopHost {
+  public:
+    explicit DesktopHost(Options options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    /// Runs the game to its end; the process exit status (0 normal end, 1 the platform could
+    /// not start, 2 bad arguments or script).
+    int run();
+
+    /// Where the game's assets are: --assets, else an installed copy next to the binary, else
+    /// the assets of the build.
+    static std::string defaultAssetsDir();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace desktop

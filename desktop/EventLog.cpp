@@ -1,0 +1,50 @@
+#include "EventLog.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "eng/base/Log.h"
+#include "eng/base/Trace.h"
+
+namespace desktop {
+
+EventLog::~EventLog() {
+    close();
+}
+
+bool EventLog::open(const std::string& path, std::string& error) {
+    close();
+    file_ = std::fopen(path.c_str(), "we");
+    if (!file_) {
+        error = "cannot write the event log " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void EventLog::install(std::function<double()> clock) {
+    clock_ = std::move(clock);
+    eng::Trace::setSink([this](const char* ev, const nlohmann::json& fields) { write(ev, fields); });
+}
+
+void EventLog::write(const char* ev, const nlohmann::json& fields) {
+    if (!file_) return;
+    // "t" and "ev" lead, then the fields in their own (sorted) order.
+    nlohmann::ordered_json line;
+    line["t"] = clock_ ? clock_() : 0.0;
+    line["ev"] = ev;
+    if (fields.is_object())
+        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
+        eng::logOnce("event-log-write", "the event log could not be written; later events may be lost");
+}
+
+void EventLog::close() {
+    if (!file_) return;
+    eng::Trace::setSink({});
+    std::fclose(file_);
+    file_ = nullptr;
+}
+
+}  // namespace desktop

@@ -1,0 +1,17 @@
+// What the driver writes after a frame: a screenshot of the frame just drawn (RGBA PNG of the
+// whole frame, rows from the top, alpha opaque as the window shows it) and the running scene's
+// node tree as JSON. Both are written through a temporary file and a rename.
+// Owned by the platform engineer. Main thread only; GL current.
+#pragma once
+
+#include <string>
+
+namespace desktop {
+
+/// Reads the bound framebuffer (width x height pixels) and writes it as a PNG; false (logged)
+/// on failure.
+bool writeScreenshot(const std::string& path, int width, int height);
+/// Writes the running scene's dump (null when no scene runs); false (logged) on failure.
+bool writeSceneDump(const std::string& path);
+
+}  // namespace desktop

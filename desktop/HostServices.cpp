@@ -1,0 +1,307 @@
+#include "HostServices.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "eng/base/FileUtils.h"
+#include "eng/base/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace desktop {
+
+namespace {
+
+constexpr const char* kAlbumFolder = "Tooth Clinic";
+constexpr const char* kImageFile = "Image_Save.png";
+
+void info(const std::string& m) {
+    eng::log(eng::LogLevel::Info, m);
+}
+void warn(const std::string& m) {
+    eng::log(eng::LogLevel::Warning, m);
+}
+
+std::string envOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::string(v) : fallback;
+}
+
+std::string homeDir() {
+    return envOr("HOME", "/tmp");
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    if (in) ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string expandHome(std::string s, const std::string& home) {
+    if (s.rfind("$HOME", 0) == 0)
+        s = home + s.substr(5);
+    else if (s.rfind("${HOME}", 0) == 0)
+        s = home + s.substr(7);
+    return s;
+}
+
+// The program's full path from PATH, looked up before forking (the child only execs).
+std::string findOnPath(const std::string& prog) {
+    if (prog.find('/') != std::string::npos) return ::access(prog.c_str(), X_OK) == 0 ? prog : std::string();
+    std::stringstream path(envOr("PATH", "/usr/local/bin:/usr/bin:/bin"));
+    std::string dir;
+    while (std::getline(path, dir, ':')) {
+        if (dir.empty()) continue;
+        const std::string p = dir + "/" + prog;
+        if (::access(p.c_str(), X_OK) == 0) return p;
+    }
+    return {};
+}
+
+// "Tooth Clinic 2026-12-22 20-51-07" in local time.
+std::string timeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H-%M-%S", &tm);
+    return std::string(kAlbumFolder) + " " + buf;
+}
+
+}  // namespace
+
+void HostServices::handle(const char* method) {
+    const std::string m = method ? method : "";
+    if (m == "showExitDialog") {
+        if (config_.headless) {
+            info(std::string("exit dialog answered '") + (config_.exitAnswerYes ? "yes" : "no") +
+                 "' (headless)");
+            if (config_.exitAnswerYes) exitConfirmed_ = true;
+        } else {
+            dialogPending_ = true;  // shown by the loop, so the request returns at once
+        }
+    } else if (m == "showFullAd") {
+        info("full-screen ad requested (no ads on the desktop)");
+    } else if (m == "moreApps") {
+        const std::string url = moreAppsUrl();
+        if (url.empty()) {
+            info(
+                "more apps requested, but no address is set (TOOTHCLINIC_MORE_APPS_URL or "
+                "moreAppsUrl in the settings file)");
+        } else if (!isWebUrl(url)) {
+            warn("more apps: '" + url + "' is not an http(s) address; not opened");
+        } else if (config_.headless) {
+            info("more apps: would open " + url + " (headless)");
+        } else if (!spawnDetached({"xdg-open", url})) {
+            warn("more apps: xdg-open could not be started for " + url);
+        }
+    } else if (m == "SaveImageToAlbum") {
+        copyToAlbum();
+    } else if (m == "ShowShareDailog") {
+        const std::string saved = copyToAlbum();
+        if (saved.empty()) return;
+        if (config_.headless)
+            info("share: would open " + albumDir() + " (headless)");
+        else if (!spawnDetached({"xdg-open", albumDir()}))
+            warn("share: xdg-open could not be started for " + albumDir());
+    } else {
+        eng::logOnce("desktop-host-unknown-" + m, "the desktop host has no service '" + m + "'");
+    }
+}
+
+bool HostServices::runPendingDialog() {
+    if (!dialogPending_) return false;
+    dialogPending_ = false;
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+    };
+    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION,
+                                    SDL_GL_GetCurrentWindow(),
+                                    "Tooth Clinic",
+                                    "Do you want to leave the game?",
+                                    2,
+                                    buttons,
+                                    nullptr};
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        warn(std::string("the exit dialog could not be shown: ") + SDL_GetError());
+        return false;
+    }
+    if (pressed == 1) exitConfirmed_ = true;
+    return exitConfirmed_;
+}
+
+std::string HostServices::albumDir() const {
+    std::string pictures = config_.picturesDir;
+    if (pictures.empty()) {
+        if (config_.headless) {
+            pictures = eng::FileUtils::instance().getWritablePath() + "Pictures";
+        } else {
+            const std::string config = envOr("XDG_CONFIG_HOME", homeDir() + "/.config");
+            pictures = userPicturesDir(std::getenv("XDG_PICTURES_DIR"), homeDir(),
+                                       readFile(config + "/user-dirs.dirs"));
+        }
+    }
+    if (!pictures.empty() && pictures.back() == '/') pictures.pop_back();
+    return pictures + "/" + kAlbumFolder;
+}
+
+std::string HostServices::copyToAlbum() {
+    const std::string source = eng::FileUtils::instance().getWritablePath() + kImageFile;
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+        warn("no picture to save: " + source + " is missing");
+        return {};
+    }
+    std::ostringstream data;
+    data << in.rdbuf();
+    const std::string bytes = data.str();
+    const std::string dir = albumDir();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        warn("cannot make the picture folder " + dir + ": " + ec.message());
+        return {};
+    }
+    // The copy is written whole to a hidden file first and then linked under its new name:
+    // link() fails rather than replace an existing picture, and a viewer never sees half a file.
+    const std::string tmp = dir + "/.saving-" + std::to_string(::getpid()) + ".png";
+    {
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            warn("cannot write into " + dir + ": " + std::strerror(errno));
+            return {};
+        }
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        const bool ok = done == bytes.size() && ::fsync(fd) == 0;
+        ::close(fd);
+        if (!ok) {
+            ::unlink(tmp.c_str());
+            warn("cannot write the picture into " + dir);
+            return {};
+        }
+    }
+    const std::string stem = dir + "/" + timeStamp();
+    for (int n = 1; n < 1000; ++n) {
+        const std::string target = stem + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".png";
+        if (::link(tmp.c_str(), target.c_str()) == 0) {
+            ::unlink(tmp.c_str());
+            info("picture saved to " + target);
+            return target;
+        }
+        if (errno != EEXIST) {
+            warn("cannot save the picture as " + target + ": " + std::strerror(errno));
+            break;
+        }
+    }
+    ::unlink(tmp.c_str());
+    return {};
+}
+
+std::string HostServices::moreAppsUrl() {
+    if (const char* v = std::getenv("TOOTHCLINIC_MORE_APPS_URL"); v && *v) return v;
+    const std::string config = envOr("XDG_CONFIG_HOME", homeDir() + "/.config");
+    const std::string text = readFile(config + "/toothclinic/settings.json");
+    if (text.empty()) return {};
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        eng::logOnce("desktop-settings-bad", "the settings file " + config +
+                                                 "/toothclinic/settings.json is not a JSON object; ignored");
+        return {};
+    }
+    const auto it = j.find("moreAppsUrl");
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool HostServices::isWebUrl(const std::string& url) {
+    std::string lower;
+    for (char c : url.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t hostStart = 0;
+    if (lower.rfind("https://", 0) == 0)
+        hostStart = 8;
+    else if (lower.rfind("http://", 0) == 0)
+        hostStart = 7;
+    else
+        return false;
+    if (url.size() <= hostStart || url[hostStart] == '/' || url.size() > 4096) return false;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f) return false;
+    return true;
+}
+
+std::string HostServices::userPicturesDir(const char* envPictures, const std::string& home,
+                                          const std::string& userDirsContent) {
+    if (envPictures && *envPictures) return expandHome(envPictures, home);
+    std::istringstream lines(userDirsContent);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string key = "XDG_PICTURES_DIR=";
+        const auto k = line.find(key);
+        if (k == std::string::npos || line.find_first_not_of(" \t") != k) continue;
+        std::string v = line.substr(k + key.size());
+        while (!v.empty() && (v.back() == '\r' || v.back() == ' ')) v.pop_back();
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        v = expandHome(v, home);
+        if (!v.empty() && v.front() == '/') return v;
+    }
+    return home + "/Pictures";
+}
+
+bool HostServices::spawnDetached(const std::vector<std::string>& argv) {
+    if (argv.empty()) return false;
+    const std::string prog = findOnPath(argv[0]);
+    if (prog.empty()) {
+        warn(argv[0] + " is not installed (not found on PATH)");
+        return false;
+    }
+    // Everything the child needs is built before the fork: after it only exec and _exit run.
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        warn(std::string("cannot start ") + argv[0] + ": " + std::strerror(errno));
+        return false;
+    }
+    if (child == 0) {
+        // The middle process exits at once, so the program is adopted by init and never
+        // becomes a zombie of the game.
+        if (::fork() == 0) {
+            const int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+            if (devnull >= 0) {
+                ::dup2(devnull, STDIN_FILENO);
+                ::dup2(devnull, STDOUT_FILENO);
+            }
+            ::setsid();
+            ::execv(prog.c_str(), args.data());
+            ::_exit(127);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
+}  // namespace desktop

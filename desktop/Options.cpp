@@ -1,0 +1,135 @@
+#include "Options.h"
+
+#include <charconv>
+
+namespace desktop {
+
+namespace {
+
+bool parseUint(const std::string& s, uint64_t max, uint64_t& out) {
+    if (s.empty() || s.size() > 20) return false;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && out <= max;
+}
+
+// "WxH" with both sides from 1 to 16384 pixels.
+bool parseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    uint64_t a = 0, b = 0;
+    if (!parseUint(s.substr(0, x), 16384, a) || !parseUint(s.substr(x + 1), 16384, b) || a == 0 || b == 0)
+        return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+std::string usage() {
+    return "usage: toothclinic [options]\n"
+           "\n"
+           "  --size WxH          frame size in pixels of the window or offscreen surface (768x1024)\n"
+           "  --headless          no window: offscreen rendering on a virtual clock of 60 frames a\n"
+           "                      second, run back to back; ends when the script ends\n"
+           "  --seed N            seed of the game's random generator (default: from the clock)\n"
+           "  --script FILE       input script, one 'T COMMAND ARGS' per line; '-' reads stdin\n"
+           "  --events FILE       write observable events as JSON Lines\n"
+           "  --data-dir DIR      the game's writable directory (key-value store, Image_Save.png)\n"
+           "  --assets DIR        asset root (default: the built or installed assets)\n"
+           "  --draw-every-frame  headless: draw every frame, not only those with a screenshot\n"
+           "  --pictures-dir DIR  where saved pictures go, in a folder 'Tooth Clinic' (default: the\n"
+           "                      user's pictures folder; headless: DATA-DIR/Pictures)\n"
+           "  --exit-answer A     headless: answer 'yes' or 'no' (default) to the exit dialog\n"
+           "  --help              this text\n"
+           "\n"
+           "Script commands: down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 D |\n"
+           "key back | key N | tilt X Y Z | background | foreground | screenshot FILE |\n"
+           "dump FILE | quit. Coordinates are frame pixels from the top left; '#' starts a comment.\n"
+           "\n"
+           "Window keys: F11 or Alt+Enter full screen; Escape or Backspace is the back key; the\n"
+           "arrow keys tilt the device while the game uses the accelerometer.\n";
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+    ParsedOptions r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        auto flag = [&](bool& target) {
+            if (inlineValue) {
+                r.error = name + " takes no value";
+                return false;
+            }
+            target = true;
+            return true;
+        };
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                out = args[++i];
+            } else {
+                r.error = name + " needs a value";
+                return false;
+            }
+            if (out.empty()) {
+                r.error = name + " needs a non-empty value";
+                return false;
+            }
+            return true;
+        };
+        std::string v;
+        if (name == "--headless") {
+            if (!flag(o.headless)) return r;
+        } else if (name == "--draw-every-frame") {
+            if (!flag(o.drawEveryFrame)) return r;
+        } else if (name == "--help" || name == "-h") {
+            if (!flag(o.help)) return r;
+        } else if (name == "--size") {
+            if (!value(v)) return r;
+            if (!parseSize(v, o.width, o.height)) {
+                r.error = "--size: expected WxH with sides from 1 to 16384, got '" + v + "'";
+                return r;
+            }
+            o.sizeGiven = true;
+        } else if (name == "--seed") {
+            if (!value(v)) return r;
+            uint64_t s = 0;
+            if (!parseUint(v, UINT32_MAX, s)) {
+                r.error = "--seed: expected a whole number from 0 to 4294967295, got '" + v + "'";
+                return r;
+            }
+            o.seed = static_cast<uint32_t>(s);
+        } else if (name == "--script") {
+            if (!value(o.script)) return r;
+        } else if (name == "--events") {
+            if (!value(o.events)) return r;
+        } else if (name == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (name == "--assets") {
+            if (!value(o.assetsDir)) return r;
+        } else if (name == "--pictures-dir") {
+            if (!value(o.picturesDir)) return r;
+        } else if (name == "--exit-answer") {
+            if (!value(v)) return r;
+            if (v != "yes" && v != "no") {
+                r.error = "--exit-answer: expected 'yes' or 'no', got '" + v + "'";
+                return r;
+            }
+            o.exitAnswerYes = v == "yes";
+        } else {
+            r.error = "unknown option '" + args[i] + "' (try --help)";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace desktop

@@ -1,0 +1,39 @@
+// The command line of the desktop executable: the options of the game's driver contract plus
+// a few of the desktop's own. Parsing never exits; it reports the first problem as text.
+// Owned by the platform engineer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct Options {
+    int width = 768;  // frame size in pixels (window or offscreen surface)
+    int height = 1024;
+    bool sizeGiven = false;
+    bool headless = false;
+    std::optional<uint32_t> seed;  // none: taken from the clock
+    std::string script;            // empty: none; "-": standard input
+    std::string events;            // empty: no event log
+    std::string dataDir;           // empty: the user's data directory for the game
+    std::string assetsDir;         // empty: the built or installed assets
+    std::string picturesDir;       // empty: the user's pictures folder (headless: data dir)
+    bool drawEveryFrame = false;
+    bool exitAnswerYes = false;  // headless: how the exit dialog is answered
+    bool help = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+/// Parses the arguments after the program name. Accepts "--name value" and "--name=value".
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+/// The text of --help.
+std::string usage();
+
+}  // namespace desktop

@@ -1,0 +1,256 @@
+#include "Script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace desktop {
+
+namespace {
+
+using Kind = ScriptInput::Kind;
+
+constexpr double kFps = 60.0;
+// Decimal times like 0.05 are not exact in binary; a frame is "at or after" T within this.
+constexpr double kTimeTolerance = 1e-6;
+
+std::vector<std::string_view> splitWords(std::string_view s) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
+        size_t j = i;
+        while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != '\r') ++j;
+        if (j > i) out.push_back(s.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+bool parseNumber(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    if (s.front() == '+') s.remove_prefix(1);
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out, std::chars_format::fixed);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+// A time: digits with an optional fraction ("2", "1.5", ".25"), no sign, no exponent.
+bool parseTime(std::string_view s, double& out) {
+    if (s.empty() || s.size() > 32) return false;
+    bool digit = false;
+    int dots = 0;
+    for (char c : s) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.')
+            ++dots;
+        else
+            return false;
+    }
+    return digit && dots <= 1 && parseNumber(s, out);
+}
+
+bool parseKey(std::string_view s, int& out) {
+    if (s == "back") {
+        out = 6;
+        return true;
+    }
+    if (s.empty() || s.size() > 9) return false;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && out >= 0;
+}
+
+struct Command {
+    const char* name;
+    int args;  // number of arguments; -1: the rest of the line as one file name
+    const char* usage;
+};
+
+constexpr Command kCommands[] = {
+    {"down", 2, "down X Y"},
+    {"move", 2, "move X Y"},
+    {"up", 2, "up X Y"},
+    {"tap", 2, "tap X Y"},
+    {"drag", 5, "drag X1 Y1 X2 Y2 D"},
+    {"key", 1, "key back | key N"},
+    {"tilt", 3, "tilt X Y Z"},
+    {"background", 0, "background"},
+    {"foreground", 0, "foreground"},
+    {"screenshot", -1, "screenshot FILE"},
+    {"dump", -1, "dump FILE"},
+    {"quit", 0, "quit"},
+};
+
+}  // namespace
+
+int64_t frameAt(double t) {
+    if (t <= 0) return 0;
+    return static_cast<int64_t>(std::ceil(t * kFps - kTimeTolerance * kFps));
+}
+
+ScriptResult parseScript(std::string_view text, const std::string& name) {
+    ScriptResult r;
+    r.script.name = name;
+    std::vector<ScriptInput>& out = r.script.inputs;
+    double previous = 0;
+    int lineNo = 0;
+    size_t pos = 0;
+    auto fail = [&](const std::string& problem) {
+        r.error = name + ":" + std::to_string(lineNo) + ": " + problem;
+        r.script.inputs.clear();
+        return r;
+    };
+    while (pos <= text.size()) {
+        const size_t nl = text.find('\n', pos);
+        std::string_view line =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        const auto words = splitWords(line);
+        if (words.empty()) continue;
+
+        double t = 0;
+        if (!parseTime(words[0], t))
+            return fail("'" + std::string(words[0]) + "' is not a time in seconds (like 1.5)");
+        if (t < previous) {
+            std::ostringstream m;
+            m << "time " << words[0] << " is earlier than the line before (" << previous << ")";
+            return fail(m.str());
+        }
+        previous = t;
+        if (words.size() < 2) return fail("a command must follow the time");
+        const std::string_view cmdName = words[1];
+        const Command* cmd = nullptr;
+        for (const Command& c : kCommands)
+            if (cmdName == c.name) cmd = &c;
+        if (!cmd) return fail("unknown command '" + std::string(cmdName) + "'");
+
+        std::string file;
+        std::vector<double> num;
+        if (cmd->args < 0) {
+            // The file name is the rest of the line, so it may hold spaces.
+            const auto start = static_cast<size_t>(cmdName.data() + cmdName.size() - line.data());
+            std::string_view rest = line.substr(start);
+            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+                rest.remove_suffix(1);
+            if (rest.empty()) return fail(std::string(cmd->name) + " needs a file name: " + cmd->usage);
+            file = rest;
+        } else {
+            if (static_cast<int>(words.size()) - 2 != cmd->args)
+                return fail("'" + std::string(cmdName) + "' takes " + std::to_string(cmd->args) +
+                            " argument" + (cmd->args == 1 ? "" : "s") + ": " + cmd->usage);
+        }
+
+        ScriptInput in;
+        in.time = t;
+        in.frame = frameAt(t);
+        in.line = lineNo;
+        if (cmdName == "key") {
+            if (!parseKey(words[2], in.key))
+                return fail("'" + std::string(words[2]) + "' is not a key: key back | key N (N >= 0)");
+            in.kind = Kind::Key;
+            out.push_back(in);
+            continue;
+        }
+        for (int a = 0; a < std::max(cmd->args, 0); ++a) {
+            double v = 0;
+            if (!parseNumber(words[static_cast<size_t>(a) + 2], v))
+                return fail("'" + std::string(words[static_cast<size_t>(a) + 2]) +
+                            "' is not a number: " + cmd->usage);
+            num.push_back(v);
+        }
+        auto touch = [&](Kind k, double tt, double x, double y) {
+            ScriptInput e = in;
+            e.kind = k;
+            e.time = tt;
+            e.frame = frameAt(tt);
+            e.x = static_cast<float>(x);
+            e.y = static_cast<float>(y);
+            out.push_back(e);
+        };
+        if (cmdName == "down") {
+            touch(Kind::Down, t, num[0], num[1]);
+        } else if (cmdName == "move") {
+            touch(Kind::Move, t, num[0], num[1]);
+        } else if (cmdName == "up") {
+            touch(Kind::Up, t, num[0], num[1]);
+        } else if (cmdName == "tap") {
+            touch(Kind::Down, t, num[0], num[1]);
+            touch(Kind::Up, t + 0.05, num[0], num[1]);
+        } else if (cmdName == "drag") {
+            const double d = num[4];
+            if (d < 0) return fail("the duration of a drag cannot be negative");
+            const double x1 = num[0], y1 = num[1], x2 = num[2], y2 = num[3];
+            touch(Kind::Down, t, x1, y1);
+            const int64_t f0 = frameAt(t), f1 = frameAt(t + d);
+            if (f1 == f0) {
+                touch(Kind::Move, t + d, x2, y2);
+            } else {
+                for (int64_t f = f0 + 1; f <= f1; ++f) {
+                    const double ft = static_cast<double>(f) / kFps;
+                    const double k = f == f1 ? 1.0 : std::clamp((ft - t) / d, 0.0, 1.0);
+                    touch(Kind::Move, f == f1 ? t + d : ft, x1 + (x2 - x1) * k, y1 + (y2 - y1) * k);
+                }
+            }
+            touch(Kind::Up, t + d, x2, y2);
+        } else if (cmdName == "tilt") {
+            in.kind = Kind::Tilt;
+            in.ax = num[0];
+            in.ay = num[1];
+            in.az = num[2];
+            out.push_back(in);
+        } else {
+            static constexpr std::pair<const char*, Kind> kPlain[] = {{"background", Kind::Background},
+                                                                      {"foreground", Kind::Foreground},
+                                                                      {"screenshot", Kind::Screenshot},
+                                                                      {"dump", Kind::Dump},
+                                                                      {"quit", Kind::Quit}};
+            for (const auto& [n, k] : kPlain)
+                if (cmdName == n) in.kind = k;
+            in.file = file;
+            out.push_back(in);
+        }
+    }
+    // Expansions (the up of a tap, the moves of a drag) interleave with later lines by time.
+    std::stable_sort(out.begin(), out.end(), [](const ScriptInput& a, const ScriptInput& b) {
+        if (a.frame != b.frame) return a.frame < b.frame;
+        if (a.time != b.time) return a.time < b.time;
+        return a.line < b.line;
+    });
+    return r;
+}
+
+ScriptResult loadScript(const std::string& path) {
+    std::string text;
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::error_code ec;
+        std::ifstream in(path, std::ios::binary);
+        if (!in || std::filesystem::is_directory(path, ec)) {
+            ScriptResult r;
+            r.error = path + ":0: cannot read the script: " +
+                      (in ? std::string("it is a folder") : std::strerror(errno));
+            return r;
+        }
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            ScriptResult r;
+            r.error = path + ":0: cannot read the script";
+            return r;
+        }
+    }
+    return parseScript(text, path);
+}
+
+}  // namespace desktop

@@ -1,0 +1,23 @@
+// The desktop executable: parses the command line and hands over to the desktop host.
+// Owned by the platform engineer.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "DesktopHost.h"
+#include "Options.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    desktop::ParsedOptions parsed = desktop::parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "toothclinic: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(desktop::usage().c_str(), stdout);
+        return 0;
+    }
+    desktop::DesktopHost host(parsed.options);
+    return host.run();
+}
