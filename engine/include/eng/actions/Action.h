@@ -5,6 +5,13 @@
 // by one part to the next, so its parts run back to back. "By" actions are relative to the
 // state when they start; "To" actions go to absolute values. Stopping an action leaves the
 // node where it stands. Every action is a Ref and is retained by the manager while it runs.
+//
+// Frame timing: the first step of an action sets its elapsed time to 0 whatever dt is, so the
+// node shows the start state on the frame the action was started; each later step adds dt. A
+// 0.5 s action started at frame k (before or during that frame's action update) is therefore
+// done at frame k + 30 at 60 Hz. Ends and the boundaries between the parts of a sequence or a
+// repeat are met within 1e-9 of their time, so 30 steps of 1/60 s finish a 0.5 s action.
+// Elapsed time is summed with compensation, so hours of 1/60 s steps stay exact to ~1e-12 s.
 // Main thread only.
 #pragma once
 
@@ -19,10 +26,11 @@
 namespace eng {
 
 class Node;
+class Sprite;
 class SpriteFrame;
 
 class Action : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
     /// Called when the action starts on a target (also for each repetition of a repeat).
     virtual void startWithTarget(Node* target);
@@ -38,80 +46,103 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
-protected:
+  protected:
     Action() = default;
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
+    /// Bumped by every start and stop. A composite compares it around a child's update: game
+    /// code run by the child (a call-back) may stop or restart the composite meanwhile.
+    uint32_t generation_ = 0;
+
+  private:
+    friend class ActionManager;
+    bool managed_ = false;  // held by the action manager now
 };
 
 /// An action with a duration in seconds.
 class FiniteTimeAction : public Action {
-public:
+  public:
     double getDuration() const { return duration_; }
 
-protected:
+  protected:
     double duration_ = 0.0;
 };
 
 /// An action spread over its duration.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(double dt) override;
     bool isDone() const override;
+    /// Seconds since the first step (0 until the second step).
     double getElapsed() const { return elapsed_; }
 
-protected:
+  protected:
     explicit ActionInterval(double duration);
+    /// The first step sets elapsed to 0; later steps add dt (negative or NaN dt adds nothing).
+    void advance(double dt);
+    /// Fraction of the duration done, 0..1; 1 within 1e-9 of the end or for duration 0.
+    double fraction() const;
     double elapsed_ = 0.0;
+    double compensation_ = 0.0;  // low-order bits lost by elapsed_ (compensated sum)
     bool firstTick_ = true;
 };
 
-/// An action that happens at once.
+/// An action that happens at once. It acts exactly once per start, however often update() is
+/// called (a sequence eased past its end calls its parts' update again).
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void step(double dt) override;
+    void update(double t) final;
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
+    /// What the instant does to its target.
+    virtual void execute() = 0;
     bool done_ = false;
+    bool fired_ = false;
 };
 
 // --- movement, scale, rotation, skew, opacity, colour -------------------------------------
 
+/// Moves by delta. Movement of the node by others meanwhile (another MoveBy, setPosition) is
+/// kept: the action adds its own progress on top, so concurrent moves add up.
 class MoveBy : public ActionInterval {
-public:
+  public:
     static MoveBy* create(double duration, Vec2 delta);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-protected:
+  protected:
     MoveBy(double d, Vec2 delta) : ActionInterval(d), delta_(delta) {}
     Vec2 delta_;
     Vec2 start_;
     Vec2 previous_;
 };
 
+/// Moves from the position at start to an absolute position, ending exactly there.
 class MoveTo : public MoveBy {
-public:
+  public:
     static MoveTo* create(double duration, Vec2 position);
     void startWithTarget(Node* target) override;
+    void update(double t) override;
 
-private:
+  private:
     MoveTo(double d, Vec2 p) : MoveBy(d, {}), end_(p) {}
     Vec2 end_;
 };
 
-/// Moves by delta along `jumps` arcs of the given height.
+/// Moves by delta along `jumps` arcs of the given height (negative: arcs downwards). The arc
+/// adds height * 4 * f * (1 - f) to y, f the fraction of the current jump. Stacks like MoveBy.
 class JumpBy : public ActionInterval {
-public:
+  public:
     static JumpBy* create(double duration, Vec2 delta, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-protected:
+  protected:
     JumpBy(double d, Vec2 delta, float h, int j) : ActionInterval(d), delta_(delta), height_(h), jumps_(j) {}
     Vec2 delta_;
     float height_;
@@ -120,114 +151,121 @@ protected:
     Vec2 previous_;
 };
 
+/// Jumps to an absolute position, ending exactly there.
 class JumpTo : public JumpBy {
-public:
+  public:
     static JumpTo* create(double duration, Vec2 position, float height, int jumps);
     void startWithTarget(Node* target) override;
+    void update(double t) override;
 
-private:
+  private:
     JumpTo(double d, Vec2 p, float h, int j) : JumpBy(d, {}, h, j), end_(p) {}
     Vec2 end_;
 };
 
+/// Scales to absolute factors; ends exactly on them.
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static ScaleTo* create(double duration, float s);
     static ScaleTo* create(double duration, float sx, float sy);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-protected:
-    ScaleTo(double d, float sx, float sy) : ActionInterval(d), endX_(sx), endY_(sy) {}
-    float endX_, endY_;
+  protected:
+    ScaleTo(double d, float sx, float sy) : ActionInterval(d), byX_(sx), byY_(sy) {}
+    float byX_, byY_;  // the factors as given
     float startX_ = 1, startY_ = 1;
-    float deltaX_ = 0, deltaY_ = 0;
+    float endX_ = 1, endY_ = 1;
 };
 
-/// Multiplies the scale at start by the factors.
+/// Multiplies the scale at start by the factors (the end is fixed at start; not stacking).
 class ScaleBy : public ScaleTo {
-public:
+  public:
     static ScaleBy* create(double duration, float s);
     static ScaleBy* create(double duration, float sx, float sy);
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     ScaleBy(double d, float sx, float sy) : ScaleTo(d, sx, sy) {}
 };
 
 class RotateTo : public ActionInterval {
-public:
-    /// Turns the shorter way to the angle (degrees clockwise).
+  public:
+    /// Turns both rotation skews the shorter way (at most 180 degrees) to the angle (degrees
+    /// clockwise) and ends exactly on it; exactly half a turn goes clockwise.
     static RotateTo* create(double duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-private:
+  private:
     RotateTo(double d, float deg) : ActionInterval(d), end_(deg) {}
     float end_;
-    float start_ = 0;
-    float delta_ = 0;
+    double deltaX_ = 0, deltaY_ = 0;
 };
 
+/// Turns both rotation skews by an angle; concurrent turns add up like MoveBy.
 class RotateBy : public ActionInterval {
-public:
+  public:
     static RotateBy* create(double duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-private:
+  private:
     RotateBy(double d, float deg) : ActionInterval(d), delta_(deg) {}
     float delta_;
     float startX_ = 0, startY_ = 0;
+    float previousX_ = 0, previousY_ = 0;
 };
 
 class SkewTo : public ActionInterval {
-public:
+  public:
     static SkewTo* create(double duration, float skewX, float skewY);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-private:
+  private:
     SkewTo(double d, float sx, float sy) : ActionInterval(d), endX_(sx), endY_(sy) {}
     float endX_, endY_;
     float startX_ = 0, startY_ = 0;
 };
 
+/// Opacity goes linearly to the value, rounded to the nearest integer (halves away from 0).
 class FadeTo : public ActionInterval {
-public:
+  public:
     static FadeTo* create(double duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-protected:
+  protected:
     FadeTo(double d, uint8_t o) : ActionInterval(d), end_(o) {}
     uint8_t end_;
     uint8_t start_ = 255;
 };
 
 class FadeIn : public FadeTo {
-public:
+  public:
     static FadeIn* create(double duration);
 
-private:
+  private:
     explicit FadeIn(double d) : FadeTo(d, 255) {}
 };
 
 class FadeOut : public FadeTo {
-public:
+  public:
     static FadeOut* create(double duration);
 
-private:
+  private:
     explicit FadeOut(double d) : FadeTo(d, 0) {}
 };
 
+/// Colour goes linearly to (r, g, b), each channel rounded like FadeTo.
 class TintTo : public ActionInterval {
-public:
+  public:
     static TintTo* create(double duration, uint8_t r, uint8_t g, uint8_t b);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-private:
+  private:
     TintTo(double d, Color3B c) : ActionInterval(d), end_(c) {}
     Color3B end_;
     Color3B start_;
@@ -236,48 +274,59 @@ private:
 // --- instants -------------------------------------------------------------------------------
 
 class Show : public ActionInstant {
-public:
+  public:
     static Show* create();
-    void update(double t) override;
+
+  protected:
+    void execute() override;
 };
 
 class Hide : public ActionInstant {
-public:
+  public:
     static Hide* create();
-    void update(double t) override;
+
+  protected:
+    void execute() override;
 };
 
 class CallFunc : public ActionInstant {
-public:
+  public:
+    /// fn may stop actions, remove nodes (its own target too), run actions, replace the scene.
     static CallFunc* create(std::function<void()> fn);
-    void update(double t) override;
 
-private:
+  protected:
+    void execute() override;
+
+  private:
     explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
     std::function<void()> fn_;
 };
 
 /// Removes the target from its parent (with cleanup) when reached.
 class RemoveSelf : public ActionInstant {
-public:
+  public:
     static RemoveSelf* create();
-    void update(double t) override;
+
+  protected:
+    void execute() override;
 };
 
 class DelayTime : public ActionInterval {
-public:
+  public:
     static DelayTime* create(double duration);
     void update(double) override {}
 
-private:
+  private:
     explicit DelayTime(double d) : ActionInterval(d) {}
 };
 
 // --- composition ----------------------------------------------------------------------------
 
-/// Runs its actions one after the other.
+/// Runs its actions one after the other (a chain of pairs). Time a step carries past the end of
+/// one part goes to the next; a big step runs every part it passes, instants exactly once.
+/// An empty list gives a sequence of length 0 that does nothing; null entries are skipped.
 class Sequence : public ActionInterval {
-public:
+  public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
     static Sequence* create(A*... actions) {
@@ -288,16 +337,17 @@ public:
     void update(double t) override;
     ~Sequence() override;
 
-private:
+  private:
     Sequence(FiniteTimeAction* one, FiniteTimeAction* two);
     FiniteTimeAction* actions_[2] = {nullptr, nullptr};
     double split_ = 0;
     int last_ = -1;
 };
 
-/// Runs its actions at the same time; lasts as long as the longest.
+/// Runs its actions at the same time; lasts as long as the longest (shorter ones are padded
+/// with a delay, so they end at their own time).
 class Spawn : public ActionInterval {
-public:
+  public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
     static Spawn* create(A*... actions) {
@@ -308,15 +358,17 @@ public:
     void update(double t) override;
     ~Spawn() override;
 
-private:
+  private:
     Spawn(FiniteTimeAction* one, FiniteTimeAction* two);
     FiniteTimeAction* one_ = nullptr;
     FiniteTimeAction* two_ = nullptr;
 };
 
-/// Runs an action `times` times (1 .. 4294967295).
+/// Runs an action `times` times (0 .. 4294967295; 0 runs nothing and is done at once). Each
+/// repetition restarts the inner action; time past the end of one goes to the next, and a big
+/// step runs every repetition it passes. An inner action of length 0 runs `times` times at once.
 class Repeat : public ActionInterval {
-public:
+  public:
     static Repeat* create(FiniteTimeAction* action, uint32_t times);
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -324,18 +376,18 @@ public:
     bool isDone() const override;
     ~Repeat() override;
 
-private:
+  private:
     Repeat(FiniteTimeAction* a, uint32_t times);
     FiniteTimeAction* inner_;
     uint32_t times_;
-    uint64_t total_ = 0;
-    double nextDt_ = 0;
-    bool isInstant_ = false;
+    uint64_t total_ = 0;  // repetitions completed since start
 };
 
-/// Repeats an interval action until stopped.
+/// Repeats an interval action until stopped. Repetitions are counted from the start of the
+/// whole action, so none of them drifts, however many run; an inner action of length 0 runs
+/// once per step. Meant to be run on its own (its update() does nothing inside a sequence).
 class RepeatForever : public ActionInterval {
-public:
+  public:
     static RepeatForever* create(ActionInterval* action);
     void startWithTarget(Node* target) override;
     void step(double dt) override;
@@ -344,16 +396,17 @@ public:
     void stop() override;
     ~RepeatForever() override;
 
-private:
+  private:
     explicit RepeatForever(ActionInterval* a);
     ActionInterval* inner_;
+    uint64_t cycles_ = 0;  // repetitions completed since start
 };
 
 // --- easing -----------------------------------------------------------------------------
 
 /// Applies an easing curve to an inner interval action.
 class ActionEase : public ActionInterval {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(double t) override;
@@ -361,79 +414,89 @@ public:
     /// The eased fraction for t in 0..1.
     virtual double ease(double t) const = 0;
 
-protected:
+  protected:
     explicit ActionEase(ActionInterval* inner);
     ActionInterval* inner_;
 };
 
 class EaseElasticOut : public ActionEase {
-public:
-    /// period: length of one oscillation as a fraction of the duration (default 0.3).
+  public:
+    /// period: length of one oscillation as a fraction of the duration (default 0.3); a period
+    /// that is not positive uses 0.3. f(t) = 2^(-10 t) sin((t - p/4) 2 pi / p) + 1, f(0) = 0,
+    /// f(1) = 1.
     static EaseElasticOut* create(ActionInterval* inner, float period = 0.3f);
     double ease(double t) const override;
 
-private:
+  private:
     EaseElasticOut(ActionInterval* inner, float period) : ActionEase(inner), period_(period) {}
     float period_;
 };
 
 class EaseBackOut : public ActionEase {
-public:
-    /// Overshoots by the classic 1.70158 and settles.
+  public:
+    /// Overshoots and settles: with s = 1.70158 and u = t - 1, f(t) = u^2 ((s + 1) u + s) + 1.
     static EaseBackOut* create(ActionInterval* inner);
     double ease(double t) const override;
 
-private:
+  private:
     using ActionEase::ActionEase;
 };
 
 class EaseCubicInOut : public ActionEase {
-public:
+  public:
+    /// 4 t^3 below t = 0.5, 1 - (2 - 2 t)^3 / 2 above.
     static EaseCubicInOut* create(ActionInterval* inner);
     double ease(double t) const override;
 
-private:
+  private:
     using ActionEase::ActionEase;
 };
 
 // --- frame animation ----------------------------------------------------------------------
 
-/// Frames shown one after another, each for delayPerUnit seconds, `loops` times.
+/// Frames shown one after another, each for delayPerUnit seconds, `loops` times. For an endless
+/// animation run Animate under RepeatForever.
 class Animation : public Ref {
-public:
+  public:
     /// Frames by file or frame name (through the sprite-frame cache; missing ones are skipped).
-    static Animation* createWithFileNames(const std::vector<std::string>& names, float delayPerUnit,
+    /// delayPerUnit in seconds (kept in double, so 0.2 means 0.2 s exactly; negative gives 0).
+    static Animation* createWithFileNames(const std::vector<std::string>& names, double delayPerUnit,
                                           uint32_t loops = 1);
-    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+    /// The same from frames; null entries are skipped.
+    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, double delayPerUnit,
                                              uint32_t loops = 1);
     void setRestoreOriginalFrame(bool r) { restore_ = r; }
     bool getRestoreOriginalFrame() const { return restore_; }
     const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return frames_; }
-    float getDelayPerUnit() const { return delay_; }
+    double getDelayPerUnit() const { return delay_; }
     uint32_t getLoops() const { return loops_; }
     /// Total length of one run: frames * delay * loops.
     double getDuration() const;
 
-private:
+  private:
     Animation() = default;
     std::vector<RefPtr<SpriteFrame>> frames_;
-    float delay_ = 0.1f;
+    double delay_ = 0.1;
     uint32_t loops_ = 1;
     bool restore_ = false;
 };
 
-/// Plays an Animation on a sprite target.
+/// Plays an Animation on a sprite target: frame i of n is shown from t = i / (n * loops) on.
+/// With the animation's restore option the sprite gets its picture back when the action
+/// stops. On a node that is not a sprite, or with no frames, it only waits its duration.
 class Animate : public ActionInterval {
-public:
+  public:
+    /// A null animation gives an Animate of no frames and length 0.
     static Animate* create(Animation* animation);
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(double t) override;
 
-private:
+  private:
     explicit Animate(Animation* a);
     RefPtr<Animation> animation_;
     RefPtr<SpriteFrame> original_;
+    Sprite* sprite_ = nullptr;  // the target as a sprite, or null
     int current_ = -1;
 };
 
