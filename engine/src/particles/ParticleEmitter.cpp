@@ -29,7 +29,26 @@ Color4F varied(const Color4F& base, const Color4F& var) {
 }
 
 uint8_t toByte(float v) {
-    return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f));
+    return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f);
+}
+
+// Sine and cosine of an angle in radians to about 1e-7 (plus the reduction's rounding), for
+// every particle every frame: the library's versions cost more than the rest of the drawing.
+inline void sinCos(float x, float& s, float& c) {
+    constexpr float kTwoOverPi = 0.636619772f;
+    constexpr float kHalfPiHi = 1.57079601f, kHalfPiLo = 3.13916473e-07f;  // pi/2 in two parts
+    // Nearest quadrant by integer conversion (a library rounding call would cost as much).
+    const int quadrant = static_cast<int>(x * kTwoOverPi + std::copysign(0.5f, x));
+    const float n = static_cast<float>(quadrant);
+    const float r = (x - n * kHalfPiHi) - n * kHalfPiLo;  // in [-pi/4, pi/4]
+    const float r2 = r * r;
+    const float sr = r * (1.0f + r2 * (-1.0f / 6 + r2 * (1.0f / 120 + r2 * (-1.0f / 5040))));
+    const float cr = 1.0f + r2 * (-0.5f + r2 * (1.0f / 24 + r2 * (-1.0f / 720 + r2 * (1.0f / 40320))));
+    // Quadrant fix-up without branches: spins are random, so a switch mispredicts.
+    const float a = (quadrant & 1) ? cr : sr;
+    const float b = (quadrant & 1) ? sr : cr;
+    s = (quadrant & 2) ? -a : a;
+    c = ((quadrant + 1) & 2) ? -b : b;
 }
 
 }  // namespace
@@ -146,7 +165,9 @@ void ParticleEmitter::step(Particle& p, float dt) const {
     } else {
         p.polarAngle += p.deltaPolarAngle * dt;
         p.radius += p.deltaRadius * dt;
-        p.pos = p.start + Vec2(std::cos(p.polarAngle) * p.radius, std::sin(p.polarAngle) * p.radius);
+        float sn, cs;
+        sinCos(p.polarAngle, sn, cs);
+        p.pos = p.start + Vec2(cs * p.radius, sn * p.radius);
     }
     p.size = std::max(0.0f, p.size + p.deltaSize * dt);
     p.spin += p.deltaSpin * dt;
@@ -172,8 +193,8 @@ size_t ParticleEmitter::buildQuads(const AffineTransform& m, float opacity, floa
                                             p.origin.y + m.b * p.pos.x + m.d * p.pos.y);
         // Half-extent vectors along the particle's own axes, spun clockwise, then through the
         // linear part of the transform (so a mirrored system mirrors the pictures too).
-        const float rad = -degToRad(p.spin);
-        const float cs = std::cos(rad), sn = std::sin(rad);
+        float sn = 0.0f, cs = 1.0f;
+        if (p.spin != 0.0f) sinCos(-degToRad(p.spin), sn, cs);
         const float hw = p.size * 0.5f, hh = p.size * aspect * 0.5f;
         const Vec2 ax(cs * hw, sn * hw), ay(-sn * hh, cs * hh);
         const Vec2 wx(m.a * ax.x + m.c * ax.y, m.b * ax.x + m.d * ax.y);
