@@ -33,17 +33,20 @@ class HostActivityTest : public ::testing::Test {
         JVM_ENV_OR_FAIL(e);
         env = e;
         ASSERT_TRUE(jvmtest::callStaticVoid(env, "clearCalls"));
+        mark = jvmtest::messageCount();
         eng::Trace::setSink([this](const char* ev, const nlohmann::json& f) {
             if (std::string(ev) == "host") hostEvents.push_back(f.value("method", "?"));
         });
     }
     void TearDown() override {
         eng::Trace::setSink({});
-        EXPECT_TRUE(jvmtest::jniComplaints().empty()) << jvmtest::jniComplaints().front();
+        const auto complaints = jvmtest::jniComplaints(mark);
+        EXPECT_TRUE(complaints.empty()) << complaints.front();
     }
     std::string callLog() const { return jvmtest::callStaticString(env, "callLog"); }
 
     JNIEnv* env = nullptr;
+    size_t mark = 0;
     std::vector<std::string> hostEvents;
 };
 

@@ -1,6 +1,7 @@
 // One real JVM per test process for the bridge tests: started with the host stand-in's classes
-// on the class path and with JNI checking on, then told to load the game's native library with
-// System.load, so that JNI_OnLoad and the binding of the exported callbacks run as on the phone.
+// on the class path and with JNI checking on, then made to load the game's native library from
+// Java (System.loadLibrary), so that JNI_OnLoad and the binding of the exported callbacks run as
+// on the phone.
 // Everything the JVM prints goes through a hook that keeps it, so tests can require that no
 // JNI warning (pending exception, leaked local references) came up. A process can start only
 // one JVM, which is why each host stand-in has its own test binary. Main thread only.
@@ -49,28 +50,39 @@ inline jint JNICALL keepMessage(FILE* fp, const char* format, va_list args) {
     return n;
 }
 
-/// JVM output so far that reports misuse of JNI ("WARNING", "FATAL").
-inline std::vector<std::string> jniComplaints() {
+/// Number of JVM messages so far (a mark for jniComplaints).
+inline size_t messageCount() {
+    std::lock_guard<std::mutex> lock(messageMutex());
+    return messages().size();
+}
+
+/// JVM output since the mark that reports misuse of JNI ("WARNING", "FATAL").
+inline std::vector<std::string> jniComplaints(size_t since = 0) {
     std::lock_guard<std::mutex> lock(messageMutex());
     std::vector<std::string> out;
-    for (const std::string& m : messages())
+    for (size_t i = since; i < messages().size(); ++i) {
+        const std::string& m = messages()[i];
         if (m.find("WARNING") != std::string::npos || m.find("FATAL") != std::string::npos) out.push_back(m);
+    }
     return out;
 }
 
 inline Session start() {
     Session s;
-    std::string classPath = std::string("-Djava.class.path=") + TC_HOST_CLASSES;
-    JavaVMOption options[3];
+    std::string classPath = std::string("-Djava.class.path=") + TC_HOST_CLASSES + ":" + TC_LOADER_CLASSES;
+    std::string libraryPath = std::string("-Djava.library.path=") + TC_BRIDGE_LIBRARY_DIR;
+    JavaVMOption options[4];
     options[0].optionString = classPath.data();
     options[0].extraInfo = nullptr;
-    options[1].optionString = const_cast<char*>("-Xcheck:jni");
+    options[1].optionString = libraryPath.data();
     options[1].extraInfo = nullptr;
-    options[2].optionString = const_cast<char*>("vfprintf");
-    options[2].extraInfo = reinterpret_cast<void*>(&keepMessage);
+    options[2].optionString = const_cast<char*>("-Xcheck:jni");
+    options[2].extraInfo = nullptr;
+    options[3].optionString = const_cast<char*>("vfprintf");
+    options[3].extraInfo = reinterpret_cast<void*>(&keepMessage);
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_6;
-    args.nOptions = 3;
+    args.nOptions = 4;
     args.options = options;
     args.ignoreUnrecognized = JNI_FALSE;
     void* env = nullptr;
@@ -81,12 +93,12 @@ inline Session start() {
     s.env = static_cast<JNIEnv*>(env);
     JNIEnv* e = s.env;
     e->PushLocalFrame(8);
-    jclass system = e->FindClass("java/lang/System");
-    jmethodID load = system ? e->GetStaticMethodID(system, "load", "(Ljava/lang/String;)V") : nullptr;
-    if (load) e->CallStaticVoidMethod(system, load, e->NewStringUTF(TC_BRIDGE_LIBRARY));
+    jclass loader = e->FindClass("com/toothclinic/test/NativeLibrary");
+    jmethodID load = loader ? e->GetStaticMethodID(loader, "load", "()V") : nullptr;
+    if (load) e->CallStaticVoidMethod(loader, load);
     if (!load || e->ExceptionCheck()) {
         e->ExceptionDescribe();
-        s.error = std::string("System.load(") + TC_BRIDGE_LIBRARY + ") failed";
+        s.error = std::string("loading the native library from ") + TC_BRIDGE_LIBRARY_DIR + " failed";
     }
     e->PopLocalFrame(nullptr);
     return s;
@@ -112,7 +124,7 @@ inline std::string callStaticString(JNIEnv* e, const char* method) {
     jmethodID mid = cls ? e->GetStaticMethodID(cls, method, "()Ljava/lang/String;") : nullptr;
     if (mid) {
         auto str = static_cast<jstring>(e->CallStaticObjectMethod(cls, mid));
-        if (str) {
+        if (!e->ExceptionCheck() && str) {
             const char* c = e->GetStringUTFChars(str, nullptr);
             out = c;
             e->ReleaseStringUTFChars(str, c);
@@ -130,7 +142,7 @@ inline int callStaticInt(JNIEnv* e, const char* method) {
     jclass cls = e->FindClass(hostjni::kHostActivityClass);
     jmethodID mid = cls ? e->GetStaticMethodID(cls, method, "()I") : nullptr;
     if (mid) out = e->CallStaticIntMethod(cls, mid);
-    if (e->ExceptionCheck()) out = -1;
+    if (!mid || e->ExceptionCheck()) out = -1;
     e->ExceptionClear();
     e->PopLocalFrame(nullptr);
     return out;
@@ -167,7 +179,8 @@ inline bool jvmHealthy(JNIEnv* e) {
     e->PushLocalFrame(4);
     jclass cls = e->FindClass("java/lang/Integer");
     jmethodID mid = cls ? e->GetStaticMethodID(cls, "parseInt", "(Ljava/lang/String;)I") : nullptr;
-    const jint v = mid ? e->CallStaticIntMethod(cls, mid, e->NewStringUTF("42")) : 0;
+    jstring text = mid ? e->NewStringUTF("42") : nullptr;
+    const jint v = text ? e->CallStaticIntMethod(cls, mid, text) : 0;
     const bool ok = v == 42 && !e->ExceptionCheck();
     e->ExceptionClear();
     e->PopLocalFrame(nullptr);

@@ -8,6 +8,10 @@ import java.util.List;
  * game asks for, each recording its call, and the banner callback the game exports.
  */
 public final class HostActivity {
+    static {
+        System.loadLibrary("toothclinic");  // as the phone's activity does
+    }
+
     private static final List<String> calls = new ArrayList<>();
 
     private HostActivity() {}

@@ -8,6 +8,10 @@ import java.util.List;
  * expects. The game's calls of the others must do nothing and leave the JVM healthy.
  */
 public final class HostActivity {
+    static {
+        System.loadLibrary("toothclinic");  // as the phone's activity does
+    }
+
     private static final List<String> calls = new ArrayList<>();
 
     private HostActivity() {}
