@@ -10,7 +10,7 @@ import math
 import svgkit as K
 from svgkit import INK, Drawing, circle, num, rounded_polygon, rrect
 
-GLYPH_SW = 4.5  # outline of the white symbols on a 120 px button
+GLYPH_SW = 4.5  # outline of the white symbols (on the 120 layout grid)
 
 
 def disc(d, size, colour, r=None, cy=None):
@@ -18,7 +18,7 @@ def disc(d, size, colour, r=None, cy=None):
     cx = size / 2
     r = r if r is not None else size / 2 - 9
     cy = cy if cy is not None else size / 2 - 2
-    d.shadow(circle(cx, cy, r), dy=5, std=3, opacity=0.28)
+    d.shadow(circle(cx, cy, r), dy=4, std=2.5, opacity=0.28)
     d.shape(circle(cx, cy, r), colour, sw=K.OUTLINE_BUTTON, shift=r * 0.12, highlight=False)
     # rim: a light ring inside the outline, brighter at the top left
     d.stroke(K.arc_path(cx, cy, r - 8, 150, 300), sw=5, color=K.light(colour), opacity=0.9)
@@ -126,87 +126,90 @@ def play_shape(cx, cy, s):
 # ------------------------------------------------------------------ buttons
 
 
-def speaker_button(off):
-    d = Drawing(120, 120)
-    cx, cy, r = disc(d, 120, 'grey' if off else 'sky')
-    glyph(d, speaker_shape(cx - 10, cy, 54))
-    if not off:
-        d.stroke(K.arc_path(cx + 6, cy, 17, -45, 45), sw=12, color=INK)
-        d.stroke(K.arc_path(cx + 6, cy, 17, -45, 45), sw=5, color='#FFFFFF')
-        d.stroke(K.arc_path(cx + 6, cy, 31, -48, 48), sw=12, color=INK)
-        d.stroke(K.arc_path(cx + 6, cy, 31, -48, 48), sw=5, color='#FFFFFF')
-    else:
-        slash(d, cx, cy, 36)
+BUTTON = 128  # pixels; the disc with its outline is 119 across: 95 design units at scale 0.8
+LAYOUT = 120  # the symbols are laid out on a 120 grid and scaled up to BUTTON
+
+
+def round_button(colour, symbol, size=BUTTON):
+    """A round button: the disc in colour with symbol(d, cx, cy) on it."""
+    d = Drawing(size, size)
+    with d.group(transform=f'scale({num(size / LAYOUT)})'):
+        cx, cy, r = disc(d, LAYOUT, colour, r=53.5, cy=57.5)
+        symbol(d, cx, cy)
     return d
 
 
-def music_button(off):
-    d = Drawing(120, 120)
-    cx, cy, r = disc(d, 120, 'grey' if off else 'pink')
-    glyph(d, note_shape(cx, cy + 2, 64))
-    if off:
-        slash(d, cx, cy, 36)
-    return d
+def speaker_symbol(off):
+    def draw(d, cx, cy):
+        glyph(d, speaker_shape(cx - 10, cy, 56))
+        if not off:
+            for r, span in ((17, 45), (31, 48)):
+                d.stroke(K.arc_path(cx + 6, cy, r, -span, span), sw=12, color=INK)
+                d.stroke(K.arc_path(cx + 6, cy, r, -span, span), sw=5, color='#FFFFFF')
+        else:
+            slash(d, cx, cy, 38)
+    return draw
 
 
-def setting_button():
-    d = Drawing(120, 120)
-    cx, cy, r = disc(d, 120, 'purple')
-    g = gear_shape(cx, cy, 38, 29, teeth=8)
-    glyph(d, g)
+def music_symbol(off):
+    def draw(d, cx, cy):
+        glyph(d, note_shape(cx, cy + 2, 66))
+        if off:
+            slash(d, cx, cy, 38)
+    return draw
+
+
+def gear_symbol(d, cx, cy):
+    glyph(d, gear_shape(cx, cy, 39, 30, teeth=8))
     d.add(f'<circle cx="{num(cx)}" cy="{num(cy)}" r="12" fill="{K.base("purple")}" stroke="{INK}" '
           f'stroke-width="{GLYPH_SW}"/>')
-    return d
 
 
-def house_button(size):
-    d = Drawing(size, size)
-    cx, cy, r = disc(d, size, 'orange')
-    s = size * 0.56
-    roof, body, door, chimney = house_shapes(cx, cy + 0.02 * size, s)
+def house_symbol(d, cx, cy):
+    roof, body, door, chimney = house_shapes(cx, cy + 2.5, 68)
     glyph(d, chimney, fill='red')
     glyph(d, body)
     glyph(d, roof, fill='red')
     d.add(f'<path d="{door}" fill="{K.base("orange")}" stroke="{INK}" stroke-width="{num(GLYPH_SW - 0.5)}" '
           f'stroke-linejoin="round"/>')
-    return d
 
 
-def share_button():
-    d = Drawing(120, 120)
-    cx, cy, r = disc(d, 120, 'blue')
-    a = (cx + 19, cy - 21)
-    b = (cx - 20, cy + 1)
-    c = (cx + 19, cy + 23)
+def share_symbol(d, cx, cy):
+    # drawn left of centre: in the unfolded settings row the camera button, 56 units to the
+    # right, covers the right part of this one
+    cx -= 9
+    a = (cx + 16, cy - 22)
+    b = (cx - 18, cy + 1)
+    c = (cx + 16, cy + 24)
     for p, q in ((a, b), (b, c)):
         line = f'M{num(p[0])},{num(p[1])} L{num(q[0])},{num(q[1])}'
         d.stroke(line, sw=15, color=INK)
         d.stroke(line, sw=6, color='#FFFFFF')
     for p in (a, b, c):
         glyph(d, circle(p[0], p[1], 12))
-    return d
 
 
-def camera_button():
-    d = Drawing(120, 120)
-    cx, cy, r = disc(d, 120, 'yellow')
-    body = rrect(cx - 34, cy - 18, 68, 46, 12)
+def camera_symbol(d, cx, cy):
+    body = rrect(cx - 35, cy - 18, 70, 47, 12)
     bump = rrect(cx - 14, cy - 28, 28, 16, 6)
     glyph(d, bump)
     glyph(d, body)
     d.add(f'<circle cx="{num(cx)}" cy="{num(cy + 5)}" r="15" fill="{K.base("sky")}" stroke="{INK}" '
           f'stroke-width="{GLYPH_SW}"/>')
     d.add(f'<circle cx="{num(cx - 5)}" cy="{num(cy)}" r="4.5" fill="#FFFFFF"/>')
-    d.add(f'<circle cx="{num(cx + 22)}" cy="{num(cy - 9)}" r="4" fill="{K.base("red")}" stroke="{INK}" '
+    d.add(f'<circle cx="{num(cx + 23)}" cy="{num(cy - 9)}" r="4" fill="{K.base("red")}" stroke="{INK}" '
           f'stroke-width="2.5"/>')
-    return d
 
 
-def next_button():
-    d = Drawing(128, 128)
-    cx, cy, r = disc(d, 128, 'green')
-    glyph(d, arrow_shape(cx + 2, cy, 70), sw=5)
-    return d
+def arrow_symbol(d, cx, cy):
+    glyph(d, arrow_shape(cx + 2, cy, 66), sw=5)
+
+
+def apps_symbol(d, cx, cy):
+    for colour, sx, sy in (('pink', -1, -1), ('yellow', 1, -1), ('green', -1, 1), ('sky', 1, 1)):
+        t = rrect(cx + sx * 15 - 12.5, cy + sy * 15 - 12.5, 25, 25, 7)
+        d.shadow(t, dy=3, dx=1, std=1.2, opacity=0.3)
+        d.shape(t, colour, sw=4, shift=3, highlight=False)
 
 
 def close_button():
@@ -296,18 +299,18 @@ def pointing_hand():
 
 
 K.run({
-    'Sound': lambda: speaker_button(False),
-    'mute': lambda: speaker_button(True),
-    'Music': lambda: music_button(False),
-    'musicoff': lambda: music_button(True),
-    'Setting': setting_button,
-    'Level': lambda: house_button(120),
-    'Home': lambda: house_button(128),
-    'Share': share_button,
-    'Setting_Camera': camera_button,
-    'View_Next': next_button,
+    'Sound': lambda: round_button('sky', speaker_symbol(False)),
+    'mute': lambda: round_button('grey', speaker_symbol(True)),
+    'Music': lambda: round_button('pink', music_symbol(False)),
+    'musicoff': lambda: round_button('grey', music_symbol(True)),
+    'Setting': lambda: round_button('purple', gear_symbol),
+    'Level': lambda: round_button('orange', house_symbol),
+    'Home': lambda: round_button('orange', house_symbol),
+    'Share': lambda: round_button('blue', share_symbol),
+    'Setting_Camera': lambda: round_button('yellow', camera_symbol),
+    'View_Next': lambda: round_button('green', arrow_symbol),
     'Popup_close': close_button,
-    'More_apps': more_apps_button,
+    'More_apps': lambda: round_button('purple', apps_symbol),
     'Right_complet': check_badge,
     'Mainscreen_Playbutton': play_button,
     'Mainscreen_PlayShadow': play_shadow,
