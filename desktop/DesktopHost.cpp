@@ -13,8 +13,10 @@
 #include "AppDelegate.h"
 #include "EventLog.h"
 #include "FrameOutput.h"
+#include "Globals.h"
 #include "HostBridge.h"
 #include "HostServices.h"
+#include "SceneDirectory.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
@@ -192,7 +194,18 @@ int DesktopHost::Impl::setUp() {
     eng::Director::getInstance()->setOpenGLView(view.get());
     if (!opt.headless && !accelerometer.open())
         eng::log(eng::LogLevel::Info, "no accelerometer: the arrow keys tilt the device");
+    if (opt.patient != 0) Selected_Charater = opt.patient;
     if (!app->applicationDidFinishLaunching()) return fail(1, "the game did not start");
+    if (!opt.start.empty()) {
+        // Jump past the splash: the scene replaces it before the first frame is drawn.
+        eng::Scene* first = SceneDirectory::make(opt.start);
+        if (!first) {
+            std::string known;
+            for (const std::string& n : SceneDirectory::names()) known += (known.empty() ? "" : ", ") + n;
+            return fail(2, "--start: no scene called '" + opt.start + "' (known: " + known + ")");
+        }
+        eng::Director::getInstance()->replaceScene(first);
+    }
     return 0;
 }
 

@@ -42,6 +42,9 @@ std::string usage() {
            "  --pictures-dir DIR  where saved pictures go, in a folder 'Tooth Clinic' (default: the\n"
            "                      user's pictures folder; headless: DATA-DIR/Pictures)\n"
            "  --exit-answer A     headless: answer 'yes' or 'no' (default) to the exit dialog\n"
+           "  --start SCENE       start in this scene instead of the splash (MainScreen,\n"
+           "                      LevelScreen, PlayArea, Find_View, Teeth_Color ...)\n"
+           "  --patient N         the chosen patient, 1 to 4 (default 1)\n"
            "  --help              this text\n"
            "\n"
            "Script commands: down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 D |\n"
@@ -124,6 +127,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.exitAnswerYes = v == "yes";
+        } else if (name == "--start") {
+            if (!value(o.start)) return r;
+        } else if (name == "--patient") {
+            if (!value(v)) return r;
+            if (v.size() != 1 || v[0] < '1' || v[0] > '4') {
+                r.error = "--patient: expected 1, 2, 3 or 4, got '" + v + "'";
+                return r;
+            }
+            o.patient = v[0] - '0';
         } else {
             r.error = "unknown option '" + args[i] + "' (try --help)";
             return r;

@@ -635,7 +635,7 @@ def build_dentist():
         part("mouth_" + k, (-56, 540, 56, 610), (0.0, 575.0), "head", 7, lambda p, k=k: d_mouth(p, k), visible=(k == "smile"), slot="mouth")
     part("hair_front", (-142, 640, 142, 830), (hx, hy - 100), "head", 8, d_hair_front)
     part("forearm_L", (-230, 330, -30, 840), D_ELBOW_L, "upperarm_L", 9, d_forearm_brush)
-    write_parts_json(folder, "Main_screen", (560.0, 50.0), parts, extra={"scale": 0.85, "space": "skeleton space: origin between the feet, y up; the main screen shows it at (560, 50) at scale 0.85"})
+    write_parts_json(folder, "Main_screen", (0.0, 0.0), parts, extra={"scale": 0.85, "space": "skeleton space: origin between the feet, y up; the main screen shows it at (560, 50) at scale 0.85"})
     return parts
 
 

@@ -1,0 +1,56 @@
+#include "SceneDirectory.h"
+
+#include "Find_View.h"
+#include "LevelScreen.h"
+#include "MainScreen.h"
+#include "SplashScreen.h"
+#include "eng/base/Log.h"
+
+namespace {
+
+struct Entry {
+    const char* name;
+    eng::Scene* (*make)();
+};
+
+// Play order. A new scene adds its row here.
+const Entry kScenes[] = {
+    {"SplashScreen", &SplashScreen::scene},
+    {"MainScreen", &MainScreen::scene},
+    {"LevelScreen", &LevelScreen::scene},
+    {"Find_View", &Find_View::scene},
+};
+
+}  // namespace
+
+namespace SceneDirectory {
+
+eng::Scene* make(const std::string& name) {
+    for (const Entry& e : kScenes)
+        if (name == e.name) return e.make();
+    return nullptr;
+}
+
+std::vector<std::string> names() {
+    std::vector<std::string> out;
+    for (const Entry& e : kScenes) out.emplace_back(e.name);
+    return out;
+}
+
+}  // namespace SceneDirectory
+
+namespace SceneDirectory {
+
+std::string roomName(uint32_t index) {
+    index %= 6u;
+    return index == 0 ? std::string("PlayArea") : "PlayArea" + std::to_string(index + 1);
+}
+
+eng::Scene* room(uint32_t index) {
+    const std::string name = roomName(index);
+    if (eng::Scene* s = make(name)) return s;
+    eng::logOnce("room:" + name, "room " + name + " is not in this build: room 1 instead");
+    return make(roomName(0));
+}
+
+}  // namespace SceneDirectory

@@ -1,0 +1,134 @@
+// Patient selection through the driver: the carousel's slots and opacity markers, the arrows'
+// lock, home versus back key, and the hand-over to a room drawn at random.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "GameRun.h"
+#include "SceneDirectory.h"
+
+using tc::test::findImage;
+using tc::test::GameRun;
+using tc::test::json;
+using tc::test::runGame;
+
+namespace {
+
+constexpr const char* kNext = "675 874";
+constexpr const char* kPrevious = "84 874";
+constexpr const char* kHome = "60 54";
+constexpr const char* kCentre = "384 412";
+constexpr const char* kRight = "700 412";
+
+GameRun runLevel(const std::string& script, int patient = 0, uint32_t seed = 1) {
+    tc::test::RunOptions options;
+    options.start = "LevelScreen";
+    options.patient = patient;
+    options.seed = seed;
+    return runGame(script, options);
+}
+
+struct Thumb {
+    float x, y;
+    int opacity;
+};
+
+Thumb thumb(const json& dump, int k) {
+    const json* t = findImage(dump, "Level_Thumb" + std::to_string(k) + ".png");
+    if (!t) return {0, 0, -1};
+    return {(*t)["x"].get<float>(), (*t)["y"].get<float>(), (*t)["opacity"].get<int>()};
+}
+
+int arrowOpacity(const json& dump, bool previous) {
+    for (const json* n :
+         tc::test::findNodes(dump, [](const json& j) { return j.value("image", "") == "View_Next.png"; }))
+        if ((*n)["flipX"].get<bool>() == previous) return (*n)["opacity"].get<int>();
+    return -1;
+}
+
+}  // namespace
+
+TEST(LevelScreen, RowSlidesIntoItsSlotsAroundTheChosenPatient) {
+    struct Case {
+        int patient;
+        std::vector<float> xs;  // thumbnails 1..4 after the slide (design units)
+        int previous, next;     // arrow opacities
+    };
+    const Case cases[] = {
+        {1, {384, 888, 1168, 1168}, 150, 255},  // 4 stays off screen on the right
+        {2, {-120, 384, 888, 1168}, 255, 255},
+        {4, {-400, -400, -120, 384}, 255, 150},  // 1 waits off screen on the left
+    };
+    for (const Case& c : cases) {
+        GameRun run = runLevel("1 dump row.json\n1.1 quit", c.patient);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const json dump = run.dump("row.json");
+        for (int k = 1; k <= 4; ++k) {
+            const Thumb t = thumb(dump, k);
+            EXPECT_FLOAT_EQ(t.x, c.xs[static_cast<size_t>(k - 1)])
+                << "patient " << c.patient << " thumb " << k;
+            EXPECT_EQ(t.opacity, k == c.patient ? 255 : 254) << "patient " << c.patient << " thumb " << k;
+        }
+        EXPECT_EQ(arrowOpacity(dump, true), c.previous) << c.patient;
+        EXPECT_EQ(arrowOpacity(dump, false), c.next) << c.patient;
+    }
+}
+
+TEST(LevelScreen, ArrowsMoveOnePatientPerLockAndDimmedArrowsIgnoreTaps) {
+    // Two taps on next within 0.8 s, then one after; a tap on the dimmed previous arrow first.
+    GameRun run = runLevel(std::string("0.5 tap ") + kPrevious + "\n1 tap " + kNext + "\n1.3 tap " + kNext +
+                               "\n2 tap " + kNext + "\n3 dump row.json\n3.1 quit",
+                           1);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const json dump = run.dump("row.json");
+    EXPECT_EQ(thumb(dump, 3).opacity, 255);
+    EXPECT_FLOAT_EQ(thumb(dump, 3).x, 384);
+    EXPECT_EQ(arrowOpacity(dump, true), 255);
+    const auto effects = run.effects();
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "tap.mp3"), 2);
+}
+
+TEST(LevelScreen, BackKeyKeepsThePatientAndHomeResetsIt) {
+    // Browse to patient 4, back key to the title, Play back in: 4 is still centred.
+    GameRun kept = runLevel(
+        std::string("1 tap ") + kNext + "\n2 key back\n3 tap 155 776\n4.5 dump row.json\n4.6 quit", 3);
+    ASSERT_EQ(kept.status, 0) << kept.errors;
+    EXPECT_EQ(kept.scenes(),
+              (std::vector<std::string>{"SplashScreen", "LevelScreen", "MainScreen", "LevelScreen"}));
+    EXPECT_EQ(thumb(kept.dump("row.json"), 4).opacity, 255);
+    // Home: patient 1 again, after the press animation of 0.4 s.
+    GameRun reset =
+        runLevel(std::string("1 tap ") + kHome + "\n2 tap 155 776\n3.5 dump row.json\n3.6 quit", 3);
+    ASSERT_EQ(reset.status, 0) << reset.errors;
+    EXPECT_EQ(thumb(reset.dump("row.json"), 1).opacity, 255);
+    const auto main = reset.eventsOf("scene");
+    ASSERT_GE(main.size(), 3u);
+    EXPECT_EQ(main[2]["name"], "MainScreen");
+    EXPECT_NEAR(main[2]["t"].get<double>(), 1.45, 0.02);
+}
+
+TEST(LevelScreen, OnlyTheCentreThumbnailStartsARoomAndOnlyOnce) {
+    GameRun run = runLevel(std::string("1 tap ") + kRight + "\n1.5 tap " + kCentre + "\n1.6 tap " + kCentre +
+                           "\n1.7 dump blast.json\n3 quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto effects = run.effects();
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "click.mp3"), 1);
+    const json dump = run.dump("blast.json");
+    const json* blast = tc::test::findType(dump, "Particles");
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ((*blast)["plist"], "Zoom_Blast.plist");
+    EXPECT_EQ((*blast)["z"], 10);
+    const auto scenes = run.scenes();
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[2].rfind("PlayArea", 0), 0u) << scenes[2];
+    EXPECT_NEAR(run.eventsOf("scene").back()["t"].get<double>(), 2.05, 0.02);
+    EXPECT_TRUE(run.eventsOf("host").empty());  // no ad on the way in
+}
+
+TEST(LevelScreen, RoomsAreNumberedFromTheDrawsRemainder) {
+    const std::pair<uint32_t, const char*> table[] = {
+        {0, "PlayArea"},  {1, "PlayArea2"}, {2, "PlayArea3"},           {3, "PlayArea4"},
+        {4, "PlayArea5"}, {5, "PlayArea6"}, {4294967295u, "PlayArea4"}, {4294967290u, "PlayArea5"},
+    };
+    for (const auto& [draw, room] : table) EXPECT_EQ(SceneDirectory::roomName(draw % 6u), room) << draw;
+}

@@ -1,0 +1,144 @@
+#include "GameRun.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tc::test {
+
+namespace {
+
+std::string freshDir() {
+    static std::atomic<int> counter{0};
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() /
+        ("tc-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
+    return base.string();
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void collect(const json& node, const std::function<bool(const json&)>& match, std::vector<const json*>& out,
+             bool firstOnly) {
+    if (!node.is_object()) return;
+    if (match(node)) {
+        out.push_back(&node);
+        if (firstOnly) return;
+    }
+    auto kids = node.find("children");
+    if (kids == node.end() || !kids->is_array()) return;
+    for (const json& child : *kids) {
+        collect(child, match, out, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+}  // namespace
+
+json GameRun::dump(const std::string& file) const {
+    const std::string text = readAll(path(file));
+    if (text.empty()) return json();
+    return json::parse(text, nullptr, false).is_discarded() ? json() : json::parse(text);
+}
+
+std::vector<json> GameRun::eventsOf(const std::string& ev) const {
+    std::vector<json> out;
+    for (const json& e : events)
+        if (e.value("ev", "") == ev) out.push_back(e);
+    return out;
+}
+
+std::vector<std::string> GameRun::scenes() const {
+    std::vector<std::string> out;
+    for (const json& e : eventsOf("scene")) out.push_back(e.value("name", ""));
+    return out;
+}
+
+std::vector<std::string> GameRun::effects() const {
+    std::vector<std::string> out;
+    for (const json& e : eventsOf("effect")) out.push_back(e.value("file", ""));
+    return out;
+}
+
+GameRun runGame(const std::string& script, const RunOptions& options) {
+    GameRun run;
+    run.dir = freshDir();
+    { std::ofstream(run.path("script.txt")) << script << "\n"; }
+    std::vector<std::string> args = {TC_GAME_BINARY, "--headless",
+                                     "--seed",       std::to_string(options.seed),
+                                     "--size",       options.size,
+                                     "--script",     run.path("script.txt"),
+                                     "--events",     run.path("events.jsonl"),
+                                     "--data-dir",   run.path("data"),
+                                     "--assets",     TC_ASSET_DIR};
+    if (!options.start.empty()) {
+        args.push_back("--start");
+        args.push_back(options.start);
+    }
+    if (options.patient != 0) {
+        args.push_back("--patient");
+        args.push_back(std::to_string(options.patient));
+    }
+    args.insert(args.end(), options.extra.begin(), options.extra.end());
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Child: the run's folder is the working folder, so relative output names land there.
+        if (::chdir(run.dir.c_str()) != 0) ::_exit(127);
+        const int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err >= 0) ::dup2(err, 2);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    if (pid > 0) {
+        int status = 0;
+        if (::waitpid(pid, &status, 0) == pid)
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    run.errors = readAll(run.path("stderr.txt"));
+    std::istringstream lines(readAll(run.path("events.jsonl")));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        json e = json::parse(line, nullptr, false);
+        if (!e.is_discarded()) run.events.push_back(std::move(e));
+    }
+    return run;
+}
+
+const json* findNode(const json& root, const std::function<bool(const json&)>& match) {
+    std::vector<const json*> out;
+    collect(root, match, out, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+std::vector<const json*> findNodes(const json& root, const std::function<bool(const json&)>& match) {
+    std::vector<const json*> out;
+    collect(root, match, out, false);
+    return out;
+}
+
+const json* findImage(const json& root, const std::string& image) {
+    return findNode(root, [&](const json& n) { return n.value("image", "") == image; });
+}
+
+const json* findType(const json& root, const std::string& type) {
+    return findNode(root, [&](const json& n) { return n.value("type", "") == type; });
+}
+
+}  // namespace tc::test
