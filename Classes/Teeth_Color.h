@@ -1,10 +1,38 @@
-// The decoration studio: the last scene of a play-through. The clean patient sits in the chair;
-// the player paints teeth and puts stickers on them, then (after Next) draws over the screen,
-// places a magic-camera picture and takes and saves a photo.
+// The decoration studio, the last scene of a play-through. The clean patient sits in the chair.
+// In `decorationStage` a colour tool paints single teeth in nine colours and a sticker tool
+// puts one of nine stickers on single teeth; Next enters `photoStage`, where the camera takes a
+// photo of the scene (shown in a frame, from where it is saved to the album), the magic camera
+// puts a draggable picture over the scene, and the drawing button switches to drawing mode:
+// pencils, stamps and an eraser over the whole screen, into `canvas`.
+//
+// Rules the player can see, kept here in one place:
+// - `dimBackground` is the modal flag. Modal gate: opacity 255 and no action (an overlay is
+//   fully open); idle gate: opacity 0 and no action (nothing open, fading or locked). After
+//   each selection it runs a 0.4 s wait (the busy lock), so a second tap in that time is lost.
+// - Hit tests are bounding boxes; children of the tray, a picker or the photo layer are tested
+//   in that parent's space, a closed (scale 0) parent or a zero-sized element is never hit.
+// - Per-tooth state lives on the tooth sprites: tag 1 = has the current colour, opacity 254 =
+//   has the current sticker.
+// - Touch began returns false (the touch is not followed) only when it enters or leaves
+//   drawing mode.
+//
 // Owned by the studio engineer. Main thread only.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
+#include "DrawingCanvas.h"
 #include "SceneSkeleton.h"
+#include "StudioPicker.h"
+
+namespace eng {
+class Sprite;
+class RenderTexture;
+}  // namespace eng
+namespace skel {
+class SkeletonAnimation;
+}
 
 class Teeth_Color : public eng::Layer {
   public:
@@ -24,7 +52,112 @@ class Teeth_Color : public eng::Layer {
     /// The back key: full-screen ad, all effects stopped, "tap.mp3", patient selection.
     virtual void onKeyReleased(eng::KeyCode code, eng::Event* event);
 
+    /// Captures the scene (without the settings panel and the three mode buttons) and shows it,
+    /// replacing any earlier photo, in the frame of the photo layer, which opens over the dim.
+    void Take_Photo();
+
+    // --- elements (non-owning; the scene graph owns them) ----------------------------------
+    eng::Node* settingsPanel{};
+    eng::Sprite* nextButton{};
+    eng::Sprite* drawModeButton{};
+    eng::Sprite* background{};
+    eng::Sprite* chair{};
+    skel::SkeletonAnimation* patient{};
+    eng::Sprite* mouthBack{};
+    std::array<eng::Sprite*, 9> lowerTeeth{};  // [1..8]
+    std::array<eng::Sprite*, 9> lowerToothMarks{};
+    std::array<eng::Sprite*, 9> lowerToothStickers{};
+    std::array<eng::Sprite*, 10> upperTeeth{};  // [1..9]
+    std::array<eng::Sprite*, 10> upperToothMarks{};
+    std::array<eng::Sprite*, 10> upperToothStickers{};
+    eng::Sprite* mouthFront{};
+    eng::Sprite* magicOverlay{};
+    eng::Sprite* drawBackButton{};
+    eng::Layer* toolTray{};
+    eng::Sprite* trayTable{};
+    std::array<eng::Sprite*, 4> drawingButtons{};  // [1..3]: pencil, stamps, eraser
+    eng::Sprite* colorTool{};
+    eng::Sprite* colorToolPaint{};
+    eng::Sprite* stickerTool{};
+    eng::Sprite* teethColorButton{};
+    eng::Sprite* teethStickerButton{};
+    eng::Sprite* cameraButton{};
+    eng::Sprite* magicCameraButton{};
+    eng::Sprite* dimBackground{};
+    StudioPicker stampPicker{};
+    StudioPicker magicPicker{};
+    StudioPicker teethStickerPicker{};
+    StudioPicker pencilPicker{};
+    StudioPicker teethColorPicker{};
+    eng::RenderTexture* canvas{};
+    eng::Layer* photoLayer{};
+    eng::Sprite* photoFrame{};
+    eng::Sprite* savePhotoButton{};
+    eng::Sprite* photoCloseButton{};
+    eng::Sprite* photo{};
+    eng::Sprite* toolTip{};
+
+    // --- state ---------------------------------------------------------------------------
+    /// Which picker's thumbs the end of a touch tests: 1 colours, 2 stickers, 3 pencils,
+    /// 4 stamps, 5 magic pictures; 0 none.
+    int pickerMode{};
+    /// 0 nothing held, 1 colour tool, 2 sticker tool, 3 magic picture.
+    int dragMode{};
+    int teethColorIndex{1};
+    int teethStickerIndex{1};
+    int pencilColorIndex{1};
+    /// Stamp 1..9; 0 = lines (pencil or eraser).
+    int stampIndex{};
+    bool eraserOn{};
+    bool drawingMode{};
+    /// Subtracted from every y drawn into the canvas: 120 in the tall layout.
+    int canvasOffsetY{};
+    int magicIndex{};
+
+    /// Red, green, blue of the nine teeth colours, [1..9] in the order of the colour thumbs.
+    static const std::array<eng::Color3B, 10> teethColors;
+    /// The nine pencil colours, [1..9] in the order of the pencil thumbs.
+    static const std::array<eng::Color3B, 10> pencilColors;
+
   protected:
     friend struct SceneSkeleton::Factory;
     Teeth_Color() = default;
+
+  private:
+    void buildScene();
+    void buildTray();
+    void buildPhotoLayer();
+
+    bool modalGate() const;
+    bool idleGate() const;
+    /// Bounding-box test of touchPoint against a child of the studio, or of one of its layers.
+    bool hit(const eng::Node* element) const;
+
+    void openPicker(StudioPicker& picker, int mode, eng::Node* button);
+    void closePicker(StudioPicker& picker);
+    void runPickerOpen(StudioPicker& picker);
+    void busyLock();
+    void selectThumb(int mode, int n);
+
+    void enterPhotoStage();
+    void enterDrawingMode();
+    void leaveDrawingMode();
+    void drawingButtonTapped(int i);
+
+    void colorToolStep();
+    void stickerToolStep();
+    void toolStep(eng::Sprite* tool, float tipOffsetX);
+    void happySoundRule();
+    void returnHome(eng::Sprite* tool, eng::Vec2 home);
+
+    void paintStroke(eng::Touch* touch);
+    void stamp();
+
+    void closePhotoLayer();
+    void savePhoto();
+    /// A capture of the studio as it looks now, window width by height + Iphone_Pos pixels,
+    /// with `hidden` out of the picture; in the tall layout the studio is drawn at tallScale.
+    eng::RenderTexture* capture(const std::array<eng::Node*, 4>& hidden, float tallScale);
+
+    DrawingCanvas drawing;
 };
