@@ -1,0 +1,153 @@
+// The settings overlay as a player meets it, carried by a play scene (the germ hunt): the gear
+// unfolds and folds the row, the busy lock, the mute items, home, and the picture of the scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include <fstream>
+#include <iterator>
+#include "GameRun.h"
+
+#include "eng/renderer/Texture2D.h"
+
+using tc::test::GameRun;
+using tc::test::json;
+using tc::test::runGame;
+
+namespace {
+
+// View pixels of the gear and of the unfolded items (design x = gear + offset, design y 972).
+constexpr const char* kGear = "49 52";
+constexpr const char* kHome = "149 52";
+constexpr const char* kSound = "241 52";
+constexpr const char* kCamera = "525 52";
+
+GameRun runPanel(const std::string& script, int patient = 0) {
+    tc::test::RunOptions options;
+    options.start = "Find_View";
+    options.patient = patient;
+    return runGame(script, options);
+}
+
+// tag -> [x, visible, enabled] of the six items in a dump.
+std::map<int, json> items(const json& dump) {
+    std::map<int, json> out;
+    for (const json* n :
+         tc::test::findNodes(dump, [](const json& j) { return j.value("type", "") == "MenuItem"; }))
+        out[(*n)["tag"].get<int>()] = json::array({(*n)["x"], (*n)["visible"], (*n)["enabled"]});
+    return out;
+}
+
+bool readPng(const std::string& path, eng::Image& image) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return image.decodePng(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+TEST(SettingsPanel, GearUnfoldsTheRowIgnoresASecondTapWhileJumpingAndFoldsItBack) {
+    GameRun run = runPanel(std::string("0.5 dump folded.json\n0.6 tap ") + kGear + "\n0.9 tap " + kGear +
+                           "\n2 dump open.json\n2.1 tap " + kGear + "\n3.5 dump closed.json\n3.6 quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const float gearX = -335;
+    // Folded at the start: only the gear can be seen and used.
+    for (const auto& [tag, s] : items(run.dump("folded.json"))) {
+        EXPECT_FLOAT_EQ(s[0].get<float>(), gearX) << tag;
+        EXPECT_EQ(s[1].get<bool>(), tag == 1001) << tag;
+        EXPECT_EQ(s[2].get<bool>(), tag == 1001) << tag;
+    }
+    // Unfolded: 4 x d to the right of the gear; the second tap did not fold it halfway.
+    const std::map<int, float> offset = {{1002, 100}, {1003, 192}, {1005, 288}, {1004, 380}, {1006, 436}};
+    for (const auto& [tag, s] : items(run.dump("open.json"))) {
+        if (tag == 1001) continue;
+        EXPECT_NEAR(s[0].get<float>(), gearX + offset.at(tag), 1e-3) << tag;
+        EXPECT_TRUE(s[1].get<bool>() && s[2].get<bool>()) << tag;
+    }
+    // Folded again: back on the gear, still visible behind it, disabled.
+    for (const auto& [tag, s] : items(run.dump("closed.json"))) {
+        EXPECT_NEAR(s[0].get<float>(), gearX, 1e-3) << tag;
+        EXPECT_EQ(s[2].get<bool>(), tag == 1001) << tag;
+    }
+}
+
+TEST(SettingsPanel, FoldedItemsIgnoreTapsAndSoundTogglesOnceForTwoQuickTaps) {
+    GameRun run = runPanel(std::string("0.5 tap ") + kSound + "\n0.6 tap " + kGear + "\n2 tap " + kSound +
+                           "\n2.2 tap " + kSound + "\n3 dump muted.json\n3.1 quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<double> effects;
+    for (const json& e : run.eventsOf("volume"))
+        if (e["channel"] == "effects" && e["t"].get<double>() > 0.4)
+            effects.push_back(e["value"].get<double>());
+    EXPECT_EQ(effects, std::vector<double>{0.0});
+    const json dump = run.dump("muted.json");
+    EXPECT_NE(tc::test::findImage(dump, "mute.png"), nullptr);
+}
+
+TEST(SettingsPanel, HomeAsksForAnAdAndKeepsThePatient) {
+    GameRun run = runPanel(
+        std::string("0.5 tap ") + kGear + "\n1.6 tap " + kHome + "\n2.5 dump level.json\n2.6 quit", 3);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.scenes().back(), "LevelScreen");
+    const auto host = run.eventsOf("host");
+    ASSERT_EQ(host.size(), 1u);
+    EXPECT_EQ(host[0]["method"], "showFullAd");
+    const json dump = run.dump("level.json");
+    const json* chosen = tc::test::findImage(dump, "Level_Thumb3.png");
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ((*chosen)["opacity"], 255);
+}
+
+TEST(SettingsPanel, CameraSavesAPictureWithoutThePanelThenAsksTheHost) {
+    GameRun run = runPanel(std::string("0.5 tap ") + kGear + "\n1.6 screenshot screen.png\n1.6 tap " +
+                           kCamera + "\n2.5 quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto files = run.eventsOf("file");
+    const auto host = run.eventsOf("host");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0]["name"], "Image_Save.png");
+    ASSERT_EQ(host.size(), 1u);
+    EXPECT_EQ(host[0]["method"], "SaveImageToAlbum");
+    EXPECT_LE(files[0]["t"].get<double>(), host[0]["t"].get<double>());
+
+    eng::Image saved, screen;
+    ASSERT_TRUE(readPng(run.path("data/Image_Save.png"), saved));
+    ASSERT_TRUE(readPng(run.path("screen.png"), screen));
+    ASSERT_EQ(saved.width, 768);
+    ASSERT_EQ(saved.height, 1024);
+    // Where the gear is drawn on screen the picture shows the scene beneath it instead; away
+    // from the panel the two agree.
+    auto px = [](const eng::Image& im, int x, int y) {
+        const uint8_t* p =
+            im.rgba.data() +
+            (static_cast<size_t>(y) * static_cast<size_t>(im.width) + static_cast<size_t>(x)) * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_NE(px(saved, 49, 52), px(screen, 49, 52));
+    int same = 0;
+    for (int y = 400; y < 1000; y += 50)
+        for (int x = 100; x < 700; x += 50) same += px(saved, x, y) == px(screen, x, y) ? 1 : 0;
+    EXPECT_GT(same, 130);  // of 144 samples; the germs move between the two frames
+}
+
+TEST(SettingsPanel, TallLayoutPictureIsTallerByTheEdgeOffset) {
+    tc::test::RunOptions tall;
+    tall.start = "Find_View";
+    tall.size = "640x1136";
+    // The gear sits at (-325, 450 + 167) from the centre, design (59, 1129) in the layer, seen
+    // through its 0.75 squeeze at y 512 + 617 x 0.75; the camera 528 units to its right.
+    // View pixels: x * 640 / 768, y = 1136 x (1 - design y / 1024).
+    GameRun run = runGame("0.5 tap 49 51\n0.5 dump tall.json\n1.6 tap 489 51\n2.5 quit", tall);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const json dump = run.dump("tall.json");
+    const json* gear = tc::test::findImage(dump, "Setting.png");
+    ASSERT_NE(gear, nullptr);
+    EXPECT_FLOAT_EQ((*gear)["y"].get<float>(), 450 + 167);
+    ASSERT_EQ(run.eventsOf("file").size(), 1u) << "camera not reached";
+    EXPECT_EQ(run.eventsOf("host").at(0)["method"], "SaveImageToAlbum");
+    eng::Image saved;
+    ASSERT_TRUE(readPng(run.path("data/Image_Save.png"), saved));
+    EXPECT_EQ(saved.width, 768);
+    EXPECT_EQ(saved.height, 1024 + 167);
+}
