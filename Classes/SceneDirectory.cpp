@@ -3,7 +3,9 @@
 #include "Find_View.h"
 #include "LevelScreen.h"
 #include "MainScreen.h"
+#include "PlayArea.h"
 #include "SplashScreen.h"
+#include "Teeth_Color.h"
 #include "eng/base/Log.h"
 
 namespace {
@@ -18,7 +20,9 @@ const Entry kScenes[] = {
     {"SplashScreen", &SplashScreen::scene},
     {"MainScreen", &MainScreen::scene},
     {"LevelScreen", &LevelScreen::scene},
+    {"PlayArea", &PlayArea::scene},
     {"Find_View", &Find_View::scene},
+    {"Teeth_Color", &Teeth_Color::scene},
 };
 
 }  // namespace

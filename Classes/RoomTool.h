@@ -1,0 +1,85 @@
+// The data a treatment room is made of, as tables: RoomTool is one row of a room's tool table
+// (tray thumb, held picture, pick effects, how it follows the finger, what it works on) and
+// RoomTable the room as a whole (dirt, tray, the few values the rooms differ in). A room class
+// hands its constant RoomTable to TreatmentRoom, which builds and plays the room from it; rules
+// a table cannot say live in the room class's own hooks.
+// Owned by the treatment-room engineer. Plain constant data, no state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "eng/math/Geometry.h"
+
+/// What a tool does to its targets on each move event while it is held.
+enum class ToolRule : uint8_t {
+    None,        // nothing (the room's own hook decides)
+    WaterFill,   // fills the mouth with water (tool 1)
+    WaterDrain,  // sucks the water out again (the vacuum, tool T)
+    KnockOff,    // a piece is knocked off at the first touch and falls out of the picture
+    Fade,        // a piece wears away by 1 opacity per move event with contact
+};
+
+/// When a tool's working sound loops (the sound itself is RoomTool::workSound).
+enum class WorkSound : uint8_t {
+    None,
+    OverWater,      // while the tip is over the water area
+    OverLivePiece,  // while the tip is on one of its pieces that is not clean yet
+    OverAnyPiece,   // while the tip is on one of its pieces, clean or not
+};
+
+struct RoomTool {
+    // --- on the tray ---
+    const char* thumbImage = nullptr;
+    eng::Vec2 thumbPos{};
+    float thumbRotation = 0.0f;  // degrees clockwise
+    eng::Vec2 thumbAnchor{0.5f, 0.5f};
+    double thumbScale = 1.0;  // times the design factors
+    float doneMarkY = 20.0f;  // the check mark's y on the thumb (x is the thumb's middle)
+
+    // --- in the hand ---
+    const char* heldImage = nullptr;
+    eng::Vec2 heldAnchor{0.5f, 0.5f};
+    int heldZ = 0;
+    const char* hintImage = nullptr;
+    /// Particle system riding on the held sprite (null: none) at (x, held height + y).
+    const char* particle = nullptr;
+    eng::Vec2 particleAt{};
+
+    // --- picking ---
+    int32_t pickReaction = 0;         // expressionState set on picking; 0 = none
+    const char* pickSound = nullptr;  // looping sound started into toolSound; null = none
+    bool soundBeforeReaction = false;
+    std::array<const char*, 2> pickFrames{};  // frame animation on the held sprite, looping
+    double frameDelay = 0.1;                  // seconds per frame
+
+    // --- moving ---
+    eng::Vec2 tipOffset{};  // toolTip = touchPoint + tipOffset
+    /// The held sprite follows the finger's y only while it is below heldYLimit - Iphone_Pos
+    /// (0: always). tipKeepsHeight: the tip's y stops with it.
+    float heldYLimit = 0.0f;
+    bool tipKeepsHeight = false;
+    ToolRule rule = ToolRule::None;
+    int firstDirt = 0;  // targets: dirt[firstDirt..lastDirt]; 0 = none
+    int lastDirt = 0;
+    int32_t contactReaction = 1;  // expressionState at the first contact of a stroke
+    const char* workSound = nullptr;
+    WorkSound workSoundWhen = WorkSound::None;
+};
+
+struct RoomTable {
+    int tools = 0;                       // T, at most TreatmentRoom::kMaxTools
+    const RoomTool* tool = nullptr;      // T rows, tool 1 first
+    int dirtCount = 0;                   // N, at most TreatmentRoom::kMaxDirt
+    const char* dirtPattern = nullptr;   // printf pattern with one %d, 1 to N
+    const eng::Vec2* dirtPos = nullptr;  // N positions, piece 1 first
+    float trayTableY = 175.0f;
+    eng::Vec2 nextButtonPos{720.0f, 970.0f};
+    bool nextButtonRaisedByIphonePos = false;  // y + Iphone_Pos when built
+    double fallTime = 1.0;                     // seconds a knocked-off piece takes to fall to y -120
+    int dirtRingZ = 2;
+    bool dirtRingsStartAway = false;  // rings start at (-200, -400) instead of on their pieces
+    int toolTipZ = 20;
+    int idleTrack = 0;                   // the track "Idle" is queued on
+    bool adBeforeStoppingSounds = true;  // back key: ad request before stopping the effects
+};

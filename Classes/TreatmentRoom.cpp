@@ -1,0 +1,711 @@
+#include "TreatmentRoom.h"
+
+#include <cstdio>
+
+#include "Find_View.h"
+#include "Globals.h"
+#include "HitDetectHelper.h"
+#include "LevelScreen.h"
+#include "Setting_panel.h"
+#include "eng/actions/Action.h"
+#include "eng/audio/AudioEngine.h"
+#include "eng/base/Log.h"
+#include "eng/nodes/Sprite.h"
+#include "eng/particles/ParticleSystem.h"
+#include "mHelper.h"
+#include "skel/SkeletonAnimation.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr const char* kTap = "tap.mp3";
+constexpr const char* kSparkle = "object_tap_sparkle.mp3";
+constexpr const char* kRing = "Ring_Hint.plist";
+constexpr int kPatients = 4;
+
+struct PatientRow {
+    const char* skeleton;
+    const char* atlas;
+    Vec2 position;
+};
+const PatientRow kPatientRows[kPatients] = {
+    {"Character_1.json", "Character_1.atlas", {382.47f, 43.77f}},
+    {"Character_2.json", "Character_2.atlas", {403.97f, 43.77f}},
+    {"Character_3.json", "Character_3.atlas", {392.97f, 44.37f}},
+    {"Character_4.json", "Character_4.atlas", {392.97f, 43.77f}},
+};
+
+// Reactions 1 pain, 2 sad, 3 weird: the voice of patients 1-2, of patients 3-4, and the two
+// animations (once, then looping).
+struct ReactionRow {
+    const char* soundYounger;
+    const char* soundOlder;
+    const char* first;
+    const char* then;
+};
+const ReactionRow kReactions[3] = {
+    {"char_expr7.mp3", "char_expr4.mp3", "Pain_Step_1", "Pain_Step_2"},
+    {"char_expr8.mp3", "char_expr5.mp3", "Sad_Step_1", "Sad_Step_2"},
+    {"char_expr9.mp3", "char_expr3.mp3", "Weired_Step_1", "Weired_Step_2"},
+};
+
+// Tag of the looping frame animation a pick starts on a held sprite, so a new pick replaces the
+// old one instead of stacking a second animation on the sprite.
+constexpr int kPickAnimationTag = 0x7001;
+
+Sprite* scaledSprite(const std::string& file) {
+    Sprite* s = Sprite::create(file);
+    s->setScale(DesignScaleX(), DesignScaleY());
+    return s;
+}
+
+Vec2 windowCentre() {
+    const Size win = Director::getInstance()->getWinSize();
+    return {win.width / 2, win.height / 2};
+}
+
+}  // namespace
+
+unsigned int TreatmentRoom::playSound(const char* file, bool loop) {
+    return AudioEngine::playEffect(file, loop, 1.0f, 0.0f, 1.0f);
+}
+
+bool TreatmentRoom::meets(const Node* a, const Node* b) {
+    return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
+}
+
+Vec2 TreatmentRoom::thumbInRoom(int n) const {
+    const Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
+    return convertToNodeSpace(toolTray->convertToWorldSpace(thumb->getPosition()));
+}
+
+// --- building ---------------------------------------------------------------------------------
+
+bool TreatmentRoom::init() {
+    if (!Layer::init()) return false;
+    if (table_.tools < 2 || table_.tools > kMaxTools || table_.dirtCount < 0 || table_.dirtCount > kMaxDirt) {
+        log(LogLevel::Error, "treatment room: tool or dirt table out of range");
+        return false;
+    }
+    settingsPanel = Setting_panel::create();
+    if (settingsPanel) addChild(settingsPanel, 15);
+    buildRoom();
+    Char_idel();
+    SceneSkeleton::wireInput(this);
+    wireExtraInput();
+    if (isIphone5) applyTallLayout();
+    return true;
+}
+
+void TreatmentRoom::buildRoom() {
+    addAnatomy();
+    addDirt();
+    addLamp();
+    addTray();
+    addNextButton();
+    addTools();
+    addPointingHand();
+    arrangeTools();
+    sendToolsAway();
+    addFlowAnimation();
+    addHintAndFinish();
+    addToolTip();
+}
+
+void TreatmentRoom::addAnatomy() {
+    const float dsx = DesignScaleX(), dsy = DesignScaleY();
+    background = scaledSprite("Play_Background.png");
+    background->setPosition(windowCentre());
+    addChild(background, 0);
+
+    chair = scaledSprite("Play_Chair.png");
+    chair->setPosition(384.0f, 343.28f);
+    addChild(chair, 0);
+
+    const int who = Selected_Charater >= 1 && Selected_Charater <= kPatients ? Selected_Charater : 1;
+    const PatientRow& row = kPatientRows[who - 1];
+    patient = mHelper::createAnimation(row.skeleton, row.atlas, 1.0f);
+    if (patient) {
+        patient->setPosition(row.position);
+        addChild(patient, 0);
+    }
+
+    mouthBack = scaledSprite("Open_mouth.png");
+    mouthBack->setPosition(384.0f, 529.97f);
+    addChild(mouthBack, 0);
+
+    waterFill = Sprite::create("Char_Water.png");
+    waterFill->setPosition(386.0f, 493.23f);
+    waterFill->setScale(0.0f);
+    waterFill->setOpacity(255);
+    addChild(waterFill, 0);
+
+    waterZone = Sprite::create("Char_Water.png");
+    waterZone->setPosition(386.0f, 493.23f);
+    waterZone->setScale(1.0f);
+    waterZone->setVisible(false);
+    addChild(waterZone, 0);
+
+    char name[64];
+    for (int i = 1; i <= 9; ++i) {
+        if (i <= 8) {
+            std::snprintf(name, sizeof name, "Char_Down_teeth%d.png", i);
+            lowerTeeth[static_cast<size_t>(i)] = scaledSprite(name);
+            lowerTeeth[static_cast<size_t>(i)]->setPosition(383.0f, 530.97f);
+            addChild(lowerTeeth[static_cast<size_t>(i)], 0);
+        }
+        std::snprintf(name, sizeof name, "Char_Up_teeth%d.png", i);
+        upperTeeth[static_cast<size_t>(i)] = scaledSprite(name);
+        upperTeeth[static_cast<size_t>(i)]->setPosition(384.0f, 527.97f);
+        addChild(upperTeeth[static_cast<size_t>(i)], 0);
+    }
+
+    mouthFront = Sprite::create("Open_mouth2.png");
+    mouthFront->setScale(dsx, dsy);
+    mouthFront->setPosition(384.0f, 529.97f);
+    addChild(mouthFront, 0);
+}
+
+void TreatmentRoom::addDirt() {
+    char name[64];
+    for (int i = 1; i <= table_.dirtCount; ++i) {
+        std::snprintf(name, sizeof name, table_.dirtPattern, i);
+        dirt[static_cast<size_t>(i)] = Sprite::create(name);
+        addChild(dirt[static_cast<size_t>(i)], 0);
+        ParticleSystem* ring = ParticleSystem::create(kRing);
+        ring->setVisible(false);
+        ring->setScale(0.5f);
+        addChild(ring, table_.dirtRingZ);
+        dirtRings[static_cast<size_t>(i)] = ring;
+    }
+    mouthRing = ParticleSystem::create(kRing);
+    mouthRing->setPosition(380.01f, 530.0f);
+    mouthRing->setScale(0.5f);
+    mouthRing->setVisible(false);
+    addChild(mouthRing, 2);
+    for (int i = 1; i <= table_.dirtCount; ++i)
+        dirt[static_cast<size_t>(i)]->setPosition(table_.dirtPos[i - 1]);
+    for (int i = 1; i <= table_.dirtCount; ++i)
+        dirtRings[static_cast<size_t>(i)]->setPosition(table_.dirtRingsStartAway ? Vec2(-200.0f, -400.0f)
+                                                                                 : table_.dirtPos[i - 1]);
+}
+
+void TreatmentRoom::addLamp() {
+    lamp = Sprite::create("Play_Light.png");
+    lamp->setPosition(100.0f, 900.0f);
+    addChild(lamp, 0);
+    lampGlow = Sprite::create("Play_Light_Ras.png");
+    lampGlow->setPosition(100.0f, 900.0f);
+    lampGlow->setOpacity(0);
+    addChild(lampGlow, 0);
+}
+
+void TreatmentRoom::addTray() {
+    toolTray = Layer::create();
+    toolTray->setPosition(0.0f, 0.0f);
+    addChild(toolTray, 0);
+    for (int n = 1; n <= table_.tools; ++n) toolImageNames[static_cast<size_t>(n)] = toolData(n).heldImage;
+    trayTable = scaledSprite("Play_Table.png");
+    trayTable->setPosition(windowCentre().x, table_.trayTableY);
+    toolTray->addChild(trayTable);
+}
+
+void TreatmentRoom::addNextButton() {
+    nextButton = Sprite::create("View_Next.png");
+    const Vec2 at = table_.nextButtonPos;
+    nextButton->setPosition(
+        at.x, at.y + (table_.nextButtonRaisedByIphonePos ? static_cast<float>(Iphone_Pos) : 0.0f));
+    nextButton->setScale(DesignScaled(0.8, DesignScaleX()), DesignScaled(0.8, DesignScaleY()));
+    addChild(nextButton, 100);
+}
+
+void TreatmentRoom::addTool(int n) {
+    const RoomTool& t = toolData(n);
+    const size_t k = static_cast<size_t>(n);
+    Sprite* thumb = Sprite::create(t.thumbImage);
+    thumb->setScale(DesignScaled(t.thumbScale, DesignScaleX()), DesignScaled(t.thumbScale, DesignScaleY()));
+    toolTray->addChild(thumb);
+    toolThumbs[k] = thumb;
+    if (n >= 2 && n <= table_.tools - 1) {
+        Sprite* mark = Sprite::create("Right_complet.png");
+        mark->setVisible(false);
+        mark->setPosition(thumb->getContentSize().width / 2, t.doneMarkY);
+        thumb->addChild(mark);
+        doneMarks[k] = mark;
+    }
+    Sprite* held = scaledSprite(toolImageNames[k]);
+    held->setVisible(false);
+    held->setPosition(-200.0f, -300.0f);
+    addChild(held, t.heldZ);
+    toolSprites[k] = held;
+}
+
+void TreatmentRoom::addToolParticle(int n) {
+    const RoomTool& t = toolData(n);
+    if (!t.particle) return;
+    Sprite* held = toolSprites[static_cast<size_t>(n)];
+    ParticleSystem* p = ParticleSystem::create(t.particle);
+    p->setPosition(t.particleAt.x, held->getContentSize().height + t.particleAt.y);
+    held->addChild(p);
+}
+
+void TreatmentRoom::addTools() {
+    const int last = table_.tools;
+    addTool(1);
+    addTool(last);
+    addToolParticle(1);
+    for (int n = 2; n <= last - 1; ++n) addTool(n);
+    for (int n = 2; n <= last; ++n) addToolParticle(n);
+}
+
+void TreatmentRoom::addPointingHand() {
+    const float dsx = DesignScaleX(), dsy = DesignScaleY();
+    pointingHand = Sprite::create("Inidication_hand.png");
+    pointingHand->setPosition(147.39f, 843.46f);
+    addChild(pointingHand, 10);
+    pointingHand->runAction(RepeatForever::create(
+        Sequence::create(ScaleTo::create(0.2, dsx, DesignScaled(0.8, dsy)), ScaleTo::create(0.2, dsx, dsy))));
+}
+
+void TreatmentRoom::arrangeTools() {
+    for (int n = 1; n <= table_.tools; ++n) {
+        const RoomTool& t = toolData(n);
+        Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
+        thumb->setPosition(t.thumbPos);
+        thumb->setRotation(t.thumbRotation);
+        thumb->setAnchorPoint(t.thumbAnchor);
+        toolSprites[static_cast<size_t>(n)]->setAnchorPoint(t.heldAnchor);
+    }
+}
+
+void TreatmentRoom::sendToolsAway() {
+    for (int n = 1; n <= table_.tools; ++n) {
+        Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
+        toolThumbHomeY[static_cast<size_t>(n)] = thumb->getPositionY();
+        thumb->setPositionY(-500.0f);
+    }
+}
+
+void TreatmentRoom::addFlowAnimation() {
+    Animation* frames = Animation::createWithFileNames(
+        {"LastFlow_Animation1.png", "LastFlow_Animation2.png", "LastFlow_Animation3.png"}, 0.2);
+    flowAnimation = Sprite::create("LastFlow_Animation1.png");
+    flowAnimation->setPosition(3.56f, 1800.0f);
+    toolSprites[static_cast<size_t>(table_.tools)]->addChild(flowAnimation);
+    flowAnimation->runAction(RepeatForever::create(Animate::create(frames)));
+}
+
+void TreatmentRoom::addHintAndFinish() {
+    hintBubble = Sprite::create("Hint_thumb_19.png");
+    hintBubble->setPosition(110.0f, 900.0f);
+    hintBubble->setScale(DesignScaleX(), 0.0f);
+    hintBubble->setAnchorPoint({0.5f, 0.95f});
+    addChild(hintBubble, 100);
+
+    finishTool = scaledSprite("Latst_Tool.png");
+    finishTool->setPosition(-450.0f, 315.82f);
+    finishTool->setAnchorPoint({0.9f, 0.95f});
+    addChild(finishTool, 10);
+
+    for (int n = 1; n <= table_.tools; ++n) hintNames[static_cast<size_t>(n)] = toolData(n).hintImage;
+
+    finishRing = ParticleSystem::create(kRing);
+    finishRing->setPosition(377.01f, 545.0f);
+    finishRing->setScale(0.5f);
+    finishRing->setVisible(false);
+    addChild(finishRing, 1);
+}
+
+void TreatmentRoom::addToolTip() {
+    toolTip = Sprite::create("brush.png");
+    toolTip->setVisible(false);
+    addChild(toolTip, table_.toolTipZ);
+}
+
+void TreatmentRoom::applyTallLayout() {
+    SceneSkeleton::applyTallLayout(this, background);
+    toolTray->setPositionY(-170.0f);
+    nextButton->setScale(1.0f);
+    nextButton->setPosition(710.0f, 960.0f + static_cast<float>(Iphone_Pos));
+    hintBubble->setPosition(90.0f, 870.0f + static_cast<float>(Iphone_Pos));
+}
+
+// --- the patient ------------------------------------------------------------------------------
+
+void TreatmentRoom::Char_idel() {
+    expressionState = 0;
+    if (!patient) return;
+    patient->setToSetupPose();
+    patient->clearTracks();
+    patient->addAnimation(table_.idleTrack, "Idle", true, 0.0f);
+}
+
+void TreatmentRoom::Char_expetion() {
+    if (patient) patient->clearTracks();
+    if (expressionSound != 0) AudioEngine::stopEffect(expressionSound);
+    if (expressionState < 1 || expressionState > 3) return;
+    const ReactionRow& r = kReactions[expressionState - 1];
+    const bool younger = Selected_Charater == 1 || Selected_Charater == 2;
+    expressionSound = playSound(younger ? r.soundYounger : r.soundOlder);
+    if (!patient) return;
+    patient->addAnimation(0, r.first, false, 0.0f);
+    patient->addAnimation(0, r.then, true, 0.0f);
+}
+
+// --- hints and completion ---------------------------------------------------------------------
+
+void TreatmentRoom::SetHint() {
+    const int n = currentTool;
+    if (n < 1 || n > table_.tools) return;
+    hintBubble->setTexture(hintNames[static_cast<size_t>(n)]);
+    hintBubble->runAction(Sequence::create(
+        ScaleTo::create(0.1, DesignScaleX(), DesignScaleY()),
+        Repeat::create(Sequence::create(RotateTo::create(0.2, -5.0f), RotateTo::create(0.2, 0.0f),
+                                        RotateTo::create(0.2, 5.0f), RotateTo::create(0.2, 0.0f)),
+                       4294967295u)));
+    showHintRings(n);
+}
+
+void TreatmentRoom::showHintRings(int n) {
+    if (n == 1 || n == table_.tools) {
+        mouthRing->setVisible(true);
+        return;
+    }
+    const RoomTool& t = toolData(n);
+    for (int i = t.firstDirt; i >= 1 && i <= t.lastDirt; ++i) {
+        Sprite* piece = dirt[static_cast<size_t>(i)];
+        if (!piece->isVisible()) continue;
+        dirtRings[static_cast<size_t>(i)]->setPosition(piece->getPosition());
+        dirtRings[static_cast<size_t>(i)]->setVisible(true);
+    }
+}
+
+void TreatmentRoom::closeHintBubble() {
+    hintBubble->setScaleY(0.0f);
+    hintBubble->stopAllActions();
+    hintBubble->setRotation(0.0f);
+}
+
+void TreatmentRoom::Complet() {
+    if (roomComplete) return;
+    for (int n = 2; n <= table_.tools - 1; ++n)
+        if (doneMarks[static_cast<size_t>(n)]->getTag() != 1) return;
+    const float dsx = DesignScaleX(), dsy = DesignScaleY();
+    nextButton->runAction(RepeatForever::create(
+        Sequence::create(ScaleTo::create(0.2, DesignScaled(0.6, dsx), DesignScaled(0.6, dsy)),
+                         ScaleTo::create(0.2, DesignScaled(0.8, dsx), DesignScaled(0.8, dsy)))));
+    roomComplete = true;
+    ParticleSystem* stars = ParticleSystem::create("view_complet.plist");
+    stars->setPosition(windowCentre().x, 200.0f);
+    addChild(stars, 10);
+}
+
+// --- touches ----------------------------------------------------------------------------------
+
+bool TreatmentRoom::onTouchBegan(Touch* touch, Event* /*event*/) {
+    SceneSkeleton::convertTouch(this, touch, touchPoint);
+    const Vec2 glLocation = Director::getInstance()->convertToGL(touch->getLocationInView());
+
+    if (nextButton->getBoundingBox().containsPoint(touchPoint)) pressNext();
+    if (finishTool->getBoundingBox().containsPoint(touchPoint)) {
+        finishRing->setVisible(true);
+        playSound(kTap);
+        currentTool = kFinishTool;
+    }
+    if (lampGlow->getOpacity() == 0 && lampGlow->getNumberOfRunningActions() == 0) {
+        switchLampOn();
+        return true;  // the first touch picks no tool
+    }
+    pickThumb(glLocation);
+    return true;
+}
+
+void TreatmentRoom::pressNext() {
+    nextButton->stopAllActions();
+    nextButton->setScale(0.0f);
+    playSound(kTap);
+    for (int n = 1; n <= table_.tools; ++n) {
+        Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
+        thumb->runAction(Sequence::create(MoveTo::create(0.3, Vec2(thumb->getPositionX(), -150.0f)),
+                                          ScaleTo::create(0.0, 0.0f)));
+    }
+    finishTool->runAction(MoveTo::create(0.35, kFinishRest));
+}
+
+void TreatmentRoom::switchLampOn() {
+    pointingHand->stopAllActions();
+    pointingHand->setVisible(false);
+    playSound(kTap);
+    lampGlow->runAction(FadeTo::create(0.5, 255));
+    for (int n = 1; n <= table_.tools; ++n) {
+        Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
+        thumb->runAction(
+            MoveTo::create(0.3, Vec2(thumb->getPositionX(), toolThumbHomeY[static_cast<size_t>(n)])));
+    }
+}
+
+bool TreatmentRoom::pickThumb(Vec2 glLocation) {
+    for (int n = 1; n <= table_.tools; ++n) {
+        const size_t k = static_cast<size_t>(n);
+        Sprite* thumb = toolThumbs[k];
+        // A thumb sent away by the next button has scale 0: nothing of it can be touched.
+        if (!thumb->isVisible() || thumb->getNumberOfRunningActions() != 0 || thumb->getScaleX() == 0.0f ||
+            thumb->getScaleY() == 0.0f || !canPick(n))
+            continue;
+        if (!HitDetectHelper::hitTest(thumb, thumb->convertToNodeSpace(glLocation))) continue;
+        playSound(kTap);
+        thumb->setVisible(false);
+        toolSprites[k]->setPosition(touchPoint);
+        toolSprites[k]->setVisible(true);
+        pickEffects(n);
+        currentTool = n;
+        SetHint();
+        return true;
+    }
+    return false;
+}
+
+void TreatmentRoom::pickEffects(int n) {
+    const RoomTool& t = toolData(n);
+    auto sound = [&] {
+        if (t.pickSound) toolSound = playSound(t.pickSound, true);
+    };
+    auto reaction = [&] {
+        if (t.pickReaction == 0) return;
+        expressionState = t.pickReaction;
+        Char_expetion();
+    };
+    if (t.soundBeforeReaction) {
+        sound();
+        reaction();
+    } else {
+        reaction();
+        sound();
+    }
+    if (t.pickFrames[0]) {
+        Sprite* held = toolSprites[static_cast<size_t>(n)];
+        std::vector<std::string> names;
+        for (const char* f : t.pickFrames)
+            if (f) names.emplace_back(f);
+        held->stopActionByTag(kPickAnimationTag);
+        Action* a =
+            RepeatForever::create(Animate::create(Animation::createWithFileNames(names, t.frameDelay)));
+        a->setTag(kPickAnimationTag);
+        held->runAction(a);
+    }
+}
+
+void TreatmentRoom::onTouchMoved(Touch* touch, Event* /*event*/) {
+    SceneSkeleton::convertTouch(this, touch, touchPoint);
+    if (currentTool < 1) return;
+    if (currentTool == kFinishTool) {
+        finishTool->setPosition(touchPoint);
+        toolTip->setPosition(touchPoint + Vec2(200.0f, -150.0f));
+        if (meets(toolTip, finishRing)) leaveRoom();
+        return;
+    }
+    if (currentTool <= table_.tools) moveTool(currentTool);
+}
+
+void TreatmentRoom::leaveRoom() {
+    currentTool = 0;
+    Director::getInstance()->replaceSceneWithFade(Find_View::scene(), 0.1f, Color3B{255, 255, 255});
+}
+
+void TreatmentRoom::placeTool(int n) {
+    const RoomTool& t = toolData(n);
+    Sprite* held = toolSprites[static_cast<size_t>(n)];
+    const float x = touchPoint.x, y = touchPoint.y;
+    const bool belowLimit = t.heldYLimit == 0.0f || y < t.heldYLimit - static_cast<float>(Iphone_Pos);
+    if (belowLimit || !t.tipKeepsHeight)
+        toolTip->setPosition(x + t.tipOffset.x, y + t.tipOffset.y);
+    else
+        toolTip->setPositionX(x + t.tipOffset.x);
+    if (belowLimit)
+        held->setPosition(x, y);
+    else
+        held->setPositionX(x);
+}
+
+void TreatmentRoom::moveTool(int n) {
+    placeTool(n);
+    updateWorkSound(n);
+    applyRule(n);
+}
+
+void TreatmentRoom::updateWorkSound(int n) {
+    const RoomTool& t = toolData(n);
+    if (!t.workSound || t.workSoundWhen == WorkSound::None) return;
+    bool on = false;
+    if (t.workSoundWhen == WorkSound::OverWater) {
+        on = meets(toolTip, waterZone);
+    } else {
+        for (int i = t.firstDirt; i >= 1 && i <= t.lastDirt && !on; ++i) {
+            Sprite* piece = dirt[static_cast<size_t>(i)];
+            on =
+                meets(toolTip, piece) && (t.workSoundWhen == WorkSound::OverAnyPiece || piece->getTag() != 1);
+        }
+    }
+    if (on && toolSound == 0)
+        toolSound = playSound(t.workSound, true);
+    else if (!on)
+        stopToolSound();
+}
+
+void TreatmentRoom::stopToolSound() {
+    if (toolSound != 0) AudioEngine::stopEffect(toolSound);
+    toolSound = 0;
+}
+
+void TreatmentRoom::reactToContact(int32_t expression) {
+    if (reacting) return;
+    reacting = true;
+    expressionState = expression;
+    Char_expetion();
+}
+
+void TreatmentRoom::applyRule(int n) {
+    const RoomTool& t = toolData(n);
+    switch (t.rule) {
+        case ToolRule::None:
+            return;
+        case ToolRule::WaterFill:
+            waterFillRule();
+            return;
+        case ToolRule::WaterDrain:
+            waterDrainRule(n);
+            return;
+        case ToolRule::KnockOff:
+        case ToolRule::Fade:
+            break;
+    }
+    for (int i = t.firstDirt; i >= 1 && i <= t.lastDirt; ++i) {
+        Sprite* piece = dirt[static_cast<size_t>(i)];
+        if (piece->getTag() == 1 || !meets(toolTip, piece)) continue;
+        reactToContact(t.contactReaction);
+        dirtRings[static_cast<size_t>(i)]->setVisible(false);
+        if (t.rule == ToolRule::KnockOff) {
+            knockOff(n, i);
+            pieceCleaned(n, i);
+        } else if (wearDown(i)) {
+            pieceCleaned(n, i);
+        }
+    }
+}
+
+void TreatmentRoom::waterFillRule() {
+    const bool overZone = meets(toolTip, waterZone);
+    if (waterFill->getNumberOfRunningActions() == 0 && (overZone || meets(toolTip, waterFill)) &&
+        waterFill->getOpacity() == 255) {
+        mouthRing->setVisible(false);
+        waterFill->runAction(
+            Sequence::create(ScaleTo::create(1.5, DesignScaleX(), DesignScaleY()), FadeTo::create(0.0, 254)));
+    } else if (!overZone) {
+        waterFill->stopAllActions();
+    }
+}
+
+void TreatmentRoom::waterDrainRule(int n) {
+    const bool overZone = meets(toolTip, waterZone);
+    if (waterFill->getNumberOfRunningActions() == 0 && overZone && waterFill->getOpacity() == 255) {
+        reactToContact(toolData(n).contactReaction);
+        mouthRing->setVisible(false);
+        waterFill->runAction(Sequence::create(ScaleTo::create(1.5, 0.0f), FadeTo::create(0.0, 254)));
+    } else if (!overZone) {
+        waterFill->stopAllActions();
+    }
+}
+
+void TreatmentRoom::cleanBurst(Vec2 pos) {
+    playSound(kSparkle);
+    ParticleSystem* burst = ParticleSystem::create("Clean.plist");
+    burst->setPosition(pos);
+    addChild(burst, 20);
+}
+
+void TreatmentRoom::knockOff(int /*n*/, int i) {
+    Sprite* piece = dirt[static_cast<size_t>(i)];
+    cleanBurst(piece->getPosition());
+    piece->setTag(1);
+    piece->runAction(Sequence::create(MoveTo::create(table_.fallTime, Vec2(piece->getPositionX(), -120.0f)),
+                                      Hide::create()));
+}
+
+bool TreatmentRoom::wearDown(int i) {
+    Sprite* piece = dirt[static_cast<size_t>(i)];
+    piece->setOpacity(wornOpacity(piece->getOpacity()));
+    if (!wornAway(piece->getOpacity())) return false;
+    playSound(kSparkle);
+    piece->setVisible(false);
+    ParticleSystem* burst = ParticleSystem::create("Clean.plist");
+    burst->setPosition(piece->getPosition());
+    addChild(burst, 20);
+    piece->setTag(1);
+    piece->setOpacity(0);
+    return true;
+}
+
+void TreatmentRoom::pieceCleaned(int n, int /*piece*/) {
+    const RoomTool& t = toolData(n);
+    const size_t k = static_cast<size_t>(n);
+    if (++cleanedCount[k] == t.lastDirt - t.firstDirt + 1) setDoneMark(n);
+}
+
+void TreatmentRoom::setDoneMark(int n) {
+    Sprite* mark = doneMarks[static_cast<size_t>(n)];
+    if (!mark) return;
+    mark->setTag(1);
+    mark->setVisible(true);
+    Complet();
+}
+
+void TreatmentRoom::onTouchEnded(Touch* touch, Event* /*event*/) {
+    SceneSkeleton::convertTouch(this, touch, touchPoint);
+    stopToolSound();
+    if (currentTool == kFinishTool) {
+        finishRing->setVisible(false);
+        finishTool->setPosition(kFinishRest);
+        currentTool = 0;
+        return;
+    }
+    if (currentTool < 1 || currentTool > table_.tools) return;
+    const int n = currentTool;
+    mouthRing->setVisible(false);
+    if (expressionState != 0 || reacting) {
+        reacting = false;
+        Char_idel();
+    }
+    closeHintBubble();
+    for (int i = 1; i <= table_.dirtCount; ++i) dirtRings[static_cast<size_t>(i)]->setVisible(false);
+    if (n == 1 || n == table_.tools) {
+        waterFill->stopAllActions();
+        waterFill->setOpacity(255);
+    }
+    beforeToolReturn(n);
+    returnTool(n);
+    currentTool = 0;
+}
+
+void TreatmentRoom::returnTool(int n) {
+    Sprite* held = toolSprites[static_cast<size_t>(n)];
+    const Vec2 home = thumbInRoom(n);
+    const double t = returnTime(held->getPosition().distance(home));
+    held->runAction(Sequence::create(MoveTo::create(t, home), Hide::create()));
+    toolThumbs[static_cast<size_t>(n)]->runAction(thumbReturn(n, t));
+}
+
+FiniteTimeAction* TreatmentRoom::thumbReturn(int /*n*/, double t) {
+    return Sequence::create(DelayTime::create(t), Show::create());
+}
+
+// --- back key ---------------------------------------------------------------------------------
+
+void TreatmentRoom::onKeyReleased(KeyCode code, Event* /*event*/) {
+    if (code != KeyCode::Back) return;
+    if (table_.adBeforeStoppingSounds) mHelper::showFullScreenAd();
+    AudioEngine::stopAllEffects();
+    playSound(kTap);
+    if (!table_.adBeforeStoppingSounds) mHelper::showFullScreenAd();
+    Director::getInstance()->replaceScene(LevelScreen::scene());
+}
