@@ -148,3 +148,14 @@ TEST(MainScreen, TallLayoutMovesTheBottomRowDownAndTheTitleUp) {
     EXPECT_FLOAT_EQ(findImage(dump, "Mainscreen_Background.png")->at("scaleY").get<float>(), 1.35f);
     EXPECT_FLOAT_EQ(findImage(dump, "MainScreen_Table.png")->at("scaleY").get<float>(), 1.35f);
 }
+
+TEST(MainScreen, MutedMusicStaysSilentAcrossBackgroundAndAnotherBuild) {
+    GameRun run = runMain(std::string("1.5 tap ") + kMusic + "\n2 background\n2.5 foreground\n3 tap " +
+                          kPlay + "\n4 key back\n4.5 dump back.json\n4.6 quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(volumes(run, "music", 1.4), (std::vector<double>{0.0, 0.0}));  // the tap, the rebuild
+    EXPECT_EQ(run.eventsOf("music_pause").size(), 1u);
+    EXPECT_EQ(run.eventsOf("music_resume").size(), 1u);
+    const json dump = run.dump("back.json");
+    EXPECT_NE(findImage(dump, "musicoff.png"), nullptr);
+}
