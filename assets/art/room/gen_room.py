@@ -5,7 +5,8 @@ The open mouth, the teeth and their marks, the water and room 1's dirt are drawn
 geometry in mouth.py, in design coordinates, so that they line up where the rooms place them:
 mouth at (384, 529.97), upper teeth at (384, 527.97), lower teeth at (383, 530.97), each tooth
 centred on its studio hit point. The furniture, the lamp, the hint bubbles, the finishing
-toothbrush, the vacuum's flow frames and the soft brush are drawn here too.
+toothbrush and the soft brush are drawn here too (the vacuum's flow frames are drawn with the
+vacuum, in assets/art/room1/).
 """
 
 import math
@@ -577,25 +578,6 @@ def pic_last_tool():
     return d
 
 
-def pic_flow(k):
-    """Water drawn up the vacuum's hose: three frames of rising bubbles."""
-
-    def f():
-        W, H = 60, 220
-        d = Drawing(W, H)
-        for j in range(7):
-            y = (H + 30) - ((j * 36 + k * 12) % (H + 40))
-            x = 30 + 9 * math.sin(j * 1.9 + k)
-            r = 7 + (j % 3) * 2
-            c = svgkit.circle(x, y, r)
-            d.fill(c, light("sky"), opacity=0.9)
-            d.outline(c, sw=3, color=shade("sky"))
-            d.fill(svgkit.circle(x - r * 0.35, y - r * 0.35, r * 0.3), "#FFFFFF")
-        return d
-
-    return f
-
-
 def pic_brush():
     """Soft round white brush: the working area of a tool in hand, and the studio's pencil tip."""
     d = Drawing(40, 40)
@@ -630,8 +612,6 @@ for _n in range(1, 10):
     PICTURES["Screen1_Dust%d" % _n] = pic_dust(_n)
 for _n, _c in HINTS.items():
     PICTURES["Hint_thumb_%d" % _n] = bubble(_c)
-for _k in range(1, 4):
-    PICTURES["LastFlow_Animation%d" % _k] = pic_flow(_k)
 
 if __name__ == "__main__":
     svgkit.run(PICTURES)
