@@ -324,7 +324,12 @@ void DesktopHost::Impl::frame(double dt, bool draw, const std::vector<const Scri
         else
             writeSceneDump(o->file);
     }
-    if ((draw || shot) && (d->isAnimating() || shot)) view->swapBuffers();
+    if ((draw || shot) && (d->isAnimating() || shot)) {
+        view->swapBuffers();
+        // The offscreen surface's swap hands nothing to the software renderer, which then
+        // keeps queueing frame after frame (hundreds of megabytes a minute); make it draw.
+        if (opt.headless) glFlush();
+    }
 }
 
 int DesktopHost::Impl::runHeadless() {
