@@ -29,8 +29,8 @@ def pic_ring():
     d = Drawing(S, S)
     glow = d.radial([(0.55, light("yellow"), 0), (0.74, base("yellow"), 0.55), (0.9, base("yellow"), 0.15), (1, base("yellow"), 0)])
     d.fill(svgkit.circle(c, c, 62), glow)
-    d.add(f'<circle cx="{c}" cy="{c}" r="46" fill="none" stroke="{base("orange")}" stroke-width="12" opacity="0.9"/>')
-    d.add(f'<circle cx="{c}" cy="{c}" r="46" fill="none" stroke="{base("yellow")}" stroke-width="8"/>')
+    d.add(f'<circle cx="{c}" cy="{c}" r="46" fill="none" stroke="{base("orange")}" stroke-width="16" opacity="0.9"/>')
+    d.add(f'<circle cx="{c}" cy="{c}" r="46" fill="none" stroke="{base("yellow")}" stroke-width="11"/>')
     d.add(f'<circle cx="{c}" cy="{c}" r="45" fill="none" stroke="#FFFFFF" stroke-width="3" opacity="0.9"/>')
     # two bright glints on the upper left, where the light comes from
     d.add(f'<path d="{svgkit.arc_path(c, c, 46, 200, 235)}" fill="none" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round"/>')
