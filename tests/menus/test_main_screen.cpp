@@ -159,3 +159,19 @@ TEST(MainScreen, MutedMusicStaysSilentAcrossBackgroundAndAnotherBuild) {
     const json dump = run.dump("back.json");
     EXPECT_NE(findImage(dump, "musicoff.png"), nullptr);
 }
+
+TEST(MainScreen, OtherAppsAsksTheHostAfterItsPressAndTheScreenStays) {
+    GameRun run = runMain("1.5 tap 710 54\n2.5 dump more.json\n2.6 quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto host = run.eventsOf("host");
+    ASSERT_EQ(host.size(), 1u);
+    EXPECT_EQ(host[0]["method"], "moreApps");
+    EXPECT_NEAR(host[0]["t"].get<double>(), 1.9, 0.02);
+    EXPECT_EQ(run.scenes().back(), "MainScreen");
+    // It ends at full size and keeps wobbling.
+    const json dump = run.dump("more.json");
+    const json* more = findImage(dump, "More_apps.png");
+    ASSERT_NE(more, nullptr);
+    EXPECT_FLOAT_EQ((*more)["scaleX"].get<float>(), 1.0f);
+    EXPECT_EQ((*more)["actions"], 1);
+}
