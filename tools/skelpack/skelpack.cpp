@@ -362,7 +362,8 @@ ordered_json assemble(const json& partsDoc, const json& rig, const std::string& 
     // Animations are the rig's own, checked against the bones, slots and parts made here.
     const json anims = rig.value("animations", json::object());
     for (auto a = anims.begin(); a != anims.end(); ++a) {
-        for (auto b = (*a).value("bones", json::object()).begin(); b != (*a).value("bones", json::object()).end(); ++b)
+        const json animBones = (*a).value("bones", json::object());  // one copy: its iterators must match
+        for (auto b = animBones.begin(); b != animBones.end(); ++b)
             if (!placed.count(b.key())) warn("animation '" + a.key() + "' moves an unknown bone '" + b.key() + "'");
         const json sl = (*a).value("slots", json::object());
         for (auto s = sl.begin(); s != sl.end(); ++s) {
