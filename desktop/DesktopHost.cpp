@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -130,6 +131,15 @@ int DesktopHost::Impl::setUp() {
         ScriptResult parsed = loadScript(opt.script);
         if (!parsed.error.empty()) return fail(2, parsed.error);
         script = std::move(parsed.script);
+    }
+    if (!opt.start.empty()) {
+        // Checked before anything starts, so a mistyped name runs nothing and logs nothing.
+        const std::vector<std::string> known = SceneDirectory::names();
+        if (std::find(known.begin(), known.end(), opt.start) == known.end()) {
+            std::string list;
+            for (const std::string& n : known) list += (list.empty() ? "" : ", ") + n;
+            return fail(2, "--start: no scene called '" + opt.start + "' (known: " + list + ")");
+        }
     }
     if (!opt.assetsDir.empty() && !isDir(opt.assetsDir))
         return fail(2, "--assets: no such folder: " + opt.assetsDir);

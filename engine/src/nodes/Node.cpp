@@ -355,7 +355,9 @@ nlohmann::json Node::dump() const {
     j["actions"] = getNumberOfRunningActions();
     const Rect box = getBoundingBox();
     j["box"] = {box.origin.x, box.origin.y, box.size.width, box.size.height};
-    const Rect wbox = getNodeToWorldTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+    // The box above taken into world space: nodes whose box is not their content rectangle
+    // (skeletons: the box of their attachments) report the same box in both.
+    const Rect wbox = parent_ ? parent_->getNodeToWorldTransform().applyToRect(box) : box;
     j["wbox"] = {wbox.origin.x, wbox.origin.y, wbox.size.width, wbox.size.height};
     dumpFields(j);
     nlohmann::json kids = nlohmann::json::array();

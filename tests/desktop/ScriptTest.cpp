@@ -1,0 +1,166 @@
+// The driver's script language as a unit: which frame each input lands on, how tap and drag
+// expand, the order inside a frame, and the messages for bad scripts (file, line, problem).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Script.h"
+
+namespace {
+
+using desktop::ScriptInput;
+using Kind = ScriptInput::Kind;
+
+desktop::Script parse(const std::string& text) {
+    desktop::ScriptResult r = desktop::parseScript(text, "s.txt");
+    EXPECT_EQ(r.error, "") << text;
+    return r.script;
+}
+
+TEST(DriverScript, TimesGoToTheFirstFrameAtOrAfterThem) {
+    // Frame k is at k / 60 s; decimal times that are not exact in binary still land on the
+    // frame whose time they name.
+    const struct {
+        double t;
+        int64_t frame;
+    } cases[] = {{0, 0},   {0.001, 1}, {1.0 / 60, 1}, {0.0166, 1}, {0.0167, 2}, {0.05, 3},
+                 {0.1, 6}, {1.5, 90},  {1.51, 91},    {2, 120},    {60, 3600},  {0.3, 18}};
+    for (const auto& c : cases) EXPECT_EQ(desktop::frameAt(c.t), c.frame) << c.t;
+}
+
+TEST(DriverScript, EachCommandBecomesItsInputs) {
+    const desktop::Script s = parse(
+        "# a comment line\n"
+        "0 down 10 20\n"
+        "0.1 move 11.5 21   # trailing comment\n"
+        "0.2 up 12 22\n"
+        "\n"
+        "0.5 key back\n"
+        "0.6 key 4\n"
+        "0.7 tilt 0.1 -0.8 -0.6\n"
+        "0.8 background\n"
+        "0.9 foreground\n"
+        "1 screenshot shots/with space.png\n"
+        "1 dump d.json\n"
+        "1.2 quit\n");
+    const struct {
+        Kind kind;
+        int64_t frame;
+        int line;
+    } want[] = {{Kind::Down, 0, 2},        {Kind::Move, 6, 3},         {Kind::Up, 12, 4},
+                {Kind::Key, 30, 6},        {Kind::Key, 36, 7},         {Kind::Tilt, 42, 8},
+                {Kind::Background, 48, 9}, {Kind::Foreground, 54, 10}, {Kind::Screenshot, 60, 11},
+                {Kind::Dump, 60, 12},      {Kind::Quit, 72, 13}};
+    ASSERT_EQ(s.inputs.size(), std::size(want));
+    for (size_t i = 0; i < s.inputs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s.inputs[i].kind, want[i].kind);
+        EXPECT_EQ(s.inputs[i].frame, want[i].frame);
+        EXPECT_EQ(s.inputs[i].line, want[i].line);
+    }
+    EXPECT_FLOAT_EQ(s.inputs[1].x, 11.5f);
+    EXPECT_FLOAT_EQ(s.inputs[1].y, 21.0f);
+    EXPECT_EQ(s.inputs[3].key, 6) << "the back key is key code 6";
+    EXPECT_EQ(s.inputs[4].key, 4);
+    EXPECT_DOUBLE_EQ(s.inputs[5].ay, -0.8);
+    EXPECT_DOUBLE_EQ(s.inputs[5].az, -0.6);
+    EXPECT_EQ(s.inputs[8].file, "shots/with space.png");
+    EXPECT_EQ(s.inputs[9].file, "d.json");
+}
+
+TEST(DriverScript, TapIsADownThenAnUpFiftyMillisecondsLater) {
+    const desktop::Script s = parse("1 tap 100 200\n");
+    ASSERT_EQ(s.inputs.size(), 2u);
+    EXPECT_EQ(s.inputs[0].kind, Kind::Down);
+    EXPECT_EQ(s.inputs[0].frame, 60);
+    EXPECT_EQ(s.inputs[1].kind, Kind::Up);
+    EXPECT_EQ(s.inputs[1].frame, 63);
+    EXPECT_EQ(s.inputs[1].x, 100.0f);
+    EXPECT_EQ(s.inputs[1].y, 200.0f);
+}
+
+TEST(DriverScript, DragMovesOncePerFrameAlongTheLineAndEndsExactly) {
+    // 0.1 s from frame 60 to frame 66: a move on each of frames 61..66, the last one exactly
+    // on the end point, then the up on the same frame.
+    const desktop::Script s = parse("1 drag 100 200 160 80 0.1\n");
+    ASSERT_EQ(s.inputs.size(), 8u);
+    EXPECT_EQ(s.inputs.front().kind, Kind::Down);
+    EXPECT_EQ(s.inputs.front().frame, 60);
+    EXPECT_EQ(s.inputs.front().x, 100.0f);
+    for (int i = 1; i <= 6; ++i) {
+        const ScriptInput& m = s.inputs[static_cast<size_t>(i)];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m.kind, Kind::Move);
+        EXPECT_EQ(m.frame, 60 + i);
+        const double k = i / 6.0;
+        EXPECT_NEAR(m.x, 100 + 60 * k, 1e-3);
+        EXPECT_NEAR(m.y, 200 - 120 * k, 1e-3);
+    }
+    EXPECT_EQ(s.inputs[6].x, 160.0f);
+    EXPECT_EQ(s.inputs[6].y, 80.0f);
+    EXPECT_EQ(s.inputs.back().kind, Kind::Up);
+    EXPECT_EQ(s.inputs.back().frame, 66);
+    EXPECT_EQ(s.inputs.back().x, 160.0f);
+
+    // A drag shorter than a frame still moves to its end before the up; a zero one too.
+    for (const char* text : {"0.5 drag 0 0 10 10 0.001\n", "0.5 drag 0 0 10 10 0\n"}) {
+        const desktop::Script q = parse(text);
+        ASSERT_EQ(q.inputs.size(), 3u) << text;
+        EXPECT_EQ(q.inputs[1].kind, Kind::Move);
+        EXPECT_EQ(q.inputs[1].x, 10.0f);
+        EXPECT_EQ(q.inputs[2].kind, Kind::Up);
+    }
+}
+
+TEST(DriverScript, ExpansionsInterleaveWithLaterLinesByTime) {
+    // The tap's up (at 1.05) comes after the key at 1.02 and before the screenshot at 1.1.
+    const desktop::Script s = parse("1 tap 5 5\n1.02 key back\n1.1 screenshot a.png\n");
+    ASSERT_EQ(s.inputs.size(), 4u);
+    EXPECT_EQ(s.inputs[0].kind, Kind::Down);
+    EXPECT_EQ(s.inputs[1].kind, Kind::Key);
+    EXPECT_EQ(s.inputs[2].kind, Kind::Up);
+    EXPECT_EQ(s.inputs[3].kind, Kind::Screenshot);
+    // Inputs of one frame keep file order.
+    const desktop::Script same = parse("2 key 1\n2 key 2\n2 key 3\n");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(same.inputs[static_cast<size_t>(i)].key, i + 1);
+}
+
+TEST(DriverScript, BadScriptsNameTheFileTheLineAndTheProblem) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"0 tap 1 2\nx tap 1 2\n", "s.txt:2: 'x' is not a time"},
+        {"-1 tap 1 2\n", "s.txt:1: '-1' is not a time"},
+        {"1e3 tap 1 2\n", "s.txt:1: '1e3' is not a time"},
+        {"2 tap 1 2\n# fine\n1 tap 1 2\n", "s.txt:3: time 1 is earlier than the line before"},
+        {"1\n", "s.txt:1: a command must follow the time"},
+        {"1 jump 1 2\n", "s.txt:1: unknown command 'jump'"},
+        {"1 tap 1\n", "s.txt:1: 'tap' takes 2 arguments"},
+        {"1 tap 1 2 3\n", "s.txt:1: 'tap' takes 2 arguments"},
+        {"1 tap one 2\n", "s.txt:1: 'one' is not a number"},
+        {"1 move nan 2\n", "s.txt:1: 'nan' is not a number"},
+        {"1 drag 0 0 1 1 -1\n", "s.txt:1: the duration of a drag cannot be negative"},
+        {"1 key\n", "s.txt:1: 'key' takes 1 argument"},
+        {"1 key menu\n", "s.txt:1: 'menu' is not a key"},
+        {"1 key -3\n", "s.txt:1: '-3' is not a key"},
+        {"1 tilt 0 0\n", "s.txt:1: 'tilt' takes 3 arguments"},
+        {"1 screenshot\n", "s.txt:1: screenshot needs a file name"},
+        {"1 dump   # no name\n", "s.txt:1: dump needs a file name"},
+        {"1 quit now\n", "s.txt:1: 'quit' takes 0 arguments"},
+    };
+    for (const auto& c : cases) {
+        const desktop::ScriptResult r = desktop::parseScript(c.text, "s.txt");
+        EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "script:\n" << c.text << "error: " << r.error;
+        EXPECT_TRUE(r.script.inputs.empty()) << c.text;
+    }
+    const desktop::ScriptResult missing = desktop::loadScript("/nonexistent/dir/s.txt");
+    EXPECT_EQ(missing.error.rfind("/nonexistent/dir/s.txt:0: cannot read the script", 0), 0u)
+        << missing.error;
+    const desktop::ScriptResult folder = desktop::loadScript("/tmp");
+    EXPECT_NE(folder.error.find("/tmp:0: cannot read the script"), std::string::npos) << folder.error;
+}
+
+}  // namespace
