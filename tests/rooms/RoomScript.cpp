@@ -1,0 +1,234 @@
+#include "RoomScript.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+
+#include "eng/renderer/Texture2D.h"
+
+namespace tc::test {
+
+namespace {
+
+constexpr float kDesignW = 768.0f;
+constexpr float kDesignH = 1024.0f;
+constexpr double kFrame = 1.0 / 60.0;
+
+std::string fmt(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+const eng::Image& picture(const std::string& file) {
+    static std::map<std::string, eng::Image> cache;
+    auto it = cache.find(file);
+    if (it != cache.end()) return it->second;
+    eng::Image img;
+    std::ifstream in(roomAssetDir() + "/" + file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    img.decodePng(bytes.data(), bytes.size());
+    return cache.emplace(file, std::move(img)).first->second;
+}
+
+// A thumb on the tray: its picture and its place, as the room sets it.
+struct Placed {
+    const eng::Image* img;
+    eng::Vec2 pos;
+    float rotation;
+    eng::Vec2 anchor;
+    float scale;
+
+    eng::Vec2 toRoom(float u, float v) const {
+        const float x = (u - anchor.x * static_cast<float>(img->width)) * scale;
+        const float y = (v - anchor.y * static_cast<float>(img->height)) * scale;
+        const float r = eng::degToRad(rotation);
+        return {pos.x + x * std::cos(r) + y * std::sin(r), pos.y - x * std::sin(r) + y * std::cos(r)};
+    }
+    bool painted(eng::Vec2 p) const {
+        const float r = eng::degToRad(rotation);
+        const float dx = p.x - pos.x, dy = p.y - pos.y;
+        const float x = (dx * std::cos(r) - dy * std::sin(r)) / scale;
+        const float y = (dx * std::sin(r) + dy * std::cos(r)) / scale;
+        const float u = x + anchor.x * static_cast<float>(img->width);
+        const float v = y + anchor.y * static_cast<float>(img->height);
+        const int px = static_cast<int>(std::floor(u));
+        const int py = img->height - 1 - static_cast<int>(std::floor(v));
+        if (px < 0 || py < 0 || px >= img->width || py >= img->height) return false;
+        return img->rgba[(static_cast<size_t>(py) * static_cast<size_t>(img->width) +
+                          static_cast<size_t>(px)) *
+                             4 +
+                         3] > 0;
+    }
+};
+
+}  // namespace
+
+std::string roomAssetDir() {
+    if (const char* dir = std::getenv("TC_TEST_ASSETS")) return dir;
+    return TC_ASSET_DIR;
+}
+
+bool RoomLayout::tall() const {
+    const float shortSide = static_cast<float>(std::min(width, height));
+    const float longSide = static_cast<float>(std::max(width, height));
+    return shortSide / longSide <= 0.7f;
+}
+
+std::string RoomScript::view(eng::Vec2 p) const {
+    // The layer scales about its centre; the tall layout squeezes it to 0.75 vertically.
+    const double glY = layout_.tall() ? 512.0 + (p.y - 512.0) * 0.75 : p.y;
+    const double vx = p.x * layout_.width / kDesignW;
+    const double vy = layout_.height - glY * layout_.height / kDesignH;
+    return fmt(vx) + " " + fmt(vy);
+}
+
+eng::Vec2 RoomScript::thumb(int n) const {
+    auto placed = [&](int k) {
+        const RoomTool& t = table_.tool[k - 1];
+        const float trayY = layout_.tall() ? -170.0f : 0.0f;
+        return Placed{&picture(t.thumbImage),
+                      {t.thumbPos.x, t.thumbPos.y + trayY},
+                      t.thumbRotation,
+                      t.thumbAnchor,
+                      static_cast<float>(t.thumbScale)};
+    };
+    const Placed me = placed(n);
+    const eng::Image& img = *me.img;
+    eng::Vec2 best = me.pos;
+    float bestDistance = std::numeric_limits<float>::max();
+    const float screenBottom = layout_.tall() ? 512.0f - 512.0f / 0.75f : 0.0f;
+    auto solid = [&](int px, int py) {
+        for (int dy = -4; dy <= 4; dy += 2)
+            for (int dx = -4; dx <= 4; dx += 2) {
+                const int x = px + dx, y = py + dy;
+                if (x < 0 || y < 0 || x >= img.width || y >= img.height) return false;
+                if (img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) +
+                              static_cast<size_t>(x)) *
+                                 4 +
+                             3] < 200)
+                    return false;
+            }
+        return true;
+    };
+    for (int py = 0; py < img.height; py += 3)
+        for (int px = 0; px < img.width; px += 3) {
+            if (!solid(px, py)) continue;
+            const eng::Vec2 p =
+                me.toRoom(static_cast<float>(px) + 0.5f, static_cast<float>(img.height - py) - 0.5f);
+            if (p.x < 10 || p.x > kDesignW - 10 || p.y < screenBottom + 20) continue;
+            bool hidden = false;  // an earlier thumb painted here would be picked instead
+            for (int k = 1; k < n && !hidden; ++k) hidden = placed(k).painted(p);
+            if (hidden) continue;
+            const float d = p.distance(me.pos);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = p;
+            }
+        }
+    return best;
+}
+
+eng::Vec2 RoomScript::fingerFor(int n, eng::Vec2 p) const {
+    return p - table_.tool[n - 1].tipOffset;
+}
+
+RoomScript& RoomScript::line(const std::string& command) {
+    text_ += fmt(t_) + " " + command + "\n";
+    return *this;
+}
+
+RoomScript& RoomScript::wait(double seconds) {
+    t_ += seconds;
+    return *this;
+}
+RoomScript& RoomScript::at(double seconds) {
+    t_ = seconds;
+    return *this;
+}
+RoomScript& RoomScript::down(eng::Vec2 p) {
+    return line("down " + view(p));
+}
+RoomScript& RoomScript::move(eng::Vec2 p) {
+    return line("move " + view(p));
+}
+RoomScript& RoomScript::moves(eng::Vec2 p, int count) {
+    for (int i = 0; i < count; ++i) move(p);
+    return *this;
+}
+RoomScript& RoomScript::up(eng::Vec2 p) {
+    return line("up " + view(p));
+}
+RoomScript& RoomScript::tap(eng::Vec2 p) {
+    return line("tap " + view(p));
+}
+RoomScript& RoomScript::lampOn() {
+    return tap({384.0f, 800.0f}).wait(0.6);
+}
+RoomScript& RoomScript::pick(int n) {
+    return down(thumb(n));
+}
+RoomScript& RoomScript::slide(eng::Vec2 a, eng::Vec2 b, double seconds) {
+    const int frames = std::max(1, static_cast<int>(std::lround(seconds * 60.0)));
+    for (int i = 1; i <= frames; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(frames);
+        wait(kFrame);
+        move(a + (b - a) * f);
+    }
+    return *this;
+}
+RoomScript& RoomScript::dump(const std::string& file) {
+    return line("dump " + file).wait(kFrame);
+}
+RoomScript& RoomScript::screenshot(const std::string& file) {
+    return line("screenshot " + file).wait(kFrame);
+}
+RoomScript& RoomScript::back() {
+    return line("key back");
+}
+RoomScript& RoomScript::tilt(double x, double y, double z) {
+    return line("tilt " + fmt(x) + " " + fmt(y) + " " + fmt(z));
+}
+
+std::string RoomScript::text() const {
+    return text_ + fmt(t_ + 0.1) + " quit\n";
+}
+
+GameRun RoomScript::run(const std::string& start, int patient) const {
+    RunOptions options;
+    options.size = layout_.size();
+    options.start = start;
+    options.patient = patient;
+    if (std::getenv("TC_TEST_ASSETS")) options.extra = {"--assets", roomAssetDir()};
+    return runGame(text(), options);
+}
+
+// --- dumps ---
+
+const json* roomLayer(const json& dump, const std::string& name) {
+    return findType(dump, name);
+}
+
+const json* withImage(const json& node, const std::string& image) {
+    return findImage(node, image);
+}
+
+std::vector<const json*> allWithImage(const json& node, const std::string& image) {
+    return findNodes(node, [&](const json& j) { return j.value("image", "") == image; });
+}
+
+std::vector<std::string> effectFiles(const GameRun& run) {
+    return run.effects();
+}
+
+int countEffect(const GameRun& run, const std::string& file) {
+    int count = 0;
+    for (const std::string& f : run.effects()) count += f == file ? 1 : 0;
+    return count;
+}
+
+}  // namespace tc::test

@@ -1,0 +1,95 @@
+// Driver scripts for the treatment rooms, written in the room's own design coordinates. A
+// RoomScript knows the frame size and whether it gives the tall layout, and turns a point of the
+// room layer into the view pixels the driver expects (undoing the layer's squeeze in the tall
+// layout); it knows where a tool's thumb is painted (read from the thumb's picture, so a tap
+// lands on the tool and not on the transparent corner of its picture) and where the finger
+// must be to put a tool's working tip on a point. Commands are stamped with a running clock; a
+// dump or screenshot moves it on by one frame, so it shows what came before it and nothing after.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "GameRun.h"
+#include "RoomTool.h"
+#include "eng/math/Geometry.h"
+
+namespace tc::test {
+
+/// The folder of built assets the tests read and the game runs on (TC_TEST_ASSETS overrides).
+std::string roomAssetDir();
+
+struct RoomLayout {
+    int width = 768;
+    int height = 1024;
+    /// The frame's short side over its long side is at most 0.7: the room is squeezed.
+    bool tall() const;
+    std::string size() const { return std::to_string(width) + "x" + std::to_string(height); }
+    /// Iphone_Pos of this layout: 167 when tall, else 0.
+    float iphonePos() const { return tall() ? 167.0f : 0.0f; }
+};
+
+class RoomScript {
+  public:
+    RoomScript(const RoomTable& table, RoomLayout layout) : table_(table), layout_(layout) {}
+
+    /// A point of the room layer as "x y" view pixels.
+    std::string view(eng::Vec2 p) const;
+    /// A painted point of tool n's thumb on the tray (room layer space), the thumbs at home.
+    eng::Vec2 thumb(int n) const;
+    /// The finger for tool n's working tip at p.
+    eng::Vec2 fingerFor(int n, eng::Vec2 p) const;
+    /// Where a dirt piece lies (room layer space).
+    eng::Vec2 piece(int i) const { return table_.dirtPos[i - 1]; }
+    /// Centre of the water area.
+    static eng::Vec2 water() { return {386.0f, 493.23f}; }
+
+    // Commands at the clock's time; wait() moves the clock on.
+    RoomScript& wait(double seconds);
+    RoomScript& at(double seconds);
+    RoomScript& down(eng::Vec2 p);
+    RoomScript& move(eng::Vec2 p);
+    /// count move events to p in this one frame.
+    RoomScript& moves(eng::Vec2 p, int count);
+    RoomScript& up(eng::Vec2 p);
+    RoomScript& tap(eng::Vec2 p);
+    /// The first touch of the room: the lamp (a tap away from every tool), then 0.5 s.
+    RoomScript& lampOn();
+    /// Picks tool n (touch down on its thumb).
+    RoomScript& pick(int n);
+    /// One move per frame from a to b over seconds.
+    RoomScript& slide(eng::Vec2 a, eng::Vec2 b, double seconds);
+    RoomScript& dump(const std::string& file);
+    RoomScript& screenshot(const std::string& file);
+    RoomScript& back();
+    RoomScript& tilt(double x, double y, double z);
+    /// The script, ending with quit after the last command.
+    std::string text() const;
+    double now() const { return t_; }
+
+    /// Runs it headless in the room named start, for the chosen patient.
+    GameRun run(const std::string& start, int patient = 1) const;
+
+  private:
+    RoomScript& line(const std::string& command);
+
+    const RoomTable& table_;
+    RoomLayout layout_;
+    double t_ = 0.2;
+    std::string text_;
+};
+
+// --- reading dumps ---
+
+/// The room layer of a dump (first node whose type is name).
+const json* roomLayer(const json& dump, const std::string& name);
+/// The first child of node showing this picture, searched depth-first; null when none.
+const json* withImage(const json& node, const std::string& image);
+/// Every node showing this picture.
+std::vector<const json*> allWithImage(const json& node, const std::string& image);
+/// Effects started, by file, in order.
+std::vector<std::string> effectFiles(const GameRun& run);
+/// How many times a file was started as an effect.
+int countEffect(const GameRun& run, const std::string& file);
+
+}  // namespace tc::test
