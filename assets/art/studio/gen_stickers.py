@@ -9,7 +9,9 @@ protocol: --list | OUT_DIR [STEM...]).
   stamp picker's thumbs: sun, fish, chick, teddy, balloons, paw, happy tooth, frog, ice cream.
 - "Camera_Magic1..9.png": funny things for the patient's face, drawn for the place the game
   puts them (1 to 3 on the nose and upper lip at (387.49, 714.09), 4 and 5 on the head at
-  (447.49, 914.09), 6 to 9 on the chin at (392.99, 381.71)); "Camera_Magic_thumb1..9.png"
+  (447.49, 914.09), 6 to 9 round the chin at (392.99, 381.71)): mustache, pig snout, cat
+  whiskers; crown, party hat; white beard, butterfly on the cheek, rainbow beard, brown beard.
+  The beards leave the lips free (the mouth's outer lip line). "Camera_Magic_thumb1..9.png"
   (120 x 120) shows each on a little face.
 """
 
@@ -373,21 +375,21 @@ def g_crown(d, fr, sw):
 
 
 def g_party_hat(d, fr, sw):
-    x, y = fr.p(450, 885)  # middle of the hat's brim
+    x, y = fr.p(455, 868)  # middle of the hat's brim
     with d.group(transform=f"rotate(14 {num(x)} {num(y)})"):
-        tip = (x, y - 175)
+        tip = (x, y - 128)
         cone = K.rounded_polygon([(x - 80, y), tip, (x + 80, y)], 10)
         cid = d.clip(cone)
         d.shadow(cone, dy=6, std=3, opacity=0.25)
         d.add(f'<path d="{cone}" fill="{K.base("sky")}"/>')
         d.add(f'<g clip-path="url(#{cid})">')
-        for k in range(5):
-            yy = y - 20 - k * 38
+        for k in range(4):
+            yy = y - 18 - k * 34
             d.add(f'<path d="M{num(x - 100)},{num(yy)} L{num(x + 100)},{num(yy - 40)} L{num(x + 100)},{num(yy - 22)} '
                   f'L{num(x - 100)},{num(yy + 18)} Z" fill="{K.base("yellow")}"/>')
         d.add(f'<path d="{cone}" fill="{K.shade("sky")}" opacity="0.5" transform="translate(14,0)" '
               f'clip-path="url(#{cid})"/>')
-        for px, py, c in ((-30, -40, "pink"), (20, -80, "red"), (-6, -128, "green"), (34, -24, "purple")):
+        for px, py, c in ((-30, -36, "pink"), (18, -70, "red"), (-4, -100, "green"), (36, -24, "purple")):
             dot(d, x + px, y + py, 7, K.base(c))
         d.add("</g>")
         d.outline(cone, sw=sw)
@@ -458,40 +460,36 @@ CURLS = [(200, 470, 18), (250, 400, 20), (330, 330, 22), (420, 310, 22), (500, 3
          (300, 400, 16), (470, 410, 16), (390, 360, 16), (170, 530, 14), (600, 520, 14)]
 
 
-def g_bowtie(d, fr, sw):
-    x, y = fr.p(392, 292)
-    for sx in (-1, 1):
-        wing = K.rounded_polygon([(x, y), (x + sx * 86, y - 40), (x + sx * 86, y + 40)], 16)
-        d.shadow(wing, dy=5, std=3, opacity=0.25)
-        cid = d.clip(wing)
-        d.shape(wing, "red", sw=sw, shift=6, highlight=False)
-        d.add(f'<g clip-path="url(#{cid})">')
-        for px, py in ((40, -16), (66, 14), (36, 22), (70, -30)):
-            dot(d, x + sx * px, y + py, 7, "#FFFFFF")
-        d.add("</g>")
-        d.outline(wing, sw=sw)
-    d.shape(rrect(x - 20, y - 24, 40, 48, 12), "red", sw=sw, shift=4, highlight=False, shade_color=K.shade("red"))
-    shine(d, x - 52, y - 18, 12, 5, rot=-20, opacity=0.6)
+def g_butterfly(d, fr, sw):
+    """A butterfly resting on the cheek beside the mouth's right corner."""
+    x, y = fr.p(590, 436)
+    with d.group(transform=f"rotate(18 {num(x)} {num(y)})"):
+        d.shadow(K.ellipse(x, y, 88, 62), dy=6, std=4, opacity=0.2)
+        m_butterfly(d, x, y, 92, sw)
+    for px, py, r in ((520, 500, 14), (660, 370, 11)):
+        flat(d, K.sparkle(*fr.p(px, py), r), "yellow", sw=sw * 0.5)
 
 
-def g_necklace(d, fr, sw):
-    pts = []
-    for i in range(11):
-        t = i / 10
-        a = math.pi * (1.0 + t)
-        pts.append((392 + 200 * math.cos(a), 330 + 90 * math.sin(a)))
-    line = "M" + " L".join("%s,%s" % (num(p[0]), num(p[1])) for p in fr.ps(pts))
-    d.stroke(SK.smooth(fr.ps(pts), closed=False), sw=sw * 1.2, color=K.shade("green"))
-    del line
-    cols = ["pink", "yellow", "sky", "purple", "orange", "pink", "yellow", "sky", "purple", "orange", "pink"]
-    for i, (p, c) in enumerate(zip(fr.ps(pts), cols)):
-        r = 36 if i % 2 == 0 else 30
-        for k in range(5):
-            a = math.radians(-90 + k * 72 + i * 17)
-            petal = circle(p[0] + r * 0.56 * math.cos(a), p[1] + r * 0.56 * math.sin(a), r * 0.46)
-            d.shape(petal, c, sw=sw * 0.8, shift=2, highlight=False)
-        d.shape(circle(p[0], p[1], r * 0.36), "yellow" if c != "yellow" else "orange", sw=sw * 0.8, shift=2,
-                highlight=False)
+def g_rainbow_beard(d, fr, sw):
+    """A beard in rainbow stripes: the full beard shape, striped from the mouth outwards."""
+    g_beard("#FFFFFF", "#D6E6F2", 110, [])(d, fr, sw)
+    hole = M.lip_outer(grow=3.0)
+    o = beard_outline(110)
+    body = SK.smooth(fr.ps(o + [(630, 528), (384, 536), (138, 528)]), closed=True, tension=0.7)
+    tufts = " ".join(str(circle(*fr.p(x, y), 26 if 4 < i < 20 else 20)) for i, (x, y) in enumerate(o) if i % 2 == 0)
+    cid = d.uid("c")
+    hd = SK.smooth(fr.ps(hole), closed=True, tension=1.0)
+    d.defs(f'<clipPath id="{cid}"><path d="{body} {tufts}"/></clipPath>')
+    cid2 = d.uid("c")
+    d.defs(f'<clipPath id="{cid2}"><path d="M-2000,-2000 H3000 V3000 H-2000 Z {hd}" clip-rule="evenodd"/></clipPath>')
+    cx, cy = fr.p(384, 520)
+    cols = ["red", "orange", "yellow", "green", "sky", "purple"]
+    with d.group(clip=cid2):
+        with d.group(clip=cid):
+            for i, c in enumerate(reversed(cols)):
+                r = 330 - i * 34
+                d.add(f'<ellipse cx="{num(cx)}" cy="{num(cy)}" rx="{num(r * 0.9)}" ry="{num(r)}" fill="{K.base(c)}"/>')
+    d.add(f'<path d="{hd}" fill="none" stroke="{INK}" stroke-width="{num(sw * 0.8)}"/>')
 
 
 MAGIC = {
@@ -501,8 +499,8 @@ MAGIC = {
     4: g_crown,
     5: g_party_hat,
     6: g_beard("#FFFFFF", "#D6E6F2", 120, CURLS),
-    7: g_bowtie,
-    8: g_necklace,
+    7: g_butterfly,
+    8: g_rainbow_beard,
     9: g_beard(BROWN, BROWN_SHADE, 70, CURLS[:6]),
 }
 
@@ -517,8 +515,9 @@ def magic(n):
     return f
 
 
-THUMB_FOCUS = {1: (384, 690), 2: (384, 690), 3: (384, 690), 4: (400, 800), 5: (400, 800), 6: (384, 560),
-               7: (390, 450), 8: (390, 450), 9: (384, 560)}
+THUMB_FOCUS = {1: (384, 690), 2: (384, 700), 3: (384, 700), 4: (420, 850), 5: (420, 850), 6: (384, 520),
+               7: (470, 520), 8: (384, 520), 9: (384, 520)}
+THUMB_SCALE = {1: 0.2, 2: 0.2, 3: 0.18, 4: 0.2, 5: 0.2, 6: 0.18, 7: 0.2, 8: 0.18, 9: 0.18}
 
 
 def magic_thumb(n):
@@ -527,7 +526,7 @@ def magic_thumb(n):
 
     def f():
         d = Drawing(120, 120)
-        k = 0.17
+        k = THUMB_SCALE[n]
         fx, fy = THUMB_FOCUS[n]
         sw = 3.5 / k
 

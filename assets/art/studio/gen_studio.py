@@ -318,10 +318,10 @@ def tool_color():
                          f"C20,{num(reach + 130)} -20,{num(reach + 130)} -20,{num(reach + 96)} C-18,300 -20,230 -22,146 Z",
                          (-22, 146, 44, reach - 20))
         d.shadow(handle, dx=5, dy=8, std=4, opacity=0.22)
-        d.shape(handle, "sky", sw=5, shift=6, highlight=False)
+        d.shape(handle, "wood", sw=5, shift=6, highlight=False)
         shine(d, -10, 230, 4.5, 40, rot=0, opacity=0.6)
         for y in (reach + 40, reach + 56):
-            d.stroke(f"M-19,{num(y)} L19,{num(y)}", sw=7, color=K.base("yellow"))
+            d.stroke(f"M-19,{num(y)} L19,{num(y)}", sw=7, color=K.base("red"))
         ferrule = rrect(-28, 96, 56, 56, 10)
         d.shape(ferrule, "grey", sw=5, shift=5, highlight=False)
         for y in (112, 134):
@@ -350,7 +350,7 @@ def tool_color_part():
 def tool_stickers():
     """The sticker wand: a candy-striped stick with a big smiling star on the working point."""
     w, h = STICKER_TOOL
-    fx, fy = 0.2 * w, 0.8 * h
+    fx, fy = 0.2 * w, 0.2 * h  # anchor (0.2, 0.8) counted from the bottom; SVG y runs down
     reach = math.hypot(TIP_DX, TIP_DY)
     d = Drawing(w, h)
     with d.group(transform=f"translate({num(fx - TIP_DX)},{num(fy - TIP_DY)}) rotate({num(-TIP_ANGLE)})"):
