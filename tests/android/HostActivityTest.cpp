@@ -13,6 +13,10 @@
 #include "eng/platform/Application.h"
 #include "mHelper.h"
 
+#if TC_ANDROID_WITH_GAME
+#include "AppDelegate.h"
+#endif
+
 namespace {
 
 struct Request {
@@ -20,9 +24,23 @@ struct Request {
     const char* method;
 };
 
+#if TC_ANDROID_WITH_GAME
+// The main screen asks for the exit dialog through the application object that the library's
+// load hook created.
+void exitPopUpThroughTheApp() {
+    auto* app = dynamic_cast<AppDelegate*>(eng::Application::getInstance());
+    ASSERT_NE(app, nullptr) << "the load hook made no application delegate";
+    app->ExitPopUp();
+}
+#else
+void exitPopUpThroughTheApp() {
+    HostBridge::ExitPopUp();
+}
+#endif
+
 // How the scenes ask: the mHelper forwarders, and the application object's exit dialog.
 const Request kRequests[] = {
-    {&mHelper::showFullScreenAd, "showFullAd"}, {&HostBridge::ExitPopUp, "showExitDialog"},
+    {&mHelper::showFullScreenAd, "showFullAd"}, {&exitPopUpThroughTheApp, "showExitDialog"},
     {&mHelper::MoreApps, "moreApps"},           {&mHelper::saveImageToCameraRoll, "SaveImageToAlbum"},
     {&mHelper::shareImage, "ShowShareDailog"},
 };
