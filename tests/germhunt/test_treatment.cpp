@@ -198,8 +198,9 @@ TEST(GermHuntTreatment, AGermTakesSixZapsPlaysTapAndIsHiddenTwoSecondsLater) {
 
         const json five = nth(hunt::germNodes(run.dump("five.json")), i);
         EXPECT_TRUE(shown(five)) << i;
-        EXPECT_LE(tagOf(five), 3) << "germ " << i << ": more than one zap per 0.2 s";
-        EXPECT_GE(tagOf(five), 2) << i;
+        // Tags count zaps from -1: at most five zaps fit into 0.9 s, and the sixth finishes.
+        EXPECT_LE(tagOf(five), 4) << "germ " << i << ": more than one zap per 0.2 s";
+        EXPECT_GE(tagOf(five), 3) << i;
 
         double zapped = -1;
         for (const json& e : run.eventsOf("effect"))
