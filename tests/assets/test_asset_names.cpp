@@ -184,7 +184,8 @@ TEST_F(AssetNamesTest, EveryNameTheGameAsksForIsBuilt) {
         (kStillBeingDrawn.contains(name) ? waiting : missing).push_back(name + " (" + where + ")");
     }
     EXPECT_TRUE(missing.empty()) << missing.size() << " of " << needed.size()
-                                 << " assets the game asks for are not built: " << ::testing::PrintToString(missing);
+                                 << " assets the game asks for are not built: "
+                                 << ::testing::PrintToString(missing);
     if (!waiting.empty()) std::printf("still being drawn: %s\n", ::testing::PrintToString(waiting).c_str());
     for (const std::string& name : kStillBeingDrawn)
         EXPECT_FALSE(fs::exists(kAssets / name)) << name << " is built now: take it off the waiting list";
