@@ -77,6 +77,8 @@ struct RoomTable {
     eng::Vec2 nextButtonPos{720.0f, 970.0f};
     bool nextButtonRaisedByIphonePos = false;  // y + Iphone_Pos when built
     double fallTime = 1.0;                     // seconds a knocked-off piece takes to fall to y -120
+    eng::Vec2 mouthRingPos{380.01f, 530.0f};
+    float flowAnimationY = 1800.0f;  // the hose's bubbles, in the vacuum's own space
     int dirtRingZ = 2;
     bool dirtRingsStartAway = false;  // rings start at (-200, -400) instead of on their pieces
     int toolTipZ = 20;

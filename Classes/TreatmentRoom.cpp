@@ -101,7 +101,9 @@ bool TreatmentRoom::init() {
 void TreatmentRoom::buildRoom() {
     addAnatomy();
     addDirt();
+    addMouthRing();
     addLamp();
+    addLampGlow();
     addTray();
     addNextButton();
     addTools();
@@ -109,7 +111,10 @@ void TreatmentRoom::buildRoom() {
     arrangeTools();
     sendToolsAway();
     addFlowAnimation();
-    addHintAndFinish();
+    addHintBubble();
+    addFinishTool();
+    fillHintNames();
+    addFinishRing();
     addToolTip();
 }
 
@@ -179,11 +184,6 @@ void TreatmentRoom::addDirt() {
         addChild(ring, table_.dirtRingZ);
         dirtRings[static_cast<size_t>(i)] = ring;
     }
-    mouthRing = ParticleSystem::create(kRing);
-    mouthRing->setPosition(380.01f, 530.0f);
-    mouthRing->setScale(0.5f);
-    mouthRing->setVisible(false);
-    addChild(mouthRing, 2);
     for (int i = 1; i <= table_.dirtCount; ++i)
         dirt[static_cast<size_t>(i)]->setPosition(table_.dirtPos[i - 1]);
     for (int i = 1; i <= table_.dirtCount; ++i)
@@ -191,10 +191,21 @@ void TreatmentRoom::addDirt() {
                                                                                  : table_.dirtPos[i - 1]);
 }
 
+void TreatmentRoom::addMouthRing() {
+    mouthRing = ParticleSystem::create(kRing);
+    mouthRing->setPosition(table_.mouthRingPos);
+    mouthRing->setScale(0.5f);
+    mouthRing->setVisible(false);
+    addChild(mouthRing, 2);
+}
+
 void TreatmentRoom::addLamp() {
     lamp = Sprite::create("Play_Light.png");
     lamp->setPosition(100.0f, 900.0f);
     addChild(lamp, 0);
+}
+
+void TreatmentRoom::addLampGlow() {
     lampGlow = Sprite::create("Play_Light_Ras.png");
     lampGlow->setPosition(100.0f, 900.0f);
     lampGlow->setOpacity(0);
@@ -291,25 +302,31 @@ void TreatmentRoom::addFlowAnimation() {
     Animation* frames = Animation::createWithFileNames(
         {"LastFlow_Animation1.png", "LastFlow_Animation2.png", "LastFlow_Animation3.png"}, 0.2);
     flowAnimation = Sprite::create("LastFlow_Animation1.png");
-    flowAnimation->setPosition(3.56f, 1800.0f);
+    flowAnimation->setPosition(3.56f, table_.flowAnimationY);
     toolSprites[static_cast<size_t>(table_.tools)]->addChild(flowAnimation);
     flowAnimation->runAction(RepeatForever::create(Animate::create(frames)));
 }
 
-void TreatmentRoom::addHintAndFinish() {
+void TreatmentRoom::addHintBubble() {
     hintBubble = Sprite::create("Hint_thumb_19.png");
     hintBubble->setPosition(110.0f, 900.0f);
     hintBubble->setScale(DesignScaleX(), 0.0f);
     hintBubble->setAnchorPoint({0.5f, 0.95f});
     addChild(hintBubble, 100);
+}
 
+void TreatmentRoom::addFinishTool() {
     finishTool = scaledSprite("Latst_Tool.png");
     finishTool->setPosition(-450.0f, 315.82f);
     finishTool->setAnchorPoint({0.9f, 0.95f});
     addChild(finishTool, 10);
+}
 
+void TreatmentRoom::fillHintNames() {
     for (int n = 1; n <= table_.tools; ++n) hintNames[static_cast<size_t>(n)] = toolData(n).hintImage;
+}
 
+void TreatmentRoom::addFinishRing() {
     finishRing = ParticleSystem::create(kRing);
     finishRing->setPosition(377.01f, 545.0f);
     finishRing->setScale(0.5f);

@@ -135,10 +135,12 @@ class TreatmentRoom : public eng::Layer {
     /// The whole room between the settings panel and the idle patient. Room 1's order; a room
     /// that adds its elements elsewhere overrides this and calls the steps in its own order.
     virtual void buildRoom();
-    void addAnatomy();  // background, chair, patient, mouth, water, teeth, lips
-    void addDirt();     // pieces with their rings, the mouth ring
-    void addLamp();     // lamp and its glow (off)
-    void addTray();     // the tray layer, the held images' names, the table
+    void addAnatomy();    // background, chair, patient, mouth, water, teeth, lips
+    void addDirt();       // pieces with their rings, placed
+    void addMouthRing();  // the ring of the water tools
+    void addLamp();
+    void addLampGlow();  // off: opacity 0
+    void addTray();      // the tray layer, the held images' names, the table
     void addNextButton();
     /// Thumbs, held sprites, check marks and the tools' particle systems: the water tools first,
     /// then the shower's spray, then tools 2..T-1 each with its mark, then the others' particles.
@@ -149,7 +151,10 @@ class TreatmentRoom : public eng::Layer {
     void arrangeTools();      // thumb places, rotations and anchors; held anchors
     void sendToolsAway();     // thumbs below the screen until the lamp is on
     void addFlowAnimation();  // the bubbles in the vacuum's hose
-    void addHintAndFinish();  // hint bubble, toothbrush, hint names, toothbrush target
+    void addHintBubble();     // collapsed
+    void addFinishTool();     // the toothbrush, off screen until the next button
+    void fillHintNames();
+    void addFinishRing();  // the toothbrush's target
     void addToolTip();
     /// Listeners beyond the touch and back key (rooms with a tilt step add theirs).
     virtual void wireExtraInput() {}
