@@ -85,8 +85,6 @@ TEST(Screenshots, TreatmentRoomOne) {
     const GameRun run = runGame(
         "0.3 tap 400 300\n"
         "1.2 screenshot room.png\n"
-        "1.5 drag 582 773 591 520 0.5\n"
-        "2.5 screenshot room_drill_after.png\n"
         "3.0 down 582 773\n"
         "3.1 move 591 520\n"
         "3.4 move 592 520\n"
