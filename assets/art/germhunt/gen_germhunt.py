@@ -327,9 +327,9 @@ def frame(w, h):
     return lambda x, y: (x, h - y)
 
 
-def bubble_dot(d, x, y, r, col="sky", sw=3):
+def bubble_dot(d, x, y, r, col="sky", sw=3, opacity=0.95):
     c = svgkit.circle(x, y, r)
-    d.fill(c, light(col), opacity=0.95)
+    d.fill(c, light(col), opacity=opacity)
     d.outline(c, sw=sw, color=shade(col))
     d.fill(svgkit.circle(x - r * 0.35, y - r * 0.35, max(1.5, r * 0.28)), "#FFFFFF")
 
@@ -379,6 +379,11 @@ def pic_tool2():
         grip = capsule(P(75 + side * 18, 84), P(75 + side * 26, 150), 32)
         d.shape(grip, "mint", sw=5)
     d.shape(svgkit.circle(*P(75, 26), 20), "grey", sw=5)
+    # a slider joining the arms: the tool is solid under a finger in its middle
+    plate = svgkit.rrect(*P(40, 172), 70, 56, 18)
+    d.shadow(plate, dy=4, std=3)
+    d.shape(plate, "mint", sw=5)
+    d.fill(svgkit.heart(*P(75, 145), 11), "#FFFFFF", opacity=0.9)
     plaster(d, 75, H - 262, 118, 48, rot=-6)
     return d
 
@@ -463,12 +468,12 @@ def pic_spray(k):
         W, H = G.SPRAY
         d = Drawing(W, H)
         foam = S(smooth([(96, 86), (140, 50), (190, 36), (222, 56), (214, 92), (170, 104), (120, 100)]))
-        d.fill(foam, "#FFFFFF", opacity=0.85)
+        d.fill(foam, "#FFFFFF", opacity=0.4)
         d.outline(foam, sw=3.5, color=light("sky"))
         dots = [((128, 64, 11), (160, 88, 8), (186, 50, 13), (206, 82, 9), (150, 44, 6), (112, 92, 7)),
                 ((136, 80, 9), (168, 52, 12), (196, 74, 10), (214, 48, 7), (150, 98, 6), (120, 58, 8))][k - 1]
         for x, y, r in dots:
-            bubble_dot(d, x, y, r)
+            bubble_dot(d, x, y, r, opacity=0.55)
         return d
 
     return f
@@ -493,15 +498,15 @@ def pic_blood():
 
 
 def draw_sore(d, cx, cy, s=1.0):
-    """A scrape: a soft pink-red patch with three short scratches across it."""
-    d.fill(svgkit.ellipse(cx, cy, 40 * s, 23 * s), d.radial([(0, SORE, 0.9), (0.65, SORE, 0.55), (1, SORE, 0.0)]))
-    patch = S(smooth(blob(cx, cy, 28 * s, 15 * s, 2.2, amp=0.1)))
+    """A sore boo-boo: a swollen pink patch, a red graze in the middle and a few red dots."""
+    d.fill(svgkit.ellipse(cx, cy, 40 * s, 24 * s), d.radial([(0, SORE, 0.9), (0.65, SORE, 0.5), (1, SORE, 0.0)]))
+    patch = S(smooth(blob(cx, cy, 27 * s, 17 * s, 2.2, amp=0.08)))
     d.shape(patch, SORE, sw=3.5, shade_color=SORE_SHADE, highlight=False)
-    for k in (-1, 0, 1):
-        x = cx + k * 12 * s
-        d.stroke("M%s,%s L%s,%s" % (fmt(x - 6 * s), fmt(cy + 8 * s), fmt(x + 6 * s), fmt(cy - 8 * s)), sw=4.5 * s,
-                 color=shade("red"))
-    highlight(d, cx - 14 * s, cy - 8 * s, 6 * s, 3 * s, opacity=0.6)
+    graze = S(smooth(blob(cx + 1 * s, cy + 1 * s, 15 * s, 7 * s, 0.7, amp=0.1)))
+    d.shape(graze, "red", sw=3, highlight=False, shift=1.5)
+    for x, y in ((-20, -8), (19, 9), (-17, 10)):
+        d.fill(svgkit.circle(cx + x * s, cy + y * s, 2.2 * s), shade("red"))
+    highlight(d, cx - 12 * s, cy - 9 * s, 6 * s, 3 * s, opacity=0.6)
 
 
 def pic_sore():
@@ -647,4 +652,10 @@ PICTURES = {
 }
 
 if __name__ == "__main__":
+    # The teeth are laid out for the scene's target places: moving a tooth must not leave a
+    # stain, plaque or germ floating in the dark gap or on a lip.
+    _faults = G.check_places()
+    if _faults:
+        sys.stderr.write("gen_germhunt: target places off the teeth and gums:\n  " + "\n  ".join(_faults) + "\n")
+        sys.exit(1)
     svgkit.run(PICTURES)

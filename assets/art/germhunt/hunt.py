@@ -69,3 +69,38 @@ def lip_y(edge, x):
     mid, side = edge
     t = ((x - 384.0) / 384.0) ** 2
     return mid + (side - mid) * t
+
+
+def surface(x, y):
+    """What the close-up shows at a design point: "upper lip", "upper gum", "upper tooth",
+    "gap", "lower tooth", "lower gum" or "lower lip" (the gum margins taken at the zeniths)."""
+    if y >= lip_y(UPPER_LIP, x):
+        return "upper lip"
+    if y <= lip_y(LOWER_LIP, x):
+        return "lower lip"
+    up = next(t for t in UPPER if t[0] <= x < t[1])
+    lo = next(t for t in LOWER if t[0] <= x < t[1])
+    if y >= up[2]:
+        return "upper gum" if y > up[3] else "upper tooth"
+    if y <= lo[2]:
+        return "lower gum" if y < lo[3] else "lower tooth"
+    return "gap"
+
+
+# Where each kind of target shows its middle, from its place: stains on their centre, plaque
+# 45 above its base, germs 25 above their feet.
+TARGET_MIDDLE = {"A": (0, 0), "B": (0, 45), "C": (0, 25)}
+
+
+def check_places():
+    """Every candidate place must put its target on a tooth or the gum, never in the dark gap
+    between the rows or on a lip; returns the faults (empty when all is well)."""
+    faults = []
+    for key, places in (("A", PLACES_A), ("B", PLACES_B), ("C", PLACES_C)):
+        dx, dy = TARGET_MIDDLE[key]
+        for i, (x, y) in enumerate(places, start=1):
+            for px, py in ((x, y), (x + dx, y + dy)):
+                s = surface(px, py)
+                if s in ("gap", "upper lip", "lower lip"):
+                    faults.append("%s%d at (%g, %g): %s at (%g, %g)" % (key, i, x, y, s, px, py))
+    return faults
