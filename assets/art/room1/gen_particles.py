@@ -70,12 +70,14 @@ def pic_confetti():
 
 
 def pic_drop():
-    """A water drop, pointed end up (the spray's droplets fly upward)."""
+    """A water drop, pointed end up (the spray's droplets fly upward): clear blue with a
+    darker blue rim and a white glint, no ink edge, so that many of them read as one jet."""
     W, H = 32, 40
     d = Drawing(W, H)
     drop = svgkit.Shape("M16,3 C23,14 28,20 28,27 C28,34 22.6,38 16,38 C9.4,38 4,34 4,27 C4,20 9,14 16,3 Z", (4, 3, 24, 35))
-    d.shape(drop, "sky", sw=2.5, shade_color=shade("sky"), shift=2.5, fill=light("sky"), highlight=False)
-    d.add('<ellipse cx="12" cy="25" rx="3" ry="5" fill="#FFFFFF" opacity="0.9" transform="rotate(20 12 25)"/>')
+    d.fill(drop, d.linear([(0, light("sky"), 0.95), (1, base("sky"), 0.95)], 0, 0, 1, 1))
+    d.outline(drop, sw=2.5, color=shade("sky"))
+    d.add('<ellipse cx="12" cy="25" rx="3" ry="5" fill="#FFFFFF" opacity="0.95" transform="rotate(20 12 25)"/>')
     return d
 
 
