@@ -308,8 +308,8 @@ def stamp(n):
 PLACES = {1: (387.49, 714.09), 2: (387.49, 714.09), 3: (387.49, 714.09), 4: (447.49, 914.09),
           5: (447.49, 914.09), 6: (392.99, 381.71), 7: (392.99, 381.71), 8: (392.99, 381.71),
           9: (392.99, 381.71)}
-SIZES = {1: (360, 180), 2: (360, 180), 3: (360, 180), 4: (360, 260), 5: (360, 260), 6: (560, 320),
-         7: (560, 320), 8: (560, 320), 9: (560, 320)}
+SIZES = {1: (360, 180), 2: (360, 180), 3: (360, 180), 4: (360, 260), 5: (360, 260), 6: (580, 320),
+         7: (580, 320), 8: (580, 320), 9: (580, 320)}
 BROWN, BROWN_SHADE = "#6B4226", "#4A2C18"
 NOSE = (384.0, 733.0)
 
@@ -415,14 +415,14 @@ def beard_outline(depth):
     for i in range(n + 1):
         a = math.pi * (1.0 + i / n)  # along the lower half
         s = math.sin(a)
-        edge.append((384 + 262 * math.cos(a), 520 + (160 + depth) * s * (0.55 + 0.45 * abs(s))))
+        edge.append((384 + 248 * math.cos(a), 520 + (160 + depth) * s * (0.55 + 0.45 * abs(s))))
     return edge
 
 
 def g_beard(colour, shade_colour, depth, curls):
     def draw(d, fr, sw):
         edge = beard_outline(depth)
-        body = edge + [(630, 528), (384, 536), (138, 528)]
+        body = edge + [(616, 526), (384, 536), (152, 526)]
         body_d = SK.smooth(fr.ps(body), closed=True, tension=0.7)
         tufts = []
         for i, (x, y) in enumerate(edge):
@@ -462,10 +462,10 @@ CURLS = [(200, 470, 18), (250, 400, 20), (330, 330, 22), (420, 310, 22), (500, 3
 
 def g_butterfly(d, fr, sw):
     """A butterfly resting on the cheek beside the mouth's right corner."""
-    x, y = fr.p(590, 436)
+    x, y = fr.p(574, 436)
     with d.group(transform=f"rotate(18 {num(x)} {num(y)})"):
-        d.shadow(K.ellipse(x, y, 88, 62), dy=6, std=4, opacity=0.2)
-        m_butterfly(d, x, y, 92, sw)
+        d.shadow(K.ellipse(x, y, 82, 58), dy=6, std=4, opacity=0.2)
+        m_butterfly(d, x, y, 86, sw)
     for px, py, r in ((520, 500, 14), (660, 370, 11)):
         flat(d, K.sparkle(*fr.p(px, py), r), "yellow", sw=sw * 0.5)
 
@@ -475,7 +475,7 @@ def g_rainbow_beard(d, fr, sw):
     g_beard("#FFFFFF", "#D6E6F2", 110, [])(d, fr, sw)
     hole = M.lip_outer(grow=3.0)
     o = beard_outline(110)
-    body = SK.smooth(fr.ps(o + [(630, 528), (384, 536), (138, 528)]), closed=True, tension=0.7)
+    body = SK.smooth(fr.ps(o + [(616, 526), (384, 536), (152, 526)]), closed=True, tension=0.7)
     tufts = " ".join(str(circle(*fr.p(x, y), 26 if 4 < i < 20 else 20)) for i, (x, y) in enumerate(o) if i % 2 == 0)
     cid = d.uid("c")
     hd = SK.smooth(fr.ps(hole), closed=True, tension=1.0)
