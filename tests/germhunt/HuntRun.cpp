@@ -25,21 +25,22 @@ std::string fmt(P p) {
     return s;
 }
 
-// A point well inside the painted part of a tray tool: every pixel of a 9x9 square around it
-// opaque, on screen, clear of the magnifier and the Next button; the lowest such point, since
-// the magnifier never comes down that far.
-P findGrip(const json& tool, const Box& avoid1, const Box& avoid2) {
+// A point of a tray tool's picture whose 9x9 square is all opaque (painted) or all clear, on
+// screen and off the boxes to avoid; the lowest such point, since the magnifier never comes
+// down that far.
+P findSpot(const json& tool, bool painted, const std::vector<Box>& avoid) {
     eng::Image image;
     std::ifstream in(std::string(TC_ASSET_DIR) + "/" + tool.value("image", ""), std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty() || !image.decodePng(bytes.data(), bytes.size())) return {-1, -1};
     const Box box = boxOf(tool);
-    auto opaque = [&](int x, int y) {
+    auto wanted = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= image.width || y >= image.height) return false;
-        return image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
-                           static_cast<size_t>(x)) *
-                              4 +
-                          3] >= 250;
+        const uint8_t alpha =
+            image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
+                           4 +
+                       3];
+        return painted ? alpha >= 250 : alpha == 0;
     };
     P best{-1, -1};
     for (int py = image.height - 5; py >= 4; --py) {
@@ -47,11 +48,12 @@ P findGrip(const json& tool, const Box& avoid1, const Box& avoid2) {
             const P at{box.x + static_cast<float>(px) + 0.5f,
                        box.y + static_cast<float>(image.height - py) - 0.5f};
             if (at.x < 12 || at.x > 756 || at.y < 16 || at.y > 1008) continue;
-            if (avoid1.contains(at) || avoid2.contains(at)) continue;
-            bool solid = true;
-            for (int dy = -4; dy <= 4 && solid; ++dy)
-                for (int dx = -4; dx <= 4 && solid; ++dx) solid = opaque(px + dx, py + dy);
-            if (!solid) continue;
+            if (std::any_of(avoid.begin(), avoid.end(), [&](const Box& b) { return b.contains(at); }))
+                continue;
+            bool all = true;
+            for (int dy = -4; dy <= 4 && all; ++dy)
+                for (int dx = -4; dx <= 4 && all; ++dx) all = wanted(px + dx, py + dy);
+            if (!all) continue;
             const float centre = box.x + box.w / 2;
             if (best.x < 0 || at.y < best.y - 0.5f ||
                 (std::fabs(at.y - best.y) <= 0.5f && std::fabs(at.x - centre) < std::fabs(best.x - centre)))
@@ -110,9 +112,16 @@ Layout readLayout(const json& dump) {
     for (int k = 1; k <= 4; ++k) {
         // The tray's copy comes first in drawing order (the held copies draw above everything).
         const auto tools = nodesShowing(dump, "Zoom_Tool" + std::to_string(k) + ".png");
-        l.grip[k] = tools.empty() ? P{-1, -1} : findGrip(*tools.front(), l.magnifierBox, l.nextBox);
+        l.grip[k] = tools.empty() ? P{-1, -1} : findSpot(*tools.front(), true, {l.magnifierBox, l.nextBox});
         if (l.grip[k].x < 0) l.gripsOk = false;
     }
+    // An empty corner of tool 1's big picture, away from every other tool.
+    std::vector<Box> others{l.magnifierBox, l.nextBox};
+    for (int k = 2; k <= 4; ++k)
+        for (const json* t : nodesShowing(dump, "Zoom_Tool" + std::to_string(k) + ".png"))
+            others.push_back(boxOf(*t));
+    const auto tool1 = nodesShowing(dump, "Zoom_Tool1.png");
+    l.emptyOfTool1 = tool1.empty() ? P{-1, -1} : findSpot(*tool1.front(), false, others);
     return l;
 }
 

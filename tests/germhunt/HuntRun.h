@@ -43,6 +43,8 @@ struct Layout {
     Box magnifierBox, area, nextBox;
     /// A point well inside the painted part of each tray tool, on screen and off the magnifier.
     P grip[5];
+    /// A point inside tray tool 1's box where its picture is clear (-1, -1 if none).
+    P emptyOfTool1;
     /// Every target and fixture was found.
     bool ok = false;
     /// A grip was found on every tool.

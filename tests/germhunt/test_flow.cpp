@@ -178,6 +178,34 @@ TEST(GermHuntFlow, AllTwelveTargetsAreFoundAndTreatedThenNextLeadsOn) {
     EXPECT_EQ(run.scenes().back(), "Teeth_Color");
 }
 
+// Tools are picked where they are painted, not anywhere in their box: tool 1's picture is mostly
+// empty around its wand.
+TEST(GermHuntFlow, APressOnTheEmptyPartOfAToolPicksNothing) {
+    const hunt::Layout& l = hunt::layoutFor(kSeed);
+    ASSERT_TRUE(l.ok && l.gripsOk);
+    ASSERT_GE(l.emptyOfTool1.x, 0) << "tool 1 has no clear corner on screen";
+    Script s(l);
+    s.down(l.emptyOfTool1);
+    s.move({400, 600});
+    s.dump("empty.json");
+    s.up({400, 600});
+    s.waitFrames(10);
+    s.down(l.grip[1]);
+    s.move({400, 600});
+    s.dump("painted.json");
+    s.up({400, 600});
+    const GameRun run = hunt::runHunt(s.text(), kSeed);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    auto held = [&](const std::string& file) {
+        const json d = run.dump(file);
+        return shown(nth(hunt::nodesShowing(d, "Zoom_Tool1.png"), 2));
+    };
+    EXPECT_FALSE(held("empty.json"));
+    EXPECT_TRUE(held("painted.json"));
+    const std::vector<std::string> effects = run.effects();
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "tap.mp3"), 1);
+}
+
 // The straightener and the shower loop while held and stop when the finger lifts; the back key
 // asks for an ad, silences everything and goes to patient selection.
 TEST(GermHuntFlow, ToolSoundsLoopWhileHeldAndTheBackKeyLeadsToPatientSelection) {

@@ -153,6 +153,10 @@ TEST(GermHuntTreatment, AStainTakesEighteenPacedStepsThenItsWoundTakesTheBandage
 
     const json done = run.dump("stain_done.json");
     const json& doneStain = nth(hunt::nodesShowing(done, "blood_Dust1.png"), 1);
+    // Eighteen shrinks of 0.05 each, every one worked out in double and stored in single.
+    float eighteen = 1.0f;
+    for (int n = 0; n < 18; ++n) eighteen = static_cast<float>(static_cast<double>(eighteen) - 0.05);
+    EXPECT_EQ(doneStain["scaleX"].get<float>(), eighteen);
     const json& wound = nth(hunt::nodesShowing(done, "Bool_Injury.png"), 1);
     EXPECT_FALSE(shown(doneStain));
     EXPECT_EQ(tagOf(doneStain), 11);
@@ -196,11 +200,19 @@ TEST(GermHuntTreatment, AGermTakesSixZapsPlaysTapAndIsHiddenTwoSecondsLater) {
         const GameRun run = hunt::runHunt(s.text(), kSeed);
         ASSERT_EQ(run.status, 0) << run.errors;
 
-        const json five = nth(hunt::germNodes(run.dump("five.json")), i);
-        EXPECT_TRUE(shown(five)) << i;
+        const json fiveZaps = nth(hunt::germNodes(run.dump("five.json")), i);
+        EXPECT_TRUE(shown(fiveZaps)) << i;
         // Tags count zaps from -1: at most five zaps fit into 0.9 s, and the sixth finishes.
-        EXPECT_LE(tagOf(five), 4) << "germ " << i << ": more than one zap per 0.2 s";
-        EXPECT_GE(tagOf(five), 3) << i;
+        EXPECT_LE(tagOf(fiveZaps), 4) << "germ " << i << ": more than one zap per 0.2 s";
+        EXPECT_GE(tagOf(fiveZaps), 3) << i;
+
+        // The sixth zap's shrink is cut short by the finish: five shrinks of 0.005 remain.
+        float five = (i == 1) ? 0.3f : 0.85f;
+        for (int n = 0; n < 5; ++n) five = static_cast<float>(static_cast<double>(five) - 0.005);
+        EXPECT_EQ(nth(hunt::germNodes(run.dump("d" + std::to_string(dumps.back()) + ".json")), i)["scaleX"]
+                      .get<float>(),
+                  five)
+            << i;
 
         double zapped = -1;
         for (const json& e : run.eventsOf("effect"))
