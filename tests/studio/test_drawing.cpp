@@ -1,0 +1,174 @@
+// Drawing mode as a player meets it, read back from screenshots: lines in the pencil colour,
+// an eraser that takes away only the drawing, a pencil picked after the eraser painting again,
+// leaving and coming back keeping colour and drawing but starting with lines, drawing buttons
+// that never stamp, and where a line lands in each layout.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "StudioRun.h"
+
+using namespace studio;
+
+namespace {
+
+constexpr Pt kPencilButton{210, 225}, kStampButton{390, 225}, kEraserButton{570, 225};
+constexpr Pt kCloseButton{665, 805};
+constexpr Pt kDrawBack{51.52, 877.4};
+Pt next(const Layout& l) {
+    return l.tall ? Pt{710, 960 + l.P()} : Pt{720, 970};
+}
+Pt drawMode(const Layout& l) {
+    return {690, 970 + l.P()};
+}
+Pt pencilThumb(int n) {
+    const double xs[3] = {206, 391, 576}, ys[3] = {652, 522, 387};
+    return {xs[(n - 1) % 3], ys[(n - 1) / 3]};
+}
+Pt stampThumb(int n) {
+    const double xs[3] = {206, 391, 574}, first[3] = {204, 389, 572}, ys[3] = {652, 522, 387};
+    return {(n <= 3 ? first : xs)[(n - 1) % 3], ys[(n - 1) / 3]};
+}
+constexpr int kPencil7[3] = {53, 245, 52};
+constexpr int kPencil3[3] = {199, 22, 228};
+
+// Next, then the drawing button: drawing mode is ready at 2.3 s.
+Script intoDrawing(const Layout& l) {
+    Script s(l);
+    s.tap(0.5, next(l)).tap(1.5, drawMode(l));
+    return s;
+}
+
+const uint8_t* pixel(const Picture& p, const Layout& l, Pt at) {
+    const Pt v = toView(l, at);
+    return p.at(static_cast<int>(v.x), static_cast<int>(v.y));
+}
+bool isColour(const Picture& p, const Layout& l, Pt at, const int (&rgb)[3]) {
+    return near(pixel(p, l, at), rgb[0], rgb[1], rgb[2], 12);
+}
+// Mean difference of two screenshots over a square of `half` design units round a point.
+double differenceAround(const Picture& a, const Picture& b, const Layout& l, Pt at, double half) {
+    const Pt lo = toView(l, {at.x - half, at.y + half}), hi = toView(l, {at.x + half, at.y - half});
+    return meanDifference(a, b, int(lo.x), int(lo.y), int(hi.x), int(hi.y));
+}
+
+// The same screen with nothing drawn: drawing mode at 6.2 s, back in the photo stage at 8 s.
+GameRun baseline() {
+    Script s = intoDrawing(kNormal);
+    s.shot(6.2, "drawing.png").tap(7.0, kDrawBack).shot(8.0, "photo.png");
+    return run(kNormal, s, 8.1);
+}
+
+}  // namespace
+
+TEST(Drawing, PencilEraserAndBackAgainKeepTheirColoursAndTheDrawing) {
+    const Layout& L = kNormal;
+    Script s = intoDrawing(L);
+    s.tap(2.5, tray(L, kPencilButton.x, kPencilButton.y))
+        .tap(3.2, pencilThumb(7))
+        .tap(3.9, kCloseButton)
+        .drag(4.5, {150, 900}, {660, 900}, 0.4)
+        .tap(5.3, tray(L, kEraserButton.x, kEraserButton.y))
+        .drag(5.6, {380, 960}, {380, 820}, 0.3)         // across the line
+        .drag(5.6 + 0.35, {600, 500}, {600, 400}, 0.2)  // over nothing drawn
+        .shot(6.2, "erased.png")
+        // a pencil colour after the eraser paints again
+        .tap(6.4, tray(L, kPencilButton.x, kPencilButton.y))
+        .tap(7.1, pencilThumb(3))
+        .tap(7.8, kCloseButton)
+        .drag(8.4, {150, 800}, {660, 800}, 0.4)
+        // a stamp picked, then out of drawing mode and back in: lines, in pencil colour 3
+        .tap(9.0, tray(L, kStampButton.x, kStampButton.y))
+        .tap(9.7, stampThumb(2))
+        .tap(10.4, kCloseButton)
+        .tap(11.0, kDrawBack)
+        .tap(11.8, drawMode(L))
+        .drag(12.6, {150, 700}, {660, 700}, 0.4)
+        .shot(13.2, "final.png");
+    GameRun r = run(L, s, 13.3);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    GameRun b = baseline();
+    ASSERT_EQ(b.status, 0) << b.errors;
+    const Picture erased = Picture::load(r.path("erased.png"));
+    const Picture final = Picture::load(r.path("final.png"));
+    const Picture plain = Picture::load(b.path("drawing.png"));
+    ASSERT_GT(erased.width, 0);
+    ASSERT_GT(final.width, 0);
+    ASSERT_GT(plain.width, 0);
+
+    EXPECT_TRUE(isColour(erased, L, {200, 900}, kPencil7));
+    EXPECT_TRUE(isColour(erased, L, {560, 900}, kPencil7));
+    // Where the eraser passed, the scene shows again, as if nothing had been drawn.
+    EXPECT_FALSE(isColour(erased, L, {380, 900}, kPencil7));
+    EXPECT_LT(differenceAround(erased, plain, L, {380, 900}, 4), 1.0);
+    EXPECT_LT(differenceAround(erased, plain, L, {600, 450}, 10), 0.5);
+
+    EXPECT_TRUE(isColour(final, L, {200, 900}, kPencil7)) << "the drawing was lost";
+    EXPECT_TRUE(isColour(final, L, {200, 800}, kPencil3)) << "no paint after the eraser";
+    EXPECT_TRUE(isColour(final, L, {300, 700}, kPencil3)) << "no line after coming back";
+    EXPECT_TRUE(isColour(final, L, {600, 700}, kPencil3));
+}
+
+TEST(Drawing, TapsOnTheDrawingButtonsNeverStamp) {
+    const Layout& L = kNormal;
+    Script s = intoDrawing(L);
+    s.tap(2.3, tray(L, kStampButton.x, kStampButton.y))
+        .tap(3.0, stampThumb(2))
+        .tap(3.7, kCloseButton)
+        .tap(4.3, tray(L, kPencilButton.x, kPencilButton.y))  // opens its picker: no stamp
+        .tap(5.0, kCloseButton)
+        .tap(5.6, {384, 700})                                 // a stamp
+        .tap(6.0, tray(L, kEraserButton.x, kEraserButton.y))  // clears the stamp: none
+        .tap(6.4, {200, 760})                                 // lines now: a tap draws nothing
+        .tap(7.0, kDrawBack)
+        .shot(8.0, "after.png");
+    GameRun r = run(L, s, 8.1);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    GameRun b = baseline();
+    ASSERT_EQ(b.status, 0) << b.errors;
+    const Picture after = Picture::load(r.path("after.png"));
+    const Picture plain = Picture::load(b.path("photo.png"));
+    ASSERT_GT(after.width, 0);
+    ASSERT_GT(plain.width, 0);
+    EXPECT_GT(differenceAround(after, plain, L, {384, 700}, 30), 5.0) << "the stamp is missing";
+    EXPECT_LT(differenceAround(after, plain, L, kPencilButton, 70), 0.5);
+    EXPECT_LT(differenceAround(after, plain, L, kEraserButton, 70), 0.5);
+    EXPECT_LT(differenceAround(after, plain, L, {200, 760}, 40), 0.5);
+}
+
+// A short pencil line across the forehead, found again in the screenshot: in the tall layout
+// every point goes 120 lower into the taller canvas, whose bottom is 100 above the studio's.
+class DrawingOffset : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(DrawingOffset, LineLandsWhereTheCanvasPutsIt) {
+    const Layout L = GetParam();
+    const double y = 860;
+    Script s = intoDrawing(L);
+    s.drag(2.5, {300, y}, {460, y}, 0.3).shot(3.2, "line.png").dump(3.2, "line.json");
+    GameRun r = run(L, s, 3.3);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const json d = r.dump("line.json");
+    const json* canvas = named(d, "canvas");
+    ASSERT_NE(canvas, nullptr);
+    const double bottom = (*canvas)["y"].get<double>() - (*canvas)["height"].get<double>() / 2;
+    const double expected = bottom + (y - (L.tall ? 120 : 0));
+    EXPECT_DOUBLE_EQ(bottom, L.tall ? 100 : 0);
+
+    const Picture shot = Picture::load(r.path("line.png"));
+    ASSERT_GT(shot.width, 0);
+    const int column = static_cast<int>(toView(L, {380, y}).x);
+    // Rows within 60 units of the finger, so nothing else of that colour counts.
+    const int top = static_cast<int>(toView(L, {380, y + 60}).y),
+              foot = static_cast<int>(toView(L, {380, y - 60}).y);
+    double sum = 0, weight = 0;
+    for (int row = top; row < foot; ++row)
+        if (near(shot.at(column, row), 188, 52, 103, 20)) {
+            sum += row + 0.5;
+            weight += 1;
+        }
+    ASSERT_GT(weight, 0) << "no line";
+    EXPECT_NEAR(fromView(L, {double(column), sum / weight}).y, expected, 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DrawingOffset, ::testing::Values(kNormal, kTall),
+                         [](const auto& p) { return std::string(p.param.name); });
