@@ -60,9 +60,11 @@ def draw_mode_symbol(d, cx, cy, r):
 
 
 def pencils_symbol(d, cx, cy, r):
-    for ang, dx, c in ((-24, -26, (242, 84, 91)), (0, 0, (255, 210, 63)), (24, 26, (61, 123, 224))):
+    # a fan of three crayons from one point below the middle
+    bx, by, length = cx, cy + 52, 92
+    for ang, c in ((-32, (242, 84, 91)), (32, (61, 123, 224)), (0, (255, 210, 63))):
         a = math.radians(ang)
-        crayon(d, cx + dx + 40 * math.sin(a) * 0.2, cy - 46, ang, 92, 24, SK.rgb(*c), sw=4.5)
+        crayon(d, bx + length * math.sin(a), by - length * math.cos(a), ang, length - 14, 23, SK.rgb(*c), sw=4.5)
 
 
 def stamp_symbol(d, cx, cy, r):
@@ -219,10 +221,10 @@ def marker_thumb(n):
 
     def f():
         d = Drawing(120, 120)
-        line = "M26,100 C40,84 48,112 64,98 C76,88 84,110 104,100"
+        line = "M22,104 C38,88 46,114 62,102 C76,90 84,114 106,104"
         d.stroke(line, sw=14, color=INK)
         d.stroke(line, sw=8, color=c)
-        crayon(d, 24, 96, 225, 100, 30, c, sw=5)
+        crayon(d, 18, 98, 225, 114, 34, c, sw=5)
         return d
 
     return f
