@@ -132,6 +132,9 @@ def draw_tooth(d, shp, x0, x1, upper):
             highlight=False)
     bx, by, bw, bh = shp.bbox
     with d.group(clip=d.clip(shp)):
+        # enamel a touch bluer where it meets the gum
+        g = d.linear([(0, light("sky"), 0.45), (0.45, light("sky"), 0)], 0, 0 if upper else 1, 0, 1 if upper else 0)
+        d.fill(shp, g)
         # a tall soft shine on the left of each tooth
         sy = by + bh * (0.55 if upper else 0.12)
         d.add('<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="#FFFFFF" opacity="0.75"/>'
@@ -215,14 +218,16 @@ def pic_background():
     d.shape(up_lip, LIP, sw=6, shade_color=LIP_SHADE, shift=0, highlight=False)
     with d.group(clip=d.clip(up_lip)):
         d.stroke(smooth([(x, y - 12) for x, y in ul], closed=False), sw=18, color=LIP_SHADE, opacity=0.8)
-        d.stroke("M150,%s Q384,%s 620,%s" % (fmt(Y(985)), fmt(Y(1000)), fmt(Y(985))), sw=14, color=LIP_LIGHT, opacity=0.7)
+        d.fill(svgkit.ellipse(300, Y(975), 150, 16), d.radial([(0, LIP_LIGHT, 0.9), (1, LIP_LIGHT, 0)]))
+        d.fill(svgkit.ellipse(520, Y(968), 70, 10), d.radial([(0, "#FFFFFF", 0.45), (1, "#FFFFFF", 0)]))
     d.stroke(smooth(ul, closed=False), sw=6)
     ll = lip_curve(G.LOWER_LIP)
     lo_lip = S(smooth(ll, closed=False) + " L848,%s L-40,%s Z" % (BG_H + 30, BG_H + 30))
     d.shape(lo_lip, LIP, sw=6, shade_color=LIP_SHADE, shift=0, highlight=False)
     with d.group(clip=d.clip(lo_lip)):
         d.stroke(smooth([(x, y + 12) for x, y in ll], closed=False), sw=18, color=LIP_SHADE, opacity=0.8)
-        d.stroke("M170,%s Q384,%s 600,%s" % (fmt(Y(175)), fmt(Y(160)), fmt(Y(175))), sw=16, color=LIP_LIGHT, opacity=0.7)
+        d.fill(svgkit.ellipse(330, Y(170), 170, 20), d.radial([(0, LIP_LIGHT, 0.9), (1, LIP_LIGHT, 0)]))
+        d.fill(svgkit.ellipse(270, Y(178), 60, 9), d.radial([(0, "#FFFFFF", 0.5), (1, "#FFFFFF", 0)]))
     d.stroke(smooth(ll, closed=False), sw=6)
     # the cheeks' depth at both sides
     for x in (0, BG_W):

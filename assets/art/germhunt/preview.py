@@ -213,7 +213,7 @@ def germs_sheet(out):
     germ's rig.json "preview" list (part overrides), to judge faces and parts."""
     els = [El("Find_Zoomview_background.png", W / 2, H / 2, z=0)]
     for n in (1, 2, 3):
-        scale = {1: 0.75, 2: 2.1, 3: 2.1}[n]
+        scale = {1: 0.5, 2: 1.4, 3: 1.4}[n]
         y = 1024 - 300 * n + 60
         els += germ_elements(out, n, (130, y), scale)
         rig_file = os.path.join(ART, "germs", "Germs_%d" % n, "rig.json")
