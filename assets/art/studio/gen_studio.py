@@ -385,7 +385,7 @@ def tool_stickers():
 # ================================================================ the list
 
 PICTURES = {
-    "Teeth_Colorbutton": lambda: round_button(128, "pink", draw_mode_symbol),
+    "Teeth_Colorbutton": lambda: round_button(136, "pink", draw_mode_symbol),
     "Drawing_Pencilcolorbutton": lambda: round_button(150, "sky", pencils_symbol),
     "Drawing_Stickersbutton": lambda: round_button(150, "yellow", stamp_symbol),
     "Drawing_Earaserbutton": lambda: round_button(150, "mint", eraser_symbol),
