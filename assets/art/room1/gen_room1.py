@@ -138,11 +138,11 @@ def draw_polisher(d, frame=0):
     at the top left (the tip). Frame 2 turns the cup and shakes the tool by two units."""
     sx = -1.5 if frame else 1.0
     with d.group(transform=f"translate({num(sx)},{-1 if frame else 0})"):
-        handle = capsule(58, 246, 57, 112, 20)
+        handle = capsule(58, 230, 57, 112, 20)
         d.shadow(handle, dx=3, dy=5, std=3)
         d.shape(handle, "blue", sw=5)
-        d.shape(svgkit.rrect(47, 170, 22, 40, 10), "#FFFFFF", sw=4, highlight=False)
-        d.fill(svgkit.circle(58, 190, 6), "green" if frame else light("green"))
+        d.shape(svgkit.rrect(47, 164, 22, 40, 10), "#FFFFFF", sw=4, highlight=False)
+        d.fill(svgkit.circle(58, 184, 6), "green" if frame else light("green"))
         neck = "M57,114 L54,60 C53,44 48,36 44,30"
         d.stroke(neck, sw=22, color=INK)
         d.stroke(neck, sw=14, color=METAL)
@@ -197,15 +197,14 @@ def draw_drill(d, frame=0):
     points up and to the left (its end is the working point). Frame 2 turns the bur and shakes."""
     shake = (-1.5, 1) if frame else (0, 0)
     with d.group(transform=f"translate({shake[0]},{shake[1]})"):
-        # cable at the back end
-        d.stroke("M200,184 C212,192 222,200 240,204", sw=18, color=INK)
-        d.stroke("M200,184 C212,192 222,200 240,204", sw=10, color=METAL)
-        body = capsule(192, 176, 96, 104, 20)
+        body = capsule(184, 168, 96, 104, 20)
         d.shadow(body, dx=4, dy=6, std=3)
+        # a grey connector ring at the back end
+        d.shape(capsule(188, 171, 196, 177, 14), "grey", sw=4.5, highlight=False)
         d.shape(body, "yellow", sw=5)
         for k in range(3):
             t = 0.45 + k * 0.11
-            x, y = 192 + (96 - 192) * t, 176 + (104 - 176) * t
+            x, y = 184 + (96 - 184) * t, 168 + (104 - 168) * t
             d.stroke(f"M{num(x - 10)},{num(y + 13)} L{num(x + 10)},{num(y - 13)}", sw=3.5, color=shade("yellow"))
         neck = capsule(98, 106, 62, 78, 12)
         d.shape(neck, "grey", sw=4.5)
