@@ -18,6 +18,14 @@ constexpr float kDesignW = 768.0f;
 constexpr float kDesignH = 1024.0f;
 constexpr double kFrame = 1.0 / 60.0;
 
+// The time of frame k, rounded down to the microsecond: a command at that time is delivered in
+// frame k itself (the first frame at or after it), never in the next one.
+std::string frameTime(long k) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6f", std::floor(static_cast<double>(k) / 60.0 * 1e6) / 1e6);
+    return buf;
+}
+
 std::string fmt(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3f", v);
@@ -138,16 +146,16 @@ eng::Vec2 RoomScript::fingerFor(int n, eng::Vec2 p) const {
 }
 
 RoomScript& RoomScript::line(const std::string& command) {
-    text_ += fmt(t_) + " " + command + "\n";
+    text_ += frameTime(frame_) + " " + command + "\n";
     return *this;
 }
 
 RoomScript& RoomScript::wait(double seconds) {
-    t_ += seconds;
+    frame_ += std::lround(seconds * 60.0);
     return *this;
 }
 RoomScript& RoomScript::at(double seconds) {
-    t_ = seconds;
+    frame_ = std::lround(seconds * 60.0);
     return *this;
 }
 RoomScript& RoomScript::down(eng::Vec2 p) {
@@ -176,7 +184,7 @@ RoomScript& RoomScript::slide(eng::Vec2 a, eng::Vec2 b, double seconds) {
     const int frames = std::max(1, static_cast<int>(std::lround(seconds * 60.0)));
     for (int i = 1; i <= frames; ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(frames);
-        wait(kFrame);
+        ++frame_;
         move(a + (b - a) * f);
     }
     return *this;
@@ -195,7 +203,7 @@ RoomScript& RoomScript::tilt(double x, double y, double z) {
 }
 
 std::string RoomScript::text() const {
-    return text_ + fmt(t_ + 0.1) + " quit\n";
+    return text_ + frameTime(frame_ + 6) + " quit\n";
 }
 
 GameRun RoomScript::run(const std::string& start, int patient) const {

@@ -65,7 +65,8 @@ class RoomScript {
     RoomScript& tilt(double x, double y, double z);
     /// The script, ending with quit after the last command.
     std::string text() const;
-    double now() const { return t_; }
+    /// The clock, in seconds (a whole number of frames).
+    double now() const { return static_cast<double>(frame_) / 60.0; }
 
     /// Runs it headless in the room named start, for the chosen patient.
     GameRun run(const std::string& start, int patient = 1) const;
@@ -75,7 +76,7 @@ class RoomScript {
 
     const RoomTable& table_;
     RoomLayout layout_;
-    double t_ = 0.2;
+    long frame_ = 12;  // 0.2 s: the room is built and running
     std::string text_;
 };
 
