@@ -285,20 +285,21 @@ def pic_held(name, frame=0):
 # standing in a round cream holder (a big, easy target; the done mark sits on its front).
 THUMB_W, THUMB_H = 104, 196
 THUMBS = {
-    # thumb: (held picture, scale, rotation about the drawing's centre in degrees)
-    "Scree1_Thumb_Tool2": ("Scree1_Tool2", 0.74, 0, 0),
-    "Scree1_Thumb_Tool3": ("Scree1_Tool3_1", 0.70, 0, 0),
-    "Scree1_Thumb_Tool4": ("Scree1_Tool4", 0.58, 0, -8),
-    "Scree1_Thumb_Tool5": ("Scree1_Tool5_1", 0.72, 40, 2),
+    # thumb: (held picture, scale, rotation about the drawing's centre in degrees, height of
+    # the drawing's centre in the canvas, SVG y)
+    "Scree1_Thumb_Tool2": ("Scree1_Tool2", 0.66, 0, 97),
+    "Scree1_Thumb_Tool3": ("Scree1_Tool3_1", 0.64, 0, 97),
+    "Scree1_Thumb_Tool4": ("Scree1_Tool4", 0.58, 0, 84),
+    "Scree1_Thumb_Tool5": ("Scree1_Tool5_1", 0.72, 40, 86),
 }
 
 
 def pic_thumb(thumb):
     def f():
-        held, k, rot, dy = THUMBS[thumb]
+        held, k, rot, cy = THUMBS[thumb]
         w, h = TOOLS[held]["size"]
         d = Drawing(THUMB_W, THUMB_H)
-        cx, cy = THUMB_W / 2, THUMB_H / 2 - 14 + dy
+        cx = THUMB_W / 2
         # a soft shadow where the holder stands on the tray
         d.fill(svgkit.ellipse(cx + 5, THUMB_H - 10, 40, 8), INK, opacity=0.2)
         tr = f"translate({num(cx)},{num(cy)}) rotate({rot}) scale({k}) translate({num(-w / 2)},{num(-h / 2)})"
