@@ -192,3 +192,51 @@ TEST(DecoratingNormal, StickerGoesOnOnceUntilAnotherStickerIsPicked) {
     EXPECT_EQ((*lower5(picked, "lowerToothSticker"))["image"], "Teeth_Stickers_thumb_3.png");
     EXPECT_EQ((*lower5(r.dump("seven.json"), "lowerToothSticker"))["image"], "Teeth_Stickers_thumb_7.png");
 }
+
+TEST(DecoratingNormal, HappyVoiceBelongsToThePatientAndTheBackKeyLeavesForPatientSelection) {
+    // The colour tool's tip over every upper tooth, then every lower one: 17 teeth coloured,
+    // each with a one-in-seven chance of a happy voice.
+    const Pt upper[9] = {{207.29, 578.59}, {234.75, 598.06}, {273.18, 611.53},
+                         {320.1, 619.02},  {371.52, 620.52}, {425.43, 619.02},
+                         {478.84, 609.54}, {525.77, 596.56}, {556.22, 586.07}};
+    const Pt lower[8] = {{226.26, 492.23}, {258.71, 476.26}, {305.13, 459.28}, {358.54, 451.3},
+                         {413.45, 452.3},  {470.86, 459.78}, {516.28, 476.26}, {551.72, 494.23}};
+    struct Case {
+        int patient;
+        const char* voice;
+        const char* other;
+    };
+    for (const Case c : {Case{1, "b_happy_", "g_happy_"}, Case{3, "g_happy_", "b_happy_"}}) {
+        SCOPED_TRACE(c.patient);
+        Script s(kNormal);
+        double t = 0.5;
+        s.down(t, kColorToolHome);
+        for (const Pt& m : upper) s.move(t += 0.05, colourFinger(m));
+        for (const Pt& m : lower) s.move(t += 0.05, colourFinger(m));
+        t += 0.05;
+        s.up(t, colourFinger(lower[7])).dump(t + 0.1, "teeth.json").raw(t + 2, "key back");
+        GameRun r = run(kNormal, s, t + 2.2, c.patient);
+        ASSERT_EQ(r.status, 0) << r.errors;
+        const json d = r.dump("teeth.json");
+        for (const char* row : {"upperTooth", "lowerTooth"})
+            for (const json* tooth : allNamed(d, row))
+                EXPECT_EQ((*tooth)["color"], json::array({220, 12, 29}));
+        int voices = 0;
+        for (const std::string& e : r.effects()) {
+            EXPECT_EQ(e.find(c.other), std::string::npos) << e;
+            voices += e.rfind(c.voice, 0) == 0;
+        }
+        EXPECT_GT(voices, 0) << "no happy voice in 17 teeth with this seed";
+        // The back key: the ad, silence, the button sound, patient selection.
+        std::vector<std::string> tail;
+        for (const json& e : r.events) {
+            const std::string ev = e["ev"];
+            if (ev == "host") tail.push_back(e["method"]);
+            if (ev == "effects_stop_all") tail.push_back(ev);
+            if (ev == "scene") tail.push_back(e["name"]);
+        }
+        EXPECT_EQ(tail, (std::vector<std::string>{"SplashScreen", "Teeth_Color", "showFullAd",
+                                                  "effects_stop_all", "LevelScreen"}));
+        EXPECT_EQ(r.effects().back(), "tap.mp3");
+    }
+}
