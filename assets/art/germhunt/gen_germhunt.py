@@ -250,7 +250,7 @@ def pic_cover():
     r = G.WINDOW_R
     hole = ("M0,0 H%d V%d H0 Z M%s,%s A%d,%d 0 1,0 %s,%s A%d,%d 0 1,0 %s,%s Z"
             % (COVER_W, COVER_H, fmt(wx - r), fmt(wy), r, r, fmt(wx + r), fmt(wy), r, r, fmt(wx - r), fmt(wy)))
-    glow = d.radial([(0, DARK, 0.0), (r / 420.0, DARK, 0.86), (0.62, DARK, 0.95), (1, DARK, 0.97)],
+    glow = d.radial([(0, DARK, 0.0), (r / 420.0, DARK, 0.88), (0.62, DARK, 0.96), (1, DARK, 0.975)],
                     cx=wx, cy=wy, r=420, units="userSpaceOnUse")
     d.add('<path d="%s" fill="%s" fill-rule="evenodd"/>' % (hole, glow))
     return d
