@@ -1,7 +1,9 @@
 #include "Find_View.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "Globals.h"
 #include "HitDetectHelper.h"
@@ -77,13 +79,13 @@ void shufflePlaces(std::array<Vec2, 20>& list) {
     }
 }
 
-eng::FiniteTimeAction* moves(std::initializer_list<Vec2> deltas, double each) {
+eng::Sequence* moves(std::initializer_list<Vec2> deltas, double each) {
     std::vector<eng::FiniteTimeAction*> parts;
     for (Vec2 d : deltas) parts.push_back(eng::MoveBy::create(each, d));
     return eng::Sequence::create(parts);
 }
 
-eng::FiniteTimeAction* skews(std::initializer_list<Vec2> angles, double each) {
+eng::Sequence* skews(std::initializer_list<Vec2> angles, double each) {
     std::vector<eng::FiniteTimeAction*> parts;
     for (Vec2 a : angles) parts.push_back(eng::SkewTo::create(each, a.x, a.y));
     return eng::Sequence::create(parts);
@@ -93,24 +95,24 @@ eng::FiniteTimeAction* skews(std::initializer_list<Vec2> angles, double each) {
 eng::ActionInterval* germMovement(int i) {
     switch (i) {
         case 1:
-            return static_cast<eng::ActionInterval*>(moves({{-20, 0}, {20, 0}, {12, 10}, {-12, -10}}, 0.3));
+            return moves({{-20, 0}, {20, 0}, {12, 10}, {-12, -10}}, 0.3);
         case 2:
             return eng::JumpBy::create(1.5, {0, 0}, 30, 2);
         default:
-            return static_cast<eng::ActionInterval*>(moves({{20, 0}, {0, -20}, {-20, 0}, {0, 20}}, 0.3));
+            return moves({{20, 0}, {0, -20}, {-20, 0}, {0, 20}}, 0.3);
     }
 }
 
 eng::ActionInterval* plaqueMovement(int i) {
     switch (i) {
         case 1:
-            return static_cast<eng::ActionInterval*>(skews({{-5, 0}, {0, 0}, {5, 3}, {0, 0}}, 0.5));
+            return skews({{-5, 0}, {0, 0}, {5, 3}, {0, 0}}, 0.5);
         case 2:
             return eng::Sequence::create(eng::ScaleTo::create(0.3, 1.03f, 0.9f),
                                          eng::ScaleTo::create(0.3, 0.95f, 1.1f),
                                          eng::ScaleTo::create(0.3, 1.0f, 1.0f));
         default:
-            return static_cast<eng::ActionInterval*>(skews({{5, -5}, {0, 0}, {-5, 0}, {0, 0}}, 0.5));
+            return skews({{5, -5}, {0, 0}, {-5, 0}, {0, 0}}, 0.5);
     }
 }
 
