@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "PlayArea.h"
 #include "RoomScript.h"
@@ -503,4 +504,28 @@ TEST(Room1, PlaysFromTheLampToTheGermHunt) {
 }
 TEST(Room1, PlaysFromTheLampToTheGermHuntInTheTallLayout) {
     playRoom1(kTall);
+}
+
+TEST(Room1, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
+    // An empty asset folder: every picture, particle file, skeleton and sound is missing.
+    const std::string empty = ::testing::TempDir() + "room1-no-assets";
+    std::filesystem::create_directories(empty);
+    RoomScript s(PlayArea::roomTable(), kNormal);
+    s.lampOn().tap(s.thumb(2)).slide({150.0f, 260.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
+    s.tap({720.0f, 970.0f}).wait(0.5).down({60.0f, 250.0f}).slide({60.0f, 250.0f}, {177.0f, 695.0f}, 0.3);
+    s.up({177.0f, 695.0f}).wait(0.2).dump("room.json").back().wait(0.2);
+    tc::test::RunOptions options;
+    options.start = "PlayArea";
+    options.extra = {"--assets", empty};
+    const GameRun run = tc::test::runGame(s.text(), options);
+    ASSERT_RAN(run);
+    const Room room(run.dump("room.json"));
+    ASSERT_TRUE(room.ok());
+    EXPECT_EQ(run.scenes().back(), "LevelScreen");
+    // Each missing picture is reported once, however often the room asks for it.
+    const std::string needle = "Screen1_Dust1.png";
+    size_t count = 0;
+    for (size_t at = run.errors.find(needle); at != std::string::npos; at = run.errors.find(needle, at + 1))
+        ++count;
+    EXPECT_LE(count, 1u) << run.errors;
 }
