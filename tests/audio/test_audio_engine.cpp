@@ -251,6 +251,29 @@ TEST_F(AudioTest, EffectAtVolumeOneIsHeardAndAtVolumeZeroIsSilent) {
     }
 }
 
+TEST_F(AudioTest, DecodedEffectsAreKeptByName) {
+    // Once an effect has been decoded, its file is not needed again: removed from the disk,
+    // it still plays, and at full length. A file never played before is not found.
+    writeToneWav(dir_ + "/kept.wav", 0.25);
+    writeToneWav(dir_ + "/gone.wav", 0.25);
+    const std::string file = openDisk();
+    AudioEngine::setEffectsVolume(0.0f);
+    AudioEngine::playEffect("kept.wav");  // decoded now, heard at volume 0
+    fs::remove(dir_ + "/kept.wav");
+    fs::remove(dir_ + "/gone.wav");
+    AudioEngine::stopAllEffects();
+    AudioEngine::setEffectsVolume(1.0f);
+    ::testing::internal::CaptureStderr();
+    AudioEngine::playEffect("gone.wav");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("gone.wav"), std::string::npos) << "the missing file is reported: " << err;
+    AudioEngine::playEffect("kept.wav");
+    wait(450);
+    const auto s = closeAndRead(file);
+    EXPECT_GT(peak(s, 0, 2), 14000);
+    EXPECT_NEAR(static_cast<double>(soundingFrames(s)), 0.25 * 44100, 0.25 * 44100 * 0.02);
+}
+
 TEST_F(AudioTest, PitchTwoPlaysInHalfTheTime) {
     const std::string file = openDisk();
     AudioEngine::playEffect("tone.wav", false, 2.0f);
