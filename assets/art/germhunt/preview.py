@@ -11,12 +11,14 @@ Writes hunt.png (the opening screen with the magnifier moved to --at, default wh
 hunt_tool.png (tool --tool held at --at with its decoration and the hint), hunt_lit.png (the
 cover left out: every target on its place, the places as crosses with --marks), germs.png (the
 three germs in their set-up pose and a few poses of their animations) and sheet.png (every
-picture on a checkerboard).
+picture on a checkerboard). It also checks that the cover's window and the magnifier's rim meet
+and that every target place lies on the teeth, and exits 1 (naming the faults) when not.
 """
 
 import argparse
 import glob
 import json
+import math
 import os
 import random
 import shutil
@@ -224,6 +226,71 @@ def germs_sheet(out):
     return els
 
 
+def read_png(path):
+    """(width, height, rows of RGBA bytes) of an 8-bit RGBA, non-interlaced PNG (what
+    rsvg-convert writes)."""
+    import struct
+    import zlib
+
+    data = open(path, "rb").read()
+    pos, idat, w, h = 8, b"", 0, 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, colour = struct.unpack(">IIBB", body[:10])
+            if (depth, colour) != (8, 6):
+                raise ValueError("%s: not 8-bit RGBA" % path)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    rows, prev, stride = [], bytearray(w * 4), w * 4
+    for y in range(h):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return w, h, rows
+
+
+def check_window(pics):
+    """The cover's clear window and the magnifier's rim must meet: clear in the lens, the rim
+    painted over the window's edge, the cover dark just outside the rim. Returns the faults."""
+    faults = []
+    cw, ch, cover = read_png(os.path.join(pics, "Black_image.png"))
+    gw, gh, glass = read_png(os.path.join(pics, "Find_Glass.png"))
+    wx, wy = cw / 2 + G.COVER_WINDOW[0], ch / 2 - G.COVER_WINDOW[1]  # SVG rows run down
+
+    def alpha(rows, x, y):
+        return rows[int(y)][int(x) * 4 + 3]
+
+    for k in range(16):
+        a = 2 * math.pi * k / 16
+        ux, uy = math.cos(a), math.sin(a)
+        if alpha(cover, wx + ux * (G.LENS_R - 8), wy + uy * (G.LENS_R - 8)) > 10:
+            faults.append("cover not clear inside the lens at %d degrees" % (k * 22.5))
+        if alpha(cover, wx + ux * (G.RIM_R + 6), wy + uy * (G.RIM_R + 6)) < 200:
+            faults.append("cover not dark outside the rim at %d degrees" % (k * 22.5))
+        for r in (G.LENS_R + 3, G.WINDOW_R, G.RIM_R - 3):
+            if alpha(glass, gw / 2 + ux * r, gh / 2 + uy * r) < 250:
+                faults.append("rim not solid at radius %g, %d degrees" % (r, k * 22.5))
+    return faults
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default="/tmp/tc_germhunt")
@@ -235,6 +302,9 @@ def main():
     ap.add_argument("--marks", action="store_true")
     a = ap.parse_args()
     pics = render_group(a.out)
+    faults = check_window(pics) + G.check_places()
+    for f in faults:
+        print("fault:", f, file=sys.stderr)
     if a.assets:
         for name in ("View_Next.png", "Right_complet.png", "brush.png", "Particle_Cloud.png"):
             src = os.path.join(a.assets, name)
@@ -261,7 +331,8 @@ def main():
     print(path)
     if comp.missing:
         print("not built:", ", ".join(sorted(m for m in comp.missing if m)), file=sys.stderr)
+    return 1 if faults else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
