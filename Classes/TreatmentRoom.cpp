@@ -701,6 +701,7 @@ void TreatmentRoom::onTouchEnded(Touch* touch, Event* /*event*/) {
     }
     beforeToolReturn(n);
     returnTool(n);
+    afterToolReturn(n);
     currentTool = 0;
 }
 

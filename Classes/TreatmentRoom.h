@@ -113,6 +113,8 @@ class TreatmentRoom : public eng::Layer {
     /// The back key: sounds stopped, "tap.mp3", a full-screen ad, patient selection.
     virtual void onKeyReleased(eng::KeyCode code, eng::Event* event);
 
+    /// Builds the room: settings panel, buildRoom(), the idle patient, input, the tall layout.
+    /// False when the layer cannot be set up or the room's table is out of range.
     bool init() override;
 
     /// The room's table (tools, dirt, values).
@@ -177,6 +179,8 @@ class TreatmentRoom : public eng::Layer {
     virtual void pieceCleaned(int n, int piece);
     /// Stroke end with tool n in hand, before the tool flies back.
     virtual void beforeToolReturn(int /*n*/) {}
+    /// Stroke end with tool n, once its flight back has started (currentTool still n).
+    virtual void afterToolReturn(int /*n*/) {}
     /// The thumb's part of the return: by default wait t seconds, then show.
     virtual eng::FiniteTimeAction* thumbReturn(int n, double t);
 
