@@ -704,14 +704,13 @@ void Teeth_Color::colorToolStep() {
 
 void Teeth_Color::stickerToolStep() {
     toolStep(stickerTool, -80.0f);
-    const std::string sticker = numbered("Teeth_Stickers_thumb_%d.png", teethStickerIndex);
     const Vec2 tip = toolTip->getPosition();
     // Opacity 254 marks a tooth that already has the current sticker.
     for (size_t n = 1; n <= 9; ++n) {
         if (upperTeeth[n]->getOpacity() == 255 && upperToothMarks[n]->getPosition().distance(tip) < 10.0f) {
             happySoundRule();
             upperTeeth[n]->setOpacity(254);
-            upperToothStickers[n]->setTexture(sticker);
+            upperToothStickers[n]->setTexture(numbered("Teeth_Stickers_thumb_%d.png", teethStickerIndex));
             upperToothStickers[n]->setVisible(true);
             break;
         }
@@ -720,7 +719,7 @@ void Teeth_Color::stickerToolStep() {
         if (lowerTeeth[n]->getOpacity() == 255 && lowerToothMarks[n]->getPosition().distance(tip) < 10.0f) {
             happySoundRule();
             lowerTeeth[n]->setOpacity(254);
-            lowerToothStickers[n]->setTexture(sticker);
+            lowerToothStickers[n]->setTexture(numbered("Teeth_Stickers_thumb_%d.png", teethStickerIndex));
             lowerToothStickers[n]->setVisible(true);
             break;
         }
