@@ -1,9 +1,8 @@
 // The game's particle files as built into the asset folder: each parses with no unknown key and
 // draws a picture that exists; bursts end by themselves (one is added per event, so a burst that
 // never ended would pile up) while the rings, twinkles and sprays that ride on nodes go on for
-// ever; and the shower's and the spray's jets reach the working point of their tool, wherever
-// the tool's picture puts its nozzle. Each file also leaves a film strip of five moments in
-// <build>/particles_film/ to look at.
+// ever (the sprays' reach is checked against room 1's table in test_room1_art.cpp). Each file
+// also leaves a film strip of five moments in <build>/particles_film/ to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,52 +109,6 @@ TEST_F(ParticleFilesTest, BurstsEndAndLoopsKeepGoing) {
             EXPECT_TRUE(e.isActive());
             EXPECT_GT(fewest, 0u);
         }
-    }
-}
-
-// The shower's and the spray's jets leave the nozzle where the room attaches the particle
-// system (x, held picture height - 10) and must hit the tool's working point: the finger holds
-// the picture at its anchor and the probe box (40 x 40 around finger + offset) is what cleans.
-TEST_F(ParticleFilesTest, SpraysReachTheirToolsWorkingPoint) {
-    struct Jet {
-        const char* file;
-        const char* picture;
-        float anchorX, anchorY, offsetX, offsetY, emitterX;
-    };
-    const Jet jets[] = {
-        {"Tool1_Particle.plist", "Scree1_Thumb_Tool1.png", 0.18f, 0.85f, 60, 250, 155},
-        {"Tool4_Particle.plist", "Scree1_Tool4.png", 0.25f, 0.75f, -35, 260, 100},
-    };
-    for (const Jet& j : jets) {
-        SCOPED_TRACE(j.file);
-        int w = 0, h = 0;
-        ASSERT_TRUE(pngSize(j.picture, w, h)) << j.picture;
-        const float tx = j.anchorX * static_cast<float>(w) + j.offsetX - j.emitterX;
-        const float ty = j.anchorY * static_cast<float>(h) + j.offsetY - (static_cast<float>(h) - 10.0f);
-        const eng::ParticleConfig* c = eng::ParticleConfigCache::instance().get(j.file);
-        ASSERT_NE(c, nullptr);
-        eng::ParticleEmitter e;
-        e.reset(*c);
-        const eng::AffineTransform id = eng::AffineTransform::identity();
-        int frames = 0, hits = 0;
-        float reach = 0.0f;
-        for (int frame = 1; frame <= 120; ++frame) {
-            e.update(kFrame, id);
-            if (frame <= 45) continue;  // the jet is under way
-            ++frames;
-            bool hit = false;
-            for (size_t i = 0; i < e.count(); ++i) {
-                const eng::Vec2 p = e.worldPosition(i, id);
-                if (e.particle(i).color.a < 0.15f) continue;  // faded out
-                hit |= std::fabs(p.x - tx) < 20.0f && std::fabs(p.y - ty) < 20.0f;
-                reach = std::max(reach, std::hypot(p.x, p.y));
-            }
-            hits += hit;
-        }
-        EXPECT_GE(hits, frames * 9 / 10) << "the jet misses (" << tx << ", " << ty << ") from the nozzle";
-        // Not much further than the working point either: what still shows of the spray should
-        // not look like it passes the teeth by.
-        EXPECT_LT(reach, std::hypot(tx, ty) * 1.6f);
     }
 }
 

@@ -215,9 +215,10 @@ def pic_dust(i):
             return d
         if i == 7:  # sticky caramel between the lower front teeth
             d = Drawing(62, 48)
-            shp = S(smooth([(6, 24), (14, 10), (32, 8), (52, 10), (58, 24), (48, 36), (40, 44), (34, 34), (24, 40), (12, 36)]))
+            # drawn low in its picture: its top edge is the lower teeth's biting edge
+            shp = S(smooth([(6, 29), (14, 17), (32, 15), (52, 17), (58, 29), (48, 39), (40, 46), (34, 39), (24, 45), (12, 40)]))
             d.shape(shp, CARAMEL[0], sw=3.5, shade_color=CARAMEL[1])
-            d.fill(svgkit.circle(24, 20, 3), "#FFFFFF", opacity=0.7)
+            d.fill(svgkit.circle(24, 25, 3), "#FFFFFF", opacity=0.7)
             return d
         d = Drawing(54, 50)
         colors = STAIN_BROWN if i in (1, 2, 3) else STAIN_YELLOW
