@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,38 @@ TEST(DriverRun, DumpsCarryEveryFieldAndBoxesInBothSpaces) {
     EXPECT_EQ((*character)["skeleton"], "Main_screen.json");
     EXPECT_GT((*character)["wbox"][2].get<double>(), 10);
     EXPECT_GT((*character)["wbox"][3].get<double>(), 10);
+}
+
+TEST(DriverRun, ASavedPictureIsCompleteBeforeTheHostIsAskedAndTheDesktopFilesACopy) {
+    // The settings panel's camera in a room: unfold the row with the gear, then the camera.
+    RunOptions o;
+    o.start = "PlayArea";
+    const GameRun run = runGame("0.5 tap 49 52\n2 tap 485 52\n2.5 tap 485 52\n3 quit", o);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> order;
+    for (const json& e : run.events) {
+        const std::string ev = e.value("ev", "");
+        if (ev == "file" || ev == "host") order.push_back(ev);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"file", "host", "file", "host"}));
+    const std::vector<json> files = run.eventsOf("file");
+    ASSERT_EQ(files.size(), 2u);
+    const std::string picture = bytesOf(run.path("data/Image_Save.png"));
+    EXPECT_EQ(files[1]["name"], "Image_Save.png");
+    EXPECT_EQ(files[1]["bytes"].get<size_t>(), picture.size());
+    EXPECT_EQ(pngHeader(run.path("data/Image_Save.png")).colourType, 6);
+    for (const json& h : run.eventsOf("host")) EXPECT_EQ(h["method"], "SaveImageToAlbum");
+    // Headless, the album is under the data folder; two saves, two pictures.
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(run.path("data/Pictures/Tooth Clinic")))
+        copies.push_back(bytesOf(entry.path().string()));
+    ASSERT_EQ(copies.size(), 2u);
+    // Each copy is one of the two complete pictures, the latest among them.
+    std::multiset<size_t> copySizes, written;
+    for (const std::string& c : copies) copySizes.insert(c.size());
+    for (const json& f : files) written.insert(f["bytes"].get<size_t>());
+    EXPECT_EQ(copySizes, written);
+    EXPECT_TRUE(copies[0] == picture || copies[1] == picture);
 }
 
 TEST(DriverRun, BadArgumentsAndScriptsExitTwoNamingTheProblem) {

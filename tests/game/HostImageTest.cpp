@@ -32,7 +32,7 @@ std::string readFile(const std::string& path) {
 // Limits the size of any file this process writes; the kernel refuses (or, with the default
 // action for SIGXFSZ, kills the process at) the first write past it.
 class FileSizeLimit {
-public:
+  public:
     FileSizeLimit(rlim_t bytes, bool killOnExceed) {
         getrlimit(RLIMIT_FSIZE, &saved_);
         oldHandler_ = std::signal(SIGXFSZ, killOnExceed ? SIG_DFL : SIG_IGN);
@@ -47,13 +47,13 @@ public:
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-private:
+  private:
     rlimit saved_{};
     void (*oldHandler_)(int) = SIG_DFL;
 };
 
 class HostImageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!eng::test::ensureGL()) GTEST_SKIP() << "no GL here";
         savedWritable = eng::FileUtils::instance().getWritablePath();
@@ -126,7 +126,8 @@ TEST_F(HostImageTest, HostIsAskedOnlyOnceTheFileIsComplete) {
         EXPECT_NEAR(img.rgba[3], 128, 1);
         // One "file" event for the complete file, then the request.
         ASSERT_EQ(events.size(), 2u);
-        EXPECT_EQ(events[0], "file:" + nlohmann::json({{"name", "Image_Save.png"}, {"bytes", png.size()}}).dump());
+        EXPECT_EQ(events[0],
+                  "file:" + nlohmann::json({{"name", "Image_Save.png"}, {"bytes", png.size()}}).dump());
         EXPECT_EQ(events[1], std::string("host:") + nlohmann::json({{"method", c.method}}).dump());
     }
 }

@@ -1,0 +1,125 @@
+#include "InputMapper.h"
+
+namespace desktop {
+
+namespace {
+
+HostInput touch(eng::TouchPhase phase, eng::Vec2 p) {
+    HostInput in;
+    in.kind = HostInput::Kind::Touch;
+    in.phase = phase;
+    in.point = p;
+    return in;
+}
+
+HostInput plain(HostInput::Kind kind) {
+    HostInput in;
+    in.kind = kind;
+    return in;
+}
+
+}  // namespace
+
+void InputMapper::setGeometry(int windowWidth, int windowHeight, float frameWidth, float frameHeight) {
+    windowW_ = windowWidth;
+    windowH_ = windowHeight;
+    frameW_ = frameWidth;
+    frameH_ = frameHeight;
+}
+
+eng::Vec2 InputMapper::fromWindow(int x, int y) const {
+    // High-DPI windows report the mouse in points while the frame is in pixels.
+    const float sx = windowW_ > 0 && frameW_ > 0 ? frameW_ / static_cast<float>(windowW_) : 1.0f;
+    const float sy = windowH_ > 0 && frameH_ > 0 ? frameH_ / static_cast<float>(windowH_) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
+void InputMapper::map(const SDL_Event& e, bool minimized, std::vector<HostInput>& out) {
+    switch (e.type) {
+        case SDL_QUIT:
+            out.push_back(plain(HostInput::Kind::Quit));
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            out.push_back(plain(HostInput::Kind::Background));
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.push_back(plain(HostInput::Kind::Foreground));
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    out.push_back(plain(HostInput::Kind::Resized));
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    out.push_back(plain(HostInput::Kind::Background));
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!minimized) out.push_back(plain(HostInput::Kind::Foreground));
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;  // a held key is one press
+            const SDL_Keycode k = e.key.keysym.sym;
+            const bool down = e.type == SDL_KEYDOWN;
+            const bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
+            if (k == SDLK_F11 || (enter && (e.key.keysym.mod & KMOD_ALT))) {
+                if (down) out.push_back(plain(HostInput::Kind::ToggleFullscreen));
+            } else if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
+                HostInput in = plain(HostInput::Kind::Key);
+                in.key = eng::KeyCode::Back;
+                in.pressed = down;
+                out.push_back(in);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                holder_ == Holder::None) {
+                holder_ = Holder::Mouse;
+                out.push_back(touch(eng::TouchPhase::Began, fromWindow(e.button.x, e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (holder_ == Holder::Mouse && e.motion.which != SDL_TOUCH_MOUSEID)
+                out.push_back(touch(eng::TouchPhase::Moved, fromWindow(e.motion.x, e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                holder_ == Holder::Mouse) {
+                holder_ = Holder::None;
+                out.push_back(touch(eng::TouchPhase::Ended, fromWindow(e.button.x, e.button.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are 0..1 across the window.
+            const eng::Vec2 p{e.tfinger.x * frameW_, e.tfinger.y * frameH_};
+            if (e.type == SDL_FINGERDOWN) {
+                if (holder_ == Holder::None) {
+                    holder_ = Holder::Finger;
+                    finger_ = e.tfinger.fingerId;
+                    out.push_back(touch(eng::TouchPhase::Began, p));
+                }
+            } else if (holder_ == Holder::Finger && e.tfinger.fingerId == finger_) {
+                if (e.type == SDL_FINGERMOTION) {
+                    out.push_back(touch(eng::TouchPhase::Moved, p));
+                } else {
+                    holder_ = Holder::None;
+                    out.push_back(touch(eng::TouchPhase::Ended, p));
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace desktop
