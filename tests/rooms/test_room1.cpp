@@ -529,3 +529,21 @@ TEST(Room1, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
         ++count;
     EXPECT_LE(count, 1u) << run.errors;
 }
+
+TEST(Room1, InTheTallLayoutAToolFliesBackToWhereItsThumbIsSeen) {
+    // The tray is lowered by 170 in the tall layout; the tool lands on the thumb, not 170 above.
+    RoomScript s(PlayArea::roomTable(), kTall);
+    const Vec2 home = PlayArea::roomTable().tool[1].thumbPos + Vec2{0.0f, -170.0f};
+    const Vec2 release = home + Vec2{0.0f, 300.0f};
+    s.lampOn().pick(2).slide(s.thumb(2), release, 0.2).up(release).wait(0.15).dump("flying.json");
+    s.wait(0.3).dump("landed.json");
+    const GameRun run = s.run("PlayArea");
+    ASSERT_RAN(run);
+    const Room flying(run.dump("flying.json"));
+    ASSERT_TRUE(flying.ok());
+    EXPECT_NEAR(num(flying.held(2), "y"), home.y + 150.0f, 1000.0f / 60.0f + 0.5f);  // 0.3 s flight
+    const Room landed(run.dump("landed.json"));
+    EXPECT_NEAR(num(landed.held(2), "x"), home.x, 0.01);
+    EXPECT_NEAR(num(landed.held(2), "y"), home.y, 0.01);
+    EXPECT_TRUE(visible(landed.thumb(2)));
+}
