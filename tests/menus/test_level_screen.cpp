@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
+#include "GLTestEnv.h"
 #include "GameRun.h"
+#include "LevelScreen.h"
 #include "SceneDirectory.h"
+#include "eng/base/FileUtils.h"
+#include "eng/base/Random.h"
+#include "eng/nodes/Layer.h"
+#include "eng/platform/Director.h"
 
 using tc::test::findImage;
 using tc::test::GameRun;
@@ -131,4 +138,35 @@ TEST(LevelScreen, RoomsAreNumberedFromTheDrawsRemainder) {
         {4, "PlayArea5"}, {5, "PlayArea6"}, {4294967295u, "PlayArea4"}, {4294967290u, "PlayArea5"},
     };
     for (const auto& [draw, room] : table) EXPECT_EQ(SceneDirectory::roomName(draw % 6u), room) << draw;
+}
+
+TEST(LevelScreen, GotoPlayOpensTheRoomOfOneDrawModuloSix) {
+    // In process: the same seed gives the draw; the room opened is that draw modulo 6 (a room
+    // not in this build stands in as room 1). Over these seeds every room is drawn.
+    ASSERT_TRUE(eng::test::ensureGL());
+    eng::FileUtils::instance().setSearchPaths({std::string(TC_ASSET_DIR) + "/"});
+    std::set<std::string> drawn;
+    const std::set<std::string> built = [] {
+        std::set<std::string> names;
+        for (const std::string& n : SceneDirectory::names()) names.insert(n);
+        return names;
+    }();
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        eng::test::resetDirector();
+        eng::Director* director = eng::Director::getInstance();
+        director->runWithScene(LevelScreen::scene());
+        director->mainLoop(1.0 / 60, false);
+        auto* screen = dynamic_cast<LevelScreen*>(director->getRunningScene()->getChildren().front());
+        ASSERT_NE(screen, nullptr);
+        eng::Random::seed(seed);
+        const std::string room = SceneDirectory::roomName(eng::Random::next32() % 6u);
+        eng::Random::seed(seed);
+        screen->GotoPlay();
+        director->mainLoop(1.0 / 60, false);
+        const std::string shown = director->getRunningScene()->getChildren().front()->typeName();
+        EXPECT_EQ(shown, built.count(room) ? room : "PlayArea") << "seed " << seed << " drew " << room;
+        drawn.insert(room);
+    }
+    eng::test::resetDirector();
+    EXPECT_EQ(drawn.size(), 6u);
 }
