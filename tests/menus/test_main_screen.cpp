@@ -175,3 +175,20 @@ TEST(MainScreen, OtherAppsAsksTheHostAfterItsPressAndTheScreenStays) {
     EXPECT_FLOAT_EQ((*more)["scaleX"].get<float>(), 1.0f);
     EXPECT_EQ((*more)["actions"], 1);
 }
+
+TEST(MainScreen, TheDentistWavesOnceAndIsBusyForThreeSeconds) {
+    // (660, 400) is on the dentist, clear of the title and the buttons.
+    GameRun run = runMain(
+        "1.5 tap 660 624\n1.7 dump waving.json\n2.5 tap 660 624\n5 dump idle.json\n5.1 tap 660 624\n5.2 "
+        "quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto effects = run.effects();
+    EXPECT_EQ(count(effects, "tap.mp3"), 2u);  // the second tap comes while the dentist is busy
+    const json waving = run.dump("waving.json");
+    const json* dentist = tc::test::findType(waving, "Skeleton");
+    ASSERT_NE(dentist, nullptr);
+    EXPECT_EQ((*dentist)["animation"], "Tap");
+    EXPECT_EQ((*dentist)["actions"], 1);
+    const json idle = run.dump("idle.json");
+    EXPECT_EQ(tc::test::findType(idle, "Skeleton")->at("animation"), "Idle");
+}
