@@ -460,7 +460,7 @@ TEST_F(CharacterFrames, PatientsInTheRoomKeepSkinRoundTheLipsAndChangeTheirFaces
     }
 }
 
-TEST_F(CharacterFrames, DentistOnTheTitleScreenStaysInItsPlaceAndWaves) {
+TEST_F(CharacterFrames, DentistOnTheTitleScreenShowsHerFaceUnderTheTitleAndStaysOnScreen) {
     eng::RefPtr<eng::Node> screen = eng::Node::create();
     sprite(screen.get(), "Mainscreen_Background.png", 384, 512);
     eng::RefPtr<SkeletonAnimation> dentist =
@@ -470,7 +470,14 @@ TEST_F(CharacterFrames, DentistOnTheTitleScreenStaysInItsPlaceAndWaves) {
     dentist->setScale(0.85f);
     screen->addChild(dentist.get());
     sprite(screen.get(), "MainScreen_Table.png", 384, 145);
+    eng::Sprite* title = sprite(screen.get(), "Tittle.png", 350.03f, 995);
+    title->setAnchorPoint({0.5f, 0.9f});
     SkeletonData* data = dentist->getSkeletonData();
+    // The face must show between the title's lower edge and the table top in every frame.
+    const float titleBottom = title->getBoundingBox().getMinY();
+    const float tableTop = 145 + 150;
+    const int eyes = data->findBone("eyes");
+    ASSERT_GE(eyes, 0);
 
     Sheet sheet(kSheetCols, 3, 4);
     int cell = 0;
@@ -501,11 +508,15 @@ TEST_F(CharacterFrames, DentistOnTheTitleScreenStaysInItsPlaceAndWaves) {
             highest = std::max(highest, box.getMaxY());
             EXPECT_LE(box.getMaxX(), 768.0f + 1)
                 << name << " at " << t << ": " << rightmostSlot(*dentist) << " is off the right edge";
+            const Bone& e = dentist->getSkeleton().bones()[static_cast<size_t>(eyes)];
+            const float eyesY = 50 + 0.85f * e.worldY;
+            EXPECT_LT(eyesY + 20, titleBottom) << name << " at " << t << ": the eyes go behind the title";
+            EXPECT_GT(eyesY - 120, tableTop) << name << " at " << t << ": the face sinks behind the table";
         }
     }
-    // Feet behind the table, head well clear of the title at the top.
+    // Feet always behind the table, the toothbrush never above the title's tooth.
     EXPECT_LT(lowest, 145.0f);
-    EXPECT_LT(highest, 900.0f);
+    EXPECT_LT(highest, 800.0f);
     const std::string file = out_ + "Main_screen_frames.png";
     EXPECT_TRUE(sheet.save(file));
     std::printf("frames: %s (rows: Idle, Tap, Tap)\n", file.c_str());

@@ -399,7 +399,7 @@ def dentist_tap():
     d = 2.8
     a = Anim(d)
     # Crouch, hop, land with a squash, settle.
-    a.translate("body", (0, 0, 0), (0.18, 0, -12, EASE_OUT), (0.45, 0, 80, EASE_IN), (0.7, 0, 0), (0.8, 0, -8), (0.95, 0, 0), (2.8, 0, 0))
+    a.translate("body", (0, 0, 0), (0.18, 0, -12, EASE_OUT), (0.45, 0, 44, EASE_IN), (0.7, 0, 0), (0.8, 0, -8), (0.95, 0, 0), (2.8, 0, 0))
     a.scale("body", (0, 1, 1), (0.18, 1.04, 0.9, EASE_OUT), (0.4, 0.96, 1.06), (0.7, 1, 1), (0.8, 1.03, 0.93), (0.95, 1, 1), (2.8, 1, 1))
     a.show("eyes", (0, "eyes_open"), (0.15, "eyes_happy"), (2.55, "eyes_open"))
     a.show("mouth", (0, "mouth_smile"), (0.15, "mouth_open"), (2.55, "mouth_smile"))
@@ -423,8 +423,16 @@ def dentist_tap():
     return a
 
 
+# The title screen shows the dentist at (560, 50) at 0.85, under the title whose banner comes down
+# to about y 545 (500 with its wobble). Drawn full size she would stand with her face behind it,
+# so the set-up pose makes her smaller and lower, behind the table: her face clears the banner and
+# her coat shows above the table top (y 290).
+DENTIST_FIT = {"body": {"y": -80.0, "scaleX": 0.72, "scaleY": 0.72}}
+
+
 def dentist_rig():
     return {
+        "setup": DENTIST_FIT,
         "note": "Animations of the title screen's dentist (written by make_rigs.py): Idle loops; "
         "Tap plays once (2.8 s, under the title screen's 3.33 s busy pause) and hands back to Idle.",
         "required": ["Idle", "Tap"],
