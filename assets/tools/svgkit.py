@@ -83,6 +83,31 @@ class Shape:
 _TOKEN = re.compile(r'[A-Za-z]|-?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?')
 
 
+def smooth(points, closed=True, tension=1.0):
+    """Path data of a Catmull-Rom curve through the points (cubic Beziers, SVG space)."""
+    n = len(points)
+    if n < 2:
+        return ""
+
+    def f(v):
+        return num(round(v, 2))
+
+    d = ["M%s,%s" % (f(points[0][0]), f(points[0][1]))]
+    count = n if closed else n - 1
+    for i in range(count):
+        p0 = points[(i - 1) % n] if (closed or i > 0) else points[0]
+        p1 = points[i]
+        p2 = points[(i + 1) % n]
+        p3 = points[(i + 2) % n] if (closed or i + 2 < n) else points[-1]
+        k = tension / 6.0
+        c1 = (p1[0] + (p2[0] - p0[0]) * k, p1[1] + (p2[1] - p0[1]) * k)
+        c2 = (p2[0] - (p3[0] - p1[0]) * k, p2[1] - (p3[1] - p1[1]) * k)
+        d.append("C%s,%s %s,%s %s,%s" % (f(c1[0]), f(c1[1]), f(c2[0]), f(c2[1]), f(p2[0]), f(p2[1])))
+    if closed:
+        d.append("Z")
+    return " ".join(d)
+
+
 def path_bbox(d):
     """Rough bounding box of an absolute-coordinate path (control points included)."""
     toks = _TOKEN.findall(d)

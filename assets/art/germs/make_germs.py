@@ -39,22 +39,7 @@ def fmt(v):
     return num(round(v, 2))
 
 
-def smooth(points, closed=True, tension=1.0):
-    n = len(points)
-    d = ["M%s,%s" % (fmt(points[0][0]), fmt(points[0][1]))]
-    count = n if closed else n - 1
-    for i in range(count):
-        p0 = points[(i - 1) % n] if (closed or i > 0) else points[0]
-        p1 = points[i]
-        p2 = points[(i + 1) % n]
-        p3 = points[(i + 2) % n] if (closed or i + 2 < n) else points[-1]
-        k = tension / 6.0
-        c1 = (p1[0] + (p2[0] - p0[0]) * k, p1[1] + (p2[1] - p0[1]) * k)
-        c2 = (p2[0] - (p3[0] - p1[0]) * k, p2[1] - (p3[1] - p1[1]) * k)
-        d.append("C%s,%s %s,%s %s,%s" % (fmt(c1[0]), fmt(c1[1]), fmt(c2[0]), fmt(c2[1]), fmt(p2[0]), fmt(p2[1])))
-    if closed:
-        d.append("Z")
-    return " ".join(d)
+smooth = svgkit.smooth
 
 
 class Part:
