@@ -17,6 +17,7 @@
 #include "Globals.h"
 #include "HostBridge.h"
 #include "HostServices.h"
+#include "InputMapper.h"
 #include "SceneDirectory.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/FileUtils.h"
@@ -71,9 +72,8 @@ struct DesktopHost::Impl {
     bool quit = false;
     double now = 0;  // the event log's clock
     size_t nextInput = 0;
-    // Windowed input: who holds the one touch.
-    enum class Holder { None, Mouse, Finger } holder = Holder::None;
-    SDL_FingerID finger = 0;
+    InputMapper input;              // windowed: SDL events to the game's inputs
+    std::vector<HostInput> mapped;  // reused for each event
     std::chrono::steady_clock::time_point start;
 
     explicit Impl(Options o) : opt(std::move(o)) {}
@@ -94,7 +94,6 @@ struct DesktopHost::Impl {
     void goBackground();
     void goForeground();
     void handleEvent(const SDL_Event& e);
-    eng::Vec2 windowToFrame(int x, int y) const;
 };
 
 DesktopHost::DesktopHost(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -355,98 +354,41 @@ int DesktopHost::Impl::runHeadless() {
     return 0;
 }
 
-eng::Vec2 DesktopHost::Impl::windowToFrame(int x, int y) const {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(view->getWindow(), &ww, &wh);
-    const eng::Size fs = view->getFrameSize();
-    const float sx = ww > 0 ? fs.width / static_cast<float>(ww) : 1.0f;
-    const float sy = wh > 0 ? fs.height / static_cast<float>(wh) : 1.0f;
-    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
-}
-
 void DesktopHost::Impl::handleEvent(const SDL_Event& e) {
     eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
-    switch (e.type) {
-        case SDL_QUIT:
-            quit = true;
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            goBackground();
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            goForeground();
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    view->refreshFrameSize();
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    goBackground();
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    if (!(SDL_GetWindowFlags(view->getWindow()) & SDL_WINDOW_MINIMIZED)) goForeground();
-                    break;
-                default:
-                    break;
+    SDL_Window* window = view->getWindow();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const eng::Size fs = view->getFrameSize();
+    input.setGeometry(ww, wh, fs.width, fs.height);
+    mapped.clear();
+    input.map(e, (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0, mapped);
+    for (const HostInput& in : mapped) {
+        switch (in.kind) {
+            case HostInput::Kind::Touch:
+                d->dispatchTouch(in.phase, 0, in.point);
+                break;
+            case HostInput::Kind::Key:
+                d->dispatchKey(in.key, in.pressed);
+                break;
+            case HostInput::Kind::ToggleFullscreen: {
+                const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                break;
             }
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const SDL_Keycode k = e.key.keysym.sym;
-            const bool down = e.type == SDL_KEYDOWN;
-            if (down && !e.key.repeat &&
-                (k == SDLK_F11 ||
-                 ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))) {
-                SDL_Window* w = view->getWindow();
-                const bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            } else if ((k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) && !e.key.repeat) {
-                d->dispatchKey(eng::KeyCode::Back, down);
-            }
-            break;
+            case HostInput::Kind::Background:
+                goBackground();
+                break;
+            case HostInput::Kind::Foreground:
+                goForeground();
+                break;
+            case HostInput::Kind::Resized:
+                view->refreshFrameSize();
+                break;
+            case HostInput::Kind::Quit:
+                quit = true;
+                break;
         }
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
-                holder == Holder::None) {
-                holder = Holder::Mouse;
-                d->dispatchTouch(eng::TouchPhase::Began, 0, windowToFrame(e.button.x, e.button.y));
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (holder == Holder::Mouse && e.motion.which != SDL_TOUCH_MOUSEID)
-                d->dispatchTouch(eng::TouchPhase::Moved, 0, windowToFrame(e.motion.x, e.motion.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
-                holder == Holder::Mouse) {
-                holder = Holder::None;
-                d->dispatchTouch(eng::TouchPhase::Ended, 0, windowToFrame(e.button.x, e.button.y));
-            }
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const eng::Size fs = view->getFrameSize();
-            const eng::Vec2 p{e.tfinger.x * fs.width, e.tfinger.y * fs.height};
-            if (e.type == SDL_FINGERDOWN && holder == Holder::None) {
-                holder = Holder::Finger;
-                finger = e.tfinger.fingerId;
-                d->dispatchTouch(eng::TouchPhase::Began, 0, p);
-            } else if (holder == Holder::Finger && e.tfinger.fingerId == finger) {
-                if (e.type == SDL_FINGERMOTION) {
-                    d->dispatchTouch(eng::TouchPhase::Moved, 0, p);
-                } else if (e.type == SDL_FINGERUP) {
-                    holder = Holder::None;
-                    d->dispatchTouch(eng::TouchPhase::Ended, 0, p);
-                }
-            }
-            break;
-        }
-        default:
-            break;
     }
 }
 
@@ -465,7 +407,11 @@ int DesktopHost::Impl::runWindowed() {
         outputs.clear();
         // The script runs on the wall clock here: an input is due once its frame's time has come.
         deliverDue(static_cast<int64_t>(now * 60.0), outputs);
-        if (quit) break;
+        if (quit) {
+            // Screenshots and dumps asked for with the quit are still written, as headless.
+            if (!outputs.empty()) frame(0.0, true, outputs);
+            break;
+        }
         const double dt = first ? 0.0 : std::min(now - last, 0.1);
         if (d->isAnimating() && eng::Device::isAccelerometerEnabled()) {
             // 60 samples a second of game time, whatever the frame rate.

@@ -110,7 +110,7 @@ int runWindowed(const std::string& display, const std::string& dir, const std::v
 TEST(WindowedRun, AWindowShowsWhatAHeadlessRunShowsAndReportsTheSameStart) {
     XServer x;
     if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
-    const std::string script = "0.5 screenshot splash.png\n1 dump splash.json\n2.5 quit\n";
+    const std::string script = "0.5 screenshot splash.png\n1 dump splash.json\n2.5 dump last.json\n2.5 quit\n";
     const std::string dir =
         (std::filesystem::temp_directory_path() / ("tc-window-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(dir);
@@ -138,6 +138,8 @@ TEST(WindowedRun, AWindowShowsWhatAHeadlessRunShowsAndReportsTheSameStart) {
     bool mainScreen = false;
     for (const auto& e : windowed) mainScreen = mainScreen || e.value("name", "") == "MainScreen";
     EXPECT_TRUE(mainScreen) << "the splash gave way in the window too";
+    EXPECT_TRUE(tc::test::json::parse(bytesOf(dir + "/last.json"), nullptr, false).is_object())
+        << "a dump asked for with the quit is still written";
     std::filesystem::remove_all(dir);
 }
 
