@@ -321,6 +321,15 @@ TEST(DriverRun, BadArgumentsAndScriptsExitTwoNamingTheProblem) {
     }
 }
 
+TEST(DriverRun, HelpEndsAtOnceWithStatusZero) {
+    RunOptions o;
+    o.extra = {"--help"};
+    const GameRun run = runGame("1 quit", o);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(run.events.empty());
+    EXPECT_FALSE(std::filesystem::exists(run.path("data"))) << "nothing is started or written";
+}
+
 TEST(DriverRun, TheSameSeedAndScriptGiveTheSameEventsDumpsAndScreenshots) {
     // Through the menus into a room drawn at random, with a few touches there.
     // Play on the title screen, then the first patient, then a few touches in the room.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,20 @@ TEST(DriverScript, BadScriptsNameTheFileTheLineAndTheProblem) {
         << missing.error;
     const desktop::ScriptResult folder = desktop::loadScript("/tmp");
     EXPECT_NE(folder.error.find("/tmp:0: cannot read the script"), std::string::npos) << folder.error;
+}
+
+TEST(DriverScript, MinusReadsTheScriptFromStandardInput) {
+    std::istringstream in("0.5 tap 1 2\n1 quit\n");
+    std::streambuf* saved = std::cin.rdbuf(in.rdbuf());
+    const desktop::ScriptResult r = desktop::loadScript("-");
+    std::cin.rdbuf(saved);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.script.inputs.size(), 3u);
+    std::istringstream bad("0.5 tap 1 2\noops\n");
+    saved = std::cin.rdbuf(bad.rdbuf());
+    const desktop::ScriptResult b = desktop::loadScript("-");
+    std::cin.rdbuf(saved);
+    EXPECT_EQ(b.error.rfind("-:2: 'oops' is not a time", 0), 0u) << b.error;
 }
 
 }  // namespace
