@@ -433,7 +433,7 @@ TEST_F(CharacterFrames, PatientsInTheRoomKeepSkinRoundTheLipsAndChangeTheirFaces
         for (const AnimUse& u : kPatientAnims) {
             const Animation* a = data->findAnimation(u.name);
             ASSERT_NE(a, nullptr) << u.name;
-            int worstGap = 0, faceChange = 0;
+            int worstGap = 0, faceChange = 1 << 30;
             for (int k = 0; k < kSheetCols; ++k) {
                 const float t = a->duration * static_cast<float>(k) / (u.loops ? kSheetCols : kSheetCols - 1);
                 poseNode(patient.get(), a, t);
@@ -444,13 +444,14 @@ TEST_F(CharacterFrames, PatientsInTheRoomKeepSkinRoundTheLipsAndChangeTheirFaces
                         worstGap, channelGap(skin[i], eng::test::pixelAt(frame, static_cast<int>(q.x),
                                                                          1023 - static_cast<int>(q.y))));
                 }
-                faceChange = std::max(faceChange, eyeAreaChange(rest, frame));
+                faceChange = std::min(faceChange, eyeAreaChange(rest, frame));
                 sheet.put(row * kSheetCols + k, frame);
                 if (full_ && k == 2) savePixels(out_ + stem + "_" + u.name + ".png", frame);
             }
             EXPECT_LE(worstGap, 60) << u.name << ": something other than skin shows round the lips";
             if (std::string(u.name) != "Idle") {
-                EXPECT_GT(faceChange, 400) << u.name << ": the face hardly changes";
+                // Every frame of a reaction shows another face than the resting one.
+                EXPECT_GT(faceChange, 500) << u.name << ": a frame looks like the resting face";
             }
             ++row;
         }
