@@ -333,12 +333,11 @@ void DesktopHost::Impl::frame(double dt, bool draw, const std::vector<const Scri
         else
             writeSceneDump(o->file);
     }
-    if ((draw || shot) && (d->isAnimating() || shot)) {
-        view->swapBuffers();
-        // The offscreen surface's swap hands nothing to the software renderer, which then
-        // keeps queueing frame after frame (hundreds of megabytes a minute); make it draw.
-        if (opt.headless) glFlush();
-    }
+    if ((draw || shot) && (d->isAnimating() || shot)) view->swapBuffers();
+    // The offscreen surface's swap hands nothing to the software renderer, which then keeps
+    // queueing frame after frame (hundreds of megabytes a minute), and so would the game's
+    // own drawing into render targets on frames that are not shown; make it draw.
+    if (opt.headless) glFlush();
 }
 
 int DesktopHost::Impl::runHeadless() {
