@@ -15,6 +15,7 @@
 #include "eng/nodes/RenderTexture.h"
 #include "eng/nodes/Sprite.h"
 #include "eng/platform/Director.h"
+#include "eng/platform/GLView.h"
 #include "eng/renderer/Texture2D.h"
 
 namespace {
@@ -225,6 +226,30 @@ TEST_F(HitDetectHelperTest, TheAnswerDoesNotDependOnScaleOrMirroring) {
         EXPECT_FALSE(HitDetectHelper::hitTest(lone, Vec2(-0.6f, -0.6f)));
         EXPECT_FALSE(HitDetectHelper::hitTest(batched, Vec2(-0.6f, -0.6f)));
     }
+}
+
+TEST_F(HitDetectHelperTest, TheAnswerDoesNotDependOnTheWindowsPixelsPerDesignUnit) {
+    // The design space stays 768 x 1024 whatever the window: a phone with twice the pixels, a
+    // tall one, a small one. The read pixel then covers more or less than a design unit.
+    eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+    const eng::Size savedFrame = view->getFrameSize();
+    const struct { float w, h; } windows[] = {{1536, 2048}, {640, 1136}, {384, 512}, {1080, 1920}};
+    for (const auto& win : windows) {
+        SCOPED_TRACE(testing::Message() << win.w << " x " << win.h);
+        view->setFrameSize(win.w, win.h);
+        view->setDesignResolutionSize(768, 1024, eng::ResolutionPolicy::ExactFit);
+        eng::Sprite* thumb = loneThumb();
+        thumb->setScale(0.8f);
+        int wrong = 0;
+        for (int y = -1; y <= kH; ++y)
+            for (int x = -1; x <= kW; ++x)
+                wrong += HitDetectHelper::hitTest(
+                             thumb, Vec2(static_cast<float>(x), static_cast<float>(y))) != painted(x, y);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_FALSE(HitDetectHelper::hitTest(thumb, Vec2(-0.6f, -0.6f)));
+    }
+    view->setFrameSize(savedFrame.width, savedFrame.height);
+    view->setDesignResolutionSize(768, 1024, eng::ResolutionPolicy::ExactFit);
 }
 
 TEST_F(HitDetectHelperTest, HiddenOrFullyFadedSpritesAreNotHit) {
