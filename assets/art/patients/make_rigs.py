@@ -129,13 +129,13 @@ def alpha(a, rgb="FFFFFF"):
 # ================================================================ patients
 
 # Per-patient touches: how the back hair follows the head (pigtails swing, puffs bounce), a
-# slightly different blink rhythm so the four do not look wound up alike, and brows set lower
-# where the curls (2) or the fringe (3) would hide them.
+# slightly different blink rhythm so the four do not look wound up alike, brows set lower where
+# the curls (2) or the fringe (3) would hide them, and the goggling eyes kept clear of the curls.
 PATIENT_STYLE = {
-    1: dict(blinks=(1.5, 3.3), back_hair=None, brow_dy=0.0),
-    2: dict(blinks=(1.2, 3.1), back_hair=None, brow_dy=-14.0),
-    3: dict(blinks=(1.6, 3.35), back_hair="swing", brow_dy=-10.0),
-    4: dict(blinks=(1.3, 3.2), back_hair="bounce", brow_dy=0.0),
+    1: dict(blinks=(1.5, 3.3), back_hair=None, brow_dy=0.0, goggle_dy=0.0),
+    2: dict(blinks=(1.2, 3.1), back_hair=None, brow_dy=-14.0, goggle_dy=-16.0),
+    3: dict(blinks=(1.6, 3.35), back_hair="swing", brow_dy=-10.0, goggle_dy=0.0),
+    4: dict(blinks=(1.3, 3.2), back_hair="bounce", brow_dy=0.0, goggle_dy=0.0),
 }
 
 HEAD_MAX_DEG = 1.8  # the hole under the lips moves at most 214 * sin(1.8 deg) = 6.7 units
@@ -297,6 +297,7 @@ def patient_sad_2(style):
 
 # Weird: dizzy spinning swirl eyes, stars circling over the head, one brow up and one down
 # (they swap), ears wiggling, cheeks puffed, the head rocking.
+WEIRD_EYES = 1.3  # the swirls are drawn eye-sized; goggling bigger is funnier
 WEIRD_BROW_A = dict(brow_L=(12.0, 0.0, 18.0), brow_R=(-14.0, 0.0, -6.0))
 WEIRD_BROW_B = dict(brow_L=(-14.0, 0.0, -6.0), brow_R=(12.0, 0.0, 18.0))
 
@@ -305,7 +306,8 @@ def patient_weird_1(style):
     d = 0.5
     a = Anim(d)
     a.show("eyes", (0, "eyes_weird"))
-    a.scale("eyes", (0, 0.5, 0.5, BACK_OUT), (0.22, 1.2, 1.2), (0.4, 1, 1))
+    a.scale("eyes", (0, 0.6, 0.6, BACK_OUT), (0.22, WEIRD_EYES * 1.15, WEIRD_EYES * 1.15), (0.4, WEIRD_EYES, WEIRD_EYES))
+    a.translate("eyes", (0, 0, 0), (0.22, 0, style["goggle_dy"]))
     a.show("stars", (0, None), (0.08, "stars"))
     a.color("stars", (0.08, alpha(0)), (0.25, alpha(1)))
     a.scale("stars", (0.08, 0.3, 0.3, BACK_OUT), (0.4, 1, 1))
@@ -326,8 +328,10 @@ def patient_weird_2(style):
     a = Anim(d)
     a.show("eyes", (0, "eyes_weird"))
     # Mirroring the pair of swirls turns each one half round: flicked every 0.15 s they spin.
-    flips = [(i * 0.15, (1 if i % 2 == 0 else -1), 1, STEP) for i in range(8)] + [(d, 1, 1)]
+    flips = [(i * 0.15, WEIRD_EYES * (1 if i % 2 == 0 else -1), WEIRD_EYES, STEP) for i in range(8)]
+    flips.append((d, WEIRD_EYES, WEIRD_EYES))
     a.scale("eyes", *flips)
+    a.translate("eyes", (0, 0, style["goggle_dy"]))
     # Stars go round over the head on a flat ellipse, tipping as they go.
     n = 12
     a.translate("stars", *[(d * i / n, 34 * math.sin(2 * math.pi * i / n), 10 * (math.cos(2 * math.pi * i / n) - 1), LINEAR) for i in range(n + 1)])
