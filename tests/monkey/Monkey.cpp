@@ -1,0 +1,551 @@
+#include "Monkey.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "SceneDirectory.h"
+
+namespace tc::monkey {
+
+using test::GameRun;
+using test::json;
+
+namespace {
+
+// splitmix64: tiny, and the same numbers everywhere.
+class Rng {
+  public:
+    explicit Rng(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+    uint64_t next() {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    /// Uniform in [0, 1).
+    double unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
+    double uniform(double lo, double hi) { return lo + (hi - lo) * unit(); }
+    /// Uniform in [0, n); n > 0.
+    int below(int n) { return static_cast<int>(next() % static_cast<uint64_t>(n)); }
+    bool chance(double p) { return unit() < p; }
+
+  private:
+    uint64_t state_;
+};
+
+struct Line {
+    int64_t ms;  // time in whole milliseconds, so the written times sort as they are written
+    std::string text;
+};
+
+// One child's temper for a whole script: how often each kind of gesture comes.
+struct Temper {
+    double weights[10];
+};
+
+enum Gesture { Tap, Burst, Drag, Stroke, BackMidStroke, AwayMidStroke, Tilts, Back, Oddity, Rest, kGestures };
+
+class Writer {
+  public:
+    Writer(uint32_t seed, const Layout& layout, const std::string& scene) : rng_(seed), layout_(layout) {
+        spots_ = spotsOf(scene);
+        for (const char* other : {"MainScreen", "LevelScreen", "PlayArea", "Find_View", "Teeth_Color"})
+            if (other != scene)
+                elsewhere_.insert(elsewhere_.end(), spotsOf(other).begin(), spotsOf(other).end());
+    }
+
+    Rng& rng() { return rng_; }
+
+    void add(double t, const std::string& text) {
+        lines_.push_back({static_cast<int64_t>(std::llround(t * 1000.0)), text});
+        last_ = std::max(last_, t);
+    }
+    void touch(double t, const char* kind, double x, double y) { add(t, kind + (" " + xy(x, y))); }
+
+    /// A point in view pixels: a spot of the scene played (with the finger's wobble), one of
+    /// another scene (the child gets there too), or anywhere, now and then a little outside the
+    /// frame, as a finger sliding off the glass reports.
+    void point(double& x, double& y) {
+        const double w = layout_.width, h = layout_.height;
+        const double r = rng_.unit();
+        const std::vector<Spot>* from = r < 0.45 ? &spots_ : r < 0.6 ? &elsewhere_ : nullptr;
+        if (from && !from->empty()) {
+            const Spot& s = (*from)[static_cast<size_t>(rng_.below(static_cast<int>(from->size())))];
+            const double gy = layout_.tall ? 512.0 + (s.y - 512.0) * 0.75 : s.y;
+            x = s.x * w / 768.0 + rng_.uniform(-30, 30);
+            y = (1024.0 - gy) * h / 1024.0 + rng_.uniform(-30, 30);
+        } else if (rng_.chance(0.05)) {
+            x = rng_.uniform(-40, w + 40);
+            y = rng_.uniform(-40, h + 40);
+        } else {
+            x = rng_.uniform(0, w);
+            y = rng_.uniform(0, h);
+        }
+    }
+
+    /// A wandering finger from (x, y): one move every one to three frames for `seconds`.
+    double wander(double t, double seconds, double& x, double& y) {
+        const double end = t + seconds;
+        double tx = 0, ty = 0;
+        point(tx, ty);
+        while (t < end) {
+            t += (1 + rng_.below(3)) / 60.0;
+            if (rng_.chance(0.03)) point(tx, ty);  // a new aim
+            x += (tx - x) * 0.08 + rng_.uniform(-6, 6);
+            y += (ty - y) * 0.08 + rng_.uniform(-6, 6);
+            touch(t, "move", x, y);
+        }
+        return t;
+    }
+
+    double last() const { return last_; }
+
+    std::string text(double end) {
+        std::stable_sort(lines_.begin(), lines_.end(),
+                         [](const Line& a, const Line& b) { return a.ms < b.ms; });
+        std::ostringstream out;
+        out << "# monkey script\n";
+        char t[32];
+        for (const Line& l : lines_) {
+            std::snprintf(t, sizeof t, "%lld.%03lld ", static_cast<long long>(l.ms / 1000),
+                          static_cast<long long>(l.ms % 1000));
+            out << t << l.text << "\n";
+        }
+        const auto endMs = static_cast<long long>(std::llround(end * 1000.0));
+        std::snprintf(t, sizeof t, "%lld.%03lld ", endMs / 1000, endMs % 1000);
+        out << t << "dump end.json\n";
+        std::snprintf(t, sizeof t, "%lld.%03lld ", (endMs + 100) / 1000, (endMs + 100) % 1000);
+        out << t << "quit\n";
+        return out.str();
+    }
+
+  private:
+    static std::string xy(double x, double y) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.1f %.1f", x, y);
+        return b;
+    }
+
+    Rng rng_;
+    Layout layout_;
+    std::vector<Spot> spots_;
+    std::vector<Spot> elsewhere_;
+    std::vector<Line> lines_;
+    double last_ = 0;
+};
+
+Temper temperOf(Rng& rng) {
+    // Tap, Burst, Drag, Stroke, BackMidStroke, AwayMidStroke, Tilts, Back, Oddity, Rest
+    static const Temper kTempers[] = {
+        {{30, 10, 20, 15, 1, 3, 5, 1, 3, 12}},   // stays in the scene, mostly
+        {{25, 15, 15, 15, 4, 6, 5, 3, 5, 7}},    // restless
+        {{15, 25, 10, 10, 2, 8, 10, 2, 10, 8}},  // all fingers
+    };
+    return kTempers[rng.below(3)];
+}
+
+}  // namespace
+
+const std::vector<Spot>& spotsOf(const std::string& scene) {
+    // The settings gear and its unfolded row, top left of every play scene.
+    static const std::vector<Spot> kPanel = {{49, 972},  {150, 972}, {250, 972},
+                                             {350, 972}, {450, 972}, {550, 972}};
+    static const std::map<std::string, std::vector<Spot>> kSpots = {
+        {"MainScreen",
+         {{155, 248},
+          {155, 128},
+          {710, 970},
+          {385, 165},
+          {385, 45},
+          {600, 165},
+          {600, 45},
+          {350, 995},
+          {560, 300}}},
+        {"LevelScreen", {{674, 150}, {84, 150}, {60, 970}, {384, 612}, {384, 500}}},
+        {"PlayArea",
+         {{30, 235},
+          {152, 262},
+          {266, 277},
+          {422, 277},
+          {582, 250},
+          {761, 131},
+          {720, 970},
+          {380, 530},
+          {467, 461},
+          {481, 614},
+          {422, 619},
+          {516, 468},
+          {231, 603},
+          {321, 623},
+          {340, 478},
+          {274, 612}}},
+        {"Find_View",
+         {{127, 171},
+          {315, 216},
+          {485, 216},
+          {684, 124},
+          {720, 970},
+          {90, 900},
+          {384, 512},
+          {384, 646},
+          {635, 569},
+          {448, 770},
+          {364, 416},
+          {273, 692},
+          {453, 572},
+          {594, 701}}},
+        {"Teeth_Color",
+         {{160, 145},
+          {600, 145},
+          {720, 970},
+          {690, 970},
+          {226, 492},
+          {305, 459},
+          {413, 452},
+          {516, 476},
+          {235, 598},
+          {320, 619},
+          {425, 619},
+          {526, 597},
+          {130, 450},
+          {630, 450},
+          {384, 240},
+          {537, 895}}},
+    };
+    static std::map<std::string, std::vector<Spot>> withPanel;
+    auto done = withPanel.find(scene);
+    if (done != withPanel.end()) return done->second;
+    std::vector<Spot> spots;
+    if (auto it = kSpots.find(scene); it != kSpots.end()) spots = it->second;
+    if (scene != "MainScreen" && scene != "LevelScreen")
+        spots.insert(spots.end(), kPanel.begin(), kPanel.end());
+    return withPanel.emplace(scene, std::move(spots)).first->second;
+}
+
+std::string makeScript(uint32_t seed, double seconds, const Layout& layout, const std::string& scene,
+                       ScriptShape* shape) {
+    Writer w(seed, layout, scene);
+    Rng& rng = w.rng();
+    const Temper temper = temperOf(rng);
+    double total = 0;
+    for (double v : temper.weights) total += v;
+    auto pick = [&] {
+        double r = rng.uniform(0, total);
+        for (int g = 0; g < kGestures; ++g) {
+            if (r < temper.weights[g]) return static_cast<Gesture>(g);
+            r -= temper.weights[g];
+        }
+        return Rest;
+    };
+
+    bool away = false;  // the app is in the background
+    int gestures = 0;
+    double t = rng.uniform(0.1, 1.0);
+    while (t < seconds) {
+        ++gestures;
+        double x = 0, y = 0;
+        w.point(x, y);
+        switch (pick()) {
+            case Tap:
+                w.touch(t, "tap", x, y);
+                t += 0.05;
+                break;
+            case Burst: {
+                // Several fingers at once-ish: downs and ups of different places in a jumble.
+                const int n = 3 + rng.below(6);
+                for (int i = 0; i < n; ++i) {
+                    w.point(x, y);
+                    const char* kinds[] = {"down", "down", "up", "move", "tap"};
+                    w.touch(t, kinds[rng.below(5)], x, y);
+                    t += rng.uniform(0, 0.04);
+                }
+                w.touch(t, "up", x, y);
+                break;
+            }
+            case Drag: {
+                double x2 = 0, y2 = 0;
+                w.point(x2, y2);
+                const double d = rng.chance(0.2) ? rng.uniform(0, 0.1) : rng.uniform(0.2, 4.0);
+                char b[96];
+                std::snprintf(b, sizeof b, "drag %.1f %.1f %.1f %.1f %.3f", x, y, x2, y2, d);
+                w.add(t, b);
+                t += d;
+                break;
+            }
+            case Stroke:
+                w.touch(t, "down", x, y);
+                t = w.wander(t, rng.uniform(0.3, 8.0), x, y);
+                w.touch(t, "up", x, y);
+                break;
+            case BackMidStroke:
+                w.touch(t, "down", x, y);
+                t = w.wander(t, rng.uniform(0.1, 2.0), x, y);
+                w.add(t, "key back");
+                if (rng.chance(0.3)) w.add(t + rng.uniform(0, 0.3), "key back");
+                t = w.wander(t, rng.uniform(0, 1.5), x, y);
+                if (rng.chance(0.8)) w.touch(t, "up", x, y);
+                break;
+            case AwayMidStroke: {
+                w.touch(t, "down", x, y);
+                t = w.wander(t, rng.uniform(0.1, 2.0), x, y);
+                w.add(t, "background");
+                away = true;
+                const int how = rng.below(3);
+                if (how == 0) t = w.wander(t, rng.uniform(0, 1.0), x, y);  // the finger still moving
+                if (how == 1) w.touch(t + 0.02, "up", x, y);               // lifted while away
+                t += rng.uniform(0.05, 3.0);
+                if (rng.chance(0.2)) w.add(t, "background");
+                w.add(t, "foreground");
+                away = false;
+                if (rng.chance(0.2)) w.add(t, "foreground");
+                if (how != 1) {
+                    t = w.wander(t, rng.uniform(0, 1.0), x, y);
+                    if (rng.chance(0.7)) w.touch(t, "up", x, y);
+                }
+                break;
+            }
+            case Tilts: {
+                const int n = 3 + rng.below(30);
+                const double g = rng.chance(0.1) ? 20.0 : 2.0;
+                for (int i = 0; i < n; ++i) {
+                    char b[96];
+                    std::snprintf(b, sizeof b, "tilt %.3f %.3f %.3f", rng.uniform(-g, g), rng.uniform(-g, g),
+                                  rng.uniform(-g, g));
+                    w.add(t, b);
+                    t += 1.0 / 60.0 * (1 + rng.below(4));
+                }
+                break;
+            }
+            case Back:
+                // The plain back key waits a while, or most runs would leave their scene at once.
+                if (t < 0.4 * seconds) break;
+                w.add(t, "key back");
+                if (rng.chance(0.3)) w.add(t + rng.uniform(0, 0.2), "key back");
+                break;
+            case Oddity: {
+                // What a well-behaved touch screen would not send, sent anyway.
+                switch (rng.below(6)) {
+                    case 0:
+                        w.touch(t, "up", x, y);
+                        break;
+                    case 1:
+                        w.touch(t, "move", x, y);
+                        break;
+                    case 2:
+                        w.add(t, "foreground");
+                        break;
+                    case 3:
+                        w.add(t, "key " + std::to_string(rng.below(200)));
+                        break;
+                    case 4:
+                        w.touch(t, "down", x, y);
+                        w.touch(t, "down", x + 50, y + 50);
+                        w.touch(t, "up", x, y);
+                        break;
+                    default: {
+                        char b[96];
+                        std::snprintf(b, sizeof b, "drag %.1f %.1f %.1f %.1f 0", x, y, x, y);
+                        w.add(t, b);
+                        break;
+                    }
+                }
+                break;
+            }
+            case Rest:
+            case kGestures:
+                t += rng.uniform(0.5, 3.0);
+                break;
+        }
+        t += rng.chance(0.3) ? rng.uniform(0, 0.05) : rng.uniform(0.05, 1.2);
+    }
+    if (away) w.add(t, "foreground");
+    const double end = std::max(seconds, w.last()) + 0.5;
+    if (shape) {
+        shape->gestures = gestures;
+        shape->seconds = end;
+    }
+    return w.text(end);
+}
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool isString(const json& e, const char* key) {
+    return e.contains(key) && e[key].is_string();
+}
+bool isBool(const json& e, const char* key) {
+    return e.contains(key) && e[key].is_boolean();
+}
+bool isNumber(const json& e, const char* key) {
+    return e.contains(key) && e[key].is_number() && std::isfinite(e[key].get<double>());
+}
+bool isId(const json& e) {
+    return e.contains("id") && e["id"].is_number_integer();
+}
+
+// What is wrong with one event's fields (empty: nothing).
+std::string badFields(const json& e) {
+    const std::string ev = e.value("ev", "");
+    if (ev == "scene") {
+        if (!isString(e, "name")) return "a scene without a name";
+        const std::string tr = isString(e, "transition") ? e["transition"].get<std::string>() : "";
+        if (tr != "none" && tr != "fade") return "a scene with transition '" + tr + "'";
+        if (tr == "fade" && !isNumber(e, "duration")) return "a fade without a duration";
+    } else if (ev == "effect") {
+        if (!isString(e, "file") || e["file"].get<std::string>().empty()) return "an effect without a file";
+        if (!isId(e) || e["id"].get<int64_t>() <= 0) return "an effect without a positive id";
+        if (!isBool(e, "loop")) return "an effect without loop";
+    } else if (ev == "effect_stop") {
+        if (!isId(e)) return "an effect_stop without an id";
+    } else if (ev == "music") {
+        if (!isString(e, "file") || !isBool(e, "loop")) return "music without file or loop";
+    } else if (ev == "volume") {
+        const std::string ch = isString(e, "channel") ? e["channel"].get<std::string>() : "";
+        if (ch != "music" && ch != "effects") return "a volume of channel '" + ch + "'";
+        if (!isNumber(e, "value") || e["value"].get<double>() < 0 || e["value"].get<double>() > 1)
+            return "a volume outside 0 to 1";
+    } else if (ev == "host") {
+        static const std::set<std::string> kMethods = {"showFullAd", "showExitDialog", "moreApps",
+                                                       "SaveImageToAlbum", "ShowShareDailog"};
+        if (!isString(e, "method") || !kMethods.count(e["method"].get<std::string>()))
+            return "an unknown host request";
+    } else if (ev == "file") {
+        if (!isString(e, "name") || !e.contains("bytes") || !e["bytes"].is_number_integer() ||
+            e["bytes"].get<int64_t>() < 0)
+            return "a file without name or size";
+    } else if (ev == "kv") {
+        if (!isString(e, "key") || !e.contains("value")) return "a kv entry without key or value";
+    } else if (ev == "accelerometer") {
+        if (!isBool(e, "enabled")) return "accelerometer without enabled";
+    } else if (ev == "loop") {
+        if (!isBool(e, "running")) return "loop without running";
+    } else if (ev != "kv_flush" && ev != "effects_stop_all" && ev != "effects_pause_all" &&
+               ev != "effects_resume_all" && ev != "music_pause" && ev != "music_resume") {
+        return "an unknown event '" + ev + "'";
+    }
+    return {};
+}
+
+std::string at(const json& e) {
+    std::ostringstream s;
+    s << "t=" << (e.contains("t") && e["t"].is_number() ? e["t"].get<double>() : -1.0);
+    return s.str();
+}
+
+}  // namespace
+
+std::vector<std::string> checkRun(const GameRun& run, const std::string& start) {
+    std::vector<std::string> out;
+    if (run.status != 0) out.push_back("exit status " + std::to_string(run.status));
+    for (const char* bad : {"[error]", "ERROR", "runtime error", "Sanitizer", "terminate called"}) {
+        const auto p = run.errors.find(bad);
+        if (p != std::string::npos) {
+            const auto from = run.errors.rfind('\n', p);
+            const auto to = run.errors.find('\n', p);
+            out.push_back("standard error: " +
+                          run.errors.substr(from == std::string::npos ? 0 : from + 1,
+                                            to == std::string::npos ? std::string::npos : to - from - 1));
+        }
+    }
+
+    // Every line of the log is one JSON object (the harness drops the ones that are not).
+    size_t lines = 0;
+    std::istringstream log(readAll(run.path("events.jsonl")));
+    for (std::string l; std::getline(log, l);) lines += l.empty() ? 0 : 1;
+    if (lines != run.events.size())
+        out.push_back(std::to_string(lines - run.events.size()) + " lines of the event log are not JSON");
+
+    const std::vector<std::string> names = SceneDirectory::names();
+    const std::set<std::string> known(names.begin(), names.end());
+    double lastT = 0;
+    std::set<int64_t> ids;
+    for (const json& e : run.events) {
+        if (!e.is_object() || !isNumber(e, "t") || !isString(e, "ev")) {
+            out.push_back("an event without t or ev: " + e.dump());
+            continue;
+        }
+        const double t = e["t"].get<double>();
+        if (t < lastT) out.push_back("time goes back at " + e.dump());
+        lastT = std::max(lastT, t);
+        if (std::string bad = badFields(e); !bad.empty()) out.push_back(at(e) + ": " + bad + ": " + e.dump());
+        if (e["ev"] == "scene" && isString(e, "name") && !known.count(e["name"].get<std::string>()))
+            out.push_back(at(e) + ": a scene the game does not have: " + e["name"].get<std::string>());
+        if (e["ev"] == "effect" && isId(e) && !ids.insert(e["id"].get<int64_t>()).second)
+            out.push_back(at(e) + ": effect id used twice: " + e.dump());
+    }
+
+    const std::vector<std::string> scenes = run.scenes();
+    const auto first =
+        std::find_if(scenes.begin(), scenes.end(), [](const std::string& s) { return s != "SplashScreen"; });
+    if (first == scenes.end() || *first != start) out.push_back("the run did not start in " + start);
+
+    // A looping effect belongs to the scene running when it started; one started in the frame a
+    // scene comes in (its setup runs before the scene is reported) belongs to the incoming one.
+    // It must be stopped by the time its scene is left.
+    struct Live {
+        std::string file;
+        double t;
+        size_t owner;  // index of the owning scene's event, or npos before any scene
+    };
+    std::map<int64_t, Live> live;
+    size_t current = std::string::npos;
+    const std::vector<json>& ev = run.events;
+    for (size_t i = 0; i < ev.size(); ++i) {
+        const json& e = ev[i];
+        const std::string kind = e.value("ev", "");
+        if (kind == "effect" && e.value("loop", false) && isId(e)) {
+            size_t owner = current;
+            const double t = e.value("t", 0.0);
+            for (size_t j = i + 1; j < ev.size() && ev[j].value("t", -1.0) == t; ++j)
+                if (ev[j].value("ev", "") == "scene") {
+                    owner = j;
+                    break;
+                }
+            live[e["id"].get<int64_t>()] = {e.value("file", ""), t, owner};
+        } else if (kind == "effect_stop" && isId(e)) {
+            live.erase(e["id"].get<int64_t>());
+        } else if (kind == "effects_stop_all") {
+            live.clear();
+        } else if (kind == "scene") {
+            for (auto it = live.begin(); it != live.end();) {
+                if (it->second.owner == i) {
+                    ++it;
+                    continue;
+                }
+                const std::string from = it->second.owner == std::string::npos
+                                             ? "(start)"
+                                             : ev[it->second.owner].value("name", "?");
+                std::ostringstream m;
+                m << at(e) << ": looping " << it->second.file << " (started at t=" << it->second.t << " in "
+                  << from << ") still plays when " << from << " is left for " << e.value("name", "?");
+                out.push_back(m.str());
+                it = live.erase(it);
+            }
+            current = i;
+        }
+    }
+
+    // The frame loop runs again after the last return to the foreground.
+    const std::vector<json> loops = run.eventsOf("loop");
+    if (!loops.empty() && !loops.back().value("running", false))
+        out.push_back("the frame loop is stopped at the end of the run (" + at(loops.back()) + ")");
+
+    // The script's last dump is written only when the run gets that far.
+    const json end = run.dump("end.json");
+    if (!end.is_object() || end.value("type", "") != "Scene")
+        out.push_back("the run ended before its script did (no end.json)");
+    return out;
+}
+
+}  // namespace tc::monkey
