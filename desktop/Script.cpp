@@ -19,6 +19,10 @@ using Kind = ScriptInput::Kind;
 constexpr double kFps = 60.0;
 // Decimal times like 0.05 are not exact in binary; a frame is "at or after" T within this.
 constexpr double kTimeTolerance = 1e-6;
+// Bounds that keep frame numbers and a drag's moves countable: a typo like "1000000000 quit"
+// or a drag of a billion seconds is refused instead of running (or filling memory) for ever.
+constexpr double kLatestTime = 1e6;
+constexpr double kLongestDrag = 3600;
 
 std::vector<std::string_view> splitWords(std::string_view s) {
     std::vector<std::string_view> out;
@@ -121,6 +125,8 @@ ScriptResult parseScript(std::string_view text, const std::string& name) {
         double t = 0;
         if (!parseTime(words[0], t))
             return fail("'" + std::string(words[0]) + "' is not a time in seconds (like 1.5)");
+        if (t > kLatestTime)
+            return fail("time " + std::string(words[0]) + " is past the latest a script may use (1000000 s)");
         if (t < previous) {
             std::ostringstream m;
             m << "time " << words[0] << " is earlier than the line before (" << previous << ")";
@@ -190,6 +196,7 @@ ScriptResult parseScript(std::string_view text, const std::string& name) {
         } else if (cmdName == "drag") {
             const double d = num[4];
             if (d < 0) return fail("the duration of a drag cannot be negative");
+            if (d > kLongestDrag) return fail("a drag lasts at most 3600 s (one move per frame)");
             const double x1 = num[0], y1 = num[1], x2 = num[2], y2 = num[3];
             touch(Kind::Down, t, x1, y1);
             const int64_t f0 = frameAt(t), f1 = frameAt(t + d);

@@ -152,6 +152,9 @@ TEST(DriverScript, BadScriptsNameTheFileTheLineAndTheProblem) {
         {"1 screenshot\n", "s.txt:1: screenshot needs a file name"},
         {"1 dump   # no name\n", "s.txt:1: dump needs a file name"},
         {"1 quit now\n", "s.txt:1: 'quit' takes 0 arguments"},
+        {"99999999999999999999999999 quit\n", "s.txt:1: time 99999999999999999999999999 is past the latest"},
+        {"1000000.5 quit\n", "s.txt:1: time 1000000.5 is past the latest"},
+        {"1 drag 0 0 1 1 1000000000\n", "s.txt:1: a drag lasts at most 3600 s"},
     };
     for (const auto& c : cases) {
         const desktop::ScriptResult r = desktop::parseScript(c.text, "s.txt");
@@ -163,6 +166,43 @@ TEST(DriverScript, BadScriptsNameTheFileTheLineAndTheProblem) {
         << missing.error;
     const desktop::ScriptResult folder = desktop::loadScript("/tmp");
     EXPECT_NE(folder.error.find("/tmp:0: cannot read the script"), std::string::npos) << folder.error;
+}
+
+TEST(DriverScript, GarbageIsRefusedOrReadButNeverCrashes) {
+    // Pseudo-random lines of printable and control bytes, numbers of every size, long lines.
+    uint32_t state = 12345;
+    const auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const char* words[] = {"tap",  "drag", "down",       "move", "up",    "key",
+                           "tilt", "back", "screenshot", "dump", "quit",  "1e308",
+                           "-0",   "nan",  "inf",        "0x10", "1.5.5", "99999999999999999999",
+                           "#",    "\t",   ".",          "0.",   "3600",  "1000000"};
+    for (int run = 0; run < 300; ++run) {
+        std::string text;
+        const int lines = static_cast<int>(next() % 6) + 1;
+        for (int l = 0; l < lines; ++l) {
+            const int n = static_cast<int>(next() % 8);
+            for (int w = 0; w < n; ++w) {
+                if (next() % 5 == 0) {
+                    for (int c = static_cast<int>(next() % 12); c > 0; --c)
+                        text += static_cast<char>(next() % 256);
+                } else {
+                    text += words[next() % std::size(words)];
+                }
+                text += ' ';
+            }
+            text += '\n';
+        }
+        if (run % 50 == 0) text += std::string(100000, '7') + " tap 1 2\n";
+        const desktop::ScriptResult r = desktop::parseScript(text, "g.txt");
+        if (!r.error.empty()) {
+            EXPECT_EQ(r.error.rfind("g.txt:", 0), 0u) << r.error;
+            EXPECT_TRUE(r.script.inputs.empty());
+        }
+        for (const ScriptInput& in : r.script.inputs) EXPECT_LE(in.frame, 60 * 1000000 + 1);
+    }
 }
 
 TEST(DriverScript, MinusReadsTheScriptFromStandardInput) {
