@@ -11,6 +11,7 @@
 // "build" packs the PNGs named by the parts (their .svg file names with .png) from --images into
 // one page N.png with N.atlas, then writes N.json: what the build's tc_skeleton() runs.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
@@ -447,10 +448,21 @@ Args parseArgs(int argc, char** argv) {
     return a;
 }
 
+// A whole number of pixels from min to max for an option; anything else fails with a message.
+int pixelsOption(const Args& a, const std::string& key, const char* def, int min, int max) {
+    const std::string v = a.get(key, def);
+    int n = 0;
+    const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc() || p != v.data() + v.size() || n < min || n > max)
+        fail("--" + key + " takes a whole number of pixels from " + std::to_string(min) + " to " +
+             std::to_string(max) + ", not '" + v + "'");
+    return n;
+}
+
 PackOptions packOptions(const Args& a) {
     PackOptions o;
-    o.padding = std::stoi(a.get("padding", "2"));
-    o.maxPage = std::stoi(a.get("max-page", "2048"));
+    o.padding = pixelsOption(a, "padding", "2", 0, 64);
+    o.maxPage = pixelsOption(a, "max-page", "2048", 16, 16384);
     o.trim = !a.flags.count("no-trim");
     o.singlePage = a.flags.count("single-page") > 0;
     return o;
