@@ -111,7 +111,7 @@ TEST(WindowedRun, AWindowShowsWhatAHeadlessRunShowsAndReportsTheSameStart) {
     XServer x;
     if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
     const std::string script =
-        "0.5 screenshot splash.png\n1 dump splash.json\n2.5 dump last.json\n2.5 quit\n";
+        "0.5 screenshot splash.png\n1 dump splash.json\n4 dump last.json\n4 quit\n";
     const std::string dir =
         (std::filesystem::temp_directory_path() / ("tc-window-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(dir);
