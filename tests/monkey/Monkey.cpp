@@ -43,12 +43,25 @@ struct Line {
     std::string text;
 };
 
-// One child's temper for a whole script: how often each kind of gesture comes.
-struct Temper {
-    double weights[10];
+enum Gesture {
+    Tap,
+    Burst,
+    Drag,
+    Stroke,
+    BackMidStroke,
+    AwayMidStroke,
+    Tilts,
+    Back,
+    Oddity,
+    Rest,
+    Hurry,
+    kGestures
 };
 
-enum Gesture { Tap, Burst, Drag, Stroke, BackMidStroke, AwayMidStroke, Tilts, Back, Oddity, Rest, kGestures };
+// One child's temper for a whole script: how often each kind of gesture comes.
+struct Temper {
+    double weights[kGestures];
+};
 
 class Writer {
   public:
@@ -75,10 +88,9 @@ class Writer {
         const double r = rng_.unit();
         const std::vector<Spot>* from = r < 0.45 ? &spots_ : r < 0.6 ? &elsewhere_ : nullptr;
         if (from && !from->empty()) {
-            const Spot& s = (*from)[static_cast<size_t>(rng_.below(static_cast<int>(from->size())))];
-            const double gy = layout_.tall ? 512.0 + (s.y - 512.0) * 0.75 : s.y;
-            x = s.x * w / 768.0 + rng_.uniform(-30, 30);
-            y = (1024.0 - gy) * h / 1024.0 + rng_.uniform(-30, 30);
+            at((*from)[static_cast<size_t>(rng_.below(static_cast<int>(from->size())))], x, y);
+            x += rng_.uniform(-30, 30);
+            y += rng_.uniform(-30, 30);
         } else if (rng_.chance(0.05)) {
             x = rng_.uniform(-40, w + 40);
             y = rng_.uniform(-40, h + 40);
@@ -86,6 +98,27 @@ class Writer {
             x = rng_.uniform(0, w);
             y = rng_.uniform(0, h);
         }
+    }
+
+    /// A spot in view pixels, exactly.
+    void at(const Spot& s, double& x, double& y) const {
+        const double y0 = s.y + (layout_.tall && s.top ? 167.0 : 0.0);
+        const double gy = layout_.tall ? 512.0 + (y0 - 512.0) * 0.75 : y0;
+        x = s.x * layout_.width / 768.0;
+        y = (1024.0 - gy) * layout_.height / 1024.0;
+    }
+
+    /// A finger sliding from where it is to (x2, y2) over `seconds`, one move a frame.
+    double slide(double t, double seconds, double& x, double& y, double x2, double y2) {
+        const int frames = std::max(1, static_cast<int>(seconds * 60.0));
+        const double x1 = x, y1 = y;
+        for (int f = 1; f <= frames; ++f) {
+            t += 1.0 / 60.0;
+            x = x1 + (x2 - x1) * f / frames;
+            y = y1 + (y2 - y1) * f / frames;
+            touch(t, "move", x, y);
+        }
+        return t;
     }
 
     /// A wandering finger from (x, y): one move every one to three frames for `seconds`.
@@ -142,11 +175,57 @@ class Writer {
 Temper temperOf(Rng& rng) {
     // Tap, Burst, Drag, Stroke, BackMidStroke, AwayMidStroke, Tilts, Back, Oddity, Rest
     static const Temper kTempers[] = {
-        {{30, 10, 20, 15, 1, 3, 5, 1, 3, 12}},   // stays in the scene, mostly
-        {{25, 15, 15, 15, 4, 6, 5, 3, 5, 7}},    // restless
-        {{15, 25, 10, 10, 2, 8, 10, 2, 10, 8}},  // all fingers
+        {{30, 10, 20, 15, 1, 3, 5, 1, 3, 12, 5}},   // stays in the scene, mostly
+        {{25, 15, 15, 15, 4, 6, 5, 3, 5, 7, 8}},    // restless
+        {{15, 25, 10, 10, 2, 8, 10, 2, 10, 8, 5}},  // all fingers
     };
     return kTempers[rng.below(3)];
+}
+
+// The quickest way on out of each scene, taken in a hurry: the finger that finishes it does not
+// stop there but goes on moving (through the fade into the next scene), pressing back or
+// leaving the app on the way now and then.
+const char* const kRoute[5] = {"MainScreen", "LevelScreen", "PlayArea", "Find_View", "Teeth_Color"};
+
+double hurry(Writer& w, double t, const std::string& scene) {
+    Rng& rng = w.rng();
+    double x = 0, y = 0;
+    auto tapAt = [&](const Spot& s) {
+        w.at(s, x, y);
+        w.touch(t, "tap", x, y);
+        t += rng.uniform(0.1, 0.8);
+    };
+    if (scene == "MainScreen") {
+        tapAt({155, 248 - 120.0f * static_cast<float>(rng.below(2))});
+    } else if (scene == "LevelScreen") {
+        tapAt({384, 612});
+    } else if (scene == "PlayArea") {
+        // The first touch lights the lamp; next skips to the toothbrush, which comes in within
+        // half a second; the brush carried to the mouth fades into the germ hunt.
+        tapAt({384, 100});
+        tapAt({720, 970, true});
+        t += rng.uniform(0.2, 0.6);
+        double mx = 0, my = 0;
+        w.at({177, 695}, mx, my);
+        w.at({60, 250}, x, y);
+        w.touch(t, "down", x, y);
+        t = w.slide(t, rng.uniform(0.2, 0.8), x, y, mx, my);
+    } else {
+        tapAt({720, 970, true});  // the germ hunt's and the studio's next
+        w.touch(t, "down", x, y);
+    }
+    // On past the end of the route, the finger still down (a tap's up already came: then these
+    // moves and this up belong to no touch, which is odd input too).
+    t = w.wander(t, rng.uniform(0, 1.5), x, y);
+    if (rng.chance(0.2)) w.add(t, "key back");
+    if (rng.chance(0.1)) {
+        w.add(t, "background");
+        t += rng.uniform(0.05, 0.5);
+        w.add(t, "foreground");
+    }
+    t = w.wander(t, rng.uniform(0, 1.0), x, y);
+    w.touch(t, "up", x, y);
+    return t;
 }
 
 }  // namespace
@@ -166,7 +245,7 @@ const std::vector<Spot>& spotsOf(const std::string& scene) {
           {600, 45},
           {350, 995},
           {560, 300}}},
-        {"LevelScreen", {{674, 150}, {84, 150}, {60, 970}, {384, 612}, {384, 500}}},
+        {"LevelScreen", {{674, 150}, {84, 150}, {60, 970, true}, {384, 612}, {384, 500}}},
         {"PlayArea",
          {{30, 235},
           {152, 262},
@@ -356,6 +435,10 @@ std::string makeScript(uint32_t seed, double seconds, const Layout& layout, cons
                 }
                 break;
             }
+            case Hurry:
+                if (t < 0.3 * seconds) break;  // the scene played is played a while first
+                t = hurry(w, t, rng.chance(0.6) ? scene : kRoute[rng.below(5)]);
+                break;
             case Rest:
             case kGestures:
                 t += rng.uniform(0.5, 3.0);
@@ -448,15 +531,16 @@ std::string at(const json& e) {
 std::vector<std::string> checkRun(const GameRun& run, const std::string& start) {
     std::vector<std::string> out;
     if (run.status != 0) out.push_back("exit status " + std::to_string(run.status));
-    for (const char* bad : {"[error]", "ERROR", "runtime error", "Sanitizer", "terminate called"}) {
-        const auto p = run.errors.find(bad);
-        if (p != std::string::npos) {
-            const auto from = run.errors.rfind('\n', p);
-            const auto to = run.errors.find('\n', p);
-            out.push_back("standard error: " +
-                          run.errors.substr(from == std::string::npos ? 0 : from + 1,
-                                            to == std::string::npos ? std::string::npos : to - from - 1));
-        }
+    // Errors the game logs, sanitizer reports, uncaught exceptions: each such line once.
+    std::istringstream err(run.errors);
+    int reported = 0;
+    for (std::string line; std::getline(err, line) && reported < 5;) {
+        for (const char* bad : {"[error]", "ERROR", "runtime error", "Sanitizer", "terminate called"})
+            if (line.find(bad) != std::string::npos) {
+                out.push_back("standard error: " + line);
+                ++reported;
+                break;
+            }
     }
 
     // Every line of the log is one JSON object (the harness drops the ones that are not).

@@ -29,6 +29,7 @@ inline constexpr Layout kTall{"tall", 640, 1136, true};
 struct Spot {
     float x;
     float y;
+    bool top = false;  // pinned to the top edge: 167 higher in the tall layout, before the squeeze
 };
 
 /// The places of one scene that a finger finds more often than chance would.

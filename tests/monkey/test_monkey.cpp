@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,19 @@ TEST_P(MonkeySoak, PlaysWithoutFault) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, MonkeySoak, ::testing::ValuesIn(cases({101, 102, 103, 104}, 180.0)),
                          [](const ::testing::TestParamInfo<Case>& p) { return caseName(p.param); });
+
+// More seeds on demand, for hunting: TC_MONKEY_SEEDS=FIRST-LAST (and TC_MONKEY_SECONDS, default
+// 60) plays every scene in both layouts for each of those seeds; skipped when unset.
+TEST(MonkeyExplore, ManySeeds) {
+    const char* range = std::getenv("TC_MONKEY_SEEDS");
+    if (!range) GTEST_SKIP() << "set TC_MONKEY_SEEDS=FIRST-LAST to play more seeds";
+    unsigned first = 0, last = 0;
+    ASSERT_EQ(std::sscanf(range, "%u-%u", &first, &last), 2) << "TC_MONKEY_SEEDS=FIRST-LAST";
+    const char* secs = std::getenv("TC_MONKEY_SECONDS");
+    const double seconds = secs ? std::atof(secs) : 60.0;
+    for (unsigned seed = first; seed <= last; ++seed)
+        for (const Case& c : cases({seed}, seconds)) playAndCheck(c);
+}
 
 // The generator itself: the same seed gives the same script, times never go back, and every
 // line is a command the driver knows.
