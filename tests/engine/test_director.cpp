@@ -4,17 +4,20 @@
 #include <nlohmann/json.hpp>
 
 #include "GLTestEnv.h"
+#include "eng/base/FileUtils.h"
 #include "eng/base/Trace.h"
 #include "eng/nodes/Layer.h"
+#include "eng/nodes/Sprite.h"
 #include "eng/platform/Director.h"
 #include "eng/platform/GLView.h"
+#include "eng/renderer/Texture2D.h"
 
 using namespace eng;
 
 namespace {
 
 class NamedLayer final : public Layer {
-public:
+  public:
     explicit NamedLayer(const char* n) : name_(n) {}
     const char* typeName() const override { return name_; }
     static Scene* scene(const char* n) {
@@ -26,12 +29,12 @@ public:
         return s;
     }
 
-private:
+  private:
     const char* name_;
 };
 
 class DirectorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::resetDirector();
         Trace::setSink([this](const char* ev, const nlohmann::json& f) {
@@ -112,4 +115,30 @@ TEST(GLViewDesign, ExactFitStretchesEachAxisAndConvertsTouches) {
     EXPECT_FLOAT_EQ(p.y, 1024 - 256);
     v->setFrameSize(oldFrame.width, oldFrame.height);
     v->setDesignResolutionSize(oldDesign.width, oldDesign.height, ResolutionPolicy::ExactFit);
+}
+
+TEST_F(DirectorTest, AScenesPicturesLeaveTheCacheWithItAndSharedOnesStay) {
+    ASSERT_TRUE(test::ensureGL());
+    const std::string dir = test::makeTempDir("purge");
+    FileUtils::instance().setSearchPaths({dir});
+    auto solid = [](int, int) { return Color4B{200, 40, 40, 255}; };
+    test::writePng(dir + "only_old.png", 8, 8, solid);
+    test::writePng(dir + "shared.png", 8, 8, solid);
+    TextureCache& cache = TextureCache::instance();
+
+    Scene* first = NamedLayer::scene("First");
+    first->addChild(Sprite::create("only_old.png"));
+    first->addChild(Sprite::create("shared.png"));
+    Director::getInstance()->runWithScene(first);
+    step(2);
+    Scene* second = NamedLayer::scene("Second");
+    second->addChild(Sprite::create("shared.png"));
+    Director::getInstance()->replaceScene(second);
+    step(1);
+    EXPECT_EQ(cache.getTextureForKey("only_old.png"), nullptr);
+    EXPECT_NE(cache.getTextureForKey("shared.png"), nullptr);
+    // Asked for again, it is simply loaded again.
+    const size_t loads = cache.loadCount();
+    EXPECT_NE(cache.addImage("only_old.png"), nullptr);
+    EXPECT_EQ(cache.loadCount(), loads + 1);
 }

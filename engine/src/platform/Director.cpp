@@ -13,6 +13,7 @@
 #include "eng/platform/GLView.h"
 #include "eng/platform/Scheduler.h"
 #include "eng/renderer/Renderer.h"
+#include "eng/renderer/Texture2D.h"
 
 namespace eng {
 
@@ -20,7 +21,7 @@ namespace {
 
 // A scene that fades the old screen out to a colour and the new one in from it.
 class TransitionFade final : public Scene {
-public:
+  public:
     static TransitionFade* create(Scene* from, Scene* to, float duration, Color3B color) {
         auto* t = new TransitionFade();
         t->from_ = from;
@@ -45,7 +46,8 @@ public:
         const double k = t < 0.5 ? t * 2.0 : (1.0 - t) * 2.0;
         const auto a = static_cast<uint8_t>(std::lround(255.0 * k));
         if (a == 0) return;
-        const uint8_t cr = static_cast<uint8_t>(color_.r * a / 255), cg = static_cast<uint8_t>(color_.g * a / 255),
+        const uint8_t cr = static_cast<uint8_t>(color_.r * a / 255),
+                      cg = static_cast<uint8_t>(color_.g * a / 255),
                       cb = static_cast<uint8_t>(color_.b * a / 255);
         const Size s = getContentSize();
         const Quad q{{0, 0, cr, cg, cb, a, 0, 0},
@@ -56,7 +58,7 @@ public:
     }
     nlohmann::json dumpIncoming() const { return to_ ? to_->dump() : nlohmann::json(); }
 
-private:
+  private:
     TransitionFade() = default;
     RefPtr<Scene> from_;
     RefPtr<Scene> to_;
@@ -87,13 +89,17 @@ Director::Director()
 
 Director::~Director() = default;
 
-void Director::setOpenGLView(GLView* view) { view_ = view; }
+void Director::setOpenGLView(GLView* view) {
+    view_ = view;
+}
 
 Size Director::getWinSize() const {
     return view_ ? view_->getDesignResolutionSize() : Size(768, 1024);
 }
 
-Size Director::getWinSizeInPixels() const { return view_ ? view_->getFrameSize() : Size(768, 1024); }
+Size Director::getWinSizeInPixels() const {
+    return view_ ? view_->getFrameSize() : Size(768, 1024);
+}
 
 Vec2 Director::convertToGL(Vec2 viewPoint) const {
     if (view_) return view_->convertToGL(viewPoint);
@@ -175,7 +181,9 @@ void Director::startAnimation() {
     if (Trace::enabled()) Trace::emit("loop", {{"running", true}});
 }
 
-void Director::runAfterRender(std::function<void()> fn) { afterRender_.push_back(std::move(fn)); }
+void Director::runAfterRender(std::function<void()> fn) {
+    afterRender_.push_back(std::move(fn));
+}
 
 void Director::mainLoop(double dt, bool draw) {
     if (ending_) return;
@@ -190,9 +198,13 @@ void Director::mainLoop(double dt, bool draw) {
             RefPtr<Scene> in = fade->incoming();
             if (Scene* out = fade->outgoing()) out->cleanup();
             running_ = in;
+            purgeTextures_ = true;
         }
     }
-    if (next_) setNextScene();
+    if (next_) {
+        setNextScene();
+        purgeTextures_ = true;
+    }
 
     renderer_->resetFrameStats();
     if (draw && view_ && running_) {
@@ -209,6 +221,10 @@ void Director::mainLoop(double dt, bool draw) {
     after.swap(afterRender_);
     for (auto& fn : after) fn();
     AutoreleasePool::instance().drain();
+    if (purgeTextures_) {
+        purgeTextures_ = false;
+        TextureCache::instance().removeUnusedTextures();
+    }
 }
 
 void Director::drawStats() {

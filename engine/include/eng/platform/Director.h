@@ -100,6 +100,7 @@ private:
     bool displayStats_ = false;
     bool animating_ = true;
     bool ending_ = false;
+    bool purgeTextures_ = false;  // a screen was let go this frame: drop its pictures after it
 };
 
 }  // namespace eng

@@ -60,6 +60,9 @@ public:
     Texture2D* getTextureForKey(const std::string& file) const;
     /// Drops every texture (their GL objects go with the last reference).
     void removeAll();
+    /// Drops the textures that nothing but the cache holds any more; returns how many. The
+    /// director calls it after a scene change, so a screen's pictures do not outlive it.
+    size_t removeUnusedTextures();
     /// Number of files loaded from disk so far (tests count reloads).
     size_t loadCount() const { return loads_; }
 
