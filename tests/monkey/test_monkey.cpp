@@ -4,19 +4,16 @@
 // A failing case names its script and the command line that replays it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "Monkey.h"
 
@@ -34,30 +31,27 @@ constexpr bool kSanitized = false;
 
 // A run still going after this long (wall clock) has hung; it is far beyond any honest run even
 // under the sanitizers, so it measures nothing, it only keeps a hang from stalling the suite.
-constexpr auto kHangLimit = std::chrono::seconds(kSanitized ? 600 : 180);
+// TC_MONKEY_HANG_SECONDS overrides it.
+std::chrono::seconds hangLimit() {
+    if (const char* s = std::getenv("TC_MONKEY_HANG_SECONDS")) return std::chrono::seconds(std::atoi(s));
+    return std::chrono::seconds(kSanitized ? 600 : 180);
+}
 
-// Kills this process's children that are the game, by their ids, when a run hangs.
+// Kills this process's children that are the game, by their ids, if the run is still going
+// after the limit. It is a process of its own, forked while this one has a single thread: a
+// thread here would make the harness's own fork unsafe (the child could inherit a lock held by
+// the thread, and hang before it starts the game).
 class Watchdog {
   public:
-    Watchdog() : thread_([this] { watch(); }) {}
-    ~Watchdog() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-    bool fired() const { return fired_; }
-
-  private:
-    void watch() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (wake_.wait_for(lock, kHangLimit, [this] { return done_; })) return;
-        fired_ = true;
+    Watchdog() {
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        const auto deadline = std::chrono::steady_clock::now() + hangLimit();
+        while (std::chrono::steady_clock::now() < deadline) ::sleep(1);
         namespace fs = std::filesystem;
         std::error_code ec;
-        for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+        for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(parent) + "/task", ec)) {
             std::ifstream children(task.path() / "children");
             for (pid_t pid; children >> pid;) {
                 std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
@@ -66,12 +60,24 @@ class Watchdog {
                 if (name == "toothclinic") ::kill(pid, SIGKILL);
             }
         }
+        ::_exit(0);
     }
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool done_ = false;
-    std::atomic<bool> fired_{false};
-    std::thread thread_;
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+    ~Watchdog() { fired(); }
+    /// Stops the watch; true if it had run out and killed the game.
+    bool fired() {
+        if (pid_ <= 0) return fired_;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        if (::waitpid(pid_, &status, 0) == pid_) fired_ = WIFEXITED(status);
+        pid_ = -1;
+        return fired_;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    bool fired_ = false;
 };
 
 struct Case {
