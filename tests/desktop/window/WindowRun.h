@@ -1,31 +1,24 @@
-// The executable in a real window: an X server of its own (Xvfb) for the test, the game run
-// without --headless on the wall clock with a script, and its screenshots compared with a
-// headless run's, which must show exactly what the window shows.
+// Helpers for tests that run the executable in a real window: an X server of the test's own
+// (Xvfb on a free display) and windowed runs of the game on it, in a folder laid out as GameRun
+// lays its own (script.txt, events.jsonl, data/, the script's outputs, stderr.txt). Main thread
+// only.
+#pragma once
+
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "GameRun.h"
+namespace tc::test {
 
-namespace {
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// An X server on a free display for the life of the object.
+/// An X server on a free display for the life of the object; display() is empty when Xvfb is
+/// not installed or does not start.
 class XServer {
   public:
     XServer() {
@@ -65,8 +58,10 @@ class XServer {
     std::string display_;
 };
 
-// Runs the game in a window on the display; the exit status, or -1. Killed after 60 s.
-int runWindowed(const std::string& display, const std::string& dir, const std::vector<std::string>& extra) {
+/// Starts the game in a window on the display, working in dir (which holds script.txt); the
+/// process id, or -1.
+inline pid_t startWindowed(const std::string& display, const std::string& dir,
+                           const std::vector<std::string>& extra) {
     std::vector<std::string> args = {TC_GAME_BINARY,
                                      "--script",
                                      dir + "/script.txt",
@@ -93,8 +88,13 @@ int runWindowed(const std::string& display, const std::string& dir, const std::v
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+/// Waits for a started game to end: its exit status, or -1 (killed after `seconds`).
+inline int waitForGame(pid_t pid, int seconds = 60) {
     if (pid < 0) return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -107,41 +107,10 @@ int runWindowed(const std::string& display, const std::string& dir, const std::v
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(WindowedRun, AWindowShowsWhatAHeadlessRunShowsAndReportsTheSameStart) {
-    XServer x;
-    if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
-    const std::string script =
-        "0.5 screenshot splash.png\n1 dump splash.json\n4 dump last.json\n4 quit\n";
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("tc-window-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    { std::ofstream(dir + "/script.txt") << script; }
-    ASSERT_EQ(runWindowed(x.display(), dir, {"--size", "600x800"}), 0) << bytesOf(dir + "/stderr.txt");
-
-    tc::test::RunOptions o;
-    o.size = "600x800";
-    const tc::test::GameRun headless = tc::test::runGame(script, o);
-    ASSERT_EQ(headless.status, 0) << headless.errors;
-
-    const std::string shot = bytesOf(dir + "/splash.png");
-    ASSERT_FALSE(shot.empty()) << bytesOf(dir + "/stderr.txt");
-    EXPECT_EQ(shot, bytesOf(headless.path("splash.png"))) << "the window and the offscreen surface differ";
-    EXPECT_EQ(tc::test::json::parse(bytesOf(dir + "/splash.json"), nullptr, false),
-              headless.dump("splash.json"));
-
-    // The same start, on the wall clock: the first events are those of the headless run.
-    std::ifstream events(dir + "/events.jsonl");
-    std::vector<tc::test::json> windowed;
-    for (std::string line; std::getline(events, line);) windowed.push_back(tc::test::json::parse(line));
-    ASSERT_GE(windowed.size(), 5u);
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(windowed[i], headless.events[i]) << i;
-    bool mainScreen = false;
-    for (const auto& e : windowed) mainScreen = mainScreen || e.value("name", "") == "MainScreen";
-    EXPECT_TRUE(mainScreen) << "the splash gave way in the window too";
-    EXPECT_TRUE(tc::test::json::parse(bytesOf(dir + "/last.json"), nullptr, false).is_object())
-        << "a dump asked for with the quit is still written";
-    std::filesystem::remove_all(dir);
+/// Runs the game in a window to its end: its exit status, or -1.
+inline int runWindowed(const std::string& display, const std::string& dir,
+                       const std::vector<std::string>& extra) {
+    return waitForGame(startWindowed(display, dir, extra));
 }
 
-}  // namespace
+}  // namespace tc::test

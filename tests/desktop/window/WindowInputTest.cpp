@@ -1,0 +1,178 @@
+// Real window-system input reaching the game in a window: the X server delivers a mouse click
+// and key presses to the game's window, which must turn them into a touch, the back key and a
+// full-screen switch. The pointer of a fresh X server rests at the screen's centre, which is the
+// centre of the game's centred window, so the click lands there.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "GameRun.h"
+#include "WindowRun.h"
+
+// Last: Xlib defines macros (None, Bool ...) that clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using tc::test::json;
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Width and height from a PNG's header.
+std::pair<uint32_t, uint32_t> pngSize(const std::string& path) {
+    const std::string b = bytesOf(path);
+    if (b.size() < 24) return {0, 0};
+    const auto be32 = [&](size_t i) {
+        return (static_cast<uint32_t>(static_cast<uint8_t>(b[i])) << 24) |
+               (static_cast<uint32_t>(static_cast<uint8_t>(b[i + 1])) << 16) |
+               (static_cast<uint32_t>(static_cast<uint8_t>(b[i + 2])) << 8) | static_cast<uint8_t>(b[i + 3]);
+    };
+    return {be32(16), be32(20)};
+}
+
+std::vector<json> readEvents(const std::string& path) {
+    std::vector<json> out;
+    std::istringstream lines(bytesOf(path));
+    for (std::string line; std::getline(lines, line);) {
+        json e = json::parse(line, nullptr, false);
+        if (!e.is_discarded()) out.push_back(std::move(e));
+    }
+    return out;
+}
+
+int countScene(const std::vector<json>& events, const std::string& name) {
+    int n = 0;
+    for (const json& e : events) n += e.value("ev", "") == "scene" && e.value("name", "") == name;
+    return n;
+}
+
+// Waits up to `seconds` for the event log to satisfy `done`.
+template <class Pred>
+bool waitForLog(const std::string& path, Pred done, double seconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done(readEvents(path))) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+Window findNamed(Display* d, Window w, const char* name) {
+    char* n = nullptr;
+    if (XFetchName(d, w, &n) && n) {
+        const bool match = std::strcmp(n, name) == 0;
+        XFree(n);
+        if (match) return w;
+    }
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &kids, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) found = findNamed(d, kids[i], name);
+    if (kids) XFree(kids);
+    return found;
+}
+
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Sends a press and a release to the window through the X server.
+void click(Display* d, Window w) {
+    for (const int type : {ButtonPress, ButtonRelease}) {
+        XEvent e{};
+        e.xbutton.type = type;
+        e.xbutton.display = d;
+        e.xbutton.window = w;
+        e.xbutton.root = DefaultRootWindow(d);
+        e.xbutton.button = Button1;
+        e.xbutton.same_screen = True;
+        e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        XSendEvent(d, w, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+        XFlush(d);
+        pause(80);
+    }
+}
+
+void pressKey(Display* d, Window w, KeySym key) {
+    for (const int type : {KeyPress, KeyRelease}) {
+        XEvent e{};
+        e.xkey.type = type;
+        e.xkey.display = d;
+        e.xkey.window = w;
+        e.xkey.root = DefaultRootWindow(d);
+        e.xkey.keycode = XKeysymToKeycode(d, key);
+        e.xkey.same_screen = True;
+        XSendEvent(d, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+        XFlush(d);
+        pause(80);
+    }
+}
+
+TEST(WindowInput, AClickIsATouchEscapeIsTheBackKeyAndF11GoesFullScreen) {
+    tc::test::XServer x;
+    if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
+    Display* d = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(d, nullptr);
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("tc-window-input-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    // The script taps Play and takes a screenshot late in the run; the rest comes from the X
+    // server.
+    { std::ofstream(dir + "/script.txt") << "3 tap 120 606\n12 screenshot full.png\n12.5 quit\n"; }
+    const auto launched = std::chrono::steady_clock::now();
+    const std::string log = dir + "/events.jsonl";
+    const pid_t game = tc::test::startWindowed(x.display(), dir, {"--size", "600x800"});
+    ASSERT_GT(game, 0);
+
+    Window w = 0;
+    for (int i = 0; i < 200 && !w; ++i, pause(50)) w = findNamed(d, DefaultRootWindow(d), "Tooth Clinic");
+    ASSERT_NE(w, 0u) << "no window titled with the game's name";
+
+    // Patient selection: the click at the window's centre picks the first patient.
+    ASSERT_TRUE(waitForLog(log, [](const std::vector<json>& ev) {
+        return countScene(ev, "LevelScreen") == 1;
+    })) << bytesOf(dir + "/stderr.txt");
+    pause(1500);  // the patients slide in
+    click(d, w);
+    EXPECT_TRUE(waitForLog(log, [](const std::vector<json>& ev) { return countScene(ev, "PlayArea") == 1; }))
+        << "the click did not reach the game as a touch";
+
+    // Escape in the room is the back key: an ad, then patient selection again.
+    pause(500);
+    pressKey(d, w, XK_Escape);
+    EXPECT_TRUE(waitForLog(log, [](const std::vector<json>& ev) {
+        return countScene(ev, "LevelScreen") == 2;
+    })) << "Escape did not reach the game as the back key";
+    bool ad = false;
+    for (const json& e : readEvents(log)) ad = ad || e.value("method", "") == "showFullAd";
+    EXPECT_TRUE(ad);
+
+    // F11 last (without a window manager, leaving full screen again is not possible here):
+    // the frame becomes the 1280 x 1024 screen, as the screenshot at 12 s shows.
+    const bool inTime = std::chrono::steady_clock::now() < launched + std::chrono::seconds(10);
+    pressKey(d, w, XK_F11);
+    EXPECT_EQ(tc::test::waitForGame(game, 30), 0) << "the run ended cleanly";
+    if (inTime) {
+        EXPECT_EQ(pngSize(dir + "/full.png"), (std::pair<uint32_t, uint32_t>(1280, 1024)))
+            << "F11 did not go full screen";
+    }
+    XCloseDisplay(d);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The executable in a real window: an X server of its own (Xvfb) for the test, the game run
+// without --headless on the wall clock with a script, and its screenshots compared with a
+// headless run's, which must show exactly what the window shows.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameRun.h"
+#include "WindowRun.h"
+
+namespace {
+
+using tc::test::runWindowed;
+using tc::test::XServer;
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(WindowedRun, AWindowShowsWhatAHeadlessRunShowsAndReportsTheSameStart) {
+    XServer x;
+    if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
+    const std::string script = "0.5 screenshot splash.png\n1 dump splash.json\n4 dump last.json\n4 quit\n";
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("tc-window-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    { std::ofstream(dir + "/script.txt") << script; }
+    ASSERT_EQ(runWindowed(x.display(), dir, {"--size", "600x800"}), 0) << bytesOf(dir + "/stderr.txt");
+
+    tc::test::RunOptions o;
+    o.size = "600x800";
+    const tc::test::GameRun headless = tc::test::runGame(script, o);
+    ASSERT_EQ(headless.status, 0) << headless.errors;
+
+    const std::string shot = bytesOf(dir + "/splash.png");
+    ASSERT_FALSE(shot.empty()) << bytesOf(dir + "/stderr.txt");
+    EXPECT_EQ(shot, bytesOf(headless.path("splash.png"))) << "the window and the offscreen surface differ";
+    EXPECT_EQ(tc::test::json::parse(bytesOf(dir + "/splash.json"), nullptr, false),
+              headless.dump("splash.json"));
+
+    // The same start, on the wall clock: the first events are those of the headless run.
+    std::ifstream events(dir + "/events.jsonl");
+    std::vector<tc::test::json> windowed;
+    for (std::string line; std::getline(events, line);) windowed.push_back(tc::test::json::parse(line));
+    ASSERT_GE(windowed.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(windowed[i], headless.events[i]) << i;
+    bool mainScreen = false;
+    for (const auto& e : windowed) mainScreen = mainScreen || e.value("name", "") == "MainScreen";
+    EXPECT_TRUE(mainScreen) << "the splash gave way in the window too";
+    EXPECT_TRUE(tc::test::json::parse(bytesOf(dir + "/last.json"), nullptr, false).is_object())
+        << "a dump asked for with the quit is still written";
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
