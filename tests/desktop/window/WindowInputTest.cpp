@@ -122,6 +122,30 @@ void pressKey(Display* d, Window w, KeySym key) {
     }
 }
 
+// Tells the window it lost or got the keyboard focus, as a window manager's focus change does.
+void focus(Display* d, Window w, bool in) {
+    XEvent e{};
+    e.xfocus.type = in ? FocusIn : FocusOut;
+    e.xfocus.display = d;
+    e.xfocus.window = w;
+    e.xfocus.mode = NotifyNormal;
+    e.xfocus.detail = NotifyNonlinear;
+    XSendEvent(d, w, True, FocusChangeMask, &e);
+    XFlush(d);
+}
+
+// The names of the lifecycle events (the frame loop, pausing and resuming sound) after the
+// first `skip` events; the scene's own sounds are left out.
+std::vector<std::string> lifecycleAfter(const std::vector<json>& events, size_t skip) {
+    std::vector<std::string> out;
+    for (size_t i = skip; i < events.size(); ++i) {
+        const std::string ev = events[i].value("ev", "");
+        if (ev == "loop" || ev.find("pause") != std::string::npos || ev.find("resume") != std::string::npos)
+            out.push_back(ev);
+    }
+    return out;
+}
+
 TEST(WindowInput, AClickIsATouchEscapeIsTheBackKeyAndF11GoesFullScreen) {
     tc::test::XServer x;
     if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
@@ -161,6 +185,21 @@ TEST(WindowInput, AClickIsATouchEscapeIsTheBackKeyAndF11GoesFullScreen) {
     bool ad = false;
     for (const json& e : readEvents(log)) ad = ad || e.value("method", "") == "showFullAd";
     EXPECT_TRUE(ad);
+
+    // Losing the focus sends the game to the background, getting it back brings it back, in
+    // the order of the application's hooks.
+    pause(300);
+    const size_t before = readEvents(log).size();
+    focus(d, w, false);
+    EXPECT_TRUE(
+        waitForLog(log, [&](const std::vector<json>& ev) { return lifecycleAfter(ev, before).size() >= 3; }));
+    focus(d, w, true);
+    EXPECT_TRUE(
+        waitForLog(log, [&](const std::vector<json>& ev) { return lifecycleAfter(ev, before).size() >= 6; }));
+    pause(300);
+    EXPECT_EQ(lifecycleAfter(readEvents(log), before),
+              (std::vector<std::string>{"loop", "music_pause", "effects_pause_all", "loop", "music_resume",
+                                        "effects_resume_all"}));
 
     // F11 last (without a window manager, leaving full screen again is not possible here):
     // the frame becomes the 1280 x 1024 screen, as the screenshot at 12 s shows.
