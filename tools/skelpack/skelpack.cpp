@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -39,7 +39,9 @@ namespace {
     std::exit(1);
 }
 
-void warn(const std::string& msg) { std::fprintf(stderr, "skelpack: warning: %s\n", msg.c_str()); }
+void warn(const std::string& msg) {
+    std::fprintf(stderr, "skelpack: warning: %s\n", msg.c_str());
+}
 
 std::optional<std::string> readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -103,7 +105,8 @@ bool placeOnPage(std::vector<FreeRect>& freeRects, int w, int h, int& outX, int&
     for (const FreeRect& f : freeRects) {
         if (w > f.w || h > f.h) continue;
         const int s = std::min(f.w - w, f.h - h), l = std::max(f.w - w, f.h - h);
-        if (s < bestShort || (s == bestShort && l < bestLong)) bestShort = s, bestLong = l, bx = f.x, by = f.y;
+        if (s < bestShort || (s == bestShort && l < bestLong))
+            bestShort = s, bestLong = l, bx = f.x, by = f.y;
     }
     if (bx < 0) return false;
     outX = bx, outY = by;
@@ -162,12 +165,14 @@ struct PackOptions {
 
 // Packs the pictures into the smallest power-of-two page that holds them (several pages of the
 // largest size when one is not enough) and writes DIR/NAME.png (NAME_2.png ...) and NAME.atlas.
-void pack(std::vector<Picture>& pictures, const std::string& name, const fs::path& outDir, const PackOptions& opt) {
+void pack(std::vector<Picture>& pictures, const std::string& name, const fs::path& outDir,
+          const PackOptions& opt) {
     if (pictures.empty()) fail("nothing to pack");
     std::set<std::string> names;
     for (Picture& p : pictures) {
         if (!names.insert(p.name).second) fail("two pictures named '" + p.name + "'");
-        if (p.name.find_first_of(" \t=") != std::string::npos) fail("picture names cannot hold blanks or '=': " + p.name);
+        if (p.name.find_first_of(" \t=") != std::string::npos)
+            fail("picture names cannot hold blanks or '=': " + p.name);
         trim(p, opt.trim);
     }
     std::vector<Picture*> order;
@@ -208,13 +213,15 @@ void pack(std::vector<Picture>& pictures, const std::string& name, const fs::pat
         for (const Picture& p : pictures) {
             if (p.page != pg) continue;
             for (int row = 0; row < p.th; ++row) {
-                const uint8_t* src = &p.image.rgba[(static_cast<size_t>(p.ty + row) * p.image.width + p.tx) * 4];
+                const uint8_t* src =
+                    &p.image.rgba[(static_cast<size_t>(p.ty + row) * p.image.width + p.tx) * 4];
                 uint8_t* dst = &img.rgba[(static_cast<size_t>(p.y + row) * pageW + p.x) * 4];
                 std::copy_n(src, static_cast<size_t>(p.tw) * 4, dst);
             }
             atlas << "region " << p.name << " x=" << p.x << " y=" << p.y << " w=" << p.tw << " h=" << p.th;
             if (p.tw != p.image.width || p.th != p.image.height)
-                atlas << " ow=" << p.image.width << " oh=" << p.image.height << " ox=" << p.tx << " oy=" << p.ty;
+                atlas << " ow=" << p.image.width << " oh=" << p.image.height << " ox=" << p.tx
+                      << " oy=" << p.ty;
             atlas << "\n";
         }
         const std::vector<uint8_t> png = img.encodePng();
@@ -256,7 +263,8 @@ std::vector<Part> readParts(const json& doc, const std::string& file) {
     for (const json& pj : doc["parts"]) {
         Part p;
         p.name = pj.value("name", "");
-        if (p.name.empty() || !seen.insert(p.name).second) fail(file + ": part without a name or named twice: " + p.name);
+        if (p.name.empty() || !seen.insert(p.name).second)
+            fail(file + ": part without a name or named twice: " + p.name);
         p.file = pj.value("file", p.name + ".svg");
         p.parent = pj.value("parent", "root");
         p.slot = pj.value("slot", p.name);
@@ -275,7 +283,9 @@ std::vector<Part> readParts(const json& doc, const std::string& file) {
     return parts;
 }
 
-double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+double round3(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
 
 // Builds the skeleton JSON. One bone per slot (parts that share a slot swap pictures on one
 // bone, turning about the first part's pivot); a part's parent names a part, whose slot's bone
@@ -300,7 +310,8 @@ ordered_json assemble(const json& partsDoc, const json& rig, const std::string& 
     auto parentBone = [&](const Part& p) -> std::string {
         if (p.parent.empty() || p.parent == "root") return "root";
         const auto it = byName.find(p.parent);
-        if (it == byName.end()) fail(partsFile + ": part '" + p.name + "' has an unknown parent '" + p.parent + "'");
+        if (it == byName.end())
+            fail(partsFile + ": part '" + p.name + "' has an unknown parent '" + p.parent + "'");
         return it->second->slot;
     };
 
@@ -318,7 +329,10 @@ ordered_json assemble(const json& partsDoc, const json& rig, const std::string& 
             const std::string parent = parentBone(p);
             if (!placed.count(parent)) continue;
             const auto [px, py] = pivotOf[parent];
-            ordered_json b = {{"name", slot}, {"parent", parent}, {"x", round3(p.pivotX - px)}, {"y", round3(p.pivotY - py)}};
+            ordered_json b = {{"name", slot},
+                              {"parent", parent},
+                              {"x", round3(p.pivotX - px)},
+                              {"y", round3(p.pivotY - py)}};
             if (setup.contains(slot)) {
                 const json& s = setup[slot];
                 b["x"] = round3(b["x"].get<double>() + s.value("x", 0.0));
@@ -355,7 +369,8 @@ ordered_json assemble(const json& partsDoc, const json& rig, const std::string& 
         for (const Part& p : parts) {
             if (p.slot != slot) continue;
             if (!regions.empty() && !regions.count(p.name)) fail("the atlas has no region '" + p.name + "'");
-            atts[p.name] = {{"x", round3(p.posX - bx)}, {"y", round3(p.posY - by)}, {"width", p.w}, {"height", p.h}};
+            atts[p.name] = {
+                {"x", round3(p.posX - bx)}, {"y", round3(p.posY - by)}, {"width", p.w}, {"height", p.h}};
         }
         skin[slot] = atts;
     }
@@ -365,13 +380,17 @@ ordered_json assemble(const json& partsDoc, const json& rig, const std::string& 
     for (auto a = anims.begin(); a != anims.end(); ++a) {
         const json animBones = (*a).value("bones", json::object());  // one copy: its iterators must match
         for (auto b = animBones.begin(); b != animBones.end(); ++b)
-            if (!placed.count(b.key())) warn("animation '" + a.key() + "' moves an unknown bone '" + b.key() + "'");
+            if (!placed.count(b.key()))
+                warn("animation '" + a.key() + "' moves an unknown bone '" + b.key() + "'");
         const json sl = (*a).value("slots", json::object());
         for (auto s = sl.begin(); s != sl.end(); ++s) {
-            if (!slotOwner.count(s.key())) warn("animation '" + a.key() + "' names an unknown slot '" + s.key() + "'");
+            if (!slotOwner.count(s.key()))
+                warn("animation '" + a.key() + "' names an unknown slot '" + s.key() + "'");
             for (const json& k : (*s).value("attachment", json::array()))
-                if (k.contains("name") && k["name"].is_string() && !byName.count(k["name"].get<std::string>()))
-                    warn("animation '" + a.key() + "' shows an unknown part '" + k["name"].get<std::string>() + "'");
+                if (k.contains("name") && k["name"].is_string() &&
+                    !byName.count(k["name"].get<std::string>()))
+                    warn("animation '" + a.key() + "' shows an unknown part '" +
+                         k["name"].get<std::string>() + "'");
         }
     }
     for (const std::string& need : rig.value("required", std::vector<std::string>()))
@@ -471,9 +490,11 @@ PackOptions packOptions(const Args& a) {
 int usage() {
     std::fprintf(stderr,
                  "usage:\n"
-                 "  skelpack pack  --name N --out DIR [--padding 2] [--no-trim] [--max-page 2048] [--single-page] PNG...\n"
+                 "  skelpack pack  --name N --out DIR [--padding 2] [--no-trim] [--max-page 2048] "
+                 "[--single-page] PNG...\n"
                  "  skelpack rig   --parts parts.json [--rig rig.json] --atlas N.atlas --out N.json\n"
-                 "  skelpack build --name N --parts parts.json --images DIR [--rig rig.json] --out DIR [pack options]\n");
+                 "  skelpack build --name N --parts parts.json --images DIR [--rig rig.json] --out DIR [pack "
+                 "options]\n");
     return 2;
 }
 
@@ -509,7 +530,8 @@ int main(int argc, char** argv) {
         PackOptions opt = packOptions(a);
         opt.singlePage = true;  // the build names exactly one page per skeleton
         pack(pics, name, outDir, opt);
-        const ordered_json out = assemble(parts, rig, a.need("parts"), regionNames((outDir / (name + ".atlas")).string()));
+        const ordered_json out =
+            assemble(parts, rig, a.need("parts"), regionNames((outDir / (name + ".atlas")).string()));
         writeFile(outDir / (name + ".json"), out.dump(1) + "\n");
         return 0;
     }
