@@ -201,6 +201,22 @@ TEST(WindowInput, AClickIsATouchEscapeIsTheBackKeyAndF11GoesFullScreen) {
               (std::vector<std::string>{"loop", "music_pause", "effects_pause_all", "loop", "music_resume",
                                         "effects_resume_all"}));
 
+    // The window is resizable and the game keeps filling it: shrunk to 300 x 400 and placed
+    // so that the resting pointer enters it over the home button in the top-left corner
+    // (design (60, 970), so frame (23, 21)), a click goes home to the title screen. Had the
+    // frame or the pointer not followed, the click would pick the first patient instead.
+    XMoveWindow(d, w, 0, 600);
+    XFlush(d);
+    pause(300);
+    XMoveResizeWindow(d, w, 640 - 23, 512 - 21, 300, 400);
+    XFlush(d);
+    pause(800);
+    click(d, w);
+    EXPECT_TRUE(waitForLog(log, [](const std::vector<json>& ev) {
+        return countScene(ev, "MainScreen") == 2;
+    })) << "after the resize the click did not land on the home button";
+    EXPECT_EQ(countScene(readEvents(log), "PlayArea"), 1);
+
     // F11 last (without a window manager, leaving full screen again is not possible here):
     // the frame becomes the 1280 x 1024 screen, as the screenshot at 12 s shows.
     const bool inTime = std::chrono::steady_clock::now() < launched + std::chrono::seconds(10);
