@@ -213,3 +213,43 @@ TEST_F(EventsTest, MenuClaimsOnlyOnAnEnabledVisibleItemAndCallsBackOnRelease) {
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_FALSE(item->isSelected());
 }
+
+// A back key and a finger landing in the same frame: the back handler asks for the next
+// scene, and the finger must not pick a tool (and start its looping sound) in the scene that
+// is leaving. A touch the scene already holds still moves and ends there.
+TEST_F(EventsTest, ASceneOnItsWayOutTakesNoNewTouchKeyOrTilt) {
+    Node* n = Node::create();
+    scene_->addChild(n);
+    listen(n, "old", true, true);
+    int keys = 0, tilts = 0;
+    auto* k = EventListenerKeyboard::create();
+    k->onKeyReleased = [&](KeyCode, Event*) {
+        ++keys;
+        Director::getInstance()->replaceScene(Scene::create());
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(k, n);
+    dispatcher().addEventListenerWithSceneGraphPriority(
+        EventListenerAcceleration::create([&](Acceleration*, Event*) { ++tilts; }), n);
+
+    touch(TouchPhase::Began);  // held from before the key
+    dispatcher().dispatchKey(KeyCode::Back, false);
+    EXPECT_TRUE(Director::getInstance()->isSceneChangePending());
+    dispatcher().dispatchKey(KeyCode::Back, false);  // pressed twice: one scene change
+    dispatcher().dispatchAcceleration({0.5, 0, -1, 1});
+    touch(TouchPhase::Moved);
+    touch(TouchPhase::Ended);
+    touch(TouchPhase::Began);  // the finger that lands with the key
+    touch(TouchPhase::Ended);
+    EXPECT_EQ(keys, 1);
+    EXPECT_EQ(tilts, 0);
+    EXPECT_EQ(log_, (std::vector<std::string>{"old.began", "old.moved", "old.ended"}));
+
+    // The new scene takes touches as soon as it runs.
+    Director::getInstance()->mainLoop(1.0 / 60, false);
+    EXPECT_FALSE(Director::getInstance()->isSceneChangePending());
+    Node* fresh = Node::create();
+    Director::getInstance()->getRunningScene()->addChild(fresh);
+    listen(fresh, "new", true, true);
+    touch(TouchPhase::Began);
+    EXPECT_EQ(log_.back(), "new.began");
+}

@@ -404,6 +404,11 @@ std::string makeScript(uint32_t seed, double seconds, const Layout& layout, cons
                 // The plain back key waits a while, or most runs would leave their scene at once.
                 if (t < 0.4 * seconds) break;
                 w.add(t, "key back");
+                if (rng.chance(0.4)) {  // a finger lands in the same frame
+                    w.touch(t, "down", x, y);
+                    t = w.wander(t, rng.uniform(0, 1.0), x, y);
+                    w.touch(t, "up", x, y);
+                }
                 if (rng.chance(0.3)) w.add(t + rng.uniform(0, 0.2), "key back");
                 break;
             case Oddity: {
@@ -574,9 +579,9 @@ std::vector<std::string> checkRun(const GameRun& run, const std::string& start) 
         std::find_if(scenes.begin(), scenes.end(), [](const std::string& s) { return s != "SplashScreen"; });
     if (first == scenes.end() || *first != start) out.push_back("the run did not start in " + start);
 
-    // A looping effect belongs to the scene running when it started; one started in the frame a
-    // scene comes in (its setup runs before the scene is reported) belongs to the incoming one.
-    // It must be stopped by the time its scene is left.
+    // A looping effect belongs to the scene running when it started (no scene starts one in
+    // its setup, which is reported before the scene itself) and must be stopped by the time
+    // that scene is left.
     struct Live {
         std::string file;
         double t;
@@ -589,13 +594,8 @@ std::vector<std::string> checkRun(const GameRun& run, const std::string& start) 
         const json& e = ev[i];
         const std::string kind = e.value("ev", "");
         if (kind == "effect" && e.value("loop", false) && isId(e)) {
-            size_t owner = current;
+            const size_t owner = current;
             const double t = e.value("t", 0.0);
-            for (size_t j = i + 1; j < ev.size() && ev[j].value("t", -1.0) == t; ++j)
-                if (ev[j].value("ev", "") == "scene") {
-                    owner = j;
-                    break;
-                }
             live[e["id"].get<int64_t>()] = {e.value("file", ""), t, owner};
         } else if (kind == "effect_stop" && isId(e)) {
             live.erase(e["id"].get<int64_t>());
@@ -603,10 +603,6 @@ std::vector<std::string> checkRun(const GameRun& run, const std::string& start) 
             live.clear();
         } else if (kind == "scene") {
             for (auto it = live.begin(); it != live.end();) {
-                if (it->second.owner == i) {
-                    ++it;
-                    continue;
-                }
                 const std::string from = it->second.owner == std::string::npos
                                              ? "(start)"
                                              : ev[it->second.owner].value("name", "?");

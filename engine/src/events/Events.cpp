@@ -121,12 +121,16 @@ void numberNodes(Node* node, uint64_t& counter, std::unordered_map<const Node*, 
 std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type type) {
     std::unordered_map<const Node*, uint64_t> drawOrder;
     uint64_t counter = 0;
-    if (Scene* s = Director::getInstance()->getRunningScene()) numberNodes(s, counter, drawOrder);
+    Director* director = Director::getInstance();
+    if (Scene* s = director->getRunningScene()) numberNodes(s, counter, drawOrder);
+    // A scene on its way out (another replaces it at the end of this frame) takes no new touch,
+    // key or tilt: whatever it started now, a tool's looping sound, would outlive it.
+    const bool leaving = director->isSceneChangePending();
     std::vector<EventListener*> neg, graph, pos;
     for (EventListener* l : listeners_) {
         if (l->removed_ || !l->enabled_ || l->type_ != type) continue;
         if (l->node_) {
-            if (!l->node_->isRunning() || !drawOrder.count(l->node_)) continue;
+            if (leaving || !l->node_->isRunning() || !drawOrder.count(l->node_)) continue;
             graph.push_back(l);
         } else {
             (l->fixedPriority_ < 0 ? neg : pos).push_back(l);

@@ -6,6 +6,8 @@
 // ones when their priority is below 0 and after them otherwise. A swallowing listener that
 // claims a touch hides it from every listener after it. Key and acceleration events go to every
 // active listener. One touch at a time: a second finger is ignored until the first lifts.
+// Once a scene change is asked for, the outgoing scene's listeners get no new touch, key or
+// tilt for the rest of that frame (a touch they already hold still moves and ends there).
 // Main thread only.
 #pragma once
 

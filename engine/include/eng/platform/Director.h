@@ -39,6 +39,9 @@ public:
     /// Replaces the running scene through a fade via color lasting duration seconds.
     void replaceSceneWithFade(Scene* scene, float duration, Color3B color);
     Scene* getRunningScene() const { return running_.get(); }
+    /// True from a replaceScene() until the frame that swaps the new scene in: the running
+    /// scene is on its way out.
+    bool isSceneChangePending() const { return static_cast<bool>(next_); }
 
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
