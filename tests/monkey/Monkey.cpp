@@ -121,17 +121,21 @@ class Writer {
         return t;
     }
 
-    /// A wandering finger from (x, y): one move every one to three frames for `seconds`.
+    /// A wandering finger from (x, y): moves every one to three frames for `seconds`.
+    /// A scrubbing finger reports several moves within one frame.
     double wander(double t, double seconds, double& x, double& y) {
         const double end = t + seconds;
+        const int perFrame = rng_.chance(0.2) ? 2 + rng_.below(20) : 1;
         double tx = 0, ty = 0;
         point(tx, ty);
         while (t < end) {
             t += (1 + rng_.below(3)) / 60.0;
             if (rng_.chance(0.03)) point(tx, ty);  // a new aim
-            x += (tx - x) * 0.08 + rng_.uniform(-6, 6);
-            y += (ty - y) * 0.08 + rng_.uniform(-6, 6);
-            touch(t, "move", x, y);
+            for (int i = 0; i < perFrame; ++i) {
+                x += (tx - x) * 0.08 + rng_.uniform(-6, 6);
+                y += (ty - y) * 0.08 + rng_.uniform(-6, 6);
+                touch(t, "move", x, y);
+            }
         }
         return t;
     }
