@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -618,6 +619,20 @@ std::vector<std::string> checkRun(const GameRun& run, const std::string& start) 
             }
             current = i;
         }
+    }
+
+    // A file the game reports complete is on disk whole: the last report of each name gives
+    // its size.
+    std::map<std::string, int64_t> files;
+    for (const json& e : run.eventsOf("file"))
+        if (isString(e, "name") && e.contains("bytes") && e["bytes"].is_number_integer())
+            files[e["name"].get<std::string>()] = e["bytes"].get<int64_t>();
+    for (const auto& [name, bytes] : files) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(run.path("data/" + name), ec);
+        if (ec || static_cast<int64_t>(size) != bytes)
+            out.push_back("file " + name + " reported with " + std::to_string(bytes) + " bytes, on disk " +
+                          (ec ? std::string("missing") : std::to_string(size)));
     }
 
     // The frame loop runs again after the last return to the foreground.
