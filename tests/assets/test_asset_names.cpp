@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -100,16 +99,25 @@ std::vector<std::string> stringLiterals(const std::string& src) {
     return out;
 }
 
-// Asset names asked for by the game's code, in order of first appearance, with the file that
-// first names each.
+// Whether a literal is a file name the game loads: a plain name (no folder, quote or escape)
+// with one of the asset extensions.
+bool isAssetName(const std::string& s) {
+    if (s.find_first_of("\"\\/") != std::string::npos) return false;
+    for (const char* ext : {".png", ".plist", ".mp3", ".json", ".atlas"}) {
+        const size_t n = std::char_traits<char>::length(ext);
+        if (s.size() > n && s.ends_with(ext)) return true;
+    }
+    return false;
+}
+
+// Asset names asked for by the game's code, with the file that first names each.
 std::map<std::string, std::string> namesInCode() {
-    static const std::regex kAsset(R"(^[^"\\/]+\.(png|plist|mp3|json|atlas)$)");
     std::map<std::string, std::string> names;
     for (const auto& entry : fs::directory_iterator(kClasses)) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
         for (const std::string& s : stringLiterals(readFile(entry.path())))
-            if (std::regex_match(s, kAsset)) names.emplace(s, entry.path().filename().string());
+            if (isAssetName(s)) names.emplace(s, entry.path().filename().string());
     }
     return names;
 }
@@ -137,6 +145,10 @@ TEST(AssetNameScanner, FindsLiteralsOutsideComments) {
     const auto lits = stringLiterals(src);
     EXPECT_EQ(lits, (std::vector<std::string>{"Play.png", "A b.mp3", R"(Escaped \"x\".png)", "x%d.png",
                                               "not an asset", "a/b.png"}));
+    std::vector<std::string> assets;
+    for (const std::string& l : lits)
+        if (isAssetName(l)) assets.push_back(l);
+    EXPECT_EQ(assets, (std::vector<std::string>{"Play.png", "A b.mp3", "x%d.png"}));
 }
 
 TEST_F(AssetNamesTest, EveryNameTheGameAsksForIsBuilt) {
