@@ -215,8 +215,37 @@ double hurry(Writer& w, double t, const std::string& scene) {
         w.at({60, 250}, x, y);
         w.touch(t, "down", x, y);
         t = w.slide(t, rng.uniform(0.2, 0.8), x, y, mx, my);
+    } else if (scene == "Teeth_Color") {
+        // The studio's next brings the camera; a photo, then its save and close buttons (taps
+        // around where they are), or the drawing mode: a drawing button, a thumb of its picker,
+        // strokes on the canvas, and back.
+        tapAt({720, 970, true});
+        if (rng.chance(0.5)) {
+            tapAt({384, 240});
+            t += rng.uniform(0.3, 1.0);
+            for (int i = 0; i < 4; ++i)
+                tapAt({static_cast<float>(rng.uniform(300, 700)), static_cast<float>(rng.uniform(100, 950))});
+        } else {
+            tapAt({690, 970, true});
+            const float buttons[3] = {210, 390, 570};
+            const float columns[3] = {206, 391, 574};
+            const float rows[3] = {652, 522, 387};
+            tapAt({buttons[rng.below(3)], 225});
+            t += rng.uniform(0.3, 0.8);
+            tapAt({columns[rng.below(3)], rows[rng.below(3)]});
+            t += rng.uniform(0.3, 0.8);
+            for (int i = 0; i < 3; ++i) {
+                w.point(x, y);
+                w.touch(t, "down", x, y);
+                t = w.wander(t, rng.uniform(0.1, 1.5), x, y);
+                w.touch(t, "up", x, y);
+                t += rng.uniform(0, 0.3);
+            }
+            if (rng.chance(0.7)) tapAt({52, 877});  // the drawing mode's back
+        }
+        w.touch(t, "down", x, y);
     } else {
-        tapAt({720, 970, true});  // the germ hunt's and the studio's next
+        tapAt({720, 970, true});  // the germ hunt's next
         w.touch(t, "down", x, y);
     }
     // On past the end of the route, the finger still down (a tap's up already came: then these
