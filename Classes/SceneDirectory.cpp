@@ -17,12 +17,9 @@ struct Entry {
 
 // Play order. A new scene adds its row here.
 const Entry kScenes[] = {
-    {"SplashScreen", &SplashScreen::scene},
-    {"MainScreen", &MainScreen::scene},
-    {"LevelScreen", &LevelScreen::scene},
-    {"PlayArea", &PlayArea::scene},
-    {"Find_View", &Find_View::scene},
-    {"Teeth_Color", &Teeth_Color::scene},
+    {"SplashScreen", &SplashScreen::scene}, {"MainScreen", &MainScreen::scene},
+    {"LevelScreen", &LevelScreen::scene},   {"PlayArea", &PlayArea::scene},
+    {"Find_View", &Find_View::scene},       {"Teeth_Color", &Teeth_Color::scene},
 };
 
 }  // namespace

@@ -38,7 +38,8 @@ std::vector<std::string> makeTextures(int n) {
     std::vector<std::string> names;
     for (int i = 0; i < n; ++i) {
         const std::string name = "bench" + std::to_string(i) + ".png";
-        if (!FileUtils::instance().fullPathForFilename(name).size()) test::writePng(dir + name, 64, 64, checker);
+        if (!FileUtils::instance().fullPathForFilename(name).size())
+            test::writePng(dir + name, 64, 64, checker);
         names.push_back(name);
     }
     return names;

@@ -15,7 +15,7 @@ using namespace eng;
 namespace {
 
 class EventsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::resetDirector();
         scene_ = Scene::create();
@@ -188,7 +188,7 @@ TEST_F(EventsTest, MenuClaimsOnlyOnAnEnabledVisibleItemAndCallsBackOnRelease) {
     listen(layer, "layer", true, true);
     auto* item = MenuItemImage::create("missing.png", "missing.png", [&](Ref*) { calls.push_back("item"); });
     item->setContentSize({100, 100});  // no picture here: give it a size to hit
-    item->setPosition(0, 0);            // on the window centre
+    item->setPosition(0, 0);           // on the window centre
     Menu* menu = Menu::createWithArray({item});
     layer->addChild(menu, 15);
     const Size px = Director::getInstance()->getWinSizeInPixels();

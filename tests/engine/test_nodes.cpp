@@ -40,7 +40,16 @@ TEST(Node, BoundingBoxTable) {
         {"scale about anchor", {100, 100}, {0.5f, 0.5f}, {100, 50}, 2, 0.5f, 0, 0, 0, {0, 87.5f, 200, 25}},
         {"mirrored x", {100, 100}, {0, 0}, {100, 50}, -1, 1, 0, 0, 0, {0, 100, 100, 50}},
         {"rotate 90 cw", {0, 0}, {0, 0}, {100, 50}, 1, 1, 90, 0, 0, {0, -100, 50, 100}},
-        {"rotate 45 square", {0, 0}, {0.5f, 0.5f}, {10, 10}, 1, 1, 45, 0, 0, {-5 * r2, -5 * r2, 10 * r2, 10 * r2}},
+        {"rotate 45 square",
+         {0, 0},
+         {0.5f, 0.5f},
+         {10, 10},
+         1,
+         1,
+         45,
+         0,
+         0,
+         {-5 * r2, -5 * r2, 10 * r2, 10 * r2}},
         {"skew x 45", {0, 0}, {0, 0}, {10, 10}, 1, 1, 0, 45, 0, {0, 0, 20, 10}},
         {"skew y 45", {0, 0}, {0, 0}, {10, 10}, 1, 1, 0, 0, 45, {0, 0, 10, 20}},
         {"anchor top right", {50, 50}, {1, 1}, {20, 10}, 1, 1, 0, 0, 0, {30, 40, 20, 10}},
@@ -174,9 +183,9 @@ TEST(Node, DumpHasTheContractFields) {
     n->setContentSize({3, 4});
     n->addChild(Node::create(), 2, 9);
     const auto j = n->dump();
-    for (const char* f : {"type", "x", "y", "scaleX", "scaleY", "rotation", "skewX", "skewY", "anchorX", "anchorY",
-                          "width", "height", "z", "visible", "opacity", "color", "tag", "actions", "box", "wbox",
-                          "children"})
+    for (const char* f : {"type",    "x",       "y",       "scaleX",  "scaleY", "rotation", "skewX",
+                          "skewY",   "anchorX", "anchorY", "width",   "height", "z",        "visible",
+                          "opacity", "color",   "tag",     "actions", "box",    "wbox",     "children"})
         EXPECT_TRUE(j.contains(f)) << f;
     EXPECT_EQ(j["children"][0]["tag"], 9);
     EXPECT_EQ(j["children"][0]["z"], 2);

@@ -20,15 +20,22 @@ using namespace eng;
 
 namespace {
 
-constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
 
 // 2x2 picture: top row red, green; bottom row blue, white.
-Color4B quadrants(int x, int y) { return y == 0 ? (x == 0 ? kRed : kGreen) : (x == 0 ? kBlue : kWhite); }
-Color4B solidWhite(int, int) { return kWhite; }
-Color4B solidBlue(int, int) { return kBlue; }
+Color4B quadrants(int x, int y) {
+    return y == 0 ? (x == 0 ? kRed : kGreen) : (x == 0 ? kBlue : kWhite);
+}
+Color4B solidWhite(int, int) {
+    return kWhite;
+}
+Color4B solidBlue(int, int) {
+    return kBlue;
+}
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!test::ensureGL()) GTEST_SKIP() << "no GL here";
         dir_ = test::makeTempDir("render");
@@ -222,8 +229,8 @@ TEST_F(RenderTest, RenderTargetEraserBrushClearsOnlyWhereItTouches) {
     rt->end();
     RefPtr<Sprite> brush = Sprite::create("white.png");  // 8x8 opaque
     brush->setBlendFunc(BlendFunc::eraser());
-    brush->setScale(2.5f);                              // 20x20
-    brush->setPosition(30, 70);                         // y up inside the target
+    brush->setScale(2.5f);       // 20x20
+    brush->setPosition(30, 70);  // y up inside the target
     rt->begin();
     brush->visit(*Director::getInstance()->getRenderer());
     rt->end();

@@ -16,7 +16,7 @@ using namespace eng;
 
 namespace {
 class StorageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = test::makeTempDir("kv");
         FileUtils::instance().setWritablePath(dir_);
@@ -52,7 +52,8 @@ TEST_F(StorageTest, TornOrGarbageFileStartsEmpty) {
     ASSERT_TRUE(kv.flush());
     std::ifstream in(kv.filePath());
     const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const std::string& bad : {good.substr(0, good.size() / 2), std::string("\x00\xff garbage", 10), std::string()}) {
+    for (const std::string& bad :
+         {good.substr(0, good.size() / 2), std::string("\x00\xff garbage", 10), std::string()}) {
         std::ofstream(kv.filePath(), std::ios::binary | std::ios::trunc) << bad;
         kv.reload();
         EXPECT_EQ(kv.getIntegerForKey("a", -1), -1);
@@ -65,7 +66,8 @@ TEST_F(StorageTest, TornOrGarbageFileStartsEmpty) {
 
 TEST_F(StorageTest, SetsAndFlushesAreReported) {
     std::vector<std::string> evs;
-    Trace::setSink([&](const char* ev, const nlohmann::json& f) { evs.push_back(std::string(ev) + f.dump()); });
+    Trace::setSink(
+        [&](const char* ev, const nlohmann::json& f) { evs.push_back(std::string(ev) + f.dump()); });
     UserDefault::instance().setFloatForKey("AdScaleRatio", 1.0f);
     UserDefault::instance().flush();
     ASSERT_EQ(evs.size(), 2u);

@@ -32,7 +32,9 @@ bool ensureGL(int width, int height) {
     return true;
 }
 
-void resetDirector() { Director::getInstance()->reset(); }
+void resetDirector() {
+    Director::getInstance()->reset();
+}
 
 std::vector<uint8_t> renderToPixels(Node* root) {
     Director* d = Director::getInstance();
@@ -86,8 +88,8 @@ std::string writePng(const std::string& path, int w, int h, Color4B (*fn)(int x,
             px[3] = c.a;
         }
     const auto png = img.encodePng();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                 static_cast<std::streamsize>(png.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return path;
 }
 

@@ -1,10 +1,10 @@
 #include "eng/base/FileUtils.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "eng/base/Log.h"
 
@@ -17,9 +17,13 @@ FileUtils& FileUtils::instance() {
     return f;
 }
 
-void FileUtils::setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    searchPaths_ = std::move(paths);
+}
 
-void FileUtils::setDefaultRoot(std::string root) { defaultRoot_ = std::move(root); }
+void FileUtils::setDefaultRoot(std::string root) {
+    defaultRoot_ = std::move(root);
+}
 
 void FileUtils::setWritablePath(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';

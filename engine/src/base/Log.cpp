@@ -10,10 +10,14 @@ namespace {
 LogLevel g_min = LogLevel::Info;
 const char* tagOf(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -32,9 +36,12 @@ void logOnce(std::string_view key, std::string_view message) {
 
 void assertFailed(const char* message, const char* file, int line, const char* function) {
     log(LogLevel::Warning, message);
-    log(LogLevel::Error, std::string("assertion failed at ") + file + ":" + std::to_string(line) + " in " + function);
+    log(LogLevel::Error,
+        std::string("assertion failed at ") + file + ":" + std::to_string(line) + " in " + function);
 }
 
-void setMinimumLogLevel(LogLevel level) { g_min = level; }
+void setMinimumLogLevel(LogLevel level) {
+    g_min = level;
+}
 
 }  // namespace eng

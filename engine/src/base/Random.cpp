@@ -9,9 +9,13 @@ std::mt19937& engine() {
 }
 }  // namespace
 
-void Random::seed(uint32_t s) { engine().seed(s); }
+void Random::seed(uint32_t s) {
+    engine().seed(s);
+}
 
-uint32_t Random::next32() { return static_cast<uint32_t>(engine()()); }
+uint32_t Random::next32() {
+    return static_cast<uint32_t>(engine()());
+}
 
 uint32_t Random::below(uint32_t bound) {
     if (bound == 0) return 0;
@@ -24,6 +28,8 @@ uint32_t Random::below(uint32_t bound) {
     return r % bound;
 }
 
-float Random::unit() { return static_cast<float>(next32() >> 8) * (1.0f / 16777216.0f); }
+float Random::unit() {
+    return static_cast<float>(next32() >> 8) * (1.0f / 16777216.0f);
+}
 
 }  // namespace eng

@@ -9,9 +9,13 @@ Trace::Sink& sink() {
 }
 }  // namespace
 
-void Trace::setSink(Sink s) { sink() = std::move(s); }
+void Trace::setSink(Sink s) {
+    sink() = std::move(s);
+}
 
-bool Trace::enabled() { return static_cast<bool>(sink()); }
+bool Trace::enabled() {
+    return static_cast<bool>(sink());
+}
 
 void Trace::emit(const char* ev, const nlohmann::json& fields) {
     if (auto& s = sink()) s(ev, fields);

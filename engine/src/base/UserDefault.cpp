@@ -14,7 +14,9 @@ UserDefault& UserDefault::instance() {
     return u;
 }
 
-std::string UserDefault::filePath() const { return FileUtils::instance().getWritablePath() + "UserDefault.json"; }
+std::string UserDefault::filePath() const {
+    return FileUtils::instance().getWritablePath() + "UserDefault.json";
+}
 
 void UserDefault::ensureLoaded() {
     if (loaded_) return;
@@ -38,10 +40,18 @@ void UserDefault::set(const std::string& key, nlohmann::json value) {
     data_[key] = std::move(value);
 }
 
-void UserDefault::setFloatForKey(const std::string& key, float v) { set(key, static_cast<double>(v)); }
-void UserDefault::setIntegerForKey(const std::string& key, int v) { set(key, v); }
-void UserDefault::setBoolForKey(const std::string& key, bool v) { set(key, v); }
-void UserDefault::setStringForKey(const std::string& key, const std::string& v) { set(key, v); }
+void UserDefault::setFloatForKey(const std::string& key, float v) {
+    set(key, static_cast<double>(v));
+}
+void UserDefault::setIntegerForKey(const std::string& key, int v) {
+    set(key, v);
+}
+void UserDefault::setBoolForKey(const std::string& key, bool v) {
+    set(key, v);
+}
+void UserDefault::setStringForKey(const std::string& key, const std::string& v) {
+    set(key, v);
+}
 
 float UserDefault::getFloatForKey(const std::string& key, float def) {
     ensureLoaded();

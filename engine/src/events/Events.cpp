@@ -10,9 +10,15 @@ namespace eng {
 
 // --- touch -------------------------------------------------------------------------------------
 
-Vec2 Touch::getLocation() const { return Director::getInstance()->convertToGL(point_); }
-Vec2 Touch::getPreviousLocation() const { return Director::getInstance()->convertToGL(previous_); }
-Vec2 Touch::getStartLocation() const { return Director::getInstance()->convertToGL(start_); }
+Vec2 Touch::getLocation() const {
+    return Director::getInstance()->convertToGL(point_);
+}
+Vec2 Touch::getPreviousLocation() const {
+    return Director::getInstance()->convertToGL(previous_);
+}
+Vec2 Touch::getStartLocation() const {
+    return Director::getInstance()->convertToGL(start_);
+}
 
 void Touch::setTouchInfo(int id, Vec2 viewPoint) {
     id_ = id;
@@ -92,13 +98,14 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
 }
 
 size_t EventDispatcher::listenerCount() const {
-    return static_cast<size_t>(
-        std::count_if(listeners_.begin(), listeners_.end(), [](const EventListener* l) { return !l->removed_; }));
+    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(),
+                                             [](const EventListener* l) { return !l->removed_; }));
 }
 
 void EventDispatcher::purgeRemoved() {
     if (dispatching_ > 0) return;  // done when the dispatch in progress ends
-    auto it = std::stable_partition(listeners_.begin(), listeners_.end(), [](EventListener* l) { return !l->removed_; });
+    auto it = std::stable_partition(listeners_.begin(), listeners_.end(),
+                                    [](EventListener* l) { return !l->removed_; });
     std::vector<EventListener*> dead(it, listeners_.end());
     listeners_.erase(it, listeners_.end());
     claimants_.erase(std::remove_if(claimants_.begin(), claimants_.end(),
@@ -137,7 +144,8 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type
         }
     }
     auto byPriority = [](const EventListener* a, const EventListener* b) {
-        return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_ : a->order_ < b->order_;
+        return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_
+                                                      : a->order_ < b->order_;
     };
     std::stable_sort(neg.begin(), neg.end(), byPriority);
     std::stable_sort(pos.begin(), pos.end(), byPriority);

@@ -43,7 +43,10 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
     const auto pm = [a](uint8_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
     const uint8_t r = pm(color_.r), g = pm(color_.g), b = pm(color_.b), al = static_cast<uint8_t>(a);
     const float w = contentSize_.width, h = contentSize_.height;
-    const Quad q{{0, 0, r, g, b, al, 0, 0}, {w, 0, r, g, b, al, 1, 0}, {0, h, r, g, b, al, 0, 1}, {w, h, r, g, b, al, 1, 1}};
+    const Quad q{{0, 0, r, g, b, al, 0, 0},
+                 {w, 0, r, g, b, al, 1, 0},
+                 {0, h, r, g, b, al, 0, 1},
+                 {w, h, r, g, b, al, 1, 1}};
     renderer.addQuad(q, transform, nullptr, BlendFunc::alphaPremultiplied(), globalZ_);
 }
 

@@ -67,7 +67,9 @@ void MenuItemImage::dumpFields(nlohmann::json& out) const {
 
 // --- menu --------------------------------------------------------------------------------------
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItemImage*>& items) {
     auto* m = new Menu();

@@ -109,8 +109,8 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     const float rx = degToRad(rotationX_);
     AffineTransform rot{std::cos(ry), -std::sin(ry), std::sin(rx), std::cos(rx), 0, 0};
     AffineTransform skew{1, std::tan(degToRad(skewY_)), std::tan(degToRad(skewX_)), 1, 0, 0};
-    AffineTransform m = rot * skew * AffineTransform::scaling(scaleX_, scaleY_) *
-                        AffineTransform::translation(-ap.x, -ap.y);
+    AffineTransform m =
+        rot * skew * AffineTransform::scaling(scaleX_, scaleY_) * AffineTransform::translation(-ap.x, -ap.y);
     Vec2 origin = position_;
     if (ignoreAnchorForPosition_) origin += ap;
     m.tx += origin.x;
@@ -138,9 +138,13 @@ void Node::setLocalZOrder(int z) {
     if (parent_) parent_->childrenDirty_ = true;
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZ_ : 0, child ? child->tag_ : kInvalidTag);
+}
 
-void Node::addChild(Node* child, int localZ) { addChild(child, localZ, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child, int localZ) {
+    addChild(child, localZ, child ? child->tag_ : kInvalidTag);
+}
 
 void Node::addChild(Node* child, int localZ, int tag) {
     if (!child) {
@@ -269,11 +273,17 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
+void Node::stopAction(Action* action) {
+    Director::getInstance()->getActionManager()->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
@@ -289,7 +299,9 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
     if (!running_) s->pauseTarget(this);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler()->unschedule(this, key);
+}
 
 void Node::scheduleUpdate() {
     if (updateScheduled_) return;
@@ -309,13 +321,16 @@ void Node::update(float /*dt*/) {}
 
 // --- drawing ---------------------------------------------------------------------------------
 
-void Node::visit(Renderer& renderer) { visit(renderer, AffineTransform::identity(), 255); }
+void Node::visit(Renderer& renderer) {
+    visit(renderer, AffineTransform::identity(), 255);
+}
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity) {
     if (!visible_) return;
-    displayedOpacity_ = parent_ && parent_->cascadeOpacity_
-                            ? static_cast<uint8_t>((static_cast<unsigned>(opacity_) * parentOpacity + 127) / 255)
-                            : opacity_;
+    displayedOpacity_ =
+        parent_ && parent_->cascadeOpacity_
+            ? static_cast<uint8_t>((static_cast<unsigned>(opacity_) * parentOpacity + 127) / 255)
+            : opacity_;
     const AffineTransform world = parentTransform * getNodeToParentTransform();
     sortAllChildren();
     size_t i = 0;

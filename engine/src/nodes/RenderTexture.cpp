@@ -123,14 +123,16 @@ void RenderTexture::onBegin() {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     if (!keepMatrix_) {
         // One design unit per pixel, origin at the bottom left.
-        r.setProjection(AffineTransform{2.0f / static_cast<float>(width_), 0, 0, 2.0f / static_cast<float>(height_), -1, -1});
+        r.setProjection(AffineTransform{2.0f / static_cast<float>(width_), 0, 0,
+                                        2.0f / static_cast<float>(height_), -1, -1});
     }
     if (virtualViewport_ && fullRect_.size.width > 0 && fullRect_.size.height > 0) {
         const float sx = fullViewport_.size.width / fullRect_.size.width;
         const float sy = fullViewport_.size.height / fullRect_.size.height;
         glViewport(static_cast<GLint>(-(rtBegin_.x - fullRect_.origin.x) * sx),
                    static_cast<GLint>(-(rtBegin_.y - fullRect_.origin.y) * sy),
-                   static_cast<GLsizei>(fullViewport_.size.width), static_cast<GLsizei>(fullViewport_.size.height));
+                   static_cast<GLsizei>(fullViewport_.size.width),
+                   static_cast<GLsizei>(fullViewport_.size.height));
     } else {
         glViewport(0, 0, width_, height_);
     }
@@ -160,12 +162,14 @@ static void readFramebuffer(uint32_t fbo, int w, int h, std::vector<uint8_t>& rg
     rgba.resize(raw.size());
     const size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y) {
-        const uint8_t* src = raw.data() + static_cast<size_t>(h - 1 - y) * row;  // GL rows start at the bottom
+        const uint8_t* src =
+            raw.data() + static_cast<size_t>(h - 1 - y) * row;  // GL rows start at the bottom
         uint8_t* dst = rgba.data() + static_cast<size_t>(y) * row;
         for (size_t i = 0; i < row; i += 4) {
             const unsigned a = src[i + 3];
             for (int k = 0; k < 3; ++k)
-                dst[i + k] = a == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (src[i + k] * 255u + a / 2) / a));
+                dst[i + k] =
+                    a == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (src[i + k] * 255u + a / 2) / a));
             dst[i + 3] = static_cast<uint8_t>(a);
         }
     }

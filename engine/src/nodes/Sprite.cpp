@@ -10,7 +10,8 @@ namespace eng {
 
 // --- frames ------------------------------------------------------------------------------------
 
-SpriteFrame* SpriteFrame::create(Texture2D* texture, Rect rect, bool rotated, Vec2 offset, Size originalSize) {
+SpriteFrame* SpriteFrame::create(Texture2D* texture, Rect rect, bool rotated, Vec2 offset,
+                                 Size originalSize) {
     auto* f = new SpriteFrame();
     f->texture_ = texture;
     f->rect_ = rect;
@@ -44,7 +45,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
 
 // --- sprite ------------------------------------------------------------------------------------
 
-Sprite::Sprite() { anchor_ = Vec2(0.5f, 0.5f); }
+Sprite::Sprite() {
+    anchor_ = Vec2(0.5f, 0.5f);
+}
 Sprite::~Sprite() = default;
 
 Sprite* Sprite::create() {
@@ -141,8 +144,12 @@ void Sprite::setFlippedY(bool f) {
     updateQuadGeometry();
 }
 
-void Sprite::setOpacity(uint8_t o) { Node::setOpacity(o); }
-void Sprite::setColor(Color3B c) { Node::setColor(c); }
+void Sprite::setOpacity(uint8_t o) {
+    Node::setOpacity(o);
+}
+void Sprite::setColor(Color3B c) {
+    Node::setColor(c);
+}
 
 void Sprite::updateQuadGeometry() {
     const float w = rect_.size.width, h = rect_.size.height;

@@ -9,19 +9,25 @@ Application* g_app = nullptr;
 bool g_accelerometer = false;
 }  // namespace
 
-Application::Application() { g_app = this; }
+Application::Application() {
+    g_app = this;
+}
 
 Application::~Application() {
     if (g_app == this) g_app = nullptr;
 }
 
-Application* Application::getInstance() { return g_app; }
+Application* Application::getInstance() {
+    return g_app;
+}
 
 void Device::setAccelerometerEnabled(bool on) {
     g_accelerometer = on;
     if (Trace::enabled()) Trace::emit("accelerometer", {{"enabled", on}});
 }
 
-bool Device::isAccelerometerEnabled() { return g_accelerometer; }
+bool Device::isAccelerometerEnabled() {
+    return g_accelerometer;
+}
 
 }  // namespace eng

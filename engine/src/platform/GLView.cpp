@@ -11,8 +11,12 @@ namespace {
 GLContextAttrs g_attrs;
 }
 
-void GLView::setGLContextAttrs(const GLContextAttrs& a) { g_attrs = a; }
-GLContextAttrs GLView::getGLContextAttrs() { return g_attrs; }
+void GLView::setGLContextAttrs(const GLContextAttrs& a) {
+    g_attrs = a;
+}
+GLContextAttrs GLView::getGLContextAttrs() {
+    return g_attrs;
+}
 
 void GLView::setFrameSize(float w, float h) {
     frameSize_ = Size(w, h);
@@ -24,7 +28,9 @@ void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy /*policy
     updateScale();
 }
 
-Size GLView::getDesignResolutionSize() const { return hasDesignResolution() ? designSize_ : frameSize_; }
+Size GLView::getDesignResolutionSize() const {
+    return hasDesignResolution() ? designSize_ : frameSize_;
+}
 
 void GLView::updateScale() {
     const Size d = getDesignResolutionSize();

@@ -10,7 +10,8 @@ namespace {
 constexpr double kTolerance = 1e-6;  // seconds: frame sums of 1/60 must not miss a due timer
 }
 
-void Scheduler::scheduleOnce(Node* target, std::function<void(float)> fn, double delay, const std::string& key) {
+void Scheduler::scheduleOnce(Node* target, std::function<void(float)> fn, double delay,
+                             const std::string& key) {
     for (Timer& t : timers_) {
         if (!t.dead && t.target == target && t.key == key) t.dead = true;
     }
@@ -54,7 +55,8 @@ void Scheduler::resumeTarget(Node* target) {
 }
 
 size_t Scheduler::timerCount() const {
-    return static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.dead; }));
+    return static_cast<size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.dead; }));
 }
 
 void Scheduler::update(double dt) {
@@ -81,7 +83,8 @@ void Scheduler::update(double dt) {
         n->release();
     }
     updating_ = false;
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }), timers_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }),
+                  timers_.end());
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.dead; }),
                    updates_.end());
 }

@@ -118,8 +118,12 @@ void Renderer::ensureGL() {
     std::vector<uint16_t> idx(kMaxQuadsPerDraw * 6);
     for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
         const auto b = static_cast<uint16_t>(q * 4);
-        const uint16_t tri[6] = {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
-                                 static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 3)};
+        const uint16_t tri[6] = {b,
+                                 static_cast<uint16_t>(b + 1),
+                                 static_cast<uint16_t>(b + 2),
+                                 static_cast<uint16_t>(b + 2),
+                                 static_cast<uint16_t>(b + 1),
+                                 static_cast<uint16_t>(b + 3)};
         std::copy(tri, tri + 6, idx.begin() + static_cast<std::ptrdiff_t>(q * 6));
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
@@ -178,8 +182,8 @@ void Renderer::addQuads(const Quad* quads, size_t count, Texture2D* texture, Ble
     const auto first = static_cast<uint32_t>(m.arena.size());
     m.arena.insert(m.arena.end(), quads, quads + count);
     if (texture) texture->retain();
-    m.queues[m.stack.back()].push_back(
-        Entry{Entry::Kind::Quads, shader, globalZ, blend, texture, first, static_cast<uint32_t>(count), nullptr});
+    m.queues[m.stack.back()].push_back(Entry{Entry::Kind::Quads, shader, globalZ, blend, texture, first,
+                                             static_cast<uint32_t>(count), nullptr});
 }
 
 void Renderer::addCommand(CustomCommand* cmd) {
@@ -192,7 +196,8 @@ void Renderer::pushGroup(float globalZ) {
     Impl& m = *impl_;
     if (m.usedQueues == m.queues.size()) m.queues.emplace_back();
     const uint32_t idx = m.usedQueues++;
-    m.queues[m.stack.back()].push_back(Entry{Entry::Kind::Group, Shader::Textured, globalZ, {}, nullptr, idx, 0, nullptr});
+    m.queues[m.stack.back()].push_back(
+        Entry{Entry::Kind::Group, Shader::Textured, globalZ, {}, nullptr, idx, 0, nullptr});
     m.stack.push_back(idx);
 }
 
@@ -204,7 +209,9 @@ void Renderer::popGroup() {
     }
 }
 
-bool Renderer::empty() const { return impl_->queues[0].empty(); }
+bool Renderer::empty() const {
+    return impl_->queues[0].empty();
+}
 
 void Renderer::clear() {
     Impl& m = *impl_;
@@ -277,15 +284,17 @@ void Renderer::flushBatch() {
 void Renderer::executeQueue(uint32_t queueIndex) {
     Impl& m = *impl_;
     auto& queue = m.queues[queueIndex];
-    const bool needSort =
-        std::any_of(queue.begin(), queue.end(), [&](const Entry& e) { return e.globalZ != queue.front().globalZ; });
+    const bool needSort = std::any_of(queue.begin(), queue.end(),
+                                      [&](const Entry& e) { return e.globalZ != queue.front().globalZ; });
     if (needSort)
-        std::stable_sort(queue.begin(), queue.end(), [](const Entry& l, const Entry& r) { return l.globalZ < r.globalZ; });
+        std::stable_sort(queue.begin(), queue.end(),
+                         [](const Entry& l, const Entry& r) { return l.globalZ < r.globalZ; });
     for (const Entry& e : queue) {
         ++last_.commands;
         switch (e.kind) {
             case Entry::Kind::Quads: {
-                if (m.batchQuads > 0 && (e.texture != m.batchTex || !(e.blend == m.batchBlend) || e.shader != m.batchShader))
+                if (m.batchQuads > 0 &&
+                    (e.texture != m.batchTex || !(e.blend == m.batchBlend) || e.shader != m.batchShader))
                     flushBatch();
                 m.batchTex = e.texture;
                 m.batchBlend = e.blend;
@@ -322,7 +331,8 @@ void Renderer::render() {
         return;
     }
     last_ = {};
-    if (m.stack.size() > 1) logOnce("render-open-group", "render() with an open group (begin() without end())");
+    if (m.stack.size() > 1)
+        logOnce("render-open-group", "render() with an open group (begin() without end())");
     if (m.queues[0].empty()) {
         clear();
         return;

@@ -11,7 +11,7 @@
 namespace eng {
 
 class AudioEngine {
-public:
+  public:
     /// Opens the audio device (the SDL audio driver in force); false if none could be opened.
     static bool init();
     /// Closes the device and frees every cached sound.

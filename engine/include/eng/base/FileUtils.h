@@ -11,7 +11,7 @@
 namespace eng {
 
 class FileUtils {
-public:
+  public:
     static FileUtils& instance();
 
     /// Replaces the search path list; entries are folders, tried in order before the asset root.
@@ -35,7 +35,7 @@ public:
     /// Number of successful getContents() reads of this name so far (tests count parses).
     size_t readCount(const std::string& name) const;
 
-private:
+  private:
     std::vector<std::string> searchPaths_;
     std::string defaultRoot_;
     std::string writablePath_;

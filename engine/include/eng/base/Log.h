@@ -22,7 +22,7 @@ void setMinimumLogLevel(LogLevel level);
 
 }  // namespace eng
 
-#define ENG_ASSERT(cond, msg)                                              \
-    do {                                                                   \
+#define ENG_ASSERT(cond, msg)                                                  \
+    do {                                                                       \
         if (!(cond)) ::eng::assertFailed((msg), __FILE__, __LINE__, __func__); \
     } while (0)

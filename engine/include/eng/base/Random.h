@@ -10,7 +10,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     /// Reseeds the generator; the same seed gives the same sequence.
     static void seed(uint32_t s);
     /// A uniform integer in [0, 4294967295].

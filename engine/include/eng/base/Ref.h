@@ -13,7 +13,7 @@
 namespace eng {
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -26,11 +26,11 @@ public:
     /// Number of references held now.
     uint32_t getReferenceCount() const { return refCount_; }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref() = default;
 
-private:
+  private:
     uint32_t refCount_ = 1;
 };
 
@@ -45,7 +45,7 @@ T* makeAutoreleased(Args&&... args) {
 
 /// The pool of pending releases, drained once per frame by the director.
 class AutoreleasePool {
-public:
+  public:
     /// The one pool of the main thread.
     static AutoreleasePool& instance();
     void add(Ref* obj) { objects_.push_back(obj); }
@@ -54,7 +54,7 @@ public:
     /// Number of objects waiting.
     size_t size() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<Ref*> objects_;
     std::vector<Ref*> draining_;
 };
@@ -62,7 +62,7 @@ private:
 /// Owning smart pointer over a Ref: retains on copy, releases on destruction.
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(T* p) : p_(p) {  // NOLINT: implicit by design
         if (p_) p_->retain();
@@ -82,7 +82,7 @@ public:
     explicit operator bool() const { return p_ != nullptr; }
     void reset() { *this = RefPtr(); }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

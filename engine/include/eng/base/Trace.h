@@ -9,7 +9,7 @@
 namespace eng {
 
 class Trace {
-public:
+  public:
     using Sink = std::function<void(const char* ev, const nlohmann::json& fields)>;
     /// Installs (or with an empty function removes) the receiver of all events.
     static void setSink(Sink sink);

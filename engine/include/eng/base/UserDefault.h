@@ -10,7 +10,7 @@
 namespace eng {
 
 class UserDefault {
-public:
+  public:
     static UserDefault& instance();
 
     void setFloatForKey(const std::string& key, float value);
@@ -29,7 +29,7 @@ public:
     /// Path of the backing file.
     std::string filePath() const;
 
-private:
+  private:
     void ensureLoaded();
     void set(const std::string& key, nlohmann::json value);
     bool loaded_ = false;

@@ -25,7 +25,7 @@ class Node;
 enum class KeyCode : int { None = 0, Back = 6 };
 
 class Touch : public Ref {
-public:
+  public:
     Touch() = default;
     int getId() const { return id_; }
     /// Location in GL coordinates (design units, origin bottom left).
@@ -38,7 +38,7 @@ public:
     /// Sets the view-pixel location; the first call also sets the start.
     void setTouchInfo(int id, Vec2 viewPoint);
 
-private:
+  private:
     int id_ = 0;
     bool started_ = false;
     Vec2 point_;
@@ -47,7 +47,7 @@ private:
 };
 
 class Event {
-public:
+  public:
     enum class Type { Touch, Keyboard, Acceleration };
     explicit Event(Type t) : type_(t) {}
     Type getType() const { return type_; }
@@ -55,7 +55,7 @@ public:
     void stopPropagation() { stopped_ = true; }
     bool isStopped() const { return stopped_; }
 
-private:
+  private:
     Type type_;
     bool stopped_ = false;
 };
@@ -66,14 +66,14 @@ struct Acceleration {
 };
 
 class EventListener : public Ref {
-public:
+  public:
     enum class Type { TouchOneByOne, Keyboard, Acceleration };
     Type getType() const { return type_; }
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
     Node* getAssociatedNode() const { return node_; }
 
-protected:
+  protected:
     explicit EventListener(Type t) : type_(t) {}
     friend class EventDispatcher;
     Type type_;
@@ -86,7 +86,7 @@ protected:
 };
 
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static EventListenerTouchOneByOne* create();
     void setSwallowTouches(bool s) { swallow_ = s; }
     bool isSwallowTouches() const { return swallow_; }
@@ -95,35 +95,35 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-private:
+  private:
     EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}
     friend class EventDispatcher;
     bool swallow_ = false;
 };
 
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     static EventListenerKeyboard* create();
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
 
-private:
+  private:
     EventListenerKeyboard() : EventListener(Type::Keyboard) {}
 };
 
 class EventListenerAcceleration : public EventListener {
-public:
+  public:
     static EventListenerAcceleration* create(std::function<void(Acceleration*, Event*)> fn);
     std::function<void(Acceleration*, Event*)> onAcceleration;
 
-private:
+  private:
     EventListenerAcceleration() : EventListener(Type::Acceleration) {}
 };
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class EventDispatcher {
-public:
+  public:
     EventDispatcher() = default;
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
@@ -150,7 +150,7 @@ public:
     /// True while a touch is down.
     bool touchInProgress() const { return static_cast<bool>(activeTouch_); }
 
-private:
+  private:
     std::vector<EventListener*> sortedListeners(EventListener::Type type);
     void purgeRemoved();
     std::vector<EventListener*> listeners_;

@@ -9,34 +9,34 @@
 namespace eng {
 
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     /// Base setup of a layer; game layers call it first from their own init().
     virtual bool init();
     const char* typeName() const override { return "Layer"; }
 
-protected:
+  protected:
     Layer();
 };
 
 class LayerColor : public Layer {
-public:
+  public:
     static LayerColor* create(Color4B color);
     static LayerColor* create(Color4B color, float width, float height);
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
-protected:
+  protected:
     LayerColor() = default;
 };
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     const char* typeName() const override { return "Scene"; }
     /// Class name of the scene's first layer, the name the event log reports.
     std::string screenName() const;
 
-protected:
+  protected:
     Scene();
 };
 

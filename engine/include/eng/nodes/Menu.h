@@ -17,7 +17,7 @@ class EventListenerTouchOneByOne;
 class Touch;
 
 class MenuItemImage : public Node {
-public:
+  public:
     using Callback = std::function<void(Ref* sender)>;
     /// An item showing the normal picture, the pressed one while held.
     static MenuItemImage* create(const std::string& normal, const std::string& pressed, Callback cb);
@@ -38,7 +38,7 @@ public:
     void activate();
     void dumpFields(nlohmann::json& out) const override;
 
-protected:
+  protected:
     MenuItemImage() = default;
     void layoutImages();
 
@@ -50,7 +50,7 @@ protected:
 };
 
 class Menu : public Layer {
-public:
+  public:
     /// A menu holding the given items in that order (later ones draw on top).
     static Menu* createWithArray(const std::vector<MenuItemImage*>& items);
     static Menu* create();
@@ -59,7 +59,7 @@ public:
     bool isEnabled() const { return enabled_; }
     void onEnter() override;
 
-private:
+  private:
     Menu() = default;
     MenuItemImage* itemForTouch(const Touch* touch) const;
     bool onTouchBegan(Touch* t);

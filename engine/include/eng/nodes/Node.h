@@ -28,7 +28,7 @@ class Renderer;
 class Scene;
 
 class Node : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     /// A new autoreleased empty node.
@@ -175,7 +175,7 @@ public:
     /// Order in which this node was added among all nodes (ties of equal local z).
     uint64_t getOrderOfArrival() const { return arrival_; }
 
-protected:
+  protected:
     Node();
     ~Node() override;
     /// Marks the cached transform stale.
@@ -208,7 +208,7 @@ protected:
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
 
-private:
+  private:
     void insertChild(Node* child, int localZ);
     mutable AffineTransform transform_;
     mutable bool transformDirty_ = true;

@@ -21,7 +21,7 @@ class Sprite;
 class Texture2D;
 
 class RenderTexture : public Node {
-public:
+  public:
     using SaveCallback = std::function<void(RenderTexture*, const std::string& fullPath)>;
     /// A target of w by h pixels (at least 1 each); nullptr without GL.
     static RenderTexture* create(int w, int h);
@@ -60,7 +60,7 @@ public:
 
     void visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity) override;
 
-protected:
+  protected:
     RenderTexture() = default;
     ~RenderTexture() override;
     bool init(int w, int h);

@@ -19,7 +19,7 @@ class Texture2D;
 class SpriteBatchNode;
 
 class SpriteFrame : public Ref {
-public:
+  public:
     /// rect in texture pixels; rotated: stored turned 90 degrees clockwise in the texture;
     /// offset: centre of the trimmed rect relative to the untrimmed centre; originalSize:
     /// untrimmed size (the content size of sprites showing this frame).
@@ -34,7 +34,7 @@ public:
     const std::string& getName() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
 
-private:
+  private:
     RefPtr<Texture2D> texture_;
     Rect rect_;
     bool rotated_ = false;
@@ -44,7 +44,7 @@ private:
 };
 
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache& instance();
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     /// The frame of that name; an unregistered name loads the PNG file of that name as a whole
@@ -52,12 +52,12 @@ public:
     SpriteFrame* getSpriteFrameByName(const std::string& name);
     void removeAll() { frames_.clear(); }
 
-private:
+  private:
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
 };
 
 class Sprite : public Node {
-public:
+  public:
     /// A sprite showing a PNG file (via the texture cache); an empty sprite if it is missing.
     static Sprite* create(const std::string& file);
     /// A sprite with no picture (size 0).
@@ -103,7 +103,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform) override;
     void dumpFields(nlohmann::json& out) const override;
 
-protected:
+  protected:
     Sprite();
     ~Sprite() override;
     void updateQuadGeometry();
@@ -124,7 +124,7 @@ protected:
 
 /// Draws child sprites of one texture as one batch. Children with another texture are refused.
 class SpriteBatchNode : public Node {
-public:
+  public:
     static SpriteBatchNode* create(const std::string& file);
     static SpriteBatchNode* createWithTexture(Texture2D* texture);
     const char* typeName() const override { return "Node"; }
@@ -133,7 +133,7 @@ public:
     using Node::addChild;
     void removeChild(Node* child, bool cleanup = true) override;
 
-private:
+  private:
     RefPtr<Texture2D> texture_;
 };
 

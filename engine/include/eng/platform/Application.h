@@ -7,7 +7,7 @@
 namespace eng {
 
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;
@@ -25,7 +25,7 @@ public:
 
 /// Device services the game switches.
 class Device {
-public:
+  public:
     /// Turns the device accelerometer on or off (reported to Trace and to the host).
     static void setAccelerometerEnabled(bool on);
     static bool isAccelerometerEnabled();

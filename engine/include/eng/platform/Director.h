@@ -26,7 +26,7 @@ class Scene;
 class Scheduler;
 
 class Director {
-public:
+  public:
     static Director* getInstance();
 
     void setOpenGLView(GLView* view);
@@ -83,7 +83,7 @@ public:
     /// Releases scenes and caches (tests start clean with it).
     void reset();
 
-private:
+  private:
     Director();
     ~Director();
     void setNextScene();

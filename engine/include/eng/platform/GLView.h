@@ -23,7 +23,7 @@ struct GLContextAttrs {
 };
 
 class GLView : public Ref {
-public:
+  public:
     /// The frame (window or surface) size in pixels.
     Size getFrameSize() const { return frameSize_; }
     void setFrameSize(float w, float h);
@@ -48,7 +48,7 @@ public:
     static void setGLContextAttrs(const GLContextAttrs& a);
     static GLContextAttrs getGLContextAttrs();
 
-protected:
+  protected:
     GLView() = default;
     void updateScale();
     Size frameSize_;
@@ -59,7 +59,7 @@ protected:
 };
 
 class SdlGLView : public GLView {
-public:
+  public:
     /// A window of w by h pixels (resizable), or with offscreen true a surface on SDL's
     /// offscreen video driver. nullptr (logged) when SDL or GL cannot start.
     static SdlGLView* create(const std::string& title, int w, int h, bool offscreen);
@@ -72,7 +72,7 @@ public:
     void refreshFrameSize();
     bool isOffscreen() const { return offscreen_; }
 
-private:
+  private:
     SdlGLView() = default;
     ~SdlGLView() override;
     bool init(const std::string& title, int w, int h, bool offscreen);

@@ -13,7 +13,7 @@ namespace eng {
 class Node;
 
 class Scheduler {
-public:
+  public:
     /// Calls fn(elapsed) once after delay seconds; a timer with the same key and target is replaced.
     void scheduleOnce(Node* target, std::function<void(float)> fn, double delay, const std::string& key);
     void unschedule(Node* target, const std::string& key);
@@ -27,7 +27,7 @@ public:
     void update(double dt);
     size_t timerCount() const;
 
-private:
+  private:
     struct Timer {
         Node* target;
         std::string key;

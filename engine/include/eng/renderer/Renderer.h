@@ -36,7 +36,7 @@ struct Quad {
 
 /// A command that runs a function at its place in the render queue.
 class CustomCommand {
-public:
+  public:
     /// Prepares the command for queueing at the given global z with the callback to run.
     void init(float globalZ) { globalZ_ = globalZ; }
     void setCallback(std::function<void()> fn) { fn_ = std::move(fn); }
@@ -45,7 +45,7 @@ public:
         if (fn_) fn_();
     }
 
-private:
+  private:
     float globalZ_ = 0.0f;
     std::function<void()> fn_;
 };
@@ -61,7 +61,7 @@ struct RenderStats {
 enum class Shader : uint8_t { Textured = 0, Count };
 
 class Renderer {
-public:
+  public:
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -99,7 +99,7 @@ public:
     /// GL objects are created lazily on the first render; call when the context goes away.
     void releaseGL();
 
-private:
+  private:
     struct Entry;
     struct Batch;
     void executeQueue(uint32_t queueIndex);

@@ -26,7 +26,7 @@ struct Image {
 };
 
 class Texture2D : public Ref {
-public:
+  public:
     /// A texture from straight-alpha RGBA pixels (premultiplied on upload); nullptr without GL.
     static Texture2D* createWithImage(const Image& image, const std::string& name = {});
     /// An empty texture of the given size for render targets (already premultiplied).
@@ -40,11 +40,11 @@ public:
     /// Linear filtering on (default) or nearest.
     void setLinearFilter(bool linear);
 
-protected:
+  protected:
     Texture2D() = default;
     ~Texture2D() override;
 
-private:
+  private:
     uint32_t glName_ = 0;
     int width_ = 0;
     int height_ = 0;
@@ -52,7 +52,7 @@ private:
 };
 
 class TextureCache {
-public:
+  public:
     static TextureCache& instance();
     /// The texture of a PNG file by name (found through the search paths); nullptr if missing.
     Texture2D* addImage(const std::string& file);
@@ -66,7 +66,7 @@ public:
     /// Number of files loaded from disk so far (tests count reloads).
     size_t loadCount() const { return loads_; }
 
-private:
+  private:
     std::map<std::string, RefPtr<Texture2D>> textures_;
     size_t loads_ = 0;
 };
