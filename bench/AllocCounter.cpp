@@ -1,25 +1,27 @@
 #include "AllocCounter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-uint64_t g_allocations = 0;
-}
+// Atomic because a test or benchmark may have helper threads (audio, GL) that allocate too.
+std::atomic<uint64_t> g_allocations{0};
+}  // namespace
 
 namespace bench {
 uint64_t allocations() {
-    return g_allocations;
+    return g_allocations.load(std::memory_order_relaxed);
 }
 }  // namespace bench
 
 void* operator new(std::size_t size) {
-    ++g_allocations;
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
-    ++g_allocations;
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

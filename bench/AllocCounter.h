@@ -1,6 +1,6 @@
-// Counts heap allocations made by the benchmark process, so a benchmark can report how many
-// allocations one frame makes in steady state. The counter is process-wide and not atomic:
-// benchmarks run single-threaded on the main thread.
+// Counts heap allocations made by the process (a benchmark, or a test that checks a steady
+// frame allocates nothing). Linking AllocCounter.cpp replaces the global operator new; the
+// counter is process-wide, so count around code that runs on the main thread alone.
 #pragma once
 
 #include <cstdint>

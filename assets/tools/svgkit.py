@@ -395,6 +395,36 @@ class Drawing:
         return path
 
 
+# ---------------------------------------------------------------- common motifs
+
+HINT_BUBBLE_SIZE = (170, 200)
+
+
+def hint_bubble(content):
+    """A hint bubble hanging from its pointer at the top (the scenes anchor it at (0.5, 0.95)):
+    a cream frame round a sky disc in which content(d, cx, cy) draws the hint, clipped to the
+    disc. Returns the picture function for run()."""
+    w, h = HINT_BUBBLE_SIZE
+    cx, cy, r = 85, 116, 72
+
+    def f():
+        d = Drawing(w, h)
+        body = Shape(f"M{cx - 12},{cy - r + 4} L{cx},{8} L{cx + 12},{cy - r + 4} "
+                     f"A{r},{r} 0 1,1 {cx - 12},{cy - r + 4} Z")
+        d.shadow(body, dy=5, std=3)
+        d.shape(body, "cream", sw=5, highlight=False)
+        disc = circle(cx, cy, r - 12)
+        d.fill(disc, d.radial([(0, "#FFFFFF", 1), (1, light("sky"), 1)]))
+        with d.group(clip=d.clip(disc)):
+            content(d, cx, cy)
+        d.outline(disc, sw=3.5, color=base("sky"))
+        d.add(f'<ellipse cx="{cx - 38}" cy="{cy - 40}" rx="14" ry="7" fill="#FFFFFF" opacity="0.8" '
+              f'transform="rotate(-40 {cx - 38} {cy - 40})"/>')
+        return d
+
+    return f
+
+
 # ---------------------------------------------------------------- generator protocol
 
 

@@ -36,29 +36,6 @@ Color4B thumbPixel(int x, int y) {
     return x < 20 ? Color4B{230, 120, 20, 255} : Color4B{0, 0, 0, 255};
 }
 
-// Writes a PNG of w x h whose pixel at (x, y), y from the top, is fn(x, y).
-void writePicture(const std::string& path, int w, int h, const std::function<Color4B(int, int)>& fn) {
-    eng::Image img;
-    img.width = w;
-    img.height = h;
-    img.rgba.resize(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Color4B c = fn(x, y);
-            uint8_t* px = &img.rgba[(static_cast<size_t>(y) * w + x) * 4];
-            px[0] = c.r;
-            px[1] = c.g;
-            px[2] = c.b;
-            px[3] = c.a;
-        }
-    const std::vector<uint8_t> png = img.encodePng();
-    ASSERT_FALSE(png.empty());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
-}
-
 // Points in the thumb's own space with the answer they must give.
 struct Probe {
     Vec2 p;
@@ -82,11 +59,12 @@ class HitDetectHelperTest : public ::testing::Test {
         std::vector<std::string> paths = savedPaths;
         paths.insert(paths.begin(), dir);
         eng::FileUtils::instance().setSearchPaths(paths);
-        writePicture(dir + "hit_thumb.png", kW, kH, [](int x, int y) { return thumbPixel(x, kH - 1 - y); });
+        eng::test::writePng(dir + "hit_thumb.png", kW, kH,
+                            [](int x, int y) { return thumbPixel(x, kH - 1 - y); });
         // An atlas holding the thumb twice: as it is at (3, 5), and turned 90 degrees clockwise
         // at (50, 2) (30 wide, 40 high); a 2-pixel transparent gutter around each, as atlas
         // packers leave, and opaque noise everywhere else.
-        writePicture(dir + "hit_atlas.png", 96, 48, [](int x, int y) {
+        eng::test::writePng(dir + "hit_atlas.png", 96, 48, [](int x, int y) {
             const auto within = [&](int x0, int y0, int w, int h, int pad) {
                 return x >= x0 - pad && x < x0 + w + pad && y >= y0 - pad && y < y0 + h + pad;
             };

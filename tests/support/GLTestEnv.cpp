@@ -73,7 +73,7 @@ std::string makeTempDir(const std::string& tag) {
     return p ? std::string(p) + "/" : std::string("/tmp/");
 }
 
-std::string writePng(const std::string& path, int w, int h, Color4B (*fn)(int x, int y)) {
+std::string writePng(const std::string& path, int w, int h, const std::function<Color4B(int x, int y)>& fn) {
     Image img;
     img.width = w;
     img.height = h;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,6 @@ Color4B pixelAt(const std::vector<uint8_t>& frame, int x, int y);
 /// A fresh temporary folder (removed at process end is not promised).
 std::string makeTempDir(const std::string& tag);
 /// Writes a PNG of w x h pixels filled by fn(x, y) (y from the top) and returns its path.
-std::string writePng(const std::string& path, int w, int h, Color4B (*fn)(int x, int y));
+std::string writePng(const std::string& path, int w, int h, const std::function<Color4B(int x, int y)>& fn);
 
 }  // namespace eng::test

@@ -539,31 +539,7 @@ def pic_plaque():
 # ================================================================ hints
 
 
-HB_W, HB_H = 170, 200
-HB_C = (85, 116)
-HB_R = 72
-
-
-def bubble(content):
-    """A hint bubble hanging from its pointer at the top (anchor (0.5, 0.95))."""
-
-    def f():
-        d = Drawing(HB_W, HB_H)
-        cx, cy = HB_C
-        body = S("M%s,%s L%s,%s L%s,%s A%s,%s 0 1,1 %s,%s Z"
-                 % (cx - 12, cy - HB_R + 4, cx, 8, cx + 12, cy - HB_R + 4, HB_R, HB_R, cx - 12, cy - HB_R + 4))
-        d.shadow(body, dy=5, std=3)
-        d.shape(body, "cream", sw=5, highlight=False)
-        disc = svgkit.circle(cx, cy, HB_R - 12)
-        d.fill(disc, d.radial([(0, "#FFFFFF", 1), (1, light("sky"), 1)]))
-        with d.group(clip=d.clip(disc)):
-            content(d, cx, cy)
-        d.outline(disc, sw=3.5, color=base("sky"))
-        d.add('<ellipse cx="%s" cy="%s" rx="14" ry="7" fill="#FFFFFF" opacity="0.8" transform="rotate(-40 %s %s)"/>'
-              % (cx - 38, cy - 40, cx - 38, cy - 40))
-        return d
-
-    return f
+bubble = svgkit.hint_bubble
 
 
 def h_blood(d, cx, cy):

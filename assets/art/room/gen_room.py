@@ -384,30 +384,7 @@ def pic_light_glow():
 
 # ================================================================ hint bubbles
 
-HB_W, HB_H = 170, 200
-HB_C = (85, 116)
-HB_R = 72
-
-
-def bubble(content):
-    def f():
-        d = Drawing(HB_W, HB_H)
-        cx, cy = HB_C
-        body = S(
-            f"M{cx - 12},{cy - HB_R + 4} L{cx},{8} L{cx + 12},{cy - HB_R + 4} "
-            f"A{HB_R},{HB_R} 0 1,1 {cx - 12},{cy - HB_R + 4} Z"
-        )
-        d.shadow(body, dy=5, std=3)
-        d.shape(body, "cream", sw=5, highlight=False)
-        disc = svgkit.circle(cx, cy, HB_R - 12)
-        d.fill(disc, d.radial([(0, "#FFFFFF", 1), (1, light("sky"), 1)]))
-        with d.group(clip=d.clip(disc)):
-            content(d, cx, cy)
-        d.outline(disc, sw=3.5, color=base("sky"))
-        d.add(f'<ellipse cx="{cx - 38}" cy="{cy - 40}" rx="14" ry="7" fill="#FFFFFF" opacity="0.8" transform="rotate(-40 {cx - 38} {cy - 40})"/>')
-        return d
-
-    return f
+bubble = svgkit.hint_bubble
 
 
 def hint_tooth(d, cx, cy, s=1.0):

@@ -1,43 +1,15 @@
 // No heap allocation per frame in steady state: updating ten running systems and queueing
-// their quads must not touch the heap once the buffers have grown. The global operator new of
-// this test binary counts every allocation.
+// their quads must not touch the heap once the buffers have grown. The binary links the
+// benchmarks' counting operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocCounter.h"
 #include "GLTestEnv.h"
 #include "eng/base/FileUtils.h"
 #include "eng/nodes/Layer.h"
 #include "eng/particles/ParticleSystem.h"
 #include "eng/platform/Director.h"
 #include "eng/renderer/Renderer.h"
-
-namespace {
-std::atomic<size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return ::operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 TEST(ParticleAllocation, SteadyFramesAllocateNothing) {
     eng::test::ensureGL();
@@ -58,9 +30,9 @@ TEST(ParticleAllocation, SteadyFramesAllocateNothing) {
         renderer.clear();
     };
     for (int i = 0; i < 120; ++i) frame();  // two seconds: full of particles, buffers grown
-    const size_t before = g_allocations.load();
+    const size_t before = bench::allocations();
     for (int i = 0; i < 120; ++i) frame();
-    EXPECT_EQ(g_allocations.load() - before, 0u);
+    EXPECT_EQ(bench::allocations() - before, 0u);
     // Ten a second living a second: about ten each (one more at the instant of a birth).
     const size_t live = static_cast<eng::ParticleSystem*>(root->getChildren()[0])->getParticleCount();
     EXPECT_GE(live, 10u);
