@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "GLTestEnv.h"
@@ -138,6 +139,27 @@ TEST(LevelScreen, RoomsAreNumberedFromTheDrawsRemainder) {
         {4, "PlayArea5"}, {5, "PlayArea6"}, {4294967295u, "PlayArea4"}, {4294967290u, "PlayArea5"},
     };
     for (const auto& [draw, room] : table) EXPECT_EQ(SceneDirectory::roomName(draw % 6u), room) << draw;
+}
+
+TEST(LevelScreen, RoomDrawIsUniform) {
+    // The room is one 32-bit draw modulo 6: over successive draws of one run, and over the first
+    // draw of many seeded runs, each room comes up about equally often (chi-square with 5
+    // degrees of freedom under 20.5, p < 0.001).
+    const auto chiSquare = [](const std::array<int, 6>& counts, int n) {
+        double chi = 0;
+        for (int c : counts) chi += (c - n / 6.0) * (c - n / 6.0) / (n / 6.0);
+        return chi;
+    };
+    constexpr int kDraws = 6000;
+    std::array<int, 6> successive{}, firstOfSeed{};
+    eng::Random::seed(7);
+    for (int i = 0; i < kDraws; ++i) ++successive[eng::Random::next32() % 6u];
+    for (uint32_t seed = 1; seed <= kDraws; ++seed) {
+        eng::Random::seed(seed);
+        ++firstOfSeed[eng::Random::next32() % 6u];
+    }
+    EXPECT_LT(chiSquare(successive, kDraws), 20.5);
+    EXPECT_LT(chiSquare(firstOfSeed, kDraws), 20.5);
 }
 
 TEST(LevelScreen, GotoPlayOpensTheRoomOfOneDrawModuloSix) {

@@ -72,6 +72,30 @@ TEST(SettingsPanel, GearUnfoldsTheRowIgnoresASecondTapWhileJumpingAndFoldsItBack
     }
 }
 
+TEST(SettingsPanel, ItemsLandExactlyOnTheGearAfterManyFolds) {
+    // Ten gear taps 1.5 s apart (five unfolds and five folds), each followed by a tap in the
+    // middle of the jump that must be ignored: no drift may build up over the cycles.
+    std::string script;
+    for (int i = 0; i < 10; ++i) {
+        const double t = 0.6 + 1.5 * i;
+        script +=
+            std::to_string(t) + " tap " + kGear + "\n" + std::to_string(t + 0.25) + " tap " + kGear + "\n";
+        if (i == 8) script += std::to_string(t + 1.45) + " dump open.json\n";
+    }
+    GameRun run = runPanel(script + "16 dump folded.json\n16.1 quit\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const float gearX = -335;
+    const std::map<int, float> offset = {{1002, 100}, {1003, 192}, {1005, 288}, {1004, 380}, {1006, 436}};
+    for (const auto& [tag, s] : items(run.dump("open.json")))
+        if (tag != 1001) {
+            EXPECT_FLOAT_EQ(s[0].get<float>(), gearX + offset.at(tag)) << tag;
+        }
+    for (const auto& [tag, s] : items(run.dump("folded.json"))) {
+        EXPECT_FLOAT_EQ(s[0].get<float>(), gearX) << tag;
+        EXPECT_EQ(s[2].get<bool>(), tag == 1001) << tag;
+    }
+}
+
 TEST(SettingsPanel, FoldedItemsIgnoreTapsAndSoundTogglesOnceForTwoQuickTaps) {
     GameRun run = runPanel(std::string("0.5 tap ") + kSound + "\n0.6 tap " + kGear + "\n2 tap " + kSound +
                            "\n2.2 tap " + kSound + "\n3 dump muted.json\n3.1 quit");
