@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin sox libsox-fmt-mp3 espeak-ng lame python3
   default-jdk-headless
-  xvfb
+  xvfb xfonts-base xfonts-75dpi
 )
 
 missing=()

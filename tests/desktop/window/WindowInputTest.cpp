@@ -4,6 +4,7 @@
 // centre of the game's centred window, so the click lands there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -84,6 +85,17 @@ Window findNamed(Display* d, Window w, const char* name) {
     for (unsigned i = 0; i < count && !found; ++i) found = findNamed(d, kids[i], name);
     if (kids) XFree(kids);
     return found;
+}
+
+// The top-level windows (children of the root).
+std::vector<Window> topLevel(Display* d) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned count = 0;
+    std::vector<Window> out;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count)) return out;
+    out.assign(kids, kids + count);
+    if (kids) XFree(kids);
+    return out;
 }
 
 void pause(int ms) {
@@ -226,6 +238,65 @@ TEST(WindowInput, AClickIsATouchEscapeIsTheBackKeyAndF11GoesFullScreen) {
         EXPECT_EQ(pngSize(dir + "/full.png"), (std::pair<uint32_t, uint32_t>(1280, 1024)))
             << "F11 did not go full screen";
     }
+    XCloseDisplay(d);
+    std::filesystem::remove_all(dir);
+}
+
+// The exit dialog a back key on the title screen asks for, shown by the desktop host as a real
+// dialog window: Escape in it answers no and the game plays on, Return answers yes and the game
+// ends cleanly, long before its script would end it.
+TEST(WindowInput, ExitDialogNoPlaysOnAndYesEndsTheGame) {
+    tc::test::XServer x;
+    if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
+    Display* d = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(d, nullptr);
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("tc-exit-dialog-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    { std::ofstream(dir + "/script.txt") << "120 quit\n"; }
+    const std::string log = dir + "/events.jsonl";
+    const auto launched = std::chrono::steady_clock::now();
+    const pid_t game =
+        tc::test::startWindowed(x.display(), dir, {"--size", "600x800", "--start", "MainScreen"});
+    ASSERT_GT(game, 0);
+    Window w = 0;
+    for (int i = 0; i < 200 && !w; ++i, pause(50)) w = findNamed(d, DefaultRootWindow(d), "Tooth Clinic");
+    ASSERT_NE(w, 0u) << "no window titled with the game's name";
+    ASSERT_TRUE(waitForLog(log, [](const std::vector<json>& ev) {
+        return countScene(ev, "MainScreen") == 1;
+    })) << bytesOf(dir + "/stderr.txt");
+    pause(500);
+
+    // The dialog: a new top-level window, once the back key has asked the host.
+    const auto openDialog = [&](int asked) -> Window {
+        const std::vector<Window> before = topLevel(d);
+        pressKey(d, w, XK_Escape);
+        const bool hostAsked = waitForLog(log, [&](const std::vector<json>& ev) {
+            int n = 0;
+            for (const json& e : ev) n += e.value("method", "") == "showExitDialog";
+            return n == asked;
+        });
+        EXPECT_TRUE(hostAsked) << "the back key did not ask for the exit dialog";
+        for (int i = 0; i < 200; ++i, pause(50))
+            for (const Window c : topLevel(d))
+                if (std::find(before.begin(), before.end(), c) == before.end()) return c;
+        return 0;
+    };
+    const Window first = openDialog(1);
+    ASSERT_NE(first, 0u) << "no dialog window: " << bytesOf(dir + "/stderr.txt");
+    pause(300);
+    pressKey(d, first, XK_Escape);
+    pause(1000);
+    EXPECT_EQ(::waitpid(game, nullptr, WNOHANG), 0) << "'no' ended the game";
+
+    const Window second = openDialog(2);
+    ASSERT_NE(second, 0u) << "no dialog window the second time";
+    pause(300);
+    pressKey(d, second, XK_Return);
+    EXPECT_EQ(tc::test::waitForGame(game, 30), 0) << "'yes' did not end the game cleanly";
+    EXPECT_LT(std::chrono::steady_clock::now() - launched, std::chrono::seconds(60))
+        << "the game ran on to its script's end";
     XCloseDisplay(d);
     std::filesystem::remove_all(dir);
 }
