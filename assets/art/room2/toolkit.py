@@ -86,13 +86,15 @@ def holder(d, front=True):
              color="#FFFFFF", opacity=0.9)
 
 
-def thumb(tool, draw, k, rot=0.0, cy=97, empty=False):
+def thumb(tool, draw, k, rot=0.0, cy=97, empty=False, centre=None):
     """A tray thumb: the held drawing draw(d, frame) of a tool row, scaled by k and turned by rot
-    degrees round its middle, centred at (52, cy) of the canvas, in its holder. empty: the holder
+    degrees round its middle (or round centre, a point of the drawing in SVG coordinates), put
+    at (52, cy) of the canvas, in its holder. empty: the holder
     alone, with a dark hollow where the tool stood (the thumb that stays on the tray)."""
 
     def f():
         w, h = tool["size"]
+        mx, my = centre if centre else (w / 2, h / 2)
         d = Drawing(THUMB_W, THUMB_H)
         cx = THUMB_W / 2
         holder(d, front=False)
@@ -103,7 +105,7 @@ def thumb(tool, draw, k, rot=0.0, cy=97, empty=False):
             d.fill(svgkit.sparkle(cx - 22, THUMB_H - 78, 8), "yellow")
             d.outline(svgkit.sparkle(cx - 22, THUMB_H - 78, 8), sw=2)
         else:
-            tr = f"translate({num(cx)},{num(cy)}) rotate({num(rot)}) scale({num(k)}) translate({num(-w / 2)},{num(-h / 2)})"
+            tr = f"translate({num(cx)},{num(cy)}) rotate({num(rot)}) scale({num(k)}) translate({num(-mx)},{num(-my)})"
             halo = halo_filter(d, 6 / k)
             with d.group(transform=tr):
                 with d.group(filt=halo):

@@ -81,7 +81,7 @@ def pic_tartar(i):
 
 PICTURES = {
     "Scree4_Tool1": pic_held,
-    "Scree4_Thumb_Tool1_1": K.thumb(TOOLS["Scree4_Tool1"], draw_scrubber, 0.8, rot=150, cy=76),
+    "Scree4_Thumb_Tool1_1": K.thumb(TOOLS["Scree4_Tool1"], draw_scrubber, 0.8, rot=150, cy=96, centre=(100, 80)),
     "Scree4_Thumb_Tool1_2": K.thumb(TOOLS["Scree4_Tool1"], draw_scrubber, 0.72, empty=True),
     "Screen4_Dust3": pic_big_stain,
 }
