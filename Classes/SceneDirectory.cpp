@@ -5,6 +5,7 @@
 #include "MainScreen.h"
 #include "PlayArea.h"
 #include "PlayArea2.h"
+#include "PlayArea4.h"
 #include "SplashScreen.h"
 #include "Teeth_Color.h"
 #include "eng/base/Log.h"
@@ -20,8 +21,8 @@ struct Entry {
 const Entry kScenes[] = {
     {"SplashScreen", &SplashScreen::scene}, {"MainScreen", &MainScreen::scene},
     {"LevelScreen", &LevelScreen::scene},   {"PlayArea", &PlayArea::scene},
-    {"PlayArea2", &PlayArea2::scene},       {"Find_View", &Find_View::scene},
-    {"Teeth_Color", &Teeth_Color::scene},
+    {"PlayArea2", &PlayArea2::scene},       {"PlayArea4", &PlayArea4::scene},
+    {"Find_View", &Find_View::scene},       {"Teeth_Color", &Teeth_Color::scene},
 };
 
 }  // namespace
