@@ -38,23 +38,23 @@ const Vec2 kGapRing[PlayArea6::kGapRings] = {
     {358.54f, 451.3f}, {394.98f, -531.17f}, {516.28f, 476.26f}, {382.5f, 535.0f},
 };
 
-// The tooth that fills each gap (1..7; gap 6 has none), the design pattern it takes, and the
-// small nudge a patterned tooth gets so that it sits on its neighbours.
+// The tooth that fills each gap (1..7; gap 6 has none), the pictures of its designs (%d is the
+// design, 1..8) and the small nudge a patterned tooth gets so that it sits on its neighbours.
 struct GapRow {
     bool upper;
-    int tooth;    // index in upperTeeth / lowerTeeth; 0 = no gap here
-    int pattern;  // %d of "UP_Teeth<design - 1>_Patten_%d.png"
+    int tooth;  // index in upperTeeth / lowerTeeth; 0 = no gap here
+    const char* designs;
     Vec2 nudge;
 };
 const GapRow kGaps[8] = {
     {},
-    {true, 4, 1, {-1.0f, 2.5f}},
-    {true, 6, 2, {}},
-    {true, 8, 3, {-2.5f, 2.5f}},
-    {false, 3, 4, {}},
-    {false, 4, 5, {}},
-    {false, 0, 0, {}},
-    {false, 7, 6, {}},
+    {true, 4, "UP_Teeth%d_Patten_1.png", {-1.0f, 2.5f}},
+    {true, 6, "UP_Teeth%d_Patten_2.png", {}},
+    {true, 8, "UP_Teeth%d_Patten_3.png", {-2.5f, 2.5f}},
+    {false, 3, "UP_Teeth%d_Patten_4.png", {}},
+    {false, 4, "UP_Teeth%d_Patten_5.png", {}},
+    {false, 0, nullptr, {}},
+    {false, 7, "UP_Teeth%d_Patten_6.png", {}},
 };
 
 // The picker's nine thumbs: columns at x 206, 391, 576, rows from the top at y 652, 522, 392.
@@ -443,7 +443,7 @@ void PlayArea6::fillGap(int gap, int design) {
     tooth->setScale(DesignScaleX(), DesignScaleY());
     if (design == 1) return;  // the plain tooth: its own picture
     char name[64];
-    std::snprintf(name, sizeof name, "UP_Teeth%d_Patten_%d.png", design - 1, row.pattern);
+    std::snprintf(name, sizeof name, row.designs, design - 1);
     tooth->setTexture(name);
     tooth->setPosition(tooth->getPosition() + row.nudge);
 }
