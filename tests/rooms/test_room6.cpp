@@ -305,15 +305,27 @@ TEST(Room6, EachGripTakesOneBitTheThirdSetsTheMarkAndTheThirdPullOpensTheGaps) {
     RoomScript s(table(), kNormal);
     s.lampOn();
     pull(grip(s, 1));
-    // The second bit is gripped turned 13 degrees, the lower one upside down from above.
+    // The second bit is gripped turned 13 degrees, the lower one upside down from above. The
+    // puller that pulled the first one comes back open.
     const Vec2 f2 = s.fingerFor(2, s.piece(2));
-    s.pick(2).move(f2).dump("grip2.json").move(s.fingerFor(2, s.piece(3))).up(f2).wait(0.1);
+    s.pick(2)
+        .wait(0.1)
+        .dump("repick.json")
+        .move(f2)
+        .dump("grip2.json")
+        .move(s.fingerFor(2, s.piece(3)))
+        .up(f2)
+        .wait(0.1);
     pull(s);
     s.pick(2).move(s.fingerFor(2, s.piece(3))).dump("grip3.json").up(s.fingerFor(2, s.piece(3))).wait(0.1);
     pull(s).dump("open.json");
     const GameRun run = s.run("PlayArea6");
     ASSERT_RAN(run);
 
+    const Room repick(run.dump("repick.json"));
+    ASSERT_TRUE(repick.ok());
+    EXPECT_EQ(image(repick.puller()), "Scree6_Tool1_2.png");
+    EXPECT_FLOAT_EQ(num(repick.puller(), "rotation"), 0.0f);
     const Room g2(run.dump("grip2.json"));
     ASSERT_TRUE(g2.ok());
     EXPECT_FLOAT_EQ(num(g2.puller(), "x"), 488.34f);
@@ -506,6 +518,28 @@ TEST(Room6, TheBackKeyLeavesWhileATiltIsAwaitedAndWhileThePickerIsOpen) {
     }
 }
 
+TEST(Room6, TheNextButtonWorksWhileATiltIsAwaitedAndTheTiltStillPulls) {
+    RoomScript s(table(), kNormal);
+    s.lampOn();
+    grip(s, 3).tap({720.0f, 970.0f}).wait(0.5).dump("finishing.json");
+    pull(s).dump("pulled.json");
+    const Vec2 toothbrush{60.0f, 250.0f};
+    const Vec2 mouth = Vec2{377.01f, 545.0f} - Vec2{200.0f, -150.0f};
+    s.down(toothbrush).slide(toothbrush, mouth, 0.5).wait(0.5);
+    const GameRun run = s.run("PlayArea6");
+    ASSERT_RAN(run);
+    const Room f(run.dump("finishing.json"));
+    ASSERT_TRUE(f.ok());
+    EXPECT_FLOAT_EQ(num(f.next(), "scaleX"), 0.0f);
+    EXPECT_FLOAT_EQ(num(f.child("Latst_Tool.png"), "x"), 85.57f);
+    EXPECT_TRUE(visible(f.phoneHint()));
+    const Room p(run.dump("pulled.json"));
+    EXPECT_FALSE(visible(p.dirt(3)));
+    EXPECT_FALSE(visible(p.phoneHint()));
+    EXPECT_FALSE(visible(p.puller()));
+    EXPECT_EQ(run.scenes().back(), "Find_View");
+}
+
 // The whole room by script: the lamp, three grips and pulls, six gaps each filled with another
 // design, the brace, the completion, the toothbrush and the germ hunt; screenshots on the way.
 void playRoom6(const RoomLayout& layout, bool water) {
@@ -557,6 +591,10 @@ void playRoom6(const RoomLayout& layout, bool water) {
     ASSERT_TRUE(pulled.ok());
     for (int i = 1; i <= 3; ++i) EXPECT_FALSE(visible(pulled.dirt(i))) << i;
     EXPECT_EQ(tag(pulled.mark(2)), 1);
+    // The puller flew back to its thumb where it is seen (the tray is lower in the tall layout).
+    const Vec2 home = table().tool[1].thumbPos + Vec2{0.0f, layout.tall() ? -170.0f : 0.0f};
+    EXPECT_FLOAT_EQ(num(pulled.puller(), "x"), home.x);
+    EXPECT_FLOAT_EQ(num(pulled.puller(), "y"), home.y);
 
     const Room filled(run.dump("filled.json"));
     for (int g = 0; g < 6; ++g) {
