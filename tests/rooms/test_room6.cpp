@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "PlayArea6.h"
@@ -538,6 +539,30 @@ TEST(Room6, TheNextButtonWorksWhileATiltIsAwaitedAndTheTiltStillPulls) {
     EXPECT_FALSE(visible(p.phoneHint()));
     EXPECT_FALSE(visible(p.puller()));
     EXPECT_EQ(run.scenes().back(), "Find_View");
+}
+
+TEST(Room6, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
+    // An empty asset folder: every picture, particle file, skeleton and sound is missing.
+    const std::string empty = ::testing::TempDir() + "room6-no-assets";
+    std::filesystem::create_directories(empty);
+    RoomScript s(table(), kNormal);
+    s.lampOn().down({169.37f, 280.0f}).slide({169.37f, 280.0f}, s.fingerFor(2, s.piece(1)), 0.3);
+    s.up(s.fingerFor(2, s.piece(1))).tilt(0.0, 1.0, 0.0).wait(1.3);
+    s.down({380.0f, 280.0f}).slide({380.0f, 280.0f}, s.fingerFor(3, PlayArea6::gapRingPos(2)), 0.3).wait(0.5);
+    s.tap(designThumb(3)).wait(0.5).tap({720.0f, 970.0f}).wait(0.5).dump("room.json").back().wait(0.2);
+    tc::test::RunOptions options;
+    options.start = "PlayArea6";
+    options.extra = {"--assets", empty};
+    const GameRun run = tc::test::runGame(s.text(), options);
+    ASSERT_RAN(run);
+    const Room room(run.dump("room.json"));
+    ASSERT_TRUE(room.ok());
+    EXPECT_EQ(run.scenes().back(), "LevelScreen");
+    const std::string needle = "Scree6_Dust1.png";
+    size_t count = 0;
+    for (size_t at = run.errors.find(needle); at != std::string::npos; at = run.errors.find(needle, at + 1))
+        ++count;
+    EXPECT_LE(count, 1u) << run.errors;
 }
 
 // The whole room by script: the lamp, three grips and pulls, six gaps each filled with another
