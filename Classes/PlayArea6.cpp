@@ -128,7 +128,9 @@ const RoomTable kRoom{
     .dirtPattern = "Scree6_Dust%d.png",
     .dirtPos = kDirt,
     .mouthRingPos = {380.01f, 565.4f},
-    .flowAnimationY = 1228.53f,
+    // The hose's bubbles stay in the vacuum's clear tube, where its picture has it (lower, they
+    // would float in the air beside the hose).
+    .flowAnimationY = 1800.0f,
     .dirtRingZ = 1,
 };
 

@@ -229,6 +229,31 @@ TEST_F(RoomSixArt, TheBraceLinesUpWithItsRingAndLiesOnTheTeeth) {
     EXPECT_GE(over, painted * 7 / 10) << over << " of " << painted << " pixels on a tooth";
 }
 
+// The vacuum's flow frames, centred at (3.56, flowAnimationY) of the vacuum's picture, draw
+// their bubbles over its clear tube, not in the air beside the hose.
+TEST_F(RoomSixArt, FlowBubblesRunInsideTheVacuumTube) {
+    const RoomTool& vacuum = room.tool[room.tools - 1];
+    Picture v;
+    ASSERT_TRUE(v.load(vacuum.heldImage));
+    for (int k = 1; k <= 3; ++k) {
+        char name[64];
+        std::snprintf(name, sizeof name, "LastFlow_Animation%d.png", k);
+        SCOPED_TRACE(name);
+        Picture f;
+        ASSERT_TRUE(f.load(name));
+        const float x0 = 3.56f - f.w() / 2, y0 = room.flowAnimationY - f.h() / 2;
+        int bubble = 0, over = 0;
+        for (float y = 0.5f; y < f.h(); y += 1.0f)
+            for (float x = 0.5f; x < f.w(); x += 1.0f)
+                if (f.painted(x, y)) {
+                    ++bubble;
+                    over += v.painted(x0 + x, y0 + y);
+                }
+        EXPECT_GT(bubble, 200);
+        EXPECT_GE(over, bubble * 95 / 100);
+    }
+}
+
 // The picker's nine thumbs fit its cells (185 apart across, 130 down) and are big enough for a
 // small finger; the thumbs on the tray carry their done marks on painted pixels.
 TEST_F(RoomSixArt, PickerThumbsFitTheirCellsAndMarksSitOnTheTrayThumbs) {
