@@ -327,6 +327,12 @@ TEST(Room6, EachGripTakesOneBitTheThirdSetsTheMarkAndTheThirdPullOpensTheGaps) {
     ASSERT_TRUE(repick.ok());
     EXPECT_EQ(image(repick.puller()), "Scree6_Tool1_2.png");
     EXPECT_FLOAT_EQ(num(repick.puller(), "rotation"), 0.0f);
+    // Its hint rings are those of the bits still in the teeth.
+    EXPECT_FALSE(visible(repick.ring(s.piece(1))));
+    EXPECT_TRUE(visible(repick.ring(s.piece(2))));
+    EXPECT_TRUE(visible(repick.ring(s.piece(3))));
+    EXPECT_EQ(repick.visibleRings(), 2);
+    EXPECT_FLOAT_EQ(num(repick.child("Hint_thumb_21.png"), "scaleY"), 1.0f);
     const Room g2(run.dump("grip2.json"));
     ASSERT_TRUE(g2.ok());
     EXPECT_FLOAT_EQ(num(g2.puller(), "x"), 488.34f);
@@ -620,6 +626,8 @@ void playRoom6(const RoomLayout& layout, bool water) {
     const Vec2 home = table().tool[1].thumbPos + Vec2{0.0f, layout.tall() ? -170.0f : 0.0f};
     EXPECT_FLOAT_EQ(num(pulled.puller(), "x"), home.x);
     EXPECT_FLOAT_EQ(num(pulled.puller(), "y"), home.y);
+    // The picker's dim background covers the stretched background of the tall layout too.
+    EXPECT_FLOAT_EQ(num(pulled.dim(), "scaleY"), layout.tall() ? 1.35f : 1.0f);
 
     const Room filled(run.dump("filled.json"));
     for (int g = 0; g < 6; ++g) {
