@@ -379,7 +379,7 @@ PICTURES = {
     "Scree6_Tool1_2": pic_puller(False),
     "Scree6_Thumb_Tool1": pic_puller_thumb,
     "Scree6_Tool2": lambda: _tool2(),
-    "Scree6_Thumb_Tool2": lambda: holder_thumb(draw_design_tool, TOOLS["Scree6_Tool2"]["size"], 0.6, cy=88),
+    "Scree6_Thumb_Tool2": lambda: holder_thumb(draw_design_tool, TOOLS["Scree6_Tool2"]["size"], 0.55, cy=94),
     "Scree6_Tool3": pic_brace,
     "Scree6_Thumb_Tool3": pic_brace_thumb(True),
     "Scree6_Thumb_Tool3_1": pic_brace_thumb(False),
