@@ -240,7 +240,8 @@ TEST(Room6, AGripLocksTheTrayUntilATiltAboveTheThresholdPullsTheBitOut) {
     s.move(f + Vec2{80.0f, -40.0f}).up(f + Vec2{80.0f, -40.0f}).wait(0.5).dump("released.json");
     const double locked = s.now();
     s.pick(3).wait(0.1).up(s.thumb(3)).pick(1).wait(0.1).up(s.thumb(1)).wait(0.2);
-    s.tilt(0.0, 0.42, 0.0).wait(0.2).dump("weak_tilt.json");
+    // Only y decides: strong x and z with a weak y do nothing.
+    s.tilt(0.0, 0.42, 0.0).tilt(3.0, 0.0, 3.0).tilt(-3.0, -1.0, -3.0).wait(0.2).dump("weak_tilt.json");
     const double tilted = s.now();
     s.tilt(0.0, 0.43, 0.0).wait(0.1).dump("pulling.json").wait(1.3).dump("pulled.json");
     s.tilt(0.0, 1.0, 0.0).wait(1.0).dump("tilt_after.json");
@@ -610,6 +611,10 @@ void playRoom6(const RoomLayout& layout, bool water) {
     s.pick(4).slide(s.thumb(4), brace - Vec2{0.0f, 100.0f}, 0.3).screenshot(tag6 + "9_brace.png");
     s.slide(brace - Vec2{0.0f, 100.0f}, brace, 0.2).up(brace).wait(0.4);
     s.dump("complete.json").screenshot(tag6 + "10_complete.png");
+    // The brace is spent: its faded case cannot be picked again.
+    const double spent = s.now();
+    s.pick(4).wait(0.2).dump("spent.json").up(s.thumb(4)).wait(0.1);
+    const double spentEnd = s.now();
     s.tap({710.0f, 960.0f + layout.iphonePos()}).wait(0.6).screenshot(tag6 + "11_finishing.png");
     const Vec2 toothbrush{60.0f, 250.0f};
     const Vec2 mouth = Vec2{377.01f, 545.0f} - Vec2{200.0f, -150.0f};
@@ -657,6 +662,9 @@ void playRoom6(const RoomLayout& layout, bool water) {
     EXPECT_EQ(done.particles("view_complet.plist"), 1);
     EXPECT_EQ(done.particles("Clean.plist"), 1);
     EXPECT_EQ(tc::test::countEffect(run, "object_tap_sparkle.mp3"), 1);
+    const Room spentRoom(run.dump("spent.json"));
+    EXPECT_FALSE(visible(spentRoom.heldBrace()));
+    EXPECT_TRUE(effectsBetween(run, spent, spentEnd).empty());
     const std::vector<std::string> scenes = run.scenes();
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.back(), "Find_View");
