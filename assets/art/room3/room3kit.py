@@ -96,10 +96,10 @@ def pic_phone():
     free."""
     W, H = 200, 150
     d = Drawing(W, H)
-    cx, cy = 96, 76
+    cx, cy = 96, 68
     with d.group(opacity=0.35):
-        phone_body(d, cx + 34, cy + 2, 76, 122, 26)
-    phone_body(d, cx - 4, cy, 76, 122, -12)
+        phone_body(d, cx + 32, cy + 2, 70, 112, 26)
+    phone_body(d, cx - 4, cy, 70, 112, -12)
     # motion lines at the phone's top edge
     for k, (x, y) in enumerate(((44, 24), (34, 42), (28, 62))):
         d.stroke(f"M{x},{y} l-12,{-5 + 3 * k}", sw=4.5, color=base("yellow"))
