@@ -40,6 +40,7 @@ const Family kFamilies[] = {
     {"Dumy_Char_Up_teeth%d.png", 1, 9},
     {"Dumy_Char_Down_teeth%d.png", 1, 8},
     {"Screen1_Dust%d.png", 1, 9},
+    {"Screen3_Dust%d.png", 1, 9},
     {"Level_Thumb%d.png", 1, 4},
     {"Character_%d.json", 1, 4},
     {"Character_%d.atlas", 1, 4},
@@ -60,7 +61,11 @@ const Family kFamilies[] = {
 const std::set<std::string> kWrittenByTheGame = {"Image_Save.png"};
 
 // Assets still being drawn by the helpers who own them (remove a line when its art lands).
-const std::set<std::string> kStillBeingDrawn = {};
+const std::set<std::string> kStillBeingDrawn = {
+    // room 3's foam tool and puller, drawn with rooms 2 and 4 and with room 6
+    "Scree2_Thumb_Tool3.png", "Scree2_Tool3.png",   "Scree6_Thumb_Tool1.png",
+    "Scree6_Tool1_1.png",     "Scree6_Tool1_2.png",
+};
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
