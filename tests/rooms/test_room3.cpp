@@ -547,6 +547,45 @@ TEST(Room3, ThePatientReactsToAContactOncePerVisitButToEveryPick) {
     EXPECT_EQ(countEffect(run, "Tool12.mp3"), 2);
 }
 
+TEST(Room3, CompletesWithoutTheShowerAndTheVacuum) {
+    REQUIRE_THUMBS(2, 3, 4, 5, 6);
+    RoomScript s(kTable, kNormal);
+    auto wear = [&](int n, std::initializer_list<int> pieces) {
+        s.pick(n);
+        for (int i : pieces) s.move(s.fingerFor(n, s.piece(i))).moves(s.fingerFor(n, s.piece(i)), 225);
+        s.up(s.fingerFor(n, s.piece(*(pieces.end() - 1)))).wait(1.0);
+    };
+    s.lampOn();
+    wear(2, {1});
+    s.pick(3)
+        .move(s.fingerFor(3, s.piece(2)))
+        .move(s.fingerFor(3, s.piece(3)))
+        .up(s.fingerFor(3, s.piece(3)));
+    s.wait(1.0);
+    wear(4, {5, 6, 7, 8});
+    s.dump("four.json");
+    wear(6, {9});
+    s.dump("five.json");
+    s.pick(5).move(gripFinger(s)).up(gripFinger(s)).wait(0.2).tilt(0.0, 0.5, 0.8).wait(0.1).dump("six.json");
+    s.wait(1.0).dump("later.json");
+    const GameRun run = s.run("PlayArea3");
+    ASSERT_RAN(run);
+    const Room four(run.dump("four.json"));
+    ASSERT_TRUE(four.ok());
+    for (int n = 2; n <= 4; ++n) EXPECT_EQ(tag(four.mark(n)), 1) << n;
+    const Room five(run.dump("five.json"));
+    EXPECT_EQ(tag(five.mark(6)), 1);
+    EXPECT_EQ(actions(five.next()), 0);  // the pulled tooth is still to come
+    EXPECT_TRUE(five.particles("view_complet.plist").empty());
+    const Room six(run.dump("six.json"));
+    EXPECT_EQ(actions(six.next()), 1);
+    EXPECT_EQ(six.particles("view_complet.plist").size(), 1u);
+    // Announced once: the tool coming back later adds no second burst of stars.
+    EXPECT_EQ(Room(run.dump("later.json")).particles("view_complet.plist").size(), 1u);
+    EXPECT_EQ(countEffect(run, "Sfxlab_shower.mp3"), 0);
+    EXPECT_EQ(countEffect(run, "vakuumCleaner.mp3"), 0);
+}
+
 TEST(Room3, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
     const std::string empty = ::testing::TempDir() + "room3-no-assets";
     std::filesystem::create_directories(empty);
@@ -623,6 +662,11 @@ void playRoom3(const RoomLayout& layout) {
     EXPECT_NE(tag(before.mark(6)), 1);
     EXPECT_EQ(actions(before.next()), 0);
     EXPECT_TRUE(before.particles("view_complet.plist").empty());
+    // After the pull the puller flew to where its thumb is seen (the tray is lower when tall).
+    const Vec2 home = kTable.tool[4].thumbPos + Vec2{0.0f, layout.tall() ? -170.0f : 0.0f};
+    EXPECT_NEAR(num(before.held(5), "x"), home.x, 0.01);
+    EXPECT_NEAR(num(before.held(5), "y"), home.y, 0.01) << layout.size();
+    EXPECT_TRUE(visible(before.thumb(5)));
 
     const Room complete(run.dump("complete.json"));
     for (int i = 1; i <= 9; ++i) EXPECT_FALSE(visible(complete.dirt(i))) << i;
