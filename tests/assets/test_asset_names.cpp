@@ -61,11 +61,7 @@ const Family kFamilies[] = {
 const std::set<std::string> kWrittenByTheGame = {"Image_Save.png"};
 
 // Assets still being drawn by the helpers who own them (remove a line when its art lands).
-const std::set<std::string> kStillBeingDrawn = {
-    // room 3's foam tool and puller, drawn with rooms 2 and 4 and with room 6
-    "Scree2_Thumb_Tool3.png", "Scree2_Tool3.png",   "Scree6_Thumb_Tool1.png",
-    "Scree6_Tool1_1.png",     "Scree6_Tool1_2.png",
-};
+const std::set<std::string> kStillBeingDrawn = {};
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
