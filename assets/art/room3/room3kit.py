@@ -217,9 +217,10 @@ def loose_tooth(d, fr):
     t = M.UPPER[4]
     w, h = t.w, t.h
     hw, r = w / 2, h / 2 - 6
-    uv = [(r + 3, 0), (r, -hw * 0.9), (h * 0.15, -hw * 0.98), (-h / 2 + 9, -hw), (-h / 2 + 1, -hw * 0.62), (-h / 2 - 1.5, 0),
-          (-h / 2 + 3, hw * 0.3), (-h / 2 + 10, hw * 0.5), (-h / 2 + 12, hw), (h * 0.15, hw * 0.98), (r, hw * 0.9)]
-    uv = uv[1:] + uv[:1]
+    # the top follows the gum's scallop: highest in the middle, lower by the papillae
+    uv = [(r + 2, 0), (r - 2, -hw * 0.5), (h / 2 - 14, -hw * 0.92), (h * 0.15, -hw * 0.98), (-h / 2 + 9, -hw),
+          (-h / 2 + 1, -hw * 0.62), (-h / 2 - 1.5, 0), (-h / 2 + 3, hw * 0.3), (-h / 2 + 10, hw * 0.5), (-h / 2 + 12, hw),
+          (h * 0.15, hw * 0.98), (h / 2 - 14, hw * 0.92), (r - 2, hw * 0.5)]
     shp = S(smooth(fr.ps([t.at(u, v) for u, v in uv]), closed=True, tension=0.9))
     d.shadow(shp, dx=2, dy=3, std=2)
     d.shape(shp, LOOSE[0], sw=4.5, shade_color=LOOSE[1], highlight=False)
