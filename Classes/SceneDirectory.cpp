@@ -4,6 +4,7 @@
 #include "LevelScreen.h"
 #include "MainScreen.h"
 #include "PlayArea.h"
+#include "PlayArea3.h"
 #include "PlayArea6.h"
 #include "SplashScreen.h"
 #include "Teeth_Color.h"
@@ -20,8 +21,8 @@ struct Entry {
 const Entry kScenes[] = {
     {"SplashScreen", &SplashScreen::scene}, {"MainScreen", &MainScreen::scene},
     {"LevelScreen", &LevelScreen::scene},   {"PlayArea", &PlayArea::scene},
-    {"PlayArea6", &PlayArea6::scene},       {"Find_View", &Find_View::scene},
-    {"Teeth_Color", &Teeth_Color::scene},
+    {"PlayArea3", &PlayArea3::scene},       {"PlayArea6", &PlayArea6::scene},
+    {"Find_View", &Find_View::scene},       {"Teeth_Color", &Teeth_Color::scene},
 };
 
 }  // namespace
