@@ -5,7 +5,9 @@
 #include "MainScreen.h"
 #include "PlayArea.h"
 #include "PlayArea2.h"
+#include "PlayArea3.h"
 #include "PlayArea4.h"
+#include "PlayArea6.h"
 #include "SplashScreen.h"
 #include "Teeth_Color.h"
 #include "eng/base/Log.h"
@@ -21,7 +23,8 @@ struct Entry {
 const Entry kScenes[] = {
     {"SplashScreen", &SplashScreen::scene}, {"MainScreen", &MainScreen::scene},
     {"LevelScreen", &LevelScreen::scene},   {"PlayArea", &PlayArea::scene},
-    {"PlayArea2", &PlayArea2::scene},       {"PlayArea4", &PlayArea4::scene},
+    {"PlayArea2", &PlayArea2::scene},       {"PlayArea3", &PlayArea3::scene},
+    {"PlayArea4", &PlayArea4::scene},       {"PlayArea6", &PlayArea6::scene},
     {"Find_View", &Find_View::scene},       {"Teeth_Color", &Teeth_Color::scene},
 };
 
