@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "PlayArea4.h"
 #include "RoomDump.h"
@@ -347,4 +348,29 @@ TEST(Room4, PlaysFromTheLampToTheGermHunt) {
 }
 TEST(Room4, PlaysFromTheLampToTheGermHuntInTheTallLayout) {
     playRoom4(kTall);
+}
+
+TEST(Room4, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
+    // An empty asset folder: every picture, particle file, skeleton and sound is missing.
+    const std::string empty = ::testing::TempDir() + "room4-no-assets";
+    std::filesystem::create_directories(empty);
+    RoomScript s(kTable, kNormal);
+    s.lampOn().tap(s.thumb(2)).slide({150.0f, 260.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
+    s.tap(s.thumb(3)).slide({390.0f, 260.0f}, {380.0f, 480.0f}, 0.3).up({380.0f, 480.0f});
+    s.tap({720.0f, 970.0f}).wait(0.5).down({60.0f, 250.0f}).slide({60.0f, 250.0f}, {177.0f, 695.0f}, 0.3);
+    s.up({177.0f, 695.0f}).wait(0.2).dump("room.json").back().wait(0.2);
+    tc::test::RunOptions options;
+    options.start = "PlayArea4";
+    options.extra = {"--assets", empty};
+    const GameRun run = tc::test::runGame(s.text(), options);
+    ASSERT_RAN(run);
+    const Room room(run.dump("room.json"));
+    ASSERT_TRUE(room.ok());
+    EXPECT_EQ(run.scenes().back(), "LevelScreen");
+    // Each missing picture is reported once, however often the room asks for it.
+    const std::string needle = "Screen4_Dust1.png";
+    size_t count = 0;
+    for (size_t at = run.errors.find(needle); at != std::string::npos; at = run.errors.find(needle, at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << run.errors;
 }
