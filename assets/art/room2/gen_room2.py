@@ -125,23 +125,34 @@ def pic_held(name, frame=0):
 # ================================================================ dirt
 
 def pic_film():
-    """The film: a blob on the upper front teeth, one on the lower, and sticky strands between.
-    120 x 190 centred at (383, 543.08): SVG y = 638.08 - design y, x = design x - 323."""
+    """The film: a lumpy blob over the upper front teeth, one on the lower, and sticky strands
+    sagging between them. 120 x 190 centred at (383, 543.08): SVG y = 638.08 - design y,
+    x = design x - 323."""
 
     def f():
         d = Drawing(120, 190)
         top, sh = K.FILM
-        upper = K.blob(60, 34, 40, 17, 1.3, amp=0.08)
-        lower = K.blob(52, 167, 34, 13, 2.2, amp=0.08)
-        for x0, x1, w in ((32, 30, 11), (60, 58, 8), (86, 76, 12)):
-            strand = f"M{x0},40 C{x0 - 6},90 {x1 + 8},120 {x1},165"
+        upper = K.blob(60, 32, 44, 18, 1.3, n=12, amp=0.14)
+        lower = K.blob(54, 166, 36, 14, 2.2, n=12, amp=0.14)
+        # strands: wavy, thicker where they leave the blobs, thin in the middle
+        for x0, x1, bend, w in ((26, 30, 10, 10), (50, 46, -8, 7), (72, 64, 9, 11), (96, 84, -6, 7)):
+            strand = f"M{x0},40 C{x0 + bend},80 {x1 - bend},118 {x1},158"
             d.stroke(strand, sw=w + 7, color=INK)
             d.stroke(strand, sw=w, color=top)
-            d.stroke(strand, sw=max(2.0, w * 0.3), color="#FFFFFF", opacity=0.5)
+            d.stroke(f"M{x0 - 2},46 C{x0 + bend - 2},82 {x1 - bend - 2},116 {x1 - 2},150", sw=max(2.0, w * 0.3),
+                     color="#FFFFFF", opacity=0.55)
         for shp in (upper, lower):
             d.shape(shp, top, sw=3.5, shade_color=sh, highlight=False)
-        for x, y, r in ((44, 28, 4), (76, 36, 3), (40, 164, 3.5), (62, 170, 2.5), (33, 100, 3), (63, 120, 2.5)):
+        # drops hanging under the upper blob, and glints
+        for x, y, r in ((38, 50, 5), (84, 49, 4)):
+            drop = svgkit.Shape(f"M{x - r},{y - 6} C{x - r},{y + r} {x + r},{y + r} {x + r},{y - 6} Z",
+                                (x - r, y - 6, 2 * r, r + 6))
+            d.fill(drop, top)
+            d.stroke(f"M{x - r},{y - 4} C{x - r},{y + r} {x + r},{y + r} {x + r},{y - 4}", sw=3)
+        for x, y, r in ((44, 26, 4), (78, 34, 3), (40, 162, 3.5), (64, 170, 2.5), (31, 96, 2.5), (66, 112, 2.5)):
             d.fill(svgkit.circle(x, y, r), "#FFFFFF", opacity=0.8)
+        for x, y in ((60, 30), (30, 168)):
+            d.fill(svgkit.circle(x, y, 2.4), sh)
         return d
 
     return f
