@@ -4,6 +4,7 @@
 #include "LevelScreen.h"
 #include "MainScreen.h"
 #include "PlayArea.h"
+#include "PlayArea5.h"
 #include "SplashScreen.h"
 #include "Teeth_Color.h"
 #include "eng/base/Log.h"
@@ -19,7 +20,8 @@ struct Entry {
 const Entry kScenes[] = {
     {"SplashScreen", &SplashScreen::scene}, {"MainScreen", &MainScreen::scene},
     {"LevelScreen", &LevelScreen::scene},   {"PlayArea", &PlayArea::scene},
-    {"Find_View", &Find_View::scene},       {"Teeth_Color", &Teeth_Color::scene},
+    {"PlayArea5", &PlayArea5::scene},       {"Find_View", &Find_View::scene},
+    {"Teeth_Color", &Teeth_Color::scene},
 };
 
 }  // namespace
