@@ -1,0 +1,57 @@
+"""Shared drawing helpers of room 6's generator: bars, the white sticker halo of the tray thumbs
+and the cream holder cup the small tools stand in (the same look as room 1's thumbs)."""
+
+import math
+
+import svgkit
+from svgkit import INK, num
+
+THUMB_W, THUMB_H = 104, 196
+
+
+def capsule(x1, y1, x2, y2, r):
+    """A rounded bar from (x1, y1) to (x2, y2), r wide on each side (SVG coordinates)."""
+    ang = math.atan2(y2 - y1, x2 - x1)
+    nx, ny = -math.sin(ang) * r, math.cos(ang) * r
+    d = (f"M{num(x1 + nx)},{num(y1 + ny)} L{num(x2 + nx)},{num(y2 + ny)} "
+         f"A{num(r)},{num(r)} 0 0,0 {num(x2 - nx)},{num(y2 - ny)} "
+         f"L{num(x1 - nx)},{num(y1 - ny)} A{num(r)},{num(r)} 0 0,0 {num(x1 + nx)},{num(y1 + ny)} Z")
+    xs, ys = [x1 - r, x2 - r, x1 + r, x2 + r], [y1 - r, y2 - r, y1 + r, y2 + r]
+    return svgkit.Shape(d, (min(xs), min(ys), max(xs) - min(xs), max(ys) - min(ys)))
+
+
+def halo_filter(d, radius=7):
+    """A white sticker edge round whatever is drawn with it (so a whole thumb is tappable)."""
+    fid = d.uid("h")
+    d.defs(
+        f'<filter id="{fid}" x="-30%" y="-30%" width="160%" height="160%">'
+        f'<feMorphology in="SourceAlpha" operator="dilate" radius="{radius}" result="grown"/>'
+        f'<feFlood flood-color="#FFFFFF" flood-opacity="0.92"/>'
+        f'<feComposite in2="grown" operator="in"/></filter>'
+    )
+    return fid
+
+
+def holder_thumb(draw, size, k, rot=0, cy=97, w=THUMB_W, h=THUMB_H):
+    """A tray thumb: draw(d) (a picture of the given size) upright at scale k with a sticker edge,
+    standing in a cream holder cup; the check mark sits on the cup's front at (w / 2, 20)."""
+    d = svgkit.Drawing(w, h)
+    cx = w / 2
+    pw, ph = size
+    d.fill(svgkit.ellipse(cx + 5, h - 10, 40, 8), INK, opacity=0.2)
+    tr = f"translate({num(cx)},{num(cy)}) rotate({rot}) scale({k}) translate({num(-pw / 2)},{num(-ph / 2)})"
+    halo = halo_filter(d, 6 / k)
+    back = svgkit.ellipse(cx, h - 58, 36, 10)
+    d.shape(back, svgkit.shade("cream"), sw=4.5, highlight=False)
+    with d.group(transform=tr):
+        with d.group(filt=halo):
+            draw(d)
+        draw(d)
+    front = svgkit.Shape(
+        f"M{num(cx - 36)},{h - 58} C{num(cx - 30)},{h - 34} {num(cx - 30)},{h - 16} {num(cx - 22)},{h - 12} "
+        f"L{num(cx + 22)},{h - 12} C{num(cx + 30)},{h - 16} {num(cx + 30)},{h - 34} {num(cx + 36)},{h - 58} "
+        f"C{num(cx + 20)},{h - 46} {num(cx - 20)},{h - 46} {num(cx - 36)},{h - 58} Z",
+        (cx - 36, h - 58, 72, 46))
+    d.shape(front, "cream", sw=4.5)
+    d.stroke(f"M{num(cx - 26)},{h - 40} Q{num(cx - 24)},{h - 26} {num(cx - 18)},{h - 20}", sw=4, color="#FFFFFF", opacity=0.9)
+    return d
