@@ -60,6 +60,14 @@ int countScene(const std::vector<json>& events, const std::string& name) {
     return n;
 }
 
+// Treatment rooms entered: whichever of the six the patient's pick drew.
+int countRooms(const std::vector<json>& events) {
+    int n = 0;
+    for (const json& e : events)
+        n += e.value("ev", "") == "scene" && e.value("name", "").rfind("PlayArea", 0) == 0;
+    return n;
+}
+
 // Waits up to `seconds` for the event log to satisfy `done`.
 template <class Pred>
 bool waitForLog(const std::string& path, Pred done, double seconds = 20) {
@@ -185,7 +193,7 @@ TEST(WindowInput, AClickIsATouchEscapeIsTheBackKeyAndF11GoesFullScreen) {
     })) << bytesOf(dir + "/stderr.txt");
     pause(1500);  // the patients slide in
     click(d, w);
-    EXPECT_TRUE(waitForLog(log, [](const std::vector<json>& ev) { return countScene(ev, "PlayArea") == 1; }))
+    EXPECT_TRUE(waitForLog(log, [](const std::vector<json>& ev) { return countRooms(ev) == 1; }))
         << "the click did not reach the game as a touch";
 
     // Escape in the room is the back key: an ad, then patient selection again.
@@ -227,7 +235,7 @@ TEST(WindowInput, AClickIsATouchEscapeIsTheBackKeyAndF11GoesFullScreen) {
     EXPECT_TRUE(waitForLog(log, [](const std::vector<json>& ev) {
         return countScene(ev, "MainScreen") == 2;
     })) << "after the resize the click did not land on the home button";
-    EXPECT_EQ(countScene(readEvents(log), "PlayArea"), 1);
+    EXPECT_EQ(countRooms(readEvents(log)), 1);
 
     // F11 last (without a window manager, leaving full screen again is not possible here):
     // the frame becomes the 1280 x 1024 screen, as the screenshot at 12 s shows.
