@@ -276,6 +276,32 @@ TEST(Room5, SyringeStaysOnTheSwellingLockingTheTrayUntilItsTapInjectsAndItFliesH
               (std::vector<std::string>{"tap.mp3", "char_expr9.mp3", "char_expr7.mp3", "sc6_injection.mp3"}));
 }
 
+TEST(Room5, ASyringeLetGoAwayFromTheSwellingsFliesHomeAndLocksTheTrayUntilItLands) {
+    RoomScript s(kTable, kNormal);
+    const Vec2 home = kTable.tool[1].thumbPos;
+    const Vec2 release = home + Vec2{300.0f, 400.0f};  // 500 units away: a 0.5 s flight
+    s.lampOn().pick(2).move(release).up(release).wait(0.2);
+    const double during = s.now();
+    s.tap(s.thumb(4)).wait(0.1).dump("flying.json");
+    s.wait(0.4);
+    const double after = s.now();
+    s.pick(4).wait(0.1).dump("picked.json");
+    const GameRun run = s.run("PlayArea5");
+    ASSERT_RAN(run);
+    const Room flying(run.dump("flying.json"));
+    ASSERT_TRUE(flying.ok());
+    EXPECT_TRUE(visible(flying.held(2)));
+    EXPECT_NE(tag(flying.held(2)), 1);  // not waiting for a tap
+    EXPECT_FALSE(visible(flying.held(4)));
+    EXPECT_EQ(effectsBetween(run, during, after), std::vector<std::string>{});
+    for (int i : {4, 5}) EXPECT_NE(tag(flying.dirt(i)), 1) << i;
+    const Room picked(run.dump("picked.json"));
+    EXPECT_FALSE(visible(picked.held(2)));
+    EXPECT_TRUE(visible(picked.thumb(2)));
+    EXPECT_TRUE(visible(picked.held(4)));
+    EXPECT_EQ(effectsBetween(run, after), (std::vector<std::string>{"tap.mp3", "char_expr8.mp3"}));
+}
+
 TEST(Room5, WhileTheSyringeWaitsTheNextButtonAndTheBackKeyStillWork) {
     RoomScript s(kTable, kNormal);
     const Vec2 onSwelling = s.fingerFor(2, s.piece(5));
