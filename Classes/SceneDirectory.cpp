@@ -4,7 +4,9 @@
 #include "LevelScreen.h"
 #include "MainScreen.h"
 #include "PlayArea.h"
+#include "PlayArea3.h"
 #include "PlayArea5.h"
+#include "PlayArea6.h"
 #include "SplashScreen.h"
 #include "Teeth_Color.h"
 #include "eng/base/Log.h"
@@ -20,7 +22,8 @@ struct Entry {
 const Entry kScenes[] = {
     {"SplashScreen", &SplashScreen::scene}, {"MainScreen", &MainScreen::scene},
     {"LevelScreen", &LevelScreen::scene},   {"PlayArea", &PlayArea::scene},
-    {"PlayArea5", &PlayArea5::scene},       {"Find_View", &Find_View::scene},
+    {"PlayArea3", &PlayArea3::scene},       {"PlayArea5", &PlayArea5::scene},
+    {"PlayArea6", &PlayArea6::scene},       {"Find_View", &Find_View::scene},
     {"Teeth_Color", &Teeth_Color::scene},
 };
 

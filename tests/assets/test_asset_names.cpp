@@ -40,6 +40,7 @@ const Family kFamilies[] = {
     {"Dumy_Char_Up_teeth%d.png", 1, 9},
     {"Dumy_Char_Down_teeth%d.png", 1, 8},
     {"Screen1_Dust%d.png", 1, 9},
+    {"Screen3_Dust%d.png", 1, 9},
     {"Screen5_Dust%d.png", 1, 10},
     {"Level_Thumb%d.png", 1, 4},
     {"Character_%d.json", 1, 4},
@@ -55,6 +56,14 @@ const Family kFamilies[] = {
     {"Drawing_stickers%d.png", 1, 9},
     {"Camera_Magic_thumb%d.png", 1, 9},
     {"Camera_Magic%d.png", 1, 9},
+    {"Scree6_Dust%d.png", 1, 3},
+    {"design_teeth_thumb%d.png", 1, 9},
+    {"UP_Teeth%d_Patten_1.png", 1, 8},
+    {"UP_Teeth%d_Patten_2.png", 1, 8},
+    {"UP_Teeth%d_Patten_3.png", 1, 8},
+    {"UP_Teeth%d_Patten_4.png", 1, 8},
+    {"UP_Teeth%d_Patten_5.png", 1, 8},
+    {"UP_Teeth%d_Patten_6.png", 1, 8},
 };
 
 // Names in the code that are not assets: files the game writes itself.

@@ -31,7 +31,7 @@ import room3kit as K  # noqa: E402
 # particle emitter (y up, None: none).
 TOOLS = {
     "Scree3_Tool3": dict(size=(100, 275), holds=[((0.5, 0.3), (0, 155)), ((0.5, 0.5), (0, 100))], emitter=None),
-    "Scree3_Tool6": dict(size=(260, 220), holds=[((0.28, 0.88), (-175, 103))], emitter=(25, 190)),
+    "Scree3_Tool6": dict(size=(600, 800), holds=[((0.28, 0.88), (-175, 103))], emitter=(25, 770)),
 }
 
 
@@ -84,10 +84,29 @@ def draw_tube(d, frame=0):
     _ = frame
 
 
+# The dryer drawn level (nozzle on the left at DRYER_NOZZLE), in a DRYER_FLAT canvas: the thumb
+# shows it so; in the hand it is turned about the nozzle so that the nozzle points at the
+# working point, up and to the left.
+DRYER_FLAT = (260, 220)
+DRYER_NOZZLE = (25, 30)
+DRYER_TURN = 22  # degrees, clockwise on screen
+
+
 def draw_dryer(d, frame=0):
-    """Air dryer: a sky blower whose round nozzle opens to the upper left at the particle
-    emitter (25, 30); its body runs to the right and a pink handle hangs down from it."""
+    """Air dryer in the hand: the level drawing turned about its nozzle, which sits on the
+    particle emitter (25, 30 from the top left) and opens toward the working point, 49 units
+    up and to the left, the way the smoke flies. The picture is big and mostly empty because
+    the finger holds it at (0.28, 0.88) while the nozzle must be near the working point."""
     ex, ey = svg_pt("Scree3_Tool6", TOOLS["Scree3_Tool6"]["emitter"])
+    nx, ny = DRYER_NOZZLE
+    with d.group(transform=f"translate({num(ex - nx)},{num(ey - ny)}) rotate({DRYER_TURN} {nx} {ny})"):
+        draw_dryer_flat(d, frame)
+
+
+def draw_dryer_flat(d, frame=0):
+    """Air dryer: a sky blower whose round nozzle opens to the left at DRYER_NOZZLE; its body
+    runs to the right and a pink handle hangs down from it."""
+    ex, ey = DRYER_NOZZLE
     # handle first (behind the body)
     handle = svgkit.Shape("M150,96 L196,96 C204,140 210,170 214,204 C215,212 208,216 200,216 "
                           "L178,216 C170,216 166,210 166,204 Z", (150, 96, 66, 120))
@@ -113,10 +132,7 @@ def draw_dryer(d, frame=0):
     d.fill(svgkit.ellipse(ex - 4, ey, 9, 17), INK, extra=f' transform="rotate(40 {ex - 4} {ey})"')
     d.fill(svgkit.ellipse(ex - 4, ey, 5, 11), base("mouth"), opacity=0.6, extra=f' transform="rotate(40 {ex - 4} {ey})"')
     d.stroke("M96,44 C130,38 170,40 200,48", sw=6, color="#FFFFFF", opacity=0.7)
-    # puffs of air leaving the nozzle
-    op = 0.9 if frame else 0.7
-    d.stroke(f"M{ex - 16},{ey - 26} Q{ex - 4},{ey - 34} {ex + 8},{ey - 30}", sw=3.5, color=light("sky"), opacity=op)
-    _ = math
+    _ = (math, frame)
 
 
 DRAW = {"Scree3_Tool3": draw_tube, "Scree3_Tool6": draw_dryer}
@@ -137,13 +153,15 @@ def pic_held(name):
 THUMBS = {
     # thumb: (held picture, scale, rotation in degrees, SVG y of the drawing's centre)
     "Scree3_Thumb_Tool3": ("Scree3_Tool3", 0.6, 0, 88),
-    "Scree3_Thumb_Tool6": ("Scree3_Tool6", 0.4, 35, 92),
+    "Scree3_Thumb_Tool6": ("Scree3_Tool6_flat", 0.4, 35, 92),
 }
 
 
 def pic_thumb(thumb):
     def f():
         held, k, rot, cy = THUMBS[thumb]
+        if held == "Scree3_Tool6_flat":
+            return K.thumb(draw_dryer_flat, DRYER_FLAT, k, rot, cy)
         return K.thumb(DRAW[held], TOOLS[held]["size"], k, rot, cy)
 
     return f

@@ -70,40 +70,39 @@ def thumb(draw, size, k, rot, cy):
 
 
 def phone_body(d, cx, cy, w, h, ang):
-    """A pink phone turned ang degrees about its centre, a tooth and the puller on its screen."""
+    """A pink phone turned ang degrees about its centre, a tooth held by the puller's jaws on
+    its screen."""
     with d.group(transform=f"rotate({num(ang)} {num(cx)} {num(cy)})"):
-        body = svgkit.rrect(cx - w / 2, cy - h / 2, w, h, 26)
-        d.shadow(body, dx=4, dy=6, std=4)
-        d.shape(body, "pink", sw=6)
-        screen = svgkit.rrect(cx - w / 2 + 14, cy - h / 2 + 30, w - 28, h - 64, 12)
+        body = svgkit.rrect(cx - w / 2, cy - h / 2, w, h, 16)
+        d.shadow(body, dx=3, dy=5, std=3)
+        d.shape(body, "pink", sw=5)
+        screen = svgkit.rrect(cx - w / 2 + 9, cy - h / 2 + 18, w - 18, h - 40, 8)
         d.fill(screen, d.linear([(0, light("sky"), 1), (1, base("sky"), 1)], 0, 0, 0, 1))
         with d.group(clip=d.clip(screen)):
-            # a tooth held by the puller's jaws, coming out upward
-            d.shape(svgkit.tooth(cx, cy + 10, 46, 52), "tooth", sw=4)
-            jaw = "M{0},{1} Q{2},{3} {4},{5}"
-            d.stroke(jaw.format(num(cx - 30), num(cy - 60), num(cx - 34), num(cy - 20), num(cx - 20), num(cy - 4)), sw=9, color=INK)
-            d.stroke(jaw.format(num(cx - 30), num(cy - 60), num(cx - 34), num(cy - 20), num(cx - 20), num(cy - 4)), sw=4, color=base("grey"))
-            d.stroke(jaw.format(num(cx + 30), num(cy - 60), num(cx + 34), num(cy - 20), num(cx + 20), num(cy - 4)), sw=9, color=INK)
-            d.stroke(jaw.format(num(cx + 30), num(cy - 60), num(cx + 34), num(cy - 20), num(cx + 20), num(cy - 4)), sw=4, color=base("grey"))
+            d.shape(svgkit.tooth(cx, cy + 8, 30, 34), "tooth", sw=3.5, highlight=False)
             for k in (-1, 1):
-                d.stroke(f"M{num(cx + k * 14)},{num(cy + 48)} l{k * 8},10", sw=3.5, color="#FFFFFF")
-        d.outline(screen, sw=4)
-        d.fill(svgkit.rrect(cx - 16, cy - h / 2 + 12, 32, 8, 4), INK, opacity=0.8)
-        d.shape(svgkit.circle(cx, cy + h / 2 - 17, 8), light("pink"), sw=3.5, highlight=False)
+                jaw = f"M{num(cx + k * 18)},{num(cy - 40)} Q{num(cx + k * 22)},{num(cy - 12)} {num(cx + k * 12)},{num(cy - 2)}"
+                d.stroke(jaw, sw=7, color=INK)
+                d.stroke(jaw, sw=3, color=base("grey"))
+        d.outline(screen, sw=3.5)
+        d.fill(svgkit.rrect(cx - 10, cy - h / 2 + 7, 20, 5, 2.5), INK, opacity=0.8)
+        d.shape(svgkit.circle(cx, cy + h / 2 - 11, 5), light("pink"), sw=3, highlight=False)
 
 
 def pic_phone():
-    """Hint_Phone: a phone leaning back (its top toward the player), a faint copy of it lying
-    flatter behind, so the picture itself shows the movement asked for."""
-    W, H = 240, 300
+    """Hint_Phone: a phone leaning back (its top toward the player), a faint copy of it standing
+    straighter behind, so the picture itself shows the movement asked for. Small and wide, so
+    that where the rooms show it (the middle of the face, above the lips) it leaves the mouth
+    free."""
+    W, H = 200, 150
     d = Drawing(W, H)
-    cx, cy = 120, 156
+    cx, cy = 96, 68
     with d.group(opacity=0.35):
-        phone_body(d, cx + 34, cy + 12, 130, 230, 24)
-    phone_body(d, cx - 6, cy, 130, 230, -10)
+        phone_body(d, cx + 32, cy + 2, 70, 112, 26)
+    phone_body(d, cx - 4, cy, 70, 112, -12)
     # motion lines at the phone's top edge
-    for k, (x, y) in enumerate(((44, 44), (30, 72), (24, 102))):
-        d.stroke(f"M{x},{y} l-14,{-6 + 3 * k}", sw=5, color=base("yellow"))
+    for k, (x, y) in enumerate(((44, 24), (34, 42), (28, 62))):
+        d.stroke(f"M{x},{y} l-12,{-5 + 3 * k}", sw=4.5, color=base("yellow"))
     return d
 
 
@@ -136,20 +135,19 @@ def arrow_arc(d, cx, cy, r, a0, a1, color, sw=16):
 def pic_tilt_arrows():
     """Hint_text: the tilt as a pictogram, no letters: two fat curved arrows turning the same way
     round a small phone seen edge on, its top edge coming toward the player."""
-    W, H = 300, 170
+    W, H = 240, 140
     d = Drawing(W, H)
-    cx, cy = 150, 85
-    arrow_arc(d, cx, cy, 64, 196, 318, "orange", sw=14)
-    arrow_arc(d, cx, cy, 64, 16, 138, "orange", sw=14)
-    # the phone edge-on, leaning
+    cx, cy = 120, 70
+    arrow_arc(d, cx, cy, 50, 196, 318, "orange", sw=12)
+    arrow_arc(d, cx, cy, 50, 16, 138, "orange", sw=12)
     with d.group(transform=f"rotate(-18 {cx} {cy})"):
-        edge = svgkit.rrect(cx - 14, cy - 46, 28, 92, 12)
-        d.shadow(edge, dx=3, dy=5, std=3)
-        d.shape(edge, "pink", sw=5)
-        d.fill(svgkit.rrect(cx - 4, cy - 36, 8, 72, 4), light("pink"), opacity=0.9)
-    for sx, sy in ((cx - 112, cy - 40), (cx + 112, cy + 40)):
-        d.fill(svgkit.sparkle(sx, sy, 12), "yellow")
-        d.outline(svgkit.sparkle(sx, sy, 12), sw=2.5)
+        edge = svgkit.rrect(cx - 11, cy - 36, 22, 72, 10)
+        d.shadow(edge, dx=3, dy=4, std=3)
+        d.shape(edge, "pink", sw=4.5)
+        d.fill(svgkit.rrect(cx - 3, cy - 28, 6, 56, 3), light("pink"), opacity=0.9)
+    for sx, sy in ((cx - 90, cy - 34), (cx + 90, cy + 34)):
+        d.fill(svgkit.sparkle(sx, sy, 10), "yellow")
+        d.outline(svgkit.sparkle(sx, sy, 10), sw=2.5)
     return d
 
 
@@ -219,9 +217,10 @@ def loose_tooth(d, fr):
     t = M.UPPER[4]
     w, h = t.w, t.h
     hw, r = w / 2, h / 2 - 6
-    uv = [(r + 3, 0), (r, -hw * 0.9), (h * 0.15, -hw * 0.98), (-h / 2 + 9, -hw), (-h / 2 + 1, -hw * 0.62), (-h / 2 - 1.5, 0),
-          (-h / 2 + 3, hw * 0.3), (-h / 2 + 10, hw * 0.5), (-h / 2 + 12, hw), (h * 0.15, hw * 0.98), (r, hw * 0.9)]
-    uv = uv[1:] + uv[:1]
+    # the top follows the gum's scallop: highest in the middle, lower by the papillae
+    uv = [(r + 2, 0), (r - 2, -hw * 0.5), (h / 2 - 14, -hw * 0.92), (h * 0.15, -hw * 0.98), (-h / 2 + 9, -hw),
+          (-h / 2 + 1, -hw * 0.62), (-h / 2 - 1.5, 0), (-h / 2 + 3, hw * 0.3), (-h / 2 + 10, hw * 0.5), (-h / 2 + 12, hw),
+          (h * 0.15, hw * 0.98), (h / 2 - 14, hw * 0.92), (r - 2, hw * 0.5)]
     shp = S(smooth(fr.ps([t.at(u, v) for u, v in uv]), closed=True, tension=0.9))
     d.shadow(shp, dx=2, dy=3, std=2)
     d.shape(shp, LOOSE[0], sw=4.5, shade_color=LOOSE[1], highlight=False)

@@ -1,0 +1,701 @@
+// Treatment room 3 played through the headless driver: what it builds, the puller's grip and
+// the tilt that pulls the loose tooth out (and the tilts that must do nothing), the locked tray
+// while the tilt is awaited, the gel's spots, the foam tool's sound and bursts, the dryer's and
+// the vacuum's height limits, a patient who reacts to contact once per visit, the back key, and
+// the whole room from the lamp to the germ hunt in the normal and the tall layout.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "PlayArea3.h"
+#include "RoomScript.h"
+
+using eng::Vec2;
+using tc::test::GameRun;
+using tc::test::json;
+using tc::test::RoomLayout;
+using tc::test::RoomScript;
+
+namespace {
+
+const RoomLayout kNormal{768, 1024};
+const RoomLayout kTall{640, 1136};
+const RoomTable& kTable = PlayArea3::roomTable();
+
+std::string dustName(int i) {
+    return "Screen3_Dust" + std::to_string(i) + ".png";
+}
+
+// A tool can only be picked where its thumb is painted: a play that needs a tool whose picture
+// another room draws is skipped (not passed) until that picture is in the build.
+#define REQUIRE_THUMBS(...)                                                                         \
+    do {                                                                                            \
+        for (int n_ : {__VA_ARGS__}) {                                                              \
+            const std::string f_ = tc::test::roomAssetDir() + "/" + kTable.tool[n_ - 1].thumbImage; \
+            if (!std::filesystem::exists(f_)) GTEST_SKIP() << "needs " << f_;                       \
+        }                                                                                           \
+    } while (0)
+
+// Room 3 as a dump shows it.
+struct Room {
+    json dump;
+    const json* layer = nullptr;
+
+    explicit Room(json d) : dump(std::move(d)), layer(tc::test::roomLayer(dump, "PlayArea3")) {}
+    Room(const Room&) = delete;
+    bool ok() const { return layer != nullptr; }
+
+    const json* child(std::initializer_list<std::string> images, int nth = 0) const {
+        for (const json& c : (*layer)["children"])
+            if (std::find(images.begin(), images.end(), c.value("image", "")) != images.end() && nth-- == 0)
+                return &c;
+        return nullptr;
+    }
+    const json* tray() const {
+        for (const json& c : (*layer)["children"])
+            if (c.value("type", "") == "Layer") return &c;
+        return nullptr;
+    }
+    const json* thumb(int n) const {
+        const std::string image = kTable.tool[n - 1].thumbImage;
+        for (const json& c : (*tray())["children"])
+            if (c.value("image", "") == image) return &c;
+        return nullptr;
+    }
+    const json* mark(int n) const { return &(*thumb(n))["children"][0]; }
+    const json* held(int n) const {
+        const RoomTool& t = kTable.tool[n - 1];
+        if (n == 5) return child({t.heldImage, "Scree6_Tool1_1.png"});
+        std::string frame2 = t.pickFrames[1] ? t.pickFrames[1] : t.heldImage;
+        return child({t.heldImage, frame2});
+    }
+    const json* dirt(int i) const { return child({dustName(i)}); }
+    const json* upperTooth(int i) const { return child({"Char_Up_teeth" + std::to_string(i) + ".png"}); }
+    const json* water() const { return child({"Char_Water.png"}); }
+    const json* next() const { return child({"View_Next.png"}); }
+    const json* tip() const { return child({"brush.png"}); }
+    const json* phone() const { return child({"Hint_Phone.png"}); }
+    const json* tiltPicture() const { return child({"Hint_text.png"}); }
+    // Gel spot A (on piece 3) and B (on piece 2), told apart by where they lie.
+    const json* gelSpot(char which) const {
+        for (const json& c : (*layer)["children"])
+            if (c.value("image", "") == "screen6_Tubegell.png" &&
+                (c["x"].get<float>() > 470.0f) == (which == 'A'))
+                return &c;
+        return nullptr;
+    }
+    std::vector<const json*> particles(const std::string& plist) const {
+        std::vector<const json*> out;
+        for (const json& c : (*layer)["children"])
+            if (c.value("plist", "") == plist) out.push_back(&c);
+        return out;
+    }
+    int visibleRings() const {
+        int count = 0;
+        for (const json* r : particles("Ring_Hint.plist")) count += (*r)["visible"].get<bool>() ? 1 : 0;
+        return count;
+    }
+};
+
+float num(const json* n, const char* field) {
+    return n ? (*n)[field].get<float>() : -99999.0f;
+}
+bool visible(const json* n) {
+    return n && (*n)["visible"].get<bool>();
+}
+int tag(const json* n) {
+    return n ? (*n)["tag"].get<int>() : -99999;
+}
+int actions(const json* n) {
+    return n ? (*n)["actions"].get<int>() : -1;
+}
+
+std::vector<std::string> effectsFrom(const GameRun& run, double t0, double t1 = 1e9) {
+    std::vector<std::string> out;
+    for (const json& e : run.eventsOf("effect")) {
+        const double t = e["t"].get<double>();
+        if (t >= t0 - 1e-9 && t < t1 - 1e-9) out.push_back(e["file"].get<std::string>());
+    }
+    return out;
+}
+
+std::vector<std::string> voices(const GameRun& run, double t0 = 0.0) {
+    std::vector<std::string> out;
+    for (const std::string& f : effectsFrom(run, t0))
+        if (f.rfind("char_expr", 0) == 0) out.push_back(f);
+    return out;
+}
+
+// Start and stop times of a looping effect, in order ("start"/"stop").
+std::vector<std::pair<double, std::string>> loopTimes(const GameRun& run, const std::string& file) {
+    std::vector<std::pair<double, std::string>> out;
+    unsigned id = 0;
+    for (const json& e : run.events) {
+        const std::string ev = e.value("ev", "");
+        if (ev == "effect" && e["file"] == file) {
+            id = e["id"].get<unsigned>();
+            out.emplace_back(e["t"].get<double>(), "start");
+        } else if (ev == "effect_stop" && id != 0 && e["id"].get<unsigned>() == id) {
+            out.emplace_back(e["t"].get<double>(), "stop");
+            id = 0;
+        }
+    }
+    return out;
+}
+
+#define ASSERT_RAN(run) ASSERT_EQ((run).status, 0) << (run).errors << " in " << (run).dir
+
+// The finger that puts the puller's jaws on the loose piece.
+Vec2 gripFinger(const RoomScript& s) {
+    return s.fingerFor(5, s.piece(PlayArea3::kLoosePiece));
+}
+
+}  // namespace
+
+TEST(Room3, TheTiltPullsAboveThreeSeventhsOfAGOnly) {
+    struct Case {
+        double y;
+        bool pulls;
+    };
+    const Case cases[] = {{-1.0, false},   {0.0, false},  {0.42, false}, {0.428, false}, {0.4285714, false},
+                          {0.42858, true}, {0.429, true}, {0.8, true},   {1.0, true},    {-0.9, false}};
+    for (const Case& c : cases) EXPECT_EQ(PlayArea3::pulls(c.y), c.pulls) << c.y;
+}
+
+TEST(Room3, BuildsItsOwnElementsAndSwitchesTheAccelerometerOn) {
+    RoomScript s(kTable, kNormal);
+    s.dump("built.json");
+    const GameRun run = s.run("PlayArea3");
+    ASSERT_RAN(run);
+    const Room r(run.dump("built.json"));
+    ASSERT_TRUE(r.ok());
+    // The accelerometer is switched on by the room.
+    bool on = false;
+    for (const json& e : run.eventsOf("accelerometer")) on = e["enabled"].get<bool>();
+    EXPECT_TRUE(on);
+    for (int i = 1; i <= 9; ++i) {
+        ASSERT_NE(r.dirt(i), nullptr) << i;
+        EXPECT_FLOAT_EQ(num(r.dirt(i), "x"), s.piece(i).x) << i;
+        EXPECT_FLOAT_EQ(num(r.dirt(i), "y"), s.piece(i).y) << i;
+        EXPECT_EQ(num(r.dirt(i), "z"), i == 3 ? 1 : 0) << i;
+    }
+    const auto rings = r.particles("Ring_Hint.plist");
+    ASSERT_EQ(rings.size(), 11u);  // nine pieces, the mouth, the toothbrush's target
+    for (size_t k = 0; k < 9; ++k) EXPECT_EQ(num(rings[k], "z"), 1) << k;
+    EXPECT_FALSE(visible(r.upperTooth(5)));
+    for (int i : {1, 4, 6, 9}) EXPECT_TRUE(visible(r.upperTooth(i))) << i;
+    // Thumbs 2 to 6 at 0.8, the shower and the vacuum at 1; held tools at z 10; the tip at -1.
+    for (int n = 1; n <= 7; ++n) {
+        ASSERT_NE(r.thumb(n), nullptr) << n;
+        EXPECT_FLOAT_EQ(num(r.thumb(n), "scaleX"), n == 1 || n == 7 ? 1.0f : 0.8f) << n;
+        EXPECT_EQ(num(r.held(n), "z"), 10) << n;
+        EXPECT_FALSE(visible(r.held(n))) << n;
+    }
+    EXPECT_EQ(num(r.tip(), "z"), -1);
+    // The gel spots wait hidden where the gel goes; spot B is turned.
+    ASSERT_NE(r.gelSpot('A'), nullptr);
+    ASSERT_NE(r.gelSpot('B'), nullptr);
+    EXPECT_FALSE(visible(r.gelSpot('A')));
+    EXPECT_FLOAT_EQ(num(r.gelSpot('A'), "x"), 515.28f);
+    EXPECT_FLOAT_EQ(num(r.gelSpot('B'), "rotation"), -40.0f);
+    EXPECT_EQ(num(r.gelSpot('B'), "z"), 1);
+    // The tilt hints are hidden but already moving: the phone jumps, the pictogram pulses.
+    EXPECT_FALSE(visible(r.phone()));
+    EXPECT_FALSE(visible(r.tiltPicture()));
+    EXPECT_FLOAT_EQ(num(r.phone(), "x"), 384.0f);
+    EXPECT_EQ(actions(r.phone()), 1);
+    EXPECT_EQ(actions(r.tiltPicture()), 1);
+    EXPECT_EQ(num(r.phone(), "z"), 20);
+    // The dryer carries its smoke behind it.
+    const json* dryer = r.held(6);
+    ASSERT_NE(dryer, nullptr);
+    ASSERT_FALSE((*dryer)["children"].empty());
+    EXPECT_EQ((*dryer)["children"][0].value("plist", ""), "smok.plist");
+    EXPECT_EQ((*dryer)["children"][0]["z"].get<int>(), -1);
+    EXPECT_FLOAT_EQ((*dryer)["children"][0]["x"].get<float>(), 25.0f);
+}
+
+TEST(Room3, TiltsBeforeTheGripOrWithAnotherToolInHandDoNothing) {
+    REQUIRE_THUMBS(2, 5);
+    RoomScript s(kTable, kNormal);
+    s.tilt(0, 1, 0).lampOn().tilt(0, 1, 0).wait(0.1);
+    s.pick(2).move({300.0f, 300.0f}).tilt(0, 1, 0).wait(0.1).tilt(0, 0.9, 0).wait(0.1).dump("drill.json");
+    s.up({300.0f, 300.0f}).wait(0.8);
+    // The puller held, but away from the loose piece: still nothing.
+    s.pick(5)
+        .move({600.0f, 300.0f})
+        .tilt(0, 1, 0)
+        .wait(0.2)
+        .dump("puller.json")
+        .up({600.0f, 300.0f})
+        .wait(1.0);
+    s.dump("after.json");
+    const GameRun run = s.run("PlayArea3");
+    ASSERT_RAN(run);
+    for (const char* f : {"drill.json", "puller.json", "after.json"}) {
+        const Room r(run.dump(f));
+        ASSERT_TRUE(r.ok()) << f;
+        EXPECT_TRUE(visible(r.dirt(4))) << f;
+        EXPECT_FLOAT_EQ(num(r.dirt(4), "y"), s.piece(4).y) << f;
+        EXPECT_FALSE(visible(r.upperTooth(5))) << f;
+        EXPECT_FALSE(visible(r.mark(5))) << f;
+        EXPECT_FALSE(visible(r.phone())) << f;
+    }
+    EXPECT_TRUE(visible(Room(run.dump("drill.json")).held(2)));
+    EXPECT_TRUE(visible(Room(run.dump("after.json")).thumb(5)));
+}
+
+TEST(Room3, ThePullerGripsTheLoosePieceAndTheTiltPullsItOut) {
+    REQUIRE_THUMBS(2, 5);
+    RoomScript s(kTable, kNormal);
+    const Vec2 grip = gripFinger(s);
+    s.lampOn().pick(5).slide(s.thumb(5), grip - Vec2{0.0f, 120.0f}, 0.3).dump("before.json");
+    const double gripAt = s.now();
+    s.move(grip).dump("gripped.json");
+    // The rest of the stroke moves nothing; its end returns nothing.
+    s.slide(grip, grip + Vec2{200.0f, -100.0f}, 0.2)
+        .up(grip + Vec2{200.0f, -100.0f})
+        .wait(0.6)
+        .dump("armed.json");
+    // The locked tray: touching thumb 2 picks nothing.
+    const double lockedTap = s.now();
+    s.tap(s.thumb(2)).wait(0.3).dump("locked.json");
+    // At the threshold nothing happens; above it the piece comes out.
+    s.tilt(0.0, 0.428, 0.0).wait(0.1).dump("threshold.json");
+    const double tiltAt = s.wait(0.1).now();
+    s.tilt(0.1, 0.6, 0.7).wait(0.2).dump("jumping.json");
+    s.at(tiltAt + 0.5).dump("before_tooth.json");
+    s.at(tiltAt + 0.6).dump("tooth.json");
+    s.at(tiltAt + 0.65).dump("before_thumb.json");
+    s.at(tiltAt + 0.75).dump("thumb.json");
+    s.at(tiltAt + 1.5).tilt(0.0, 1.0, 0.0).wait(0.1).dump("fallen.json");
+    const GameRun run = s.run("PlayArea3");
+    ASSERT_RAN(run);
+
+    const Room before(run.dump("before.json"));
+    ASSERT_TRUE(before.ok());
+    EXPECT_EQ(num(before.held(5), "y"), grip.y - 120.0f);
+    EXPECT_EQ((*before.held(5)).value("image", ""), "Scree6_Tool1_2.png");
+    EXPECT_EQ(before.visibleRings(), 0);  // the puller has no rings
+
+    const Room gripped(run.dump("gripped.json"));
+    EXPECT_EQ((*gripped.held(5)).value("image", ""), "Scree6_Tool1_1.png");
+    EXPECT_FLOAT_EQ(num(gripped.held(5), "x"), PlayArea3::kGripRest.x);
+    EXPECT_FLOAT_EQ(num(gripped.held(5), "y"), PlayArea3::kGripRest.y);
+    EXPECT_TRUE(visible(gripped.phone()));
+    EXPECT_TRUE(visible(gripped.tiltPicture()));
+    EXPECT_FLOAT_EQ(num(gripped.child({"Hint_thumb_21.png"}), "scaleY"), 0.0f);  // the bubble closed
+    // Picked: weird; gripped: pain, straight away.
+    EXPECT_EQ(voices(run, gripAt), (std::vector<std::string>{"char_expr7.mp3"}));
+    const json* patient = tc::test::findType(gripped.dump, "Skeleton");
+    ASSERT_NE(patient, nullptr);
+    EXPECT_EQ((*patient).value("animation", ""), "Pain_Step_1");
+
+    const Room armed(run.dump("armed.json"));
+    EXPECT_FLOAT_EQ(num(armed.held(5), "x"), PlayArea3::kGripRest.x);
+    EXPECT_FLOAT_EQ(num(armed.held(5), "y"), PlayArea3::kGripRest.y);
+    EXPECT_TRUE(visible(armed.held(5)));
+    EXPECT_FALSE(visible(armed.thumb(5)));
+    EXPECT_TRUE(visible(armed.phone()));
+    const json* pained = tc::test::findType(armed.dump, "Skeleton");
+    EXPECT_EQ((*pained).value("animation", ""), "Pain_Step_2");  // no idle at the stroke's end
+
+    const Room locked(run.dump("locked.json"));
+    EXPECT_TRUE(visible(locked.thumb(2)));
+    EXPECT_FALSE(visible(locked.held(2)));
+    EXPECT_TRUE(effectsFrom(run, lockedTap, tiltAt).empty());
+
+    const Room threshold(run.dump("threshold.json"));
+    EXPECT_TRUE(visible(threshold.phone()));
+    EXPECT_FLOAT_EQ(num(threshold.dirt(4), "y"), s.piece(4).y);
+
+    const Room jumping(run.dump("jumping.json"));
+    EXPECT_FALSE(visible(jumping.phone()));
+    EXPECT_FALSE(visible(jumping.tiltPicture()));
+    EXPECT_GT(num(jumping.dirt(4), "y"), s.piece(4).y + 1.0f);  // up in its jump
+    EXPECT_TRUE(visible(jumping.mark(5)));
+    EXPECT_EQ(tag(jumping.mark(5)), 1);
+    EXPECT_FALSE(visible(jumping.upperTooth(5)));
+
+    EXPECT_FALSE(visible(Room(run.dump("before_tooth.json")).upperTooth(5)));
+    const Room tooth(run.dump("tooth.json"));
+    EXPECT_TRUE(visible(tooth.upperTooth(5)));
+    EXPECT_TRUE(visible(tooth.dirt(4)));  // still on its way down
+    EXPECT_LT(num(tooth.dirt(4), "y"), s.piece(4).y);
+    EXPECT_FALSE(visible(Room(run.dump("before_thumb.json")).thumb(5)));
+    const Room thumb(run.dump("thumb.json"));
+    EXPECT_TRUE(visible(thumb.thumb(5)));
+    EXPECT_FALSE(visible(thumb.held(5)));
+    const json* idle = tc::test::findType(thumb.dump, "Skeleton");
+    EXPECT_EQ((*idle)["animation"], nullptr);  // idling on track 1; track 0 is clear
+
+    const Room fallen(run.dump("fallen.json"));
+    EXPECT_FALSE(visible(fallen.dirt(4)));
+    EXPECT_FLOAT_EQ(num(fallen.dirt(4), "y"), -300.0f);
+    EXPECT_TRUE(visible(fallen.upperTooth(5)));
+    EXPECT_FALSE(visible(fallen.phone()));
+    // The puller landed on its thumb's place.
+    EXPECT_FLOAT_EQ(num(fallen.held(5), "x"), kTable.tool[4].thumbPos.x);
+    EXPECT_FLOAT_EQ(num(fallen.held(5), "y"), kTable.tool[4].thumbPos.y);
+}
+
+TEST(Room3, AfterThePullThePullerFindsNothingToGrip) {
+    REQUIRE_THUMBS(5);
+    RoomScript s(kTable, kNormal);
+    const Vec2 grip = gripFinger(s);
+    s.lampOn().pick(5).slide(s.thumb(5), grip, 0.3).up(grip).wait(0.2).tilt(0, 1, 0).wait(2.0);
+    const double again = s.now();
+    s.pick(5).wait(0.1).dump("picked.json").slide(s.thumb(5), grip, 0.3).wait(0.1).dump("again.json");
+    s.up(grip).wait(0.6).dump("back.json");
+    const GameRun run = s.run("PlayArea3");
+    ASSERT_RAN(run);
+    const Room picked(run.dump("picked.json"));
+    ASSERT_TRUE(picked.ok());
+    EXPECT_EQ((*picked.held(5)).value("image", ""), "Scree6_Tool1_2.png");  // open jaws again
+    const Room r(run.dump("again.json"));
+    EXPECT_FALSE(visible(r.phone()));
+    EXPECT_NEAR(num(r.held(5), "x"), grip.x, 0.01);
+    EXPECT_NEAR(num(r.held(5), "y"), grip.y, 0.01);
+    EXPECT_EQ(voices(run, again), (std::vector<std::string>{"char_expr9.mp3"}));  // only the pick
+    EXPECT_TRUE(visible(Room(run.dump("back.json")).thumb(5)));
+}
+
+TEST(Room3, WhileTheTiltIsAwaitedTheNextButtonAndTheBackKeyStillWork) {
+    REQUIRE_THUMBS(5);
+    for (const bool backKey : {false, true}) {
+        RoomScript s(kTable, kNormal);
+        const Vec2 grip = gripFinger(s);
+        s.lampOn().pick(5).slide(s.thumb(5), grip, 0.3).up(grip).wait(0.2);
+        if (backKey) {
+            s.back().wait(0.2);
+        } else {
+            s.tap({720.0f, 970.0f}).wait(0.5).dump("finishing.json");
+            const Vec2 brush{60.0f, 250.0f};
+            const Vec2 mouth = Vec2{377.01f, 545.0f} - Vec2{200.0f, -150.0f};
+            s.down(brush).slide(brush, mouth, 0.4).wait(0.3);
+        }
+        const GameRun run = s.run("PlayArea3");
+        ASSERT_RAN(run);
+        ASSERT_FALSE(run.scenes().empty());
+        EXPECT_EQ(run.scenes().back(), backKey ? "LevelScreen" : "Find_View");
+        if (!backKey) {
+            const Room f(run.dump("finishing.json"));
+            ASSERT_TRUE(f.ok());
+            EXPECT_FLOAT_EQ(num(f.thumb(3), "scaleX"), 0.0f);
+            EXPECT_FLOAT_EQ(num(f.child({"Latst_Tool.png"}), "x"), 85.57f);
+        } else {
+            // Rooms 2 to 6 ask for the ad before stopping the effects.
+            std::vector<std::string> order;
+            for (const json& e : run.events) {
+                const std::string ev = e.value("ev", "");
+                if (ev == "host") order.push_back("host " + e.value("method", ""));
+                if (ev == "effects_stop_all") order.push_back(ev);
+            }
+            ASSERT_GE(order.size(), 2u);
+            EXPECT_EQ(order[0], "host showFullAd");
+            EXPECT_EQ(order[1], "effects_stop_all");
+        }
+    }
+}
+
+TEST(Room3, EachGelSpotIsDoneAtTheFirstTouchAndItsGelFadesOutSevenSecondsLater) {
+    REQUIRE_THUMBS(3);
+    RoomScript s(kTable, kNormal);
+    s.lampOn().pick(3).wait(0.1).dump("picked.json");
+    const double first = s.now();
+    s.move(s.fingerFor(3, s.piece(2))).dump("one.json");
+    s.slide(s.fingerFor(3, s.piece(2)), s.fingerFor(3, s.piece(3)), 0.3);
+    const double second = s.now();
+    s.dump("two.json").up(s.fingerFor(3, s.piece(3)));
+    s.at(first + 4.9).dump("gel_5s.json");
+    s.at(first + 6.0).dump("gel_6s.json");
+    s.at(second + 7.1).dump("gel_7s.json");
+    const GameRun run = s.run("PlayArea3");
+    ASSERT_RAN(run);
+    const Room picked(run.dump("picked.json"));
+    ASSERT_TRUE(picked.ok());
+    EXPECT_EQ(picked.visibleRings(), 2);
+    const Room one(run.dump("one.json"));
+    EXPECT_FALSE(visible(one.dirt(2)));
+    EXPECT_EQ(tag(one.dirt(2)), 1);
+    EXPECT_EQ(num(one.dirt(2), "opacity"), 255);  // laid, not worn
+    EXPECT_TRUE(visible(one.dirt(3)));
+    EXPECT_TRUE(visible(one.gelSpot('B')));
+    EXPECT_FALSE(visible(one.gelSpot('A')));
+    EXPECT_FALSE(visible(one.mark(3)));
+    EXPECT_EQ(one.visibleRings(), 1);
+    EXPECT_EQ(effectsFrom(run, first, first + 0.01),
+              (std::vector<std::string>{"char_expr8.mp3", "sc3_kremica.mp3"}));  // sad at the contact
+    const Room two(run.dump("two.json"));
+    EXPECT_FALSE(visible(two.dirt(3)));
+    EXPECT_TRUE(visible(two.gelSpot('A')));
+    EXPECT_TRUE(visible(two.mark(3)));
+    EXPECT_EQ(tag(two.mark(3)), 1);
+    EXPECT_EQ(countEffect(run, "sc3_kremica.mp3"), 2);
+    EXPECT_EQ(countEffect(run, "object_tap_sparkle.mp3"), 0);  // no sparkle, no burst
+    EXPECT_TRUE(two.particles("Clean.plist").empty());
+    EXPECT_EQ(voices(run, first), (std::vector<std::string>{"char_expr8.mp3"}));  // one contact reaction
+    EXPECT_EQ(num(Room(run.dump("gel_5s.json")).gelSpot('B'), "opacity"), 255);
+    const float fading = num(Room(run.dump("gel_6s.json")).gelSpot('B'), "opacity");
+    EXPECT_GT(fading, 100.0f);
+    EXPECT_LT(fading, 220.0f);
+    const Room gone(run.dump("gel_7s.json"));
+    EXPECT_EQ(num(gone.gelSpot('A'), "opacity"), 0);
+    EXPECT_EQ(num(gone.gelSpot('B'), "opacity"), 0);
+}
+
+TEST(Room3, TheFoamToolHumsOverItsPiecesEvenCleanBurstsOnceASecondAndWearsThemAway) {
+    REQUIRE_THUMBS(4);
+    RoomScript s(kTable, kNormal);
+    const Vec2 on5 = s.fingerFor(4, s.piece(5));
+    const Vec2 away = s.fingerFor(4, {700.0f, 900.0f});
+    s.lampOn().pick(4).move(away).move(on5);
+    const double humStart = s.now();
+    s.wait(0.5).move(on5).dump("half_second.json").wait(0.6).move(on5).dump("second.json");
+    s.moves(on5, 220).dump("worn.json");
+    s.moves(on5, 3).dump("clean.json");
+    s.wait(1.0 / 60.0).move(away);
+    const double humStop = s.now();
+    s.wait(0.1).move(on5);  // over the clean piece: the hum again
+    const double humAgain = s.now();
+    s.wait(0.1).up(on5).wait(0.6);
+    const GameRun run = s.run("PlayArea3");
+    ASSERT_RAN(run);
+    const Room half(run.dump("half_second.json"));
+    ASSERT_TRUE(half.ok());
+    EXPECT_EQ(half.particles("effect_yayi_paomo1.plist").size(), 1u);
+    EXPECT_EQ(actions(half.dirt(5)), 1);  // its foam clock
+    EXPECT_EQ(Room(run.dump("second.json")).particles("effect_yayi_paomo1.plist").size(), 2u);
+    const Room worn(run.dump("worn.json"));
+    // 1 + 1 + 1 + 220 = 223 moves with contact: 32 left.
+    EXPECT_EQ(num(worn.dirt(5), "opacity"), 32);
+    const Room clean(run.dump("clean.json"));
+    EXPECT_FALSE(visible(clean.dirt(5)));
+    EXPECT_EQ(tag(clean.dirt(5)), 1);
+    EXPECT_FALSE(visible(clean.mark(4)));  // one of four
+    const auto hum = loopTimes(run, "Tool2.mp3");
+    ASSERT_GE(hum.size(), 3u);
+    EXPECT_NEAR(hum[0].first, humStart, 0.02);
+    EXPECT_EQ(hum[1].second, "stop");
+    EXPECT_NEAR(hum[1].first, humStop, 0.02);
+    EXPECT_EQ(hum[2].second, "start");
+    EXPECT_NEAR(hum[2].first, humAgain, 0.02);
+    EXPECT_EQ(countEffect(run, "object_tap_sparkle.mp3"), 1);  // the piece worn away
+}
+
+TEST(Room3, DryerAndVacuumStopRisingAtTheirLimitsTheVacuumsTipDoesNot) {
+    REQUIRE_THUMBS(6);
+    for (const RoomLayout& layout : {kNormal, kTall}) {
+        RoomScript s(kTable, layout);
+        const float low = 500.0f, high = 1010.0f;
+        s.lampOn()
+            .pick(6)
+            .move({300.0f, low})
+            .move({350.0f, high})
+            .move({400.0f, high + 5.0f})
+            .dump("dryer.json");
+        s.up({400.0f, high}).wait(0.8);
+        s.pick(7).move({500.0f, low}).move({520.0f, high}).dump("vacuum.json").up({520.0f, high});
+        const GameRun run = s.run("PlayArea3");
+        ASSERT_RAN(run);
+        const Room dryer(run.dump("dryer.json"));
+        ASSERT_TRUE(dryer.ok());
+        EXPECT_NEAR(num(dryer.held(6), "x"), 400.0f, 0.05) << layout.size();
+        EXPECT_NEAR(num(dryer.held(6), "y"), low, 0.05) << layout.size();
+        EXPECT_NEAR(num(dryer.tip(), "x"), 225.0f, 0.05);
+        EXPECT_NEAR(num(dryer.tip(), "y"), low + 103.0f, 0.05) << layout.size();
+        const Room vacuum(run.dump("vacuum.json"));
+        EXPECT_NEAR(num(vacuum.held(7), "y"), low, 0.05) << layout.size();
+        EXPECT_NEAR(num(vacuum.tip(), "x"), 390.0f, 0.05);
+        EXPECT_NEAR(num(vacuum.tip(), "y"), high + 200.0f, 0.1) << layout.size();
+    }
+    // Between the limits of the two layouts (753 tall, 920 normal) only the tall layout stops.
+    for (const RoomLayout& layout : {kNormal, kTall}) {
+        RoomScript s(kTable, layout);
+        s.lampOn().pick(6).move({300.0f, 500.0f}).move({300.0f, 850.0f}).dump("dryer.json");
+        const GameRun run = s.run("PlayArea3");
+        ASSERT_RAN(run);
+        EXPECT_NEAR(num(Room(run.dump("dryer.json")).held(6), "y"), layout.tall() ? 500.0f : 850.0f, 0.05)
+            << layout.size();
+    }
+}
+
+TEST(Room3, ThePatientReactsToAContactOncePerVisitButToEveryPick) {
+    REQUIRE_THUMBS(2, 3, 6);
+    RoomScript s(kTable, kNormal);
+    // Shower (pain at the pick), drill on its stain (weird at the pick, pain at the contact),
+    // gel on a spot (sad at the pick, no contact reaction any more), dryer on the film (weird),
+    // the vacuum over the water (no pick reaction, no contact reaction).
+    s.lampOn().pick(1).wait(0.1).up(s.thumb(1)).wait(0.6);
+    s.pick(2).slide(s.thumb(2), s.fingerFor(2, s.piece(1)), 0.2).moves(s.fingerFor(2, s.piece(1)), 5);
+    s.up(s.fingerFor(2, s.piece(1))).wait(0.8);
+    s.pick(2).slide(s.thumb(2), s.fingerFor(2, s.piece(1)), 0.2).up(s.fingerFor(2, s.piece(1))).wait(0.8);
+    s.pick(3).slide(s.thumb(3), s.fingerFor(3, s.piece(2)), 0.2).up(s.fingerFor(3, s.piece(2))).wait(0.8);
+    s.pick(6).slide(s.thumb(6), s.fingerFor(6, s.piece(9)), 0.2).moves(s.fingerFor(6, s.piece(9)), 3);
+    s.up(s.fingerFor(6, s.piece(9))).wait(0.8);
+    const double vacuum = s.now();
+    s.pick(7).slide(s.thumb(7), s.fingerFor(7, RoomScript::water()), 0.2).wait(0.2).dump("vacuum.json");
+    s.up(s.fingerFor(7, RoomScript::water())).wait(0.8);
+    const GameRun run = s.run("PlayArea3");
+    ASSERT_RAN(run);
+    EXPECT_EQ(voices(run), (std::vector<std::string>{"char_expr7.mp3", "char_expr9.mp3", "char_expr7.mp3",
+                                                     "char_expr9.mp3", "char_expr8.mp3", "char_expr9.mp3"}));
+    EXPECT_TRUE(voices(run, vacuum).empty());
+    EXPECT_EQ(countEffect(run, "Sfxlab_hair dryer.mp3"), 1);
+    EXPECT_EQ(countEffect(run, "Tool12.mp3"), 2);
+}
+
+TEST(Room3, CompletesWithoutTheShowerAndTheVacuum) {
+    REQUIRE_THUMBS(2, 3, 4, 5, 6);
+    RoomScript s(kTable, kNormal);
+    auto wear = [&](int n, std::initializer_list<int> pieces) {
+        s.pick(n);
+        for (int i : pieces) s.move(s.fingerFor(n, s.piece(i))).moves(s.fingerFor(n, s.piece(i)), 225);
+        s.up(s.fingerFor(n, s.piece(*(pieces.end() - 1)))).wait(1.0);
+    };
+    s.lampOn();
+    wear(2, {1});
+    s.pick(3)
+        .move(s.fingerFor(3, s.piece(2)))
+        .move(s.fingerFor(3, s.piece(3)))
+        .up(s.fingerFor(3, s.piece(3)));
+    s.wait(1.0);
+    wear(4, {5, 6, 7, 8});
+    s.dump("four.json");
+    wear(6, {9});
+    s.dump("five.json");
+    s.pick(5).move(gripFinger(s)).up(gripFinger(s)).wait(0.2).tilt(0.0, 0.5, 0.8).wait(0.1).dump("six.json");
+    s.wait(1.0).dump("later.json");
+    const GameRun run = s.run("PlayArea3");
+    ASSERT_RAN(run);
+    const Room four(run.dump("four.json"));
+    ASSERT_TRUE(four.ok());
+    for (int n = 2; n <= 4; ++n) EXPECT_EQ(tag(four.mark(n)), 1) << n;
+    const Room five(run.dump("five.json"));
+    EXPECT_EQ(tag(five.mark(6)), 1);
+    EXPECT_EQ(actions(five.next()), 0);  // the pulled tooth is still to come
+    EXPECT_TRUE(five.particles("view_complet.plist").empty());
+    const Room six(run.dump("six.json"));
+    EXPECT_EQ(actions(six.next()), 1);
+    EXPECT_EQ(six.particles("view_complet.plist").size(), 1u);
+    // Announced once: the tool coming back later adds no second burst of stars.
+    EXPECT_EQ(Room(run.dump("later.json")).particles("view_complet.plist").size(), 1u);
+    EXPECT_EQ(countEffect(run, "Sfxlab_shower.mp3"), 0);
+    EXPECT_EQ(countEffect(run, "vakuumCleaner.mp3"), 0);
+}
+
+TEST(Room3, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
+    const std::string empty = ::testing::TempDir() + "room3-no-assets";
+    std::filesystem::create_directories(empty);
+    RoomScript s(kTable, kNormal);
+    s.lampOn().tap({250.0f, 230.0f}).slide({250.0f, 230.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
+    s.tilt(0, 1, 0).tap({720.0f, 970.0f}).wait(0.5).down({60.0f, 250.0f});
+    s.slide({60.0f, 250.0f}, {177.0f, 695.0f}, 0.3)
+        .up({177.0f, 695.0f})
+        .wait(0.2)
+        .dump("room.json")
+        .back()
+        .wait(0.2);
+    tc::test::RunOptions options;
+    options.start = "PlayArea3";
+    options.extra = {"--assets", empty};
+    const GameRun run = tc::test::runGame(s.text(), options);
+    ASSERT_RAN(run);
+    ASSERT_TRUE(Room(run.dump("room.json")).ok());
+    EXPECT_EQ(run.scenes().back(), "LevelScreen");
+    const std::string needle = "Hint_Phone.png";
+    size_t count = 0;
+    for (size_t at = run.errors.find(needle); at != std::string::npos; at = run.errors.find(needle, at + 1))
+        ++count;
+    EXPECT_LE(count, 1u) << run.errors;
+}
+
+// The whole room by script: the lamp, every tool on its dirt, the grip and the tilt, the check
+// marks, the pulse of the next button and the stars, the toothbrush and the germ hunt;
+// screenshots of each tool at work.
+void playRoom3(const RoomLayout& layout) {
+    RoomScript s(kTable, layout);
+    s.screenshot("0_dark.png").lampOn().screenshot("1_lit.png");
+    auto wear = [&](int n, std::initializer_list<int> pieces, const std::string& shot) {
+        s.pick(n);
+        Vec2 last = s.thumb(n);
+        for (int i : pieces) {
+            const Vec2 f = s.fingerFor(n, s.piece(i));
+            s.slide(last, f, 0.2).moves(f, 100).wait(0.1).screenshot(shot + std::to_string(i) + ".png");
+            s.moves(f, 125).wait(1.0 / 60.0).move(f);
+            last = f;
+        }
+        s.wait(0.1).up(last).wait(0.9);
+    };
+    const Vec2 shower = s.fingerFor(1, RoomScript::water());
+    s.pick(1).slide(s.thumb(1), shower, 0.3).slide(shower, shower + Vec2{20.0f, 0.0f}, 0.8);
+    s.screenshot("2_shower.png").slide(shower + Vec2{20.0f, 0.0f}, shower, 1.0).up(shower).wait(0.9);
+    wear(2, {1}, "3_drill_");
+    s.pick(3).slide(s.thumb(3), s.fingerFor(3, s.piece(2)), 0.3).wait(0.1).screenshot("4_gel_2.png");
+    s.slide(s.fingerFor(3, s.piece(2)), s.fingerFor(3, s.piece(3)), 0.4).wait(0.1).screenshot("4_gel_3.png");
+    s.up(s.fingerFor(3, s.piece(3))).wait(0.9);
+    wear(4, {5, 6, 7, 8}, "5_foam_");
+    const Vec2 grip = gripFinger(s);
+    s.pick(5).slide(s.thumb(5), grip, 0.4).up(grip).wait(0.5).screenshot("6_tilt_hint.png");
+    s.tilt(0.0, 0.8, 0.6).wait(0.3).screenshot("7_pulling.png").wait(1.0);
+    s.dump("before_last.json");
+    wear(6, {9}, "8_dryer_");
+    s.dump("complete.json").screenshot("9_complete.png");
+    const Vec2 vacuum = s.fingerFor(7, RoomScript::water());
+    s.pick(7).slide(s.thumb(7), vacuum, 0.3).slide(vacuum, vacuum + Vec2{-20.0f, 0.0f}, 0.8);
+    s.screenshot("10_vacuum.png").slide(vacuum + Vec2{-20.0f, 0.0f}, vacuum, 1.0).up(vacuum).wait(0.9);
+    s.dump("drained.json");
+    s.tap({720.0f, 970.0f + layout.iphonePos()}).wait(0.6).screenshot("11_finishing.png");
+    const Vec2 brush{60.0f, 250.0f};
+    const Vec2 mouth = Vec2{377.01f, 545.0f} - Vec2{200.0f, -150.0f};
+    s.down(brush).slide(brush, mouth - Vec2{0.0f, 40.0f}, 0.5).screenshot("12_toothbrush.png");
+    s.slide(mouth - Vec2{0.0f, 40.0f}, mouth, 0.2).wait(0.5).screenshot("13_germ_hunt.png");
+    const GameRun run = s.run("PlayArea3");
+    ASSERT_RAN(run);
+    std::printf("room 3 at %s played in %s\n", layout.size().c_str(), run.dir.c_str());
+
+    const Room before(run.dump("before_last.json"));
+    ASSERT_TRUE(before.ok());
+    for (int n : {2, 3, 4, 5}) EXPECT_EQ(tag(before.mark(n)), 1) << n;
+    EXPECT_NE(tag(before.mark(6)), 1);
+    EXPECT_EQ(actions(before.next()), 0);
+    EXPECT_TRUE(before.particles("view_complet.plist").empty());
+    // After the pull the puller flew to where its thumb is seen (the tray is lower when tall).
+    const Vec2 home = kTable.tool[4].thumbPos + Vec2{0.0f, layout.tall() ? -170.0f : 0.0f};
+    EXPECT_NEAR(num(before.held(5), "x"), home.x, 0.01);
+    EXPECT_NEAR(num(before.held(5), "y"), home.y, 0.01) << layout.size();
+    EXPECT_TRUE(visible(before.thumb(5)));
+
+    const Room complete(run.dump("complete.json"));
+    for (int i = 1; i <= 9; ++i) EXPECT_FALSE(visible(complete.dirt(i))) << i;
+    for (int n = 2; n <= 6; ++n) {
+        EXPECT_TRUE(visible(complete.mark(n))) << n;
+        EXPECT_EQ(tag(complete.mark(n)), 1) << n;
+    }
+    EXPECT_TRUE(visible(complete.upperTooth(5)));
+    EXPECT_EQ(actions(complete.next()), 1);
+    EXPECT_GE(num(complete.next(), "scaleX"), 0.6f - 1e-4f);
+    EXPECT_LE(num(complete.next(), "scaleX"), 0.8f + 1e-4f);
+    const auto stars = complete.particles("view_complet.plist");
+    ASSERT_EQ(stars.size(), 1u);
+    EXPECT_FLOAT_EQ(num(stars[0], "x"), 384.0f);
+    EXPECT_FLOAT_EQ(num(stars[0], "y"), 200.0f);
+    EXPECT_NEAR(num(Room(run.dump("drained.json")).water(), "scaleX"), 0.0f, 1e-4);
+    // Six pieces worn away sparkle; the gel spots and the pulled tooth do not.
+    EXPECT_EQ(countEffect(run, "object_tap_sparkle.mp3"), 6);
+    EXPECT_EQ(countEffect(run, "sc3_kremica.mp3"), 2);
+    const std::vector<std::string> scenes = run.scenes();
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back(), "Find_View");
+}
+
+TEST(Room3, PlaysFromTheLampToTheGermHunt) {
+    REQUIRE_THUMBS(2, 3, 4, 5, 6);
+    playRoom3(kNormal);
+}
+TEST(Room3, PlaysFromTheLampToTheGermHuntInTheTallLayout) {
+    REQUIRE_THUMBS(2, 3, 4, 5, 6);
+    playRoom3(kTall);
+}
