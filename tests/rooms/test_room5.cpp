@@ -427,6 +427,21 @@ TEST(Room5, PluckerCarriesBitsToThePlateAndABitLetGoTooEarlyGoesBack) {
     EXPECT_FALSE(visible(after.carried()));
 }
 
+TEST(Room5, AFingerLiftedWhileThePlateSlidesInSendsItAwayAllTheSame) {
+    RoomScript s(kTable, kNormal);
+    const Vec2 on9 = s.fingerFor(6, s.piece(9));
+    // The take and the lift one frame apart: the plate's 0.1 s slide is still running.
+    s.lampOn().pick(6).move(on9).wait(1.0 / 60.0).up(on9).wait(0.3).dump("after.json");
+    const GameRun run = s.run("PlayArea5");
+    ASSERT_RAN(run);
+    const Room after(run.dump("after.json"));
+    ASSERT_TRUE(after.ok());
+    EXPECT_EQ(at(after.plate()), PlayArea5::kPlateAway);
+    EXPECT_EQ(actions(after.plate()), 0);
+    EXPECT_TRUE(visible(after.dirt(9)));
+    EXPECT_EQ(tc::test::countEffect(run, "plucker.mp3"), 2);  // taken, and back into the mouth
+}
+
 TEST(Room5, GelIsDoneAtTheFirstTouchAndFadesWithItsSpotFiveSecondsLater) {
     RoomScript s(kTable, kNormal);
     s.lampOn().pick(5).move(s.fingerFor(5, s.piece(2)));
