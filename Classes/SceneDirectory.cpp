@@ -4,6 +4,7 @@
 #include "LevelScreen.h"
 #include "MainScreen.h"
 #include "PlayArea.h"
+#include "PlayArea2.h"
 #include "PlayArea3.h"
 #include "PlayArea5.h"
 #include "PlayArea6.h"
@@ -22,9 +23,9 @@ struct Entry {
 const Entry kScenes[] = {
     {"SplashScreen", &SplashScreen::scene}, {"MainScreen", &MainScreen::scene},
     {"LevelScreen", &LevelScreen::scene},   {"PlayArea", &PlayArea::scene},
-    {"PlayArea3", &PlayArea3::scene},       {"PlayArea5", &PlayArea5::scene},
-    {"PlayArea6", &PlayArea6::scene},       {"Find_View", &Find_View::scene},
-    {"Teeth_Color", &Teeth_Color::scene},
+    {"PlayArea2", &PlayArea2::scene},       {"PlayArea3", &PlayArea3::scene},
+    {"PlayArea5", &PlayArea5::scene},       {"PlayArea6", &PlayArea6::scene},
+    {"Find_View", &Find_View::scene},       {"Teeth_Color", &Teeth_Color::scene},
 };
 
 }  // namespace

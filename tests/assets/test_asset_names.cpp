@@ -40,6 +40,7 @@ const Family kFamilies[] = {
     {"Dumy_Char_Up_teeth%d.png", 1, 9},
     {"Dumy_Char_Down_teeth%d.png", 1, 8},
     {"Screen1_Dust%d.png", 1, 9},
+    {"Screen2_Dust%d.png", 1, 9},
     {"Screen3_Dust%d.png", 1, 9},
     {"Screen5_Dust%d.png", 1, 10},
     {"Level_Thumb%d.png", 1, 4},

@@ -1,0 +1,150 @@
+// Reading a treatment room out of a driver dump, for the room tests: the room layer's direct
+// children by picture or particle file, the tray's thumbs with their check marks, the held
+// tools (by any of their frames), and small readers that survive a missing node (a missing node
+// reads as an impossible value, so the test fails on the value instead of crashing).
+// Owned by the rooms' test authors. Header only.
+#pragma once
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "RoomScript.h"
+#include "RoomTool.h"
+
+namespace tc::test {
+
+struct RoomDump {
+    json dump;
+    const json* layer = nullptr;
+    const RoomTable* table = nullptr;
+
+    RoomDump(json d, const std::string& type, const RoomTable& t)
+        : dump(std::move(d)), layer(roomLayer(dump, type)), table(&t) {}
+    RoomDump(const RoomDump&) = delete;
+    bool ok() const { return layer != nullptr; }
+
+    /// The nth direct child of the room layer showing one of these pictures.
+    const json* child(std::initializer_list<std::string> images, int nth = 0) const {
+        if (!layer) return nullptr;
+        for (const json& c : (*layer)["children"])
+            if (std::find(images.begin(), images.end(), c.value("image", "")) != images.end() && nth-- == 0)
+                return &c;
+        return nullptr;
+    }
+    /// Index among the room layer's children of the first child matching image or plist.
+    int indexOf(const std::string& imageOrPlist, int nth = 0) const {
+        if (!layer) return -1;
+        int i = 0;
+        for (const json& c : (*layer)["children"]) {
+            if ((c.value("image", "") == imageOrPlist || c.value("plist", "") == imageOrPlist) && nth-- == 0)
+                return i;
+            ++i;
+        }
+        return -1;
+    }
+    const json* tray() const {
+        if (!layer) return nullptr;
+        for (const json& c : (*layer)["children"])
+            if (c.value("type", "") == "Layer") return &c;
+        return nullptr;
+    }
+    /// Thumb n, found by its place on the tray (its picture may change while it is in use).
+    const json* thumb(int n) const {
+        const json* t = tray();
+        if (!t) return nullptr;
+        const RoomTool& row = table->tool[n - 1];
+        for (const json& c : (*t)["children"])
+            if (c.value("image", "") != "Play_Table.png" && c["x"].get<float>() == row.thumbPos.x) return &c;
+        return nullptr;
+    }
+    const json* mark(int n) const {
+        const json* t = thumb(n);
+        return t && !(*t)["children"].empty() ? &(*t)["children"][0] : nullptr;
+    }
+    /// The held tool n, showing any of the given pictures (its held picture by default).
+    const json* held(int n, std::initializer_list<std::string> frames = {}) const {
+        const RoomTool& t = table->tool[n - 1];
+        const std::string second = t.pickFrames[1] ? t.pickFrames[1] : t.heldImage;
+        if (frames.size() == 0) return child({t.heldImage, second});
+        return child(frames);
+    }
+    const json* dirt(int i) const {
+        char name[64];
+        std::snprintf(name, sizeof name, table->dirtPattern, i);
+        return child({name});
+    }
+    const json* water() const { return child({"Char_Water.png"}); }
+    const json* next() const { return child({"View_Next.png"}); }
+    const json* tip() const { return child({"brush.png"}); }
+    /// Direct children of the room layer running this particle file.
+    int particles(const std::string& plist) const {
+        int count = 0;
+        if (!layer) return 0;
+        for (const json& c : (*layer)["children"]) count += c.value("plist", "") == plist ? 1 : 0;
+        return count;
+    }
+    /// Visible hint rings on dirt pieces (not the mouth ring, not the toothbrush's ring).
+    std::vector<eng::Vec2> visibleDirtRings() const {
+        std::vector<eng::Vec2> out;
+        if (!layer) return out;
+        for (const json& c : (*layer)["children"])
+            if (c.value("plist", "") == "Ring_Hint.plist" && c["visible"].get<bool>())
+                out.emplace_back(c["x"].get<float>(), c["y"].get<float>());
+        return out;
+    }
+};
+
+inline float num(const json* n, const char* field) {
+    return n ? (*n)[field].get<float>() : -99999.0f;
+}
+inline bool visible(const json* n) {
+    return n && (*n)["visible"].get<bool>();
+}
+inline int tag(const json* n) {
+    return n ? (*n)["tag"].get<int>() : -99999;
+}
+inline int actions(const json* n) {
+    return n ? (*n)["actions"].get<int>() : -1;
+}
+inline std::string image(const json* n) {
+    return n ? n->value("image", "") : std::string("(none)");
+}
+
+/// Effects started at or after time t0, by file.
+inline std::vector<std::string> effectsFrom(const GameRun& run, double t0, double t1 = 1e9) {
+    std::vector<std::string> out;
+    for (const json& e : run.eventsOf("effect")) {
+        const double t = e["t"].get<double>();
+        if (t >= t0 - 1e-9 && t < t1 - 1e-9) out.push_back(e["file"].get<std::string>());
+    }
+    return out;
+}
+
+/// Start and stop times of a looping sound, in order: ("start", t) and ("stop", t).
+inline std::vector<std::pair<std::string, double>> loopTimeline(const GameRun& run, const std::string& file) {
+    std::vector<std::pair<std::string, double>> out;
+    std::vector<unsigned> ids;
+    for (const json& e : run.events) {
+        const std::string ev = e.value("ev", "");
+        if (ev == "effect" && e.value("file", "") == file) {
+            ids.push_back(e["id"].get<unsigned>());
+            out.emplace_back("start", e["t"].get<double>());
+        } else if (ev == "effect_stop" &&
+                   std::find(ids.begin(), ids.end(), e["id"].get<unsigned>()) != ids.end()) {
+            out.emplace_back("stop", e["t"].get<double>());
+        }
+    }
+    return out;
+}
+
+/// The patients' voices, in order.
+inline std::vector<std::string> voices(const GameRun& run) {
+    std::vector<std::string> out;
+    for (const std::string& f : run.effects())
+        if (f.rfind("char_expr", 0) == 0) out.push_back(f);
+    return out;
+}
+
+}  // namespace tc::test
