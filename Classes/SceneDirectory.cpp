@@ -7,6 +7,7 @@
 #include "PlayArea2.h"
 #include "PlayArea3.h"
 #include "PlayArea4.h"
+#include "PlayArea5.h"
 #include "PlayArea6.h"
 #include "SplashScreen.h"
 #include "Teeth_Color.h"
@@ -24,8 +25,9 @@ const Entry kScenes[] = {
     {"SplashScreen", &SplashScreen::scene}, {"MainScreen", &MainScreen::scene},
     {"LevelScreen", &LevelScreen::scene},   {"PlayArea", &PlayArea::scene},
     {"PlayArea2", &PlayArea2::scene},       {"PlayArea3", &PlayArea3::scene},
-    {"PlayArea4", &PlayArea4::scene},       {"PlayArea6", &PlayArea6::scene},
-    {"Find_View", &Find_View::scene},       {"Teeth_Color", &Teeth_Color::scene},
+    {"PlayArea4", &PlayArea4::scene},       {"PlayArea5", &PlayArea5::scene},
+    {"PlayArea6", &PlayArea6::scene},       {"Find_View", &Find_View::scene},
+    {"Teeth_Color", &Teeth_Color::scene},
 };
 
 }  // namespace

@@ -43,6 +43,7 @@ const Family kFamilies[] = {
     {"Screen2_Dust%d.png", 1, 9},
     {"Screen3_Dust%d.png", 1, 9},
     {"Screen4_Dust%d.png", 1, 7},
+    {"Screen5_Dust%d.png", 1, 10},
     {"Level_Thumb%d.png", 1, 4},
     {"Character_%d.json", 1, 4},
     {"Character_%d.atlas", 1, 4},
