@@ -19,20 +19,7 @@ constexpr const char* kSprayFrame1 = "Scree2_Tool1_1.png";
 constexpr const char* kSprayFrame2 = "Scree2_Tool1_2.png";
 
 const RoomTool kTools[5] = {
-    {.thumbImage = "Scree1_Thumb_Tool1.png",
-     .thumbPos = {30.58f, 235.65f},
-     .thumbRotation = 10.0f,
-     .thumbAnchor = {0.15f, 0.87f},
-     .heldImage = "Scree1_Thumb_Tool1.png",
-     .heldAnchor = {0.18f, 0.85f},
-     .heldZ = 3,
-     .hintImage = "Hint_thumb_20.png",
-     .particle = "Tool1_Particle.plist",
-     .particleAt = {155.0f, -10.0f},
-     .pickReaction = 2,
-     .pickSound = "Sfxlab_shower.mp3",
-     .tipOffset = {60.0f, 250.0f},
-     .rule = ToolRule::WaterFill},
+    showerTool(3, 2),
     {.thumbImage = "Scree2_Thumb_Tool1.png",
      .thumbPos = {159.37f, 258.34f},
      .heldImage = kSprayFrame1,
@@ -68,20 +55,7 @@ const RoomTool kTools[5] = {
      .contactReaction = 2,
      .workSound = "Tool2.mp3",
      .workSoundWhen = WorkSound::OverLivePiece},
-    {.thumbImage = "Scree1_Thumb_Tool6.png",
-     .thumbPos = {761.38f, 130.82f},
-     .thumbRotation = -12.0f,
-     .thumbAnchor = {0.2f, 0.8f},
-     .heldImage = "Scree1_Thumb_Tool6.png",
-     .heldAnchor = {0.2f, 0.88f},
-     .heldZ = 3,
-     .hintImage = "Hint_thumb_19.png",
-     .pickReaction = 3,
-     .tipOffset = {-100.0f, 180.0f},
-     .heldYLimit = 1000.0f,
-     .rule = ToolRule::WaterDrain,
-     .workSound = "vakuumCleaner.mp3",
-     .workSoundWhen = WorkSound::OverWater},
+    vacuumTool(3, 3),
 };
 
 const RoomTable kRoom{

@@ -24,20 +24,7 @@ constexpr int kGel = 5;
 constexpr int kPlucker = 6;
 
 const RoomTool kTools[7] = {
-    {.thumbImage = "Scree1_Thumb_Tool1.png",
-     .thumbPos = {30.58f, 235.65f},
-     .thumbRotation = 10.0f,
-     .thumbAnchor = {0.15f, 0.87f},
-     .heldImage = "Scree1_Thumb_Tool1.png",
-     .heldAnchor = {0.18f, 0.85f},
-     .heldZ = 10,
-     .hintImage = "Hint_thumb_20.png",
-     .particle = "Tool1_Particle.plist",
-     .particleAt = {155.0f, -10.0f},
-     .pickReaction = 3,
-     .pickSound = "Sfxlab_shower.mp3",
-     .tipOffset = {60.0f, 250.0f},
-     .rule = ToolRule::WaterFill},
+    showerTool(10, 3),
     // The syringe: its own rule (PlayArea5::placeSyringe); the pieces name its hint rings.
     {.thumbImage = "Scree5_Thumb_Tool2.png",
      .thumbPos = {131.91f, 250.68f},
@@ -104,19 +91,7 @@ const RoomTool kTools[7] = {
      .tipOffset = {0.0f, 210.0f},
      .firstDirt = 7,
      .lastDirt = 10},
-    {.thumbImage = "Scree1_Thumb_Tool6.png",
-     .thumbPos = {761.38f, 130.82f},
-     .thumbRotation = -12.0f,
-     .thumbAnchor = {0.2f, 0.8f},
-     .heldImage = "Scree1_Thumb_Tool6.png",
-     .heldAnchor = {0.2f, 0.88f},
-     .heldZ = 10,
-     .hintImage = "Hint_thumb_19.png",
-     .tipOffset = {-100.0f, 180.0f},
-     .heldYLimit = 1000.0f,
-     .rule = ToolRule::WaterDrain,
-     .workSound = "vakuumCleaner.mp3",
-     .workSoundWhen = WorkSound::OverWater},
+    vacuumTool(10, 0),
 };
 
 const RoomTable kRoom{

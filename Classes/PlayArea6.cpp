@@ -62,20 +62,7 @@ constexpr float kDesignX[3] = {206.0f, 391.0f, 576.0f};
 constexpr float kDesignY[3] = {652.0f, 522.0f, 392.0f};
 
 const RoomTool kTools[5] = {
-    {.thumbImage = "Scree1_Thumb_Tool1.png",
-     .thumbPos = {30.58f, 235.65f},
-     .thumbRotation = 10.0f,
-     .thumbAnchor = {0.15f, 0.87f},
-     .heldImage = "Scree1_Thumb_Tool1.png",
-     .heldAnchor = {0.18f, 0.85f},
-     .heldZ = 10,
-     .hintImage = "Hint_thumb_20.png",
-     .particle = "Tool1_Particle.plist",
-     .particleAt = {155.0f, -10.0f},
-     .pickReaction = 2,
-     .pickSound = "Sfxlab_shower.mp3",
-     .tipOffset = {60.0f, 250.0f},
-     .rule = ToolRule::WaterFill},
+    showerTool(10, 2),
     // The puller: its rule is the room's grip; its pieces give SetHint its rings.
     {.thumbImage = "Scree6_Thumb_Tool1.png",
      .thumbPos = {169.37f, 280.0f},
@@ -105,20 +92,7 @@ const RoomTool kTools[5] = {
      .hintImage = "Hint_thumb_23.png",
      .pickReaction = 2,
      .tipOffset = {0.0f, 55.0f}},
-    {.thumbImage = "Scree1_Thumb_Tool6.png",
-     .thumbPos = {761.38f, 130.82f},
-     .thumbRotation = -12.0f,
-     .thumbAnchor = {0.2f, 0.8f},
-     .heldImage = "Scree1_Thumb_Tool6.png",
-     .heldAnchor = {0.2f, 0.88f},
-     .heldZ = 10,
-     .hintImage = "Hint_thumb_19.png",
-     .pickReaction = 3,
-     .tipOffset = {-130.0f, 200.0f},
-     .heldYLimit = 1000.0f,
-     .rule = ToolRule::WaterDrain,
-     .workSound = "vakuumCleaner.mp3",
-     .workSoundWhen = WorkSound::OverWater},
+    vacuumTool(10, 3, {-130.0f, 200.0f}),
 };
 
 const RoomTable kRoom{

@@ -85,3 +85,44 @@ struct RoomTable {
     int idleTrack = 0;                   // the track "Idle" is queued on
     bool adBeforeStoppingSounds = true;  // back key: ad request before stopping the effects
 };
+
+/// The water shower on the left of every room's tray (tool 1): fills the mouth with water.
+/// Rooms differ only in the held tool's z and the face the patient pulls when it is picked.
+constexpr RoomTool showerTool(int heldZ, int32_t pickReaction) {
+    return {.thumbImage = "Scree1_Thumb_Tool1.png",
+            .thumbPos = {30.58f, 235.65f},
+            .thumbRotation = 10.0f,
+            .thumbAnchor = {0.15f, 0.87f},
+            .heldImage = "Scree1_Thumb_Tool1.png",
+            .heldAnchor = {0.18f, 0.85f},
+            .heldZ = heldZ,
+            .hintImage = "Hint_thumb_20.png",
+            .particle = "Tool1_Particle.plist",
+            .particleAt = {155.0f, -10.0f},
+            .pickReaction = pickReaction,
+            .pickSound = "Sfxlab_shower.mp3",
+            .tipOffset = {60.0f, 250.0f},
+            .rule = ToolRule::WaterFill};
+}
+
+/// The vacuum on the right of every room's tray (the last tool): drains the water, humming
+/// while over it; it follows the finger's y only below 1000. Rooms differ in the held z, the
+/// face on picking (0 none), where its mouthpiece works and the face at contact.
+constexpr RoomTool vacuumTool(int heldZ, int32_t pickReaction, eng::Vec2 tipOffset = {-100.0f, 180.0f},
+                              int32_t contactReaction = 1) {
+    return {.thumbImage = "Scree1_Thumb_Tool6.png",
+            .thumbPos = {761.38f, 130.82f},
+            .thumbRotation = -12.0f,
+            .thumbAnchor = {0.2f, 0.8f},
+            .heldImage = "Scree1_Thumb_Tool6.png",
+            .heldAnchor = {0.2f, 0.88f},
+            .heldZ = heldZ,
+            .hintImage = "Hint_thumb_19.png",
+            .pickReaction = pickReaction,
+            .tipOffset = tipOffset,
+            .heldYLimit = 1000.0f,
+            .rule = ToolRule::WaterDrain,
+            .contactReaction = contactReaction,
+            .workSound = "vakuumCleaner.mp3",
+            .workSoundWhen = WorkSound::OverWater};
+}
