@@ -54,23 +54,14 @@ void BM_GameScene(benchmark::State& state, const std::string& name) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_GameScene, MainScreen, std::string("MainScreen"))
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GameScene, LevelScreen, std::string("LevelScreen"))
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GameScene, PlayArea, std::string("PlayArea"))
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GameScene, Find_View, std::string("Find_View"))
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GameScene, Teeth_Color, std::string("Teeth_Color"))
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
+// Every screen a player meets, the six rooms included.
+const bool kRegistered = [] {
+    for (const char* name : {"MainScreen", "LevelScreen", "PlayArea", "PlayArea2", "PlayArea3", "PlayArea4",
+                             "PlayArea5", "PlayArea6", "Find_View", "Teeth_Color"})
+        benchmark::RegisterBenchmark((std::string("BM_GameScene/") + name).c_str(), BM_GameScene,
+                                     std::string(name))
+            ->Arg(0)
+            ->Arg(1)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
