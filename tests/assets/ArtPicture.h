@@ -1,19 +1,39 @@
 // A decoded built picture for the art tests of the treatment rooms, addressed in design units
-// from its lower left corner with y up (the way the rooms place pictures), and the teeth of the
-// open mouth where the rooms put them. Owned by the rooms' test authors. Header only.
+// from its lower left corner with y up (the way the rooms place pictures), the teeth of the open
+// mouth where the rooms put them, and the fixture and checks every room's art test shares.
+// Owned by the rooms' test authors. Header only; main thread only (the file search paths are
+// global).
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "RoomTool.h"
 #include "eng/base/FileUtils.h"
 #include "eng/math/Geometry.h"
 #include "eng/renderer/Texture2D.h"
 
 namespace tc::test {
+
+/// Where the build puts the pictures.
+inline const std::string kArtDir = TC_ASSET_DIR;
+/// Half the side of the probe box ("brush.png" is 40 x 40).
+constexpr float kProbeHalf = 20.0f;
+/// Centres of the upper and lower tooth pictures and of the mouth pictures in most rooms.
+constexpr eng::Vec2 kUpperTeethAt{384.0f, 527.97f};
+constexpr eng::Vec2 kLowerTeethAt{383.0f, 530.97f};
+constexpr eng::Vec2 kMouthAt{384.0f, 529.97f};
+
+/// Whether `file` is in the built pictures (a picture another room draws may not be yet).
+inline bool built(const std::string& file) {
+    return std::filesystem::exists(kArtDir + "/" + file);
+}
 
 struct ArtPicture {
     eng::Image img;
@@ -32,6 +52,10 @@ struct ArtPicture {
                   3];
     }
     bool painted(float x, float y) const { return alpha(x, y) > 128; }
+    /// Painted at the design point p, the picture's centre at `centre` (unscaled, unturned).
+    bool paintedAt(eng::Vec2 centre, eng::Vec2 p) const {
+        return painted(p.x - centre.x + w() / 2, p.y - centre.y + h() / 2);
+    }
     /// Share of painted pixels in the box of half size r round (x, y).
     float coverage(float x, float y, float r) const {
         int n = 0, in = 0;
@@ -47,12 +71,53 @@ struct ArtPicture {
                 if (painted(x + dx, y + dy)) best = std::min(best, std::hypot(dx, dy));
         return best;
     }
+    /// Every painted pixel's centre.
+    std::vector<eng::Vec2> paint() const {
+        std::vector<eng::Vec2> out;
+        for (float y = 0.5f; y < h(); y += 1.0f)
+            for (float x = 0.5f; x < w(); x += 1.0f)
+                if (painted(x, y)) out.push_back({x, y});
+        return out;
+    }
+    /// Where the probe of tool t sits in this picture held by the finger at t's anchor.
+    eng::Vec2 probe(const RoomTool& t) const {
+        return {t.heldAnchor.x * w() + t.tipOffset.x, t.heldAnchor.y * h() + t.tipOffset.y};
+    }
 };
 
-/// The teeth of the open mouth, each picture placed where the rooms put it.
+/// The file name of the room's dirt piece i (1-based), from its pattern.
+inline std::string dirtName(const RoomTable& room, int i) {
+    char name[64];
+    std::snprintf(name, sizeof name, room.dirtPattern, i);
+    return name;
+}
+
+/// The painted pixels of a picture laid unscaled with its centre at `centre`, and how many of
+/// them land on a design point for which `under` holds.
+struct Overlap {
+    int painted = 0, over = 0;
+};
+template <class Under>
+Overlap overlap(const ArtPicture& piece, eng::Vec2 centre, Under under) {
+    Overlap r;
+    for (float y = 0.5f; y < piece.h(); y += 1.0f)
+        for (float x = 0.5f; x < piece.w(); x += 1.0f)
+            if (piece.painted(x, y)) {
+                ++r.painted;
+                r.over += under(eng::Vec2{centre.x - piece.w() / 2 + x, centre.y - piece.h() / 2 + y});
+            }
+    return r;
+}
+
+/// The teeth of the open mouth, each picture placed where the room puts it (most rooms at
+/// kUpperTeethAt and kLowerTeethAt).
 struct Teeth {
     std::vector<ArtPicture> upper, lower;
-    bool load() {
+    eng::Vec2 upperAt = kUpperTeethAt, lowerAt = kLowerTeethAt;
+    /// Loads upper teeth 1 to 9 and lower teeth 1 to 8; false if one is missing.
+    bool load(eng::Vec2 upperCentre = kUpperTeethAt, eng::Vec2 lowerCentre = kLowerTeethAt) {
+        upperAt = upperCentre;
+        lowerAt = lowerCentre;
         char name[64];
         for (int i = 1; i <= 9; ++i) {
             std::snprintf(name, sizeof name, "Char_Up_teeth%d.png", i);
@@ -66,14 +131,15 @@ struct Teeth {
         return true;
     }
     /// Whether the design point lies on an upper (or lower) tooth.
-    bool onUpper(float x, float y) const { return on(upper, {384.0f, 527.97f}, x, y); }
-    bool onLower(float x, float y) const { return on(lower, {383.0f, 530.97f}, x, y); }
+    bool onUpper(float x, float y) const { return on(upper, upperAt, x, y); }
+    bool onLower(float x, float y) const { return on(lower, lowerAt, x, y); }
     bool onTooth(float x, float y) const { return onUpper(x, y) || onLower(x, y); }
+    bool onTooth(eng::Vec2 p) const { return onTooth(p.x, p.y); }
 
   private:
     static bool on(const std::vector<ArtPicture>& row, eng::Vec2 at, float x, float y) {
         for (const ArtPicture& t : row)
-            if (t.painted(x - at.x + t.w() / 2, y - at.y + t.h() / 2)) return true;
+            if (t.paintedAt(at, {x, y})) return true;
         return false;
     }
 };
@@ -97,6 +163,68 @@ inline DirtOnTeeth dirtOnTeeth(const ArtPicture& d, eng::Vec2 pos, const Teeth& 
                 ++r.lower;
         }
     return r;
+}
+
+/// The fixture of a room's art test: the room's table, and the built pictures as the search
+/// path; skips when `probeFile` (one of the room's own pictures) is not built.
+class RoomArt : public ::testing::Test {
+  protected:
+    RoomArt(const RoomTable& table, const char* probeFile) : room(table), probeFile_(probeFile) {}
+    void SetUp() override {
+        if (!built(probeFile_)) GTEST_SKIP() << "assets not built in " << kArtDir;
+        eng::FileUtils::instance().setSearchPaths({kArtDir});
+    }
+    const RoomTable& room;
+
+  private:
+    const char* probeFile_;
+};
+
+/// Checks that tools first..last have their working end under the probe: painted within 6 units
+/// of the probe's centre and filling part of its box.
+inline void expectToolsWorkAtProbe(const RoomTable& room, int first, int last) {
+    for (int n = first; n <= last; ++n) {
+        const RoomTool& t = room.tool[n - 1];
+        SCOPED_TRACE(t.heldImage);
+        ArtPicture p;
+        ASSERT_TRUE(p.load(t.heldImage));
+        const eng::Vec2 tip = p.probe(t);
+        EXPECT_LT(p.distanceToPaint(tip.x, tip.y, 20.0f), 6.0f)
+            << "nothing drawn at the probe (" << tip.x << ", " << tip.y << ")";
+        EXPECT_GT(p.coverage(tip.x, tip.y, kProbeHalf), 0.08f);
+    }
+}
+
+/// Checks that the done marks sit at (thumb width / 2, mark y) on painted holder on thumbs 2 to
+/// T-1, and that each thumb is at least 90 wide.
+inline void expectMarksOnThumbs(const RoomTable& room) {
+    for (int n = 2; n < room.tools; ++n) {
+        const RoomTool& t = room.tool[n - 1];
+        SCOPED_TRACE(t.thumbImage);
+        ArtPicture p;
+        ASSERT_TRUE(p.load(t.thumbImage));
+        EXPECT_TRUE(p.painted(p.w() / 2, t.doneMarkY));
+        EXPECT_GE(p.w(), 90.0f) << "a thumb a small finger can find";
+    }
+}
+
+/// Checks that the vacuum's flow frames, centred at (3.56, flowAnimationY) of the vacuum's
+/// picture, draw their bubbles over its tube, not beside it.
+inline void expectFlowInsideVacuumTube(const RoomTable& room) {
+    const RoomTool& vacuum = room.tool[room.tools - 1];
+    ArtPicture v;
+    ASSERT_TRUE(v.load(vacuum.heldImage));
+    for (int k = 1; k <= 3; ++k) {
+        char name[64];
+        std::snprintf(name, sizeof name, "LastFlow_Animation%d.png", k);
+        SCOPED_TRACE(name);
+        ArtPicture f;
+        ASSERT_TRUE(f.load(name));
+        const Overlap o =
+            overlap(f, {3.56f, room.flowAnimationY}, [&](eng::Vec2 q) { return v.painted(q.x, q.y); });
+        EXPECT_GT(o.painted, 200);
+        EXPECT_GE(o.over, o.painted * 95 / 100);
+    }
 }
 
 }  // namespace tc::test

@@ -11,79 +11,31 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ArtPicture.h"
 #include "PlayArea3.h"
 #include "RoomTool.h"
-#include "eng/base/FileUtils.h"
 #include "eng/base/Random.h"
 #include "eng/particles/ParticleConfig.h"
 #include "eng/particles/ParticleEmitter.h"
-#include "eng/renderer/Texture2D.h"
+
+using tc::test::ArtPicture;
+using tc::test::built;
+using tc::test::kMouthAt;
+using tc::test::kProbeHalf;
+using tc::test::kUpperTeethAt;
 
 namespace {
 
-const std::string kAssets = TC_ASSET_DIR;
-constexpr float kProbeHalf = 20.0f;  // "brush.png" is 40 x 40: the probe box
-const eng::Vec2 kUpperTeethAt{384.0f, 527.97f};
-const eng::Vec2 kLowerTeethAt{383.0f, 530.97f};
-const eng::Vec2 kMouthAt{384.0f, 529.97f};
-
-// A decoded picture addressed in design units from its lower left corner, y up.
-struct Picture {
-    eng::Image img;
-    bool load(const std::string& file) {
-        const auto bytes = eng::FileUtils::instance().getContents(file);
-        return bytes && img.decodePng(bytes->data(), bytes->size());
-    }
-    float w() const { return static_cast<float>(img.width); }
-    float h() const { return static_cast<float>(img.height); }
-    int alpha(float x, float y) const {
-        const int px = static_cast<int>(std::floor(x)), py = img.height - 1 - static_cast<int>(std::floor(y));
-        if (px < 0 || py < 0 || px >= img.width || py >= img.height) return 0;
-        return img
-            .rgba[(static_cast<size_t>(py) * static_cast<size_t>(img.width) + static_cast<size_t>(px)) * 4 +
-                  3];
-    }
-    bool painted(float x, float y) const { return alpha(x, y) > 128; }
-    /// Painted at the design point p, the picture's centre at `at` (unscaled, unturned).
-    bool paintedAt(eng::Vec2 at, eng::Vec2 p) const {
-        return painted(p.x - at.x + w() / 2, p.y - at.y + h() / 2);
-    }
-    float coverage(float x, float y, float r) const {
-        int n = 0, in = 0;
-        for (float yy = y - r; yy < y + r; yy += 1.0f)
-            for (float xx = x - r; xx < x + r; xx += 1.0f, ++n) in += painted(xx, yy);
-        return n ? static_cast<float>(in) / static_cast<float>(n) : 0.0f;
-    }
-    float distanceToPaint(float x, float y, float limit) const {
-        float best = limit;
-        for (float dy = -limit; dy <= limit; dy += 1.0f)
-            for (float dx = -limit; dx <= limit; dx += 1.0f)
-                if (painted(x + dx, y + dy)) best = std::min(best, std::hypot(dx, dy));
-        return best;
-    }
-};
-
-bool built(const std::string& file) {
-    return std::filesystem::exists(kAssets + "/" + file);
-}
-
-class RoomThreeArt : public ::testing::Test {
+class RoomThreeArt : public tc::test::RoomArt {
   protected:
-    void SetUp() override {
-        if (!built("Scree3_Tool3.png")) GTEST_SKIP() << "assets not built in " << kAssets;
-        eng::FileUtils::instance().setSearchPaths({kAssets});
-    }
-    const RoomTable& room = PlayArea3::roomTable();
+    RoomThreeArt() : RoomArt(PlayArea3::roomTable(), "Scree3_Tool3.png") {}
 };
 
 std::string dustName(int i) {
-    char name[64];
-    std::snprintf(name, sizeof name, PlayArea3::roomTable().dirtPattern, i);
-    return name;
+    return tc::test::dirtName(PlayArea3::roomTable(), i);
 }
 
 }  // namespace
@@ -97,10 +49,10 @@ TEST_F(RoomThreeArt, HeldToolsWorkWhereTheProbeIs) {
         const RoomTool& t = room.tool[n - 1];
         SCOPED_TRACE(t.heldImage);
         if (!built(t.heldImage)) continue;  // drawn by another room, not in this build yet
-        Picture p;
+        ArtPicture p;
         ASSERT_TRUE(p.load(t.heldImage));
         ++checked;
-        const float tx = t.heldAnchor.x * p.w() + t.tipOffset.x, ty = t.heldAnchor.y * p.h() + t.tipOffset.y;
+        const float tx = p.probe(t).x, ty = p.probe(t).y;
         if (n == 6) {
             const float ex = 25.0f, ey = p.h() - 30.0f;
             EXPECT_LT(p.distanceToPaint(ex, ey, 12.0f), 6.0f)
@@ -118,10 +70,10 @@ TEST_F(RoomThreeArt, HeldToolsWorkWhereTheProbeIs) {
 // The gel tube is held at its centre in room 5 with the probe 100 above the finger; its nozzle
 // is the working point there too.
 TEST_F(RoomThreeArt, TheGelTubeWorksWithItsNozzleInBothRoomsThatHoldIt) {
-    Picture p;
+    ArtPicture p;
     ASSERT_TRUE(p.load("Scree3_Tool3.png"));
     const RoomTool& t = room.tool[2];
-    const eng::Vec2 here{t.heldAnchor.x * p.w() + t.tipOffset.x, t.heldAnchor.y * p.h() + t.tipOffset.y};
+    const eng::Vec2 here = p.probe(t);
     const eng::Vec2 room5{0.5f * p.w(), 0.5f * p.h() + 100.0f};
     EXPECT_LT(here.distance(room5), 1.0f);
     EXPECT_LT(p.distanceToPaint(here.x, here.y, 20.0f), 3.0f);
@@ -131,10 +83,10 @@ TEST_F(RoomThreeArt, TheGelTubeWorksWithItsNozzleInBothRoomsThatHoldIt) {
 // nine frames out of ten once under way.
 TEST_F(RoomThreeArt, TheDryersSmokeBlowsOnTheProbe) {
     const RoomTool& t = room.tool[5];
-    Picture p;
+    ArtPicture p;
     ASSERT_TRUE(p.load(t.heldImage));
-    const float tx = t.heldAnchor.x * p.w() + t.tipOffset.x - 25.0f;
-    const float ty = t.heldAnchor.y * p.h() + t.tipOffset.y - (p.h() - 30.0f);
+    const float tx = p.probe(t).x - 25.0f;
+    const float ty = p.probe(t).y - (p.h() - 30.0f);
     const eng::ParticleConfig* c = eng::ParticleConfigCache::instance().get("smok.plist");
     ASSERT_NE(c, nullptr);
     eng::Random::seed(7);
@@ -164,7 +116,7 @@ TEST_F(RoomThreeArt, DoneMarksSitOnTheThumbs) {
         const RoomTool& t = room.tool[n - 1];
         SCOPED_TRACE(t.thumbImage);
         if (!built(t.thumbImage)) continue;
-        Picture p;
+        ArtPicture p;
         ASSERT_TRUE(p.load(t.thumbImage));
         EXPECT_TRUE(p.painted(p.w() / 2, t.doneMarkY));
         EXPECT_GE(p.w() * static_cast<float>(t.thumbScale), 80.0f);
@@ -175,46 +127,24 @@ TEST_F(RoomThreeArt, DoneMarksSitOnTheThumbs) {
 // pixels cover a tooth picture placed where the rooms put them (tooth 5, hidden in this room,
 // included: the loose piece stands in its place).
 TEST_F(RoomThreeArt, DirtLiesOnTheTeeth) {
-    std::vector<Picture> teeth;
-    std::vector<eng::Vec2> at;
-    for (int i = 1; i <= 9; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "Char_Up_teeth%d.png", i);
-        teeth.emplace_back();
-        ASSERT_TRUE(teeth.back().load(name)) << name;
-        at.push_back(kUpperTeethAt);
-        if (i > 8) continue;
-        std::snprintf(name, sizeof name, "Char_Down_teeth%d.png", i);
-        teeth.emplace_back();
-        ASSERT_TRUE(teeth.back().load(name)) << name;
-        at.push_back(kLowerTeethAt);
-    }
-    const auto onTooth = [&](eng::Vec2 p) {
-        for (size_t k = 0; k < teeth.size(); ++k)
-            if (teeth[k].paintedAt(at[k], p)) return true;
-        return false;
-    };
+    tc::test::Teeth teeth;
+    ASSERT_TRUE(teeth.load());
     for (int i = 1; i <= room.dirtCount; ++i) {
         SCOPED_TRACE(dustName(i));
-        Picture d;
+        ArtPicture d;
         ASSERT_TRUE(d.load(dustName(i)));
         const eng::Vec2 pos = room.dirtPos[i - 1];
-        EXPECT_TRUE(onTooth(pos)) << "the centre misses the teeth";
-        int painted = 0, over = 0;
-        for (float y = 0.5f; y < d.h(); y += 1.0f)
-            for (float x = 0.5f; x < d.w(); x += 1.0f)
-                if (d.painted(x, y)) {
-                    ++painted;
-                    over += onTooth({pos.x - d.w() / 2 + x, pos.y - d.h() / 2 + y});
-                }
-        EXPECT_GE(over, painted * 7 / 10) << over << " of " << painted << " pixels on a tooth";
+        EXPECT_TRUE(teeth.onTooth(pos)) << "the centre misses the teeth";
+        const tc::test::DirtOnTeeth on = tc::test::dirtOnTeeth(d, pos, teeth);
+        EXPECT_GE(on.onTeeth(), on.painted * 7 / 10)
+            << on.onTeeth() << " of " << on.painted << " pixels on a tooth";
     }
 }
 
 // Upper tooth 5 is hidden until the loose piece is pulled: the piece must cover what of the
 // tooth shows below the gums, so that no gap shows before the pull.
 TEST_F(RoomThreeArt, TheLoosePieceFillsThePlaceOfTheToothItHides) {
-    Picture tooth, gums, loose;
+    ArtPicture tooth, gums, loose;
     ASSERT_TRUE(tooth.load("Char_Up_teeth5.png"));
     ASSERT_TRUE(gums.load("Open_mouth2.png"));
     ASSERT_TRUE(loose.load(dustName(PlayArea3::kLoosePiece)));
@@ -236,13 +166,12 @@ TEST_F(RoomThreeArt, TheLoosePieceFillsThePlaceOfTheToothItHides) {
 // and the tilt pictogram (middle - 60, pulsing between 0.7 and 1) are pictures of their own:
 // the phone stays off the upper teeth, so the gripped piece stays in sight.
 TEST_F(RoomThreeArt, TheTiltHintsLeaveTheUpperTeethInSight) {
-    Picture phone, text, gums;
+    ArtPicture phone, text, gums;
     ASSERT_TRUE(phone.load("Hint_Phone.png"));
     ASSERT_TRUE(gums.load("Open_mouth2.png"));
     ASSERT_TRUE(text.load("Hint_text.png"));
-    std::vector<Picture> upper(9);
-    for (int i = 1; i <= 9; ++i)
-        ASSERT_TRUE(upper[static_cast<size_t>(i - 1)].load("Char_Up_teeth" + std::to_string(i) + ".png"));
+    tc::test::Teeth teeth;
+    ASSERT_TRUE(teeth.load());
     const eng::Vec2 phoneAt{384.0f, 512.0f + 200.0f};
     int painted = 0, onTeeth = 0;
     for (float y = 0.5f; y < phone.h(); y += 1.0f)
@@ -251,12 +180,12 @@ TEST_F(RoomThreeArt, TheTiltHintsLeaveTheUpperTeethInSight) {
             ++painted;
             const eng::Vec2 p{phoneAt.x - phone.w() / 2 + x, phoneAt.y - phone.h() / 2 + y};
             if (gums.paintedAt(kMouthAt, p)) continue;  // roots under the gums and lips
-            for (const Picture& t : upper) onTeeth += t.paintedAt(kUpperTeethAt, p);
+            onTeeth += teeth.onUpper(p.x, p.y);
         }
     EXPECT_GT(painted, 2000);
     EXPECT_EQ(onTeeth, 0);
     // Both keep a clear margin: nothing but a shadow's faint tail reaches their edges.
-    for (const Picture* p : {&phone, &text}) {
+    for (const ArtPicture* p : {&phone, &text}) {
         int edge = 0;
         for (float x = 0.5f; x < p->w(); x += 1.0f)
             edge = std::max({edge, p->alpha(x, 0.5f), p->alpha(x, p->h() - 0.5f)});

@@ -10,56 +10,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ArtPicture.h"
 #include "PlayArea5.h"
 #include "RoomTool.h"
-#include "eng/base/FileUtils.h"
-#include "eng/renderer/Texture2D.h"
+
+using tc::test::ArtPicture;
 
 namespace {
 
-const std::string kAssets = TC_ASSET_DIR;
-
-// A decoded picture addressed in its own units from its lower left corner, y up.
-struct Picture {
-    eng::Image img;
-    bool load(const std::string& file) {
-        const auto bytes = eng::FileUtils::instance().getContents(file);
-        return bytes && img.decodePng(bytes->data(), bytes->size());
-    }
-    float w() const { return static_cast<float>(img.width); }
-    float h() const { return static_cast<float>(img.height); }
-    int alpha(float x, float y) const {
-        const int px = static_cast<int>(std::floor(x)), py = img.height - 1 - static_cast<int>(std::floor(y));
-        if (px < 0 || py < 0 || px >= img.width || py >= img.height) return 0;
-        return img
-            .rgba[(static_cast<size_t>(py) * static_cast<size_t>(img.width) + static_cast<size_t>(px)) * 4 +
-                  3];
-    }
-    bool painted(float x, float y) const { return alpha(x, y) > 128; }
-    float distanceToPaint(float x, float y, float limit) const {
-        float best = limit;
-        for (float dy = -limit; dy <= limit; dy += 1.0f)
-            for (float dx = -limit; dx <= limit; dx += 1.0f)
-                if (painted(x + dx, y + dy)) best = std::min(best, std::hypot(dx, dy));
-        return best;
-    }
-    /// Every painted pixel's centre.
-    std::vector<eng::Vec2> paint() const {
-        std::vector<eng::Vec2> out;
-        for (float y = 0.5f; y < h(); y += 1.0f)
-            for (float x = 0.5f; x < w(); x += 1.0f)
-                if (painted(x, y)) out.push_back({x, y});
-        return out;
-    }
-};
-
 // A picture placed in the room: centre, scale, rotation (degrees clockwise), anchor.
 struct Placed {
-    const Picture* pic;
+    const ArtPicture* pic;
     eng::Vec2 pos;
     float scale = 1.0f;
     float rotation = 0.0f;
@@ -78,16 +42,11 @@ struct Placed {
     }
 };
 
-class RoomFiveArt : public ::testing::Test {
+class RoomFiveArt : public tc::test::RoomArt {
   protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(kAssets + "/Scree5_Tool2.png"))
-            GTEST_SKIP() << "assets not built in " << kAssets;
-        eng::FileUtils::instance().setSearchPaths({kAssets});
-    }
-    const RoomTable& room = PlayArea5::roomTable();
-    Picture load(const std::string& file) {
-        Picture p;
+    RoomFiveArt() : RoomArt(PlayArea5::roomTable(), "Scree5_Tool2.png") {}
+    ArtPicture load(const std::string& file) {
+        ArtPicture p;
         EXPECT_TRUE(p.load(file)) << file;
         return p;
     }
@@ -112,16 +71,16 @@ TEST_F(RoomFiveArt, HeldToolsWorkWhereTheProbeIs) {
     for (int n : {2, 4}) {
         const RoomTool& t = room.tool[n - 1];
         SCOPED_TRACE(t.heldImage);
-        const Picture p = load(t.heldImage);
-        const float tx = t.heldAnchor.x * p.w() + t.tipOffset.x, ty = t.heldAnchor.y * p.h() + t.tipOffset.y;
+        const ArtPicture p = load(t.heldImage);
+        const float tx = p.probe(t).x, ty = p.probe(t).y;
         EXPECT_LT(p.distanceToPaint(tx, ty, 20.0f), 6.0f)
             << "nothing drawn at the probe (" << tx << ", " << ty << ")";
     }
     // The open plucker's two tips stand either side of the probe's centre, inside its 40 x 40 box.
     {
         const RoomTool& t = room.tool[5];
-        const Picture p = load(t.heldImage);
-        const float tx = t.heldAnchor.x * p.w() + t.tipOffset.x, ty = t.heldAnchor.y * p.h() + t.tipOffset.y;
+        const ArtPicture p = load(t.heldImage);
+        const float tx = p.probe(t).x, ty = p.probe(t).y;
         bool left = false, right = false;
         for (const eng::Vec2 q : p.paint()) {
             if (std::fabs(q.y - ty) > 12.0f || std::fabs(q.x - tx) > 20.0f) continue;
@@ -131,7 +90,7 @@ TEST_F(RoomFiveArt, HeldToolsWorkWhereTheProbeIs) {
         EXPECT_TRUE(left && right) << "the tips miss the probe (" << tx << ", " << ty << ")";
     }
     // The plucker's second picture replaces the first under the finger: same size, tips there too.
-    const Picture open = load("Scree5_Tool3_1.png"), holding = load("Scree5_Tool3_2.png");
+    const ArtPicture open = load("Scree5_Tool3_1.png"), holding = load("Scree5_Tool3_2.png");
     EXPECT_EQ(open.img.width, holding.img.width);
     EXPECT_EQ(open.img.height, holding.img.height);
     const RoomTool& plucker = room.tool[5];
@@ -141,7 +100,7 @@ TEST_F(RoomFiveArt, HeldToolsWorkWhereTheProbeIs) {
     // The bit it holds hangs at (width / 2 + 15, height): on the closed tips.
     EXPECT_LT(holding.distanceToPaint(holding.w() / 2 + 15.0f, holding.h(), 20.0f), 10.0f);
     // The needle's point is where it meets a swelling from its waiting spot, reaching into it.
-    const Picture syringe = load("Scree5_Tool2.png");
+    const ArtPicture syringe = load("Scree5_Tool2.png");
     float top = 0.0f;
     for (const eng::Vec2 q : syringe.paint()) top = std::max(top, q.y);
     for (int i : {4, 5}) {
@@ -155,8 +114,8 @@ TEST_F(RoomFiveArt, HeldToolsWorkWhereTheProbeIs) {
 // top at full height while the plunger goes down 90: its lower edge rides on the rubber, and no
 // part of it shows beyond the syringe's glass and metal.
 TEST_F(RoomFiveArt, SyringeMedicineRidesOnThePlungerInsideTheGlass) {
-    const Picture body = load("Scree5_Tool2.png"), plunger = load("Scree5_Tool2_part1.png"),
-                  dose = load("Scree5_Tool2_part3.png"), barrel = load("Scree5_Tool2_part4.png");
+    const ArtPicture body = load("Scree5_Tool2.png"), plunger = load("Scree5_Tool2_part1.png"),
+                     dose = load("Scree5_Tool2_part3.png"), barrel = load("Scree5_Tool2_part4.png");
     EXPECT_EQ(plunger.img.width, body.img.width);
     EXPECT_EQ(plunger.img.height, body.img.height);
     EXPECT_EQ(barrel.img.width, body.img.width);
@@ -192,7 +151,7 @@ TEST_F(RoomFiveArt, DoneMarksSitOnTheThumbs) {
     for (int n = 2; n < room.tools; ++n) {
         const RoomTool& t = room.tool[n - 1];
         SCOPED_TRACE(t.thumbImage);
-        const Picture p = load(t.thumbImage);
+        const ArtPicture p = load(t.thumbImage);
         EXPECT_TRUE(p.painted(p.w() / 2, t.doneMarkY));
         EXPECT_GE(p.w() * static_cast<float>(t.thumbScale), 88.0f) << "a thumb a small finger can find";
     }
@@ -201,28 +160,17 @@ TEST_F(RoomFiveArt, DoneMarksSitOnTheThumbs) {
 // The food bits and the hot tooth lie on the teeth; the sores and the goo lie in the open mouth,
 // the goo hanging from the front teeth.
 TEST_F(RoomFiveArt, DirtLiesOnTheTeethAndInTheMouth) {
-    std::vector<Picture> teeth;
+    tc::test::Teeth teeth;
+    ASSERT_TRUE(teeth.load());
     std::vector<Placed> onTeeth;
-    teeth.reserve(17);
-    for (int i = 1; i <= 9; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "Char_Up_teeth%d.png", i);
-        teeth.push_back(load(name));
-        if (i > 8) continue;
-        std::snprintf(name, sizeof name, "Char_Down_teeth%d.png", i);
-        teeth.push_back(load(name));
-    }
-    for (size_t k = 0; k < teeth.size(); ++k) {
-        const bool upper = k % 2 == 0;  // upper 1, lower 1, upper 2 ... upper 9
-        onTeeth.push_back({&teeth[k], upper ? eng::Vec2{384.0f, 527.97f} : eng::Vec2{383.0f, 530.97f}});
-    }
-    const Picture mouth = load("Open_mouth.png");
-    const std::vector<Placed> inMouth{{&mouth, {384.0f, 529.97f}}};
+    for (const ArtPicture& t : teeth.upper) onTeeth.push_back({&t, teeth.upperAt});
+    for (const ArtPicture& t : teeth.lower) onTeeth.push_back({&t, teeth.lowerAt});
+    const ArtPicture mouth = load("Open_mouth.png");
+    const std::vector<Placed> inMouth{{&mouth, tc::test::kMouthAt}};
     for (int i = 1; i <= room.dirtCount; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, room.dirtPattern, i);
+        const std::string name = tc::test::dirtName(room, i);
         SCOPED_TRACE(name);
-        const Picture d = load(name);
+        const ArtPicture d = load(name);
         const Placed piece{&d, room.dirtPos[i - 1]};
         if (i >= 6) {
             EXPECT_GE(shareOver(piece, onTeeth), 0.7f) << "on a tooth";
@@ -231,13 +179,13 @@ TEST_F(RoomFiveArt, DirtLiesOnTheTeethAndInTheMouth) {
         }
     }
     // The goo reaches up onto the front teeth.
-    const Picture goo = load("Screen5_Dust1.png");
+    const ArtPicture goo = load("Screen5_Dust1.png");
     EXPECT_GT(shareOver({&goo, room.dirtPos[0]}, onTeeth), 0.05f);
 }
 
 // The gel spots (the plaster picture at the room's places) cover most of their sores.
 TEST_F(RoomFiveArt, GelSpotsCoverTheirSores) {
-    const Picture plaster = load("UseTool_2.png");
+    const ArtPicture plaster = load("UseTool_2.png");
     const struct {
         int piece;
         Placed gel;
@@ -247,22 +195,20 @@ TEST_F(RoomFiveArt, GelSpotsCoverTheirSores) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.piece);
-        char name[64];
-        std::snprintf(name, sizeof name, room.dirtPattern, c.piece);
-        const Picture sore = load(name);
+        const std::string name = tc::test::dirtName(room, c.piece);
+        const ArtPicture sore = load(name);
         EXPECT_GE(shareOver({&sore, room.dirtPos[c.piece - 1]}, {c.gel}), 0.6f);
     }
 }
 
 // Bits 7 to 10, at their places on the plate, lie on its dish.
 TEST_F(RoomFiveArt, BitsLieOnThePlate) {
-    const Picture plate = load("Player5_Plate.png");
+    const ArtPicture plate = load("Player5_Plate.png");
     const std::vector<Placed> dish{{&plate, {plate.w() / 2, plate.h() / 2}}};
     for (int i = 7; i <= 10; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, room.dirtPattern, i);
+        const std::string name = tc::test::dirtName(room, i);
         SCOPED_TRACE(name);
-        const Picture bit = load(name);
+        const ArtPicture bit = load(name);
         EXPECT_GE(shareOver({&bit, PlayArea5::platePlace(i)}, dish), 0.98f);
     }
     // Slid in, the plate shows its bits on the screen, not off its left edge.

@@ -8,57 +8,20 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ArtPicture.h"
 #include "PlayArea6.h"
 #include "RoomTool.h"
-#include "eng/base/FileUtils.h"
-#include "eng/renderer/Texture2D.h"
+
+using tc::test::ArtPicture;
 
 namespace {
 
-const std::string kAssets = TC_ASSET_DIR;
-constexpr float kProbeHalf = 20.0f;  // "brush.png" is 40 x 40: the probe box
+// This room's upper teeth sit a little lower than in the other rooms; the lower ones as there.
 const eng::Vec2 kUpperAt{383.0f, 530.16f};
-const eng::Vec2 kLowerAt{383.0f, 530.97f};
-
-// A decoded picture addressed in design units from its lower left corner, y up.
-struct Picture {
-    eng::Image img;
-    bool load(const std::string& file) {
-        const auto bytes = eng::FileUtils::instance().getContents(file);
-        return bytes && img.decodePng(bytes->data(), bytes->size());
-    }
-    float w() const { return static_cast<float>(img.width); }
-    float h() const { return static_cast<float>(img.height); }
-    int alpha(float x, float y) const {
-        const int px = static_cast<int>(std::floor(x)), py = img.height - 1 - static_cast<int>(std::floor(y));
-        if (px < 0 || py < 0 || px >= img.width || py >= img.height) return 0;
-        return img
-            .rgba[(static_cast<size_t>(py) * static_cast<size_t>(img.width) + static_cast<size_t>(px)) * 4 +
-                  3];
-    }
-    bool painted(float x, float y) const { return alpha(x, y) > 128; }
-    /// Painted at a design point, the picture centred at `at`.
-    bool paintedAt(eng::Vec2 at, float x, float y) const {
-        return painted(x - at.x + w() / 2, y - at.y + h() / 2);
-    }
-    float coverage(float x, float y, float r) const {
-        int n = 0, in = 0;
-        for (float yy = y - r; yy < y + r; yy += 1.0f)
-            for (float xx = x - r; xx < x + r; xx += 1.0f, ++n) in += painted(xx, yy);
-        return n ? static_cast<float>(in) / static_cast<float>(n) : 0.0f;
-    }
-    float distanceToPaint(float x, float y, float limit) const {
-        float best = limit;
-        for (float dy = -limit; dy <= limit; dy += 1.0f)
-            for (float dx = -limit; dx <= limit; dx += 1.0f)
-                if (painted(x + dx, y + dy)) best = std::min(best, std::hypot(dx, dy));
-        return best;
-    }
-};
+const eng::Vec2 kLowerAt = tc::test::kLowerTeethAt;
 
 // The fillable gaps: ring, the tooth that fills it and its pattern index.
 struct Gap {
@@ -74,14 +37,9 @@ std::string toothName(bool upper, int i) {
     return std::string(upper ? "Char_Up_teeth" : "Char_Down_teeth") + std::to_string(i) + ".png";
 }
 
-class RoomSixArt : public ::testing::Test {
+class RoomSixArt : public tc::test::RoomArt {
   protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(kAssets + "/Scree6_Tool1_2.png"))
-            GTEST_SKIP() << "assets not built in " << kAssets;
-        eng::FileUtils::instance().setSearchPaths({kAssets});
-    }
-    const RoomTable& room = PlayArea6::roomTable();
+    RoomSixArt() : RoomArt(PlayArea6::roomTable(), "Scree6_Tool1_2.png") {}
 };
 
 }  // namespace
@@ -94,13 +52,12 @@ TEST_F(RoomSixArt, HeldToolsWorkWhereTheProbeIs) {
         if (n == 2) pictures.emplace_back("Scree6_Tool1_1.png");
         for (const std::string& file : pictures) {
             SCOPED_TRACE(file);
-            Picture p;
+            ArtPicture p;
             ASSERT_TRUE(p.load(file));
-            const float tx = t.heldAnchor.x * p.w() + t.tipOffset.x,
-                        ty = t.heldAnchor.y * p.h() + t.tipOffset.y;
+            const float tx = p.probe(t).x, ty = p.probe(t).y;
             EXPECT_LT(p.distanceToPaint(tx, ty, 20.0f), 6.0f)
                 << "nothing at the probe (" << tx << ", " << ty << ")";
-            EXPECT_GT(p.coverage(tx, ty, kProbeHalf), 0.08f);
+            EXPECT_GT(p.coverage(tx, ty, tc::test::kProbeHalf), 0.08f);
         }
     }
 }
@@ -113,14 +70,13 @@ TEST_F(RoomSixArt, TheGrippingPullersBeaksLandOnEachBit) {
         float rotation;
     } poses[3] = {{{424.97f, 457.51f}, 0.0f}, {{488.34f, 445.53f}, 13.0f}, {{365.0f, 620.0f}, 180.0f}};
     const RoomTool& t = room.tool[1];
-    Picture puller;
+    ArtPicture puller;
     ASSERT_TRUE(puller.load("Scree6_Tool1_1.png"));
     const float dx = t.tipOffset.x, dy = t.tipOffset.y;  // the probe from the anchor, unturned
     for (int k = 1; k <= 3; ++k) {
-        char name[64];
-        std::snprintf(name, sizeof name, room.dirtPattern, k);
+        const std::string name = tc::test::dirtName(room, k);
         SCOPED_TRACE(name);
-        Picture bit;
+        ArtPicture bit;
         ASSERT_TRUE(bit.load(name));
         const double a = -static_cast<double>(poses[k - 1].rotation) * M_PI / 180.0;  // clockwise
         const float bx = poses[k - 1].at.x + static_cast<float>(dx * std::cos(a) - dy * std::sin(a));
@@ -137,10 +93,9 @@ TEST_F(RoomSixArt, BitsAndGapRingsAreOnTheMissingTeeth) {
     const int gapOfBit[3] = {2, 3, 5};
     for (int k = 1; k <= 3; ++k) {
         const Gap& g = kGaps[gapOfBit[k - 1] - 1];
-        char name[64];
-        std::snprintf(name, sizeof name, room.dirtPattern, k);
+        const std::string name = tc::test::dirtName(room, k);
         SCOPED_TRACE(name);
-        Picture bit, tooth;
+        ArtPicture bit, tooth;
         ASSERT_TRUE(bit.load(name));
         ASSERT_TRUE(tooth.load(toothName(g.upper, g.tooth)));
         const eng::Vec2 pos = room.dirtPos[k - 1], at = g.upper ? kUpperAt : kLowerAt;
@@ -149,16 +104,16 @@ TEST_F(RoomSixArt, BitsAndGapRingsAreOnTheMissingTeeth) {
             for (float x = 0.5f; x < bit.w(); x += 1.0f)
                 if (bit.painted(x, y)) {
                     ++painted;
-                    over += tooth.paintedAt(at, pos.x - bit.w() / 2 + x, pos.y - bit.h() / 2 + y);
+                    over += tooth.paintedAt(at, {pos.x - bit.w() / 2 + x, pos.y - bit.h() / 2 + y});
                 }
         EXPECT_GT(painted, 400);
         EXPECT_GE(over, painted * 8 / 10) << over << " of " << painted << " pixels in the gap";
     }
     for (const Gap& g : kGaps) {
-        Picture tooth;
+        ArtPicture tooth;
         ASSERT_TRUE(tooth.load(toothName(g.upper, g.tooth)));
         const eng::Vec2 ring = PlayArea6::gapRingPos(g.ring);
-        EXPECT_TRUE(tooth.paintedAt(g.upper ? kUpperAt : kLowerAt, ring.x, ring.y)) << "ring " << g.ring;
+        EXPECT_TRUE(tooth.paintedAt(g.upper ? kUpperAt : kLowerAt, ring)) << "ring " << g.ring;
     }
     EXPECT_LT(PlayArea6::gapRingPos(6).y, 0.0f);
 }
@@ -167,13 +122,13 @@ TEST_F(RoomSixArt, BitsAndGapRingsAreOnTheMissingTeeth) {
 // (a tooth in a new colour, not a new shape), so it meets its neighbours as the plain one does.
 TEST_F(RoomSixArt, DesignTeethHaveTheShapeOfTheToothTheyReplace) {
     for (const Gap& g : kGaps) {
-        Picture plain;
+        ArtPicture plain;
         ASSERT_TRUE(plain.load(toothName(g.upper, g.tooth)));
         for (int design = 1; design <= 8; ++design) {
             char name[64];
             std::snprintf(name, sizeof name, "UP_Teeth%d_Patten_%d.png", design, g.pattern);
             SCOPED_TRACE(name);
-            Picture p;
+            ArtPicture p;
             ASSERT_TRUE(p.load(name));
             ASSERT_EQ(p.img.width, plain.img.width);
             ASSERT_EQ(p.img.height, plain.img.height);
@@ -194,7 +149,7 @@ TEST_F(RoomSixArt, DesignTeethHaveTheShapeOfTheToothTheyReplace) {
 // fitted brace lies on the teeth (most of it over a painted tooth, every gap filled).
 TEST_F(RoomSixArt, TheBraceLinesUpWithItsRingAndLiesOnTheTeeth) {
     const RoomTool& t = room.tool[3];
-    Picture brace;
+    ArtPicture brace;
     ASSERT_TRUE(brace.load(t.heldImage));
     // Held: centre = finger + (0.5 - anchor) x size, finger = ring - probe offset.
     const eng::Vec2 ring = PlayArea6::gapRingPos(PlayArea6::kBraceRing);
@@ -203,28 +158,11 @@ TEST_F(RoomSixArt, TheBraceLinesUpWithItsRingAndLiesOnTheTeeth) {
     EXPECT_NEAR(cx, ring.x, 2.0f);
     EXPECT_NEAR(cy, ring.y, 2.0f);
 
-    std::vector<Picture> teeth(17);
-    std::vector<eng::Vec2> at;
-    for (int i = 1; i <= 9; ++i) {
-        ASSERT_TRUE(teeth[static_cast<size_t>(i - 1)].load(toothName(true, i)));
-        at.push_back(kUpperAt);
-    }
-    for (int i = 1; i <= 8; ++i) {
-        ASSERT_TRUE(teeth[static_cast<size_t>(8 + i)].load(toothName(false, i)));
-        at.push_back(kLowerAt);
-    }
-    int painted = 0, over = 0;
-    for (float y = 0.5f; y < brace.h(); y += 1.0f)
-        for (float x = 0.5f; x < brace.w(); x += 1.0f) {
-            if (!brace.painted(x, y)) continue;
-            ++painted;
-            const float px = ring.x - brace.w() / 2 + x, py = ring.y - brace.h() / 2 + y;
-            for (size_t k = 0; k < teeth.size(); ++k)
-                if (teeth[k].paintedAt(at[k], px, py)) {
-                    ++over;
-                    break;
-                }
-        }
+    tc::test::Teeth teeth;
+    ASSERT_TRUE(teeth.load(kUpperAt, kLowerAt));
+    const tc::test::Overlap on =
+        tc::test::overlap(brace, ring, [&](eng::Vec2 p) { return teeth.onTooth(p); });
+    const int painted = on.painted, over = on.over;
     EXPECT_GT(painted, 2000);
     EXPECT_GE(over, painted * 7 / 10) << over << " of " << painted << " pixels on a tooth";
 }
@@ -232,26 +170,7 @@ TEST_F(RoomSixArt, TheBraceLinesUpWithItsRingAndLiesOnTheTeeth) {
 // The vacuum's flow frames, centred at (3.56, flowAnimationY) of the vacuum's picture, draw
 // their bubbles over its clear tube, not in the air beside the hose.
 TEST_F(RoomSixArt, FlowBubblesRunInsideTheVacuumTube) {
-    const RoomTool& vacuum = room.tool[room.tools - 1];
-    Picture v;
-    ASSERT_TRUE(v.load(vacuum.heldImage));
-    for (int k = 1; k <= 3; ++k) {
-        char name[64];
-        std::snprintf(name, sizeof name, "LastFlow_Animation%d.png", k);
-        SCOPED_TRACE(name);
-        Picture f;
-        ASSERT_TRUE(f.load(name));
-        const float x0 = 3.56f - f.w() / 2, y0 = room.flowAnimationY - f.h() / 2;
-        int bubble = 0, over = 0;
-        for (float y = 0.5f; y < f.h(); y += 1.0f)
-            for (float x = 0.5f; x < f.w(); x += 1.0f)
-                if (f.painted(x, y)) {
-                    ++bubble;
-                    over += v.painted(x0 + x, y0 + y);
-                }
-        EXPECT_GT(bubble, 200);
-        EXPECT_GE(over, bubble * 95 / 100);
-    }
+    tc::test::expectFlowInsideVacuumTube(room);
 }
 
 // The picker's nine thumbs fit its cells (185 apart across, 130 down) and are big enough for a
@@ -260,7 +179,7 @@ TEST_F(RoomSixArt, PickerThumbsFitTheirCellsAndMarksSitOnTheTrayThumbs) {
     for (int n = 1; n <= PlayArea6::kDesigns; ++n) {
         char name[64];
         std::snprintf(name, sizeof name, "design_teeth_thumb%d.png", n);
-        Picture p;
+        ArtPicture p;
         ASSERT_TRUE(p.load(name)) << name;
         EXPECT_LE(p.w(), 185.0f) << name;
         EXPECT_LE(p.h(), 130.0f) << name;
@@ -272,12 +191,12 @@ TEST_F(RoomSixArt, PickerThumbsFitTheirCellsAndMarksSitOnTheTrayThumbs) {
     for (int n = 2; n <= 4; ++n) thumbs.emplace_back(room.tool[n - 1].thumbImage, room.tool[n - 1].doneMarkY);
     thumbs.emplace_back("Scree6_Thumb_Tool3_1.png", room.tool[3].doneMarkY);
     for (const auto& [file, markY] : thumbs) {
-        Picture p;
+        ArtPicture p;
         ASSERT_TRUE(p.load(file)) << file;
         EXPECT_TRUE(p.painted(p.w() / 2, markY)) << file;
         EXPECT_GE(p.w(), 90.0f) << file;
     }
-    Picture full, empty;
+    ArtPicture full, empty;
     ASSERT_TRUE(full.load("Scree6_Thumb_Tool3.png"));
     ASSERT_TRUE(empty.load("Scree6_Thumb_Tool3_1.png"));
     EXPECT_EQ(full.img.width, empty.img.width);
