@@ -1,11 +1,13 @@
 // Reading a treatment room out of a driver dump, for the room tests: the room layer's direct
 // children by picture or particle file, the tray's thumbs with their check marks, the held
 // tools (by any of their frames), and small readers that survive a missing node (a missing node
-// reads as an impossible value, so the test fails on the value instead of crashing).
+// reads as an impossible value, so the test fails on the value instead of crashing); and the
+// event log read the same way (effects in a time window, loops, voices, what a leave does).
 // Owned by the rooms' test authors. Header only.
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -33,6 +35,8 @@ struct RoomDump {
                 return &c;
         return nullptr;
     }
+    /// The nth direct child of the room layer showing this picture.
+    const json* child(const std::string& image, int nth = 0) const { return child({image}, nth); }
     /// Index among the room layer's children of the first child matching image or plist.
     int indexOf(const std::string& imageOrPlist, int nth = 0) const {
         if (!layer) return -1;
@@ -44,12 +48,14 @@ struct RoomDump {
         }
         return -1;
     }
-    const json* tray() const {
+    /// The direct child layer holding this picture (the tray holds the table, a picker its popup).
+    const json* layerHolding(const std::string& image) const {
         if (!layer) return nullptr;
         for (const json& c : (*layer)["children"])
-            if (c.value("type", "") == "Layer") return &c;
+            if (c.value("type", "") == "Layer" && findImage(c, image)) return &c;
         return nullptr;
     }
+    const json* tray() const { return layerHolding("Play_Table.png"); }
     /// Thumb n, found by its place on the tray (its picture may change while it is in use).
     const json* thumb(int n) const {
         const json* t = tray();
@@ -59,6 +65,16 @@ struct RoomDump {
             if (c.value("image", "") != "Play_Table.png" && c["x"].get<float>() == row.thumbPos.x) return &c;
         return nullptr;
     }
+    /// Thumb n only while it shows this picture (its own thumb picture by default).
+    const json* thumbShowing(int n, const std::string& image = {}) const {
+        const json* t = tray();
+        if (!t) return nullptr;
+        const std::string want = image.empty() ? std::string(table->tool[n - 1].thumbImage) : image;
+        for (const json& c : (*t)["children"])
+            if (c.value("image", "") == want) return &c;
+        return nullptr;
+    }
+    /// The check mark on thumb n, whichever picture the thumb shows.
     const json* mark(int n) const {
         const json* t = thumb(n);
         return t && !(*t)["children"].empty() ? &(*t)["children"][0] : nullptr;
@@ -83,6 +99,20 @@ struct RoomDump {
         int count = 0;
         if (!layer) return 0;
         for (const json& c : (*layer)["children"]) count += c.value("plist", "") == plist ? 1 : 0;
+        return count;
+    }
+    /// Direct children of the room layer running this particle file, in drawing order.
+    std::vector<const json*> particleNodes(const std::string& plist) const {
+        std::vector<const json*> out;
+        if (!layer) return out;
+        for (const json& c : (*layer)["children"])
+            if (c.value("plist", "") == plist) out.push_back(&c);
+        return out;
+    }
+    /// How many hint rings show.
+    int visibleRings() const {
+        int count = 0;
+        for (const json* r : particleNodes("Ring_Hint.plist")) count += (*r)["visible"].get<bool>() ? 1 : 0;
         return count;
     }
     /// Visible hint rings on dirt pieces (not the mouth ring, not the toothbrush's ring).
@@ -139,12 +169,35 @@ inline std::vector<std::pair<std::string, double>> loopTimeline(const GameRun& r
     return out;
 }
 
-/// The patients' voices, in order.
-inline std::vector<std::string> voices(const GameRun& run) {
+/// The patients' voices started at or after time t0, in order.
+inline std::vector<std::string> voices(const GameRun& run, double t0 = 0.0) {
     std::vector<std::string> out;
-    for (const std::string& f : run.effects())
+    for (const std::string& f : effectsFrom(run, t0))
         if (f.rfind("char_expr", 0) == 0) out.push_back(f);
     return out;
+}
+
+/// What happened from time t on, as the back key's tests read it: effects started ("effect
+/// tap.mp3"), sounds stopped ("effects_stop_all", "effect_stop"), host calls ("host showFullAd")
+/// and scene changes ("scene LevelScreen"), in order.
+inline std::vector<std::string> leaveSequence(const GameRun& run, double t) {
+    std::vector<std::string> after;
+    for (const json& e : run.events) {
+        if (e["t"].get<double>() < t - 1e-9) continue;
+        const std::string ev = e.value("ev", "");
+        if (ev == "effect") after.push_back("effect " + e.value("file", ""));
+        if (ev == "effects_stop_all" || ev == "effect_stop") after.push_back(ev);
+        if (ev == "host") after.push_back("host " + e.value("method", ""));
+        if (ev == "scene") after.push_back("scene " + e.value("name", ""));
+    }
+    return after;
+}
+
+/// How many times needle occurs in text (a missing picture's name in the log, say).
+inline size_t occurrences(const std::string& text, const std::string& needle) {
+    size_t count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+    return count;
 }
 
 }  // namespace tc::test

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <map>
+
+#include <gtest/gtest.h>
 
 #include "eng/renderer/Texture2D.h"
 
@@ -201,6 +204,16 @@ RoomScript& RoomScript::back() {
 RoomScript& RoomScript::tilt(double x, double y, double z) {
     return line("tilt " + fmt(x) + " " + fmt(y) + " " + fmt(z));
 }
+RoomScript& RoomScript::workWater(int n, eng::Vec2 nudge, const std::string& shot, double settle) {
+    const eng::Vec2 f = fingerFor(n, water());
+    pick(n).slide(thumb(n), f, 0.3).slide(f, f + nudge, 0.8);
+    return screenshot(shot).slide(f + nudge, f, 1.0).up(f).wait(settle);
+}
+RoomScript& RoomScript::brushIntoMouth(const std::string& brushShot, const std::string& huntShot) {
+    const eng::Vec2 brush = toothbrush(), mouth = brushInMouth();
+    down(brush).slide(brush, mouth - eng::Vec2{0.0f, 40.0f}, 0.5).screenshot(brushShot);
+    return slide(mouth - eng::Vec2{0.0f, 40.0f}, mouth, 0.2).wait(0.5).screenshot(huntShot);
+}
 
 std::string RoomScript::text() const {
     return text_ + frameTime(frame_ + 6) + " quit\n";
@@ -212,6 +225,16 @@ GameRun RoomScript::run(const std::string& start, int patient) const {
     options.start = start;
     options.patient = patient;
     if (std::getenv("TC_TEST_ASSETS")) options.extra = {"--assets", roomAssetDir()};
+    return runGame(text(), options);
+}
+
+GameRun RoomScript::runWithoutAssets(const std::string& start) const {
+    const std::string empty = ::testing::TempDir() + start + "-no-assets";
+    std::filesystem::create_directories(empty);
+    RunOptions options;
+    options.size = layout_.size();
+    options.start = start;
+    options.extra = {"--assets", empty};
     return runGame(text(), options);
 }
 

@@ -43,6 +43,10 @@ class RoomScript {
     eng::Vec2 piece(int i) const { return table_.dirtPos[i - 1]; }
     /// Centre of the water area.
     static eng::Vec2 water() { return {386.0f, 493.23f}; }
+    /// Where the finishing toothbrush lies once the next button is tapped.
+    static eng::Vec2 toothbrush() { return {60.0f, 250.0f}; }
+    /// The finger that puts the toothbrush's head in the mouth (the germ hunt starts there).
+    static eng::Vec2 brushInMouth() { return eng::Vec2{377.01f, 545.0f} - eng::Vec2{200.0f, -150.0f}; }
 
     // Commands at the clock's time; wait() moves the clock on.
     RoomScript& wait(double seconds);
@@ -63,6 +67,12 @@ class RoomScript {
     RoomScript& screenshot(const std::string& file);
     RoomScript& back();
     RoomScript& tilt(double x, double y, double z);
+    /// Water tool n (shower or vacuum) picked and slid from its thumb onto the water in 0.3 s,
+    /// moved on by nudge in 0.8 s, screenshot shot, back in 1.0 s, let go; then settle seconds.
+    RoomScript& workWater(int n, eng::Vec2 nudge, const std::string& shot, double settle);
+    /// The toothbrush dragged in 0.5 s to 40 under the mouth (screenshot brushShot), then into
+    /// it in 0.2 s; screenshot huntShot 0.5 s later.
+    RoomScript& brushIntoMouth(const std::string& brushShot, const std::string& huntShot);
     /// The script, ending with quit after the last command.
     std::string text() const;
     /// The clock, in seconds (a whole number of frames).
@@ -70,6 +80,9 @@ class RoomScript {
 
     /// Runs it headless in the room named start, for the chosen patient.
     GameRun run(const std::string& start, int patient = 1) const;
+    /// Runs it headless in the room named start on an empty asset folder: every picture,
+    /// particle file, skeleton and sound missing.
+    GameRun runWithoutAssets(const std::string& start) const;
 
   private:
     RoomScript& line(const std::string& command);
@@ -79,6 +92,9 @@ class RoomScript {
     long frame_ = 12;  // 0.2 s: the room is built and running
     std::string text_;
 };
+
+/// The run ended normally; else its errors and its folder are shown.
+#define ASSERT_RAN(run) ASSERT_EQ((run).status, 0) << (run).errors << " in " << (run).dir
 
 // --- reading dumps ---
 

@@ -9,99 +9,26 @@
 #include <filesystem>
 
 #include "PlayArea.h"
+#include "RoomDump.h"
 #include "RoomScript.h"
 
 using eng::Vec2;
-using tc::test::GameRun;
-using tc::test::json;
-using tc::test::RoomLayout;
-using tc::test::RoomScript;
+using namespace tc::test;
 
 namespace {
 
 const RoomLayout kNormal{768, 1024};
 const RoomLayout kTall{640, 1136};
 
-std::string dustName(int i) {
-    return "Screen1_Dust" + std::to_string(i) + ".png";
-}
-
 // Room 1 as a dump shows it.
-struct Room {
-    json dump;
-    const json* layer = nullptr;
-
-    explicit Room(json d) : dump(std::move(d)), layer(tc::test::roomLayer(dump, "PlayArea")) {}
-    Room(const Room&) = delete;
-    bool ok() const { return layer != nullptr; }
-
-    // A direct child of the room layer showing one of these pictures (the nth such).
-    const json* child(std::initializer_list<std::string> images, int nth = 0) const {
-        for (const json& c : (*layer)["children"])
-            if (std::find(images.begin(), images.end(), c.value("image", "")) != images.end() && nth-- == 0)
-                return &c;
-        return nullptr;
-    }
-    const json* tray() const {
-        for (const json& c : (*layer)["children"])
-            if (c.value("type", "") == "Layer") return &c;
-        return nullptr;
-    }
-    const json* thumb(int n) const {
-        const std::string image = PlayArea::roomTable().tool[n - 1].thumbImage;
-        for (const json& c : (*tray())["children"])
-            if (c.value("image", "") == image) return &c;
-        return nullptr;
-    }
-    const json* mark(int n) const { return &(*thumb(n))["children"][0]; }
-    const json* held(int n) const {
-        const RoomTool& t = PlayArea::roomTable().tool[n - 1];
-        std::string frame2 = t.pickFrames[1] ? t.pickFrames[1] : t.heldImage;
-        return child({t.heldImage, frame2});
-    }
-    const json* dirt(int i) const { return child({dustName(i)}); }
-    const json* water() const { return child({"Char_Water.png"}); }
-    const json* next() const { return child({"View_Next.png"}); }
-    const json* finish() const { return child({"Latst_Tool.png"}); }
-    const json* tip() const { return child({"brush.png"}); }
-    const json* glow() const { return child({"Play_Light_Ras.png"}); }
-    const json* hand() const { return child({"Inidication_hand.png"}); }
-    int particles(const std::string& plist) const {
-        int count = 0;
-        for (const json& c : (*layer)["children"]) count += c.value("plist", "") == plist ? 1 : 0;
-        return count;
-    }
+struct Room : RoomDump {
+    explicit Room(json d) : RoomDump(std::move(d), "PlayArea", PlayArea::roomTable()) {}
+    // Thumb n while it shows its own picture.
+    const json* thumb(int n) const { return thumbShowing(n); }
+    const json* finish() const { return child("Latst_Tool.png"); }
+    const json* glow() const { return child("Play_Light_Ras.png"); }
+    const json* hand() const { return child("Inidication_hand.png"); }
 };
-
-float num(const json* n, const char* field) {
-    return n ? (*n)[field].get<float>() : -99999.0f;
-}
-bool visible(const json* n) {
-    return n && (*n)["visible"].get<bool>();
-}
-int tag(const json* n) {
-    return n ? (*n)["tag"].get<int>() : -99999;
-}
-int actions(const json* n) {
-    return n ? (*n)["actions"].get<int>() : -1;
-}
-
-// Effects started at or after time t0, by file.
-std::vector<std::string> effectsFrom(const GameRun& run, double t0) {
-    std::vector<std::string> out;
-    for (const json& e : run.eventsOf("effect"))
-        if (e["t"].get<double>() >= t0 - 1e-9) out.push_back(e["file"].get<std::string>());
-    return out;
-}
-
-std::vector<std::string> voices(const GameRun& run) {
-    std::vector<std::string> out;
-    for (const std::string& f : run.effects())
-        if (f.rfind("char_expr", 0) == 0) out.push_back(f);
-    return out;
-}
-
-#define ASSERT_RAN(run) ASSERT_EQ((run).status, 0) << (run).errors << " in " << (run).dir
 
 }  // namespace
 
@@ -152,9 +79,9 @@ TEST(Room1, FirstTouchSwitchesTheLampOnAndPicksNothing) {
 
 TEST(Room1, NextButtonSkipsToTheToothbrushWhichLeadsToTheGermHunt) {
     const Vec2 next{720.0f, 970.0f};
-    const Vec2 toothbrush{60.0f, 250.0f};
+    const Vec2 toothbrush = RoomScript::toothbrush();
     // The finger for the toothbrush's tip, 200 right of and 150 below it, on its ring.
-    const Vec2 mouth = Vec2{377.01f, 545.0f} - Vec2{200.0f, -150.0f};
+    const Vec2 mouth = RoomScript::brushInMouth();
     for (const bool dark : {true, false}) {
         RoomScript s(PlayArea::roomTable(), kNormal);
         if (!dark) s.lampOn();
@@ -421,15 +348,7 @@ TEST(Room1, BackKeyDuringAStrokeStopsTheToolSoundThenAsksForTheAdAndLeaves) {
     const GameRun run = s.run("PlayArea");
     ASSERT_RAN(run);
     EXPECT_EQ(countEffect(run, "Tool8.mp3"), 1);
-    std::vector<std::string> after;
-    for (const json& e : run.events) {
-        if (e["t"].get<double>() < t - 1e-9) continue;
-        const std::string ev = e.value("ev", "");
-        if (ev == "effect") after.push_back("effect " + e.value("file", ""));
-        if (ev == "effects_stop_all" || ev == "effect_stop") after.push_back(ev);
-        if (ev == "host") after.push_back("host " + e.value("method", ""));
-        if (ev == "scene") after.push_back("scene " + e.value("name", ""));
-    }
+    const std::vector<std::string> after = tc::test::leaveSequence(run, t);
     ASSERT_GE(after.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 4),
               (std::vector<std::string>{"effects_stop_all", "effect tap.mp3", "host showFullAd",
@@ -454,9 +373,7 @@ void playRoom1(const RoomLayout& layout) {
         s.wait(0.1).up(s.fingerFor(n, s.piece(*(pieces.end() - 1)))).wait(0.9);
     };
     // The shower fills the mouth.
-    const Vec2 shower = s.fingerFor(1, RoomScript::water());
-    s.pick(1).slide(s.thumb(1), shower, 0.3).slide(shower, shower + Vec2{20.0f, 0.0f}, 0.8);
-    s.screenshot("2_shower.png").slide(shower + Vec2{20.0f, 0.0f}, shower, 1.0).up(shower).wait(0.9);
+    s.workWater(1, {20.0f, 0.0f}, "2_shower.png", 0.9);
     stroke(2, {8, 9}, 2, "3_scraper_");
     stroke(3, {4, 5, 6}, 226, "4_buzzer_");
     stroke(4, {7}, 226, "5_spray_");
@@ -464,15 +381,10 @@ void playRoom1(const RoomLayout& layout) {
     stroke(5, {1, 2, 3}, 226, "6_polisher_");
     s.dump("complete.json").screenshot("7_complete.png");
     // The vacuum drains the water.
-    const Vec2 vacuum = s.fingerFor(6, RoomScript::water());
-    s.pick(6).slide(s.thumb(6), vacuum, 0.3).slide(vacuum, vacuum + Vec2{-20.0f, 0.0f}, 0.8);
-    s.screenshot("8_vacuum.png").slide(vacuum + Vec2{-20.0f, 0.0f}, vacuum, 1.0).up(vacuum).wait(0.9);
+    s.workWater(6, {-20.0f, 0.0f}, "8_vacuum.png", 0.9);
     s.dump("drained.json");
     s.tap({720.0f, 970.0f + layout.iphonePos()}).wait(0.6).screenshot("9_finishing.png");
-    const Vec2 brush{60.0f, 250.0f};
-    const Vec2 mouth = Vec2{377.01f, 545.0f} - Vec2{200.0f, -150.0f};
-    s.down(brush).slide(brush, mouth - Vec2{0.0f, 40.0f}, 0.5).screenshot("10_toothbrush.png");
-    s.slide(mouth - Vec2{0.0f, 40.0f}, mouth, 0.2).wait(0.5).screenshot("11_germ_hunt.png");
+    s.brushIntoMouth("10_toothbrush.png", "11_germ_hunt.png");
     const GameRun run = s.run("PlayArea");
     ASSERT_RAN(run);
     std::printf("room 1 at %s played in %s\n", layout.size().c_str(), run.dir.c_str());
@@ -508,26 +420,18 @@ TEST(Room1, PlaysFromTheLampToTheGermHuntInTheTallLayout) {
 
 TEST(Room1, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
     // An empty asset folder: every picture, particle file, skeleton and sound is missing.
-    const std::string empty = ::testing::TempDir() + "room1-no-assets";
-    std::filesystem::create_directories(empty);
     RoomScript s(PlayArea::roomTable(), kNormal);
     s.lampOn().tap(s.thumb(2)).slide({150.0f, 260.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
     s.tap({720.0f, 970.0f}).wait(0.5).down({60.0f, 250.0f}).slide({60.0f, 250.0f}, {177.0f, 695.0f}, 0.3);
     s.up({177.0f, 695.0f}).wait(0.2).dump("room.json").back().wait(0.2);
-    tc::test::RunOptions options;
-    options.start = "PlayArea";
-    options.extra = {"--assets", empty};
-    const GameRun run = tc::test::runGame(s.text(), options);
+    const GameRun run = s.runWithoutAssets("PlayArea");
     ASSERT_RAN(run);
     const Room room(run.dump("room.json"));
     ASSERT_TRUE(room.ok());
     EXPECT_EQ(run.scenes().back(), "LevelScreen");
     // Each missing picture is reported once, however often the room asks for it.
     const std::string needle = "Screen1_Dust1.png";
-    size_t count = 0;
-    for (size_t at = run.errors.find(needle); at != std::string::npos; at = run.errors.find(needle, at + 1))
-        ++count;
-    EXPECT_LE(count, 1u) << run.errors;
+    EXPECT_LE(tc::test::occurrences(run.errors, needle), 1u) << run.errors;
 }
 
 TEST(Room1, InTheTallLayoutAToolFliesBackToWhereItsThumbIsSeen) {

@@ -10,23 +10,17 @@
 #include <filesystem>
 
 #include "PlayArea3.h"
+#include "RoomDump.h"
 #include "RoomScript.h"
 
 using eng::Vec2;
-using tc::test::GameRun;
-using tc::test::json;
-using tc::test::RoomLayout;
-using tc::test::RoomScript;
+using namespace tc::test;
 
 namespace {
 
 const RoomLayout kNormal{768, 1024};
 const RoomLayout kTall{640, 1136};
 const RoomTable& kTable = PlayArea3::roomTable();
-
-std::string dustName(int i) {
-    return "Screen3_Dust" + std::to_string(i) + ".png";
-}
 
 // A tool can only be picked where its thumb is painted: a play that needs a tool whose picture
 // another room draws is skipped (not passed) until that picture is in the build.
@@ -39,45 +33,18 @@ std::string dustName(int i) {
     } while (0)
 
 // Room 3 as a dump shows it.
-struct Room {
-    json dump;
-    const json* layer = nullptr;
-
-    explicit Room(json d) : dump(std::move(d)), layer(tc::test::roomLayer(dump, "PlayArea3")) {}
-    Room(const Room&) = delete;
-    bool ok() const { return layer != nullptr; }
-
-    const json* child(std::initializer_list<std::string> images, int nth = 0) const {
-        for (const json& c : (*layer)["children"])
-            if (std::find(images.begin(), images.end(), c.value("image", "")) != images.end() && nth-- == 0)
-                return &c;
-        return nullptr;
-    }
-    const json* tray() const {
-        for (const json& c : (*layer)["children"])
-            if (c.value("type", "") == "Layer") return &c;
-        return nullptr;
-    }
-    const json* thumb(int n) const {
-        const std::string image = kTable.tool[n - 1].thumbImage;
-        for (const json& c : (*tray())["children"])
-            if (c.value("image", "") == image) return &c;
-        return nullptr;
-    }
-    const json* mark(int n) const { return &(*thumb(n))["children"][0]; }
+struct Room : RoomDump {
+    explicit Room(json d) : RoomDump(std::move(d), "PlayArea3", kTable) {}
+    // Thumb n while it shows its own picture.
+    const json* thumb(int n) const { return thumbShowing(n); }
+    // The puller is held open or gripping.
     const json* held(int n) const {
-        const RoomTool& t = kTable.tool[n - 1];
-        if (n == 5) return child({t.heldImage, "Scree6_Tool1_1.png"});
-        std::string frame2 = t.pickFrames[1] ? t.pickFrames[1] : t.heldImage;
-        return child({t.heldImage, frame2});
+        if (n == 5) return RoomDump::held(5, {kTable.tool[4].heldImage, "Scree6_Tool1_1.png"});
+        return RoomDump::held(n);
     }
-    const json* dirt(int i) const { return child({dustName(i)}); }
-    const json* upperTooth(int i) const { return child({"Char_Up_teeth" + std::to_string(i) + ".png"}); }
-    const json* water() const { return child({"Char_Water.png"}); }
-    const json* next() const { return child({"View_Next.png"}); }
-    const json* tip() const { return child({"brush.png"}); }
-    const json* phone() const { return child({"Hint_Phone.png"}); }
-    const json* tiltPicture() const { return child({"Hint_text.png"}); }
+    const json* upperTooth(int i) const { return child("Char_Up_teeth" + std::to_string(i) + ".png"); }
+    const json* phone() const { return child("Hint_Phone.png"); }
+    const json* tiltPicture() const { return child("Hint_text.png"); }
     // Gel spot A (on piece 3) and B (on piece 2), told apart by where they lie.
     const json* gelSpot(char which) const {
         for (const json& c : (*layer)["children"])
@@ -86,66 +53,7 @@ struct Room {
                 return &c;
         return nullptr;
     }
-    std::vector<const json*> particles(const std::string& plist) const {
-        std::vector<const json*> out;
-        for (const json& c : (*layer)["children"])
-            if (c.value("plist", "") == plist) out.push_back(&c);
-        return out;
-    }
-    int visibleRings() const {
-        int count = 0;
-        for (const json* r : particles("Ring_Hint.plist")) count += (*r)["visible"].get<bool>() ? 1 : 0;
-        return count;
-    }
 };
-
-float num(const json* n, const char* field) {
-    return n ? (*n)[field].get<float>() : -99999.0f;
-}
-bool visible(const json* n) {
-    return n && (*n)["visible"].get<bool>();
-}
-int tag(const json* n) {
-    return n ? (*n)["tag"].get<int>() : -99999;
-}
-int actions(const json* n) {
-    return n ? (*n)["actions"].get<int>() : -1;
-}
-
-std::vector<std::string> effectsFrom(const GameRun& run, double t0, double t1 = 1e9) {
-    std::vector<std::string> out;
-    for (const json& e : run.eventsOf("effect")) {
-        const double t = e["t"].get<double>();
-        if (t >= t0 - 1e-9 && t < t1 - 1e-9) out.push_back(e["file"].get<std::string>());
-    }
-    return out;
-}
-
-std::vector<std::string> voices(const GameRun& run, double t0 = 0.0) {
-    std::vector<std::string> out;
-    for (const std::string& f : effectsFrom(run, t0))
-        if (f.rfind("char_expr", 0) == 0) out.push_back(f);
-    return out;
-}
-
-// Start and stop times of a looping effect, in order ("start"/"stop").
-std::vector<std::pair<double, std::string>> loopTimes(const GameRun& run, const std::string& file) {
-    std::vector<std::pair<double, std::string>> out;
-    unsigned id = 0;
-    for (const json& e : run.events) {
-        const std::string ev = e.value("ev", "");
-        if (ev == "effect" && e["file"] == file) {
-            id = e["id"].get<unsigned>();
-            out.emplace_back(e["t"].get<double>(), "start");
-        } else if (ev == "effect_stop" && id != 0 && e["id"].get<unsigned>() == id) {
-            out.emplace_back(e["t"].get<double>(), "stop");
-            id = 0;
-        }
-    }
-    return out;
-}
-
-#define ASSERT_RAN(run) ASSERT_EQ((run).status, 0) << (run).errors << " in " << (run).dir
 
 // The finger that puts the puller's jaws on the loose piece.
 Vec2 gripFinger(const RoomScript& s) {
@@ -181,7 +89,7 @@ TEST(Room3, BuildsItsOwnElementsAndSwitchesTheAccelerometerOn) {
         EXPECT_FLOAT_EQ(num(r.dirt(i), "y"), s.piece(i).y) << i;
         EXPECT_EQ(num(r.dirt(i), "z"), i == 3 ? 1 : 0) << i;
     }
-    const auto rings = r.particles("Ring_Hint.plist");
+    const auto rings = r.particleNodes("Ring_Hint.plist");
     ASSERT_EQ(rings.size(), 11u);  // nine pieces, the mouth, the toothbrush's target
     for (size_t k = 0; k < 9; ++k) EXPECT_EQ(num(rings[k], "z"), 1) << k;
     EXPECT_FALSE(visible(r.upperTooth(5)));
@@ -372,8 +280,8 @@ TEST(Room3, WhileTheTiltIsAwaitedTheNextButtonAndTheBackKeyStillWork) {
             s.back().wait(0.2);
         } else {
             s.tap({720.0f, 970.0f}).wait(0.5).dump("finishing.json");
-            const Vec2 brush{60.0f, 250.0f};
-            const Vec2 mouth = Vec2{377.01f, 545.0f} - Vec2{200.0f, -150.0f};
+            const Vec2 brush = RoomScript::toothbrush();
+            const Vec2 mouth = RoomScript::brushInMouth();
             s.down(brush).slide(brush, mouth, 0.4).wait(0.3);
         }
         const GameRun run = s.run("PlayArea3");
@@ -435,7 +343,7 @@ TEST(Room3, EachGelSpotIsDoneAtTheFirstTouchAndItsGelFadesOutSevenSecondsLater) 
     EXPECT_EQ(tag(two.mark(3)), 1);
     EXPECT_EQ(countEffect(run, "sc3_kremica.mp3"), 2);
     EXPECT_EQ(countEffect(run, "object_tap_sparkle.mp3"), 0);  // no sparkle, no burst
-    EXPECT_TRUE(two.particles("Clean.plist").empty());
+    EXPECT_TRUE(two.particleNodes("Clean.plist").empty());
     EXPECT_EQ(voices(run, first), (std::vector<std::string>{"char_expr8.mp3"}));  // one contact reaction
     EXPECT_EQ(num(Room(run.dump("gel_5s.json")).gelSpot('B'), "opacity"), 255);
     const float fading = num(Room(run.dump("gel_6s.json")).gelSpot('B'), "opacity");
@@ -465,9 +373,9 @@ TEST(Room3, TheFoamToolHumsOverItsPiecesEvenCleanBurstsOnceASecondAndWearsThemAw
     ASSERT_RAN(run);
     const Room half(run.dump("half_second.json"));
     ASSERT_TRUE(half.ok());
-    EXPECT_EQ(half.particles("effect_yayi_paomo1.plist").size(), 1u);
+    EXPECT_EQ(half.particleNodes("effect_yayi_paomo1.plist").size(), 1u);
     EXPECT_EQ(actions(half.dirt(5)), 1);  // its foam clock
-    EXPECT_EQ(Room(run.dump("second.json")).particles("effect_yayi_paomo1.plist").size(), 2u);
+    EXPECT_EQ(Room(run.dump("second.json")).particleNodes("effect_yayi_paomo1.plist").size(), 2u);
     const Room worn(run.dump("worn.json"));
     // 1 + 1 + 1 + 220 = 223 moves with contact: 32 left.
     EXPECT_EQ(num(worn.dirt(5), "opacity"), 32);
@@ -475,13 +383,13 @@ TEST(Room3, TheFoamToolHumsOverItsPiecesEvenCleanBurstsOnceASecondAndWearsThemAw
     EXPECT_FALSE(visible(clean.dirt(5)));
     EXPECT_EQ(tag(clean.dirt(5)), 1);
     EXPECT_FALSE(visible(clean.mark(4)));  // one of four
-    const auto hum = loopTimes(run, "Tool2.mp3");
+    const auto hum = loopTimeline(run, "Tool2.mp3");
     ASSERT_GE(hum.size(), 3u);
-    EXPECT_NEAR(hum[0].first, humStart, 0.02);
-    EXPECT_EQ(hum[1].second, "stop");
-    EXPECT_NEAR(hum[1].first, humStop, 0.02);
-    EXPECT_EQ(hum[2].second, "start");
-    EXPECT_NEAR(hum[2].first, humAgain, 0.02);
+    EXPECT_NEAR(hum[0].second, humStart, 0.02);
+    EXPECT_EQ(hum[1].first, "stop");
+    EXPECT_NEAR(hum[1].second, humStop, 0.02);
+    EXPECT_EQ(hum[2].first, "start");
+    EXPECT_NEAR(hum[2].second, humAgain, 0.02);
     EXPECT_EQ(countEffect(run, "object_tap_sparkle.mp3"), 1);  // the piece worn away
 }
 
@@ -576,19 +484,17 @@ TEST(Room3, CompletesWithoutTheShowerAndTheVacuum) {
     const Room five(run.dump("five.json"));
     EXPECT_EQ(tag(five.mark(6)), 1);
     EXPECT_EQ(actions(five.next()), 0);  // the pulled tooth is still to come
-    EXPECT_TRUE(five.particles("view_complet.plist").empty());
+    EXPECT_TRUE(five.particleNodes("view_complet.plist").empty());
     const Room six(run.dump("six.json"));
     EXPECT_EQ(actions(six.next()), 1);
-    EXPECT_EQ(six.particles("view_complet.plist").size(), 1u);
+    EXPECT_EQ(six.particleNodes("view_complet.plist").size(), 1u);
     // Announced once: the tool coming back later adds no second burst of stars.
-    EXPECT_EQ(Room(run.dump("later.json")).particles("view_complet.plist").size(), 1u);
+    EXPECT_EQ(Room(run.dump("later.json")).particleNodes("view_complet.plist").size(), 1u);
     EXPECT_EQ(countEffect(run, "Sfxlab_shower.mp3"), 0);
     EXPECT_EQ(countEffect(run, "vakuumCleaner.mp3"), 0);
 }
 
 TEST(Room3, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
-    const std::string empty = ::testing::TempDir() + "room3-no-assets";
-    std::filesystem::create_directories(empty);
     RoomScript s(kTable, kNormal);
     s.lampOn().tap({250.0f, 230.0f}).slide({250.0f, 230.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
     s.tilt(0, 1, 0).tap({720.0f, 970.0f}).wait(0.5).down({60.0f, 250.0f});
@@ -598,18 +504,12 @@ TEST(Room3, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
         .dump("room.json")
         .back()
         .wait(0.2);
-    tc::test::RunOptions options;
-    options.start = "PlayArea3";
-    options.extra = {"--assets", empty};
-    const GameRun run = tc::test::runGame(s.text(), options);
+    const GameRun run = s.runWithoutAssets("PlayArea3");
     ASSERT_RAN(run);
     ASSERT_TRUE(Room(run.dump("room.json")).ok());
     EXPECT_EQ(run.scenes().back(), "LevelScreen");
     const std::string needle = "Hint_Phone.png";
-    size_t count = 0;
-    for (size_t at = run.errors.find(needle); at != std::string::npos; at = run.errors.find(needle, at + 1))
-        ++count;
-    EXPECT_LE(count, 1u) << run.errors;
+    EXPECT_LE(tc::test::occurrences(run.errors, needle), 1u) << run.errors;
 }
 
 // The whole room by script: the lamp, every tool on its dirt, the grip and the tilt, the check
@@ -629,9 +529,7 @@ void playRoom3(const RoomLayout& layout) {
         }
         s.wait(0.1).up(last).wait(0.9);
     };
-    const Vec2 shower = s.fingerFor(1, RoomScript::water());
-    s.pick(1).slide(s.thumb(1), shower, 0.3).slide(shower, shower + Vec2{20.0f, 0.0f}, 0.8);
-    s.screenshot("2_shower.png").slide(shower + Vec2{20.0f, 0.0f}, shower, 1.0).up(shower).wait(0.9);
+    s.workWater(1, {20.0f, 0.0f}, "2_shower.png", 0.9);
     wear(2, {1}, "3_drill_");
     s.pick(3).slide(s.thumb(3), s.fingerFor(3, s.piece(2)), 0.3).wait(0.1).screenshot("4_gel_2.png");
     s.slide(s.fingerFor(3, s.piece(2)), s.fingerFor(3, s.piece(3)), 0.4).wait(0.1).screenshot("4_gel_3.png");
@@ -643,15 +541,10 @@ void playRoom3(const RoomLayout& layout) {
     s.dump("before_last.json");
     wear(6, {9}, "8_dryer_");
     s.dump("complete.json").screenshot("9_complete.png");
-    const Vec2 vacuum = s.fingerFor(7, RoomScript::water());
-    s.pick(7).slide(s.thumb(7), vacuum, 0.3).slide(vacuum, vacuum + Vec2{-20.0f, 0.0f}, 0.8);
-    s.screenshot("10_vacuum.png").slide(vacuum + Vec2{-20.0f, 0.0f}, vacuum, 1.0).up(vacuum).wait(0.9);
+    s.workWater(7, {-20.0f, 0.0f}, "10_vacuum.png", 0.9);
     s.dump("drained.json");
     s.tap({720.0f, 970.0f + layout.iphonePos()}).wait(0.6).screenshot("11_finishing.png");
-    const Vec2 brush{60.0f, 250.0f};
-    const Vec2 mouth = Vec2{377.01f, 545.0f} - Vec2{200.0f, -150.0f};
-    s.down(brush).slide(brush, mouth - Vec2{0.0f, 40.0f}, 0.5).screenshot("12_toothbrush.png");
-    s.slide(mouth - Vec2{0.0f, 40.0f}, mouth, 0.2).wait(0.5).screenshot("13_germ_hunt.png");
+    s.brushIntoMouth("12_toothbrush.png", "13_germ_hunt.png");
     const GameRun run = s.run("PlayArea3");
     ASSERT_RAN(run);
     std::printf("room 3 at %s played in %s\n", layout.size().c_str(), run.dir.c_str());
@@ -661,7 +554,7 @@ void playRoom3(const RoomLayout& layout) {
     for (int n : {2, 3, 4, 5}) EXPECT_EQ(tag(before.mark(n)), 1) << n;
     EXPECT_NE(tag(before.mark(6)), 1);
     EXPECT_EQ(actions(before.next()), 0);
-    EXPECT_TRUE(before.particles("view_complet.plist").empty());
+    EXPECT_TRUE(before.particleNodes("view_complet.plist").empty());
     // After the pull the puller flew to where its thumb is seen (the tray is lower when tall).
     const Vec2 home = kTable.tool[4].thumbPos + Vec2{0.0f, layout.tall() ? -170.0f : 0.0f};
     EXPECT_NEAR(num(before.held(5), "x"), home.x, 0.01);
@@ -678,7 +571,7 @@ void playRoom3(const RoomLayout& layout) {
     EXPECT_EQ(actions(complete.next()), 1);
     EXPECT_GE(num(complete.next(), "scaleX"), 0.6f - 1e-4f);
     EXPECT_LE(num(complete.next(), "scaleX"), 0.8f + 1e-4f);
-    const auto stars = complete.particles("view_complet.plist");
+    const auto stars = complete.particleNodes("view_complet.plist");
     ASSERT_EQ(stars.size(), 1u);
     EXPECT_FLOAT_EQ(num(stars[0], "x"), 384.0f);
     EXPECT_FLOAT_EQ(num(stars[0], "y"), 200.0f);

@@ -25,8 +25,6 @@ struct Room : RoomDump {
     explicit Room(json d) : RoomDump(std::move(d), "PlayArea4", kTable) {}
 };
 
-#define ASSERT_RAN(run) ASSERT_EQ((run).status, 0) << (run).errors << " in " << (run).dir
-
 }  // namespace
 
 // Each pick: its sound, the patient's face, the hint bubble's picture, and the rings, which
@@ -257,15 +255,7 @@ TEST(Room4, BackKeyAsksForTheAdFirstThenStopsTheSoundsAndLeaves) {
     const GameRun run = s.run("PlayArea4");
     ASSERT_RAN(run);
     EXPECT_EQ(countEffect(run, "Tool11.mp3"), 1);
-    std::vector<std::string> after;
-    for (const json& e : run.events) {
-        if (e["t"].get<double>() < t - 1e-9) continue;
-        const std::string ev = e.value("ev", "");
-        if (ev == "effect") after.push_back("effect " + e.value("file", ""));
-        if (ev == "effects_stop_all" || ev == "effect_stop") after.push_back(ev);
-        if (ev == "host") after.push_back("host " + e.value("method", ""));
-        if (ev == "scene") after.push_back("scene " + e.value("name", ""));
-    }
+    const std::vector<std::string> after = tc::test::leaveSequence(run, t);
     ASSERT_GE(after.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 4),
               (std::vector<std::string>{"host showFullAd", "effects_stop_all", "effect tap.mp3",
@@ -290,27 +280,17 @@ void playRoom4(const RoomLayout& layout) {
         }
         s.wait(0.1).up(s.fingerFor(n, s.piece(*(pieces.end() - 1)))).wait(1.0);
     };
-    const Vec2 shower = s.fingerFor(1, RoomScript::water());
-    s.pick(1).slide(s.thumb(1), shower, 0.3).slide(shower, shower + Vec2{20.0f, 0.0f}, 0.8);
-    s.screenshot(prefix + "2_shower.png").slide(shower + Vec2{20.0f, 0.0f}, shower, 1.0).up(shower).wait(0.9);
+    s.workWater(1, {20.0f, 0.0f}, prefix + "2_shower.png", 0.9);
     stroke(2, {1, 2}, 2, "3_spade_");
     stroke(3, {3}, 226, "4_scrubber_");
     s.dump("before_last.json");
     stroke(4, {4, 5, 6, 7}, 226, "5_foam_");
     s.dump("complete.json").screenshot(prefix + "6_complete.png");
     s.pick(2).up(s.thumb(2)).wait(0.3).dump("again.json");
-    const Vec2 vacuum = s.fingerFor(5, RoomScript::water());
-    s.pick(5).slide(s.thumb(5), vacuum, 0.3).slide(vacuum, vacuum + Vec2{-20.0f, 0.0f}, 0.8);
-    s.screenshot(prefix + "7_vacuum.png")
-        .slide(vacuum + Vec2{-20.0f, 0.0f}, vacuum, 1.0)
-        .up(vacuum)
-        .wait(1.2);
+    s.workWater(5, {-20.0f, 0.0f}, prefix + "7_vacuum.png", 1.2);
     s.dump("after_return.json");
     s.tap({715.0f, 965.0f + layout.iphonePos()}).wait(0.6).screenshot(prefix + "8_finishing.png");
-    const Vec2 brush{60.0f, 250.0f};
-    const Vec2 mouth = Vec2{377.01f, 545.0f} - Vec2{200.0f, -150.0f};
-    s.down(brush).slide(brush, mouth - Vec2{0.0f, 40.0f}, 0.5).screenshot(prefix + "9_toothbrush.png");
-    s.slide(mouth - Vec2{0.0f, 40.0f}, mouth, 0.2).wait(0.5).screenshot(prefix + "10_germ_hunt.png");
+    s.brushIntoMouth(prefix + "9_toothbrush.png", prefix + "10_germ_hunt.png");
     const GameRun run = s.run("PlayArea4");
     ASSERT_RAN(run);
     std::printf("room 4 at %s played in %s\n", layout.size().c_str(), run.dir.c_str());
@@ -352,25 +332,17 @@ TEST(Room4, PlaysFromTheLampToTheGermHuntInTheTallLayout) {
 
 TEST(Room4, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
     // An empty asset folder: every picture, particle file, skeleton and sound is missing.
-    const std::string empty = ::testing::TempDir() + "room4-no-assets";
-    std::filesystem::create_directories(empty);
     RoomScript s(kTable, kNormal);
     s.lampOn().tap(s.thumb(2)).slide({150.0f, 260.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
     s.tap(s.thumb(3)).slide({390.0f, 260.0f}, {380.0f, 480.0f}, 0.3).up({380.0f, 480.0f});
     s.tap({720.0f, 970.0f}).wait(0.5).down({60.0f, 250.0f}).slide({60.0f, 250.0f}, {177.0f, 695.0f}, 0.3);
     s.up({177.0f, 695.0f}).wait(0.2).dump("room.json").back().wait(0.2);
-    tc::test::RunOptions options;
-    options.start = "PlayArea4";
-    options.extra = {"--assets", empty};
-    const GameRun run = tc::test::runGame(s.text(), options);
+    const GameRun run = s.runWithoutAssets("PlayArea4");
     ASSERT_RAN(run);
     const Room room(run.dump("room.json"));
     ASSERT_TRUE(room.ok());
     EXPECT_EQ(run.scenes().back(), "LevelScreen");
     // Each missing picture is reported once, however often the room asks for it.
     const std::string needle = "Screen4_Dust1.png";
-    size_t count = 0;
-    for (size_t at = run.errors.find(needle); at != std::string::npos; at = run.errors.find(needle, at + 1))
-        ++count;
-    EXPECT_EQ(count, 1u) << run.errors;
+    EXPECT_EQ(tc::test::occurrences(run.errors, needle), 1u) << run.errors;
 }

@@ -10,13 +10,11 @@
 #include <cstdio>
 
 #include "PlayArea5.h"
+#include "RoomDump.h"
 #include "RoomScript.h"
 
 using eng::Vec2;
-using tc::test::GameRun;
-using tc::test::json;
-using tc::test::RoomLayout;
-using tc::test::RoomScript;
+using namespace tc::test;
 
 namespace {
 
@@ -29,33 +27,11 @@ std::string dustName(int i) {
 }
 
 // Room 5 as a dump shows it.
-struct Room {
-    json dump;
-    const json* layer = nullptr;
-
-    explicit Room(json d) : dump(std::move(d)), layer(tc::test::roomLayer(dump, "PlayArea5")) {}
-    Room(const Room&) = delete;
-    bool ok() const { return layer != nullptr; }
-
-    // A direct child of the room layer showing one of these pictures (the nth such).
-    const json* child(std::initializer_list<std::string> images, int nth = 0) const {
-        for (const json& c : (*layer)["children"])
-            if (std::find(images.begin(), images.end(), c.value("image", "")) != images.end() && nth-- == 0)
-                return &c;
-        return nullptr;
-    }
-    const json* tray() const {
-        for (const json& c : (*layer)["children"])
-            if (c.value("type", "") == "Layer") return &c;
-        return nullptr;
-    }
-    const json* thumb(int n) const {
-        const std::string image = kTable.tool[n - 1].thumbImage;
-        for (const json& c : (*tray())["children"])
-            if (c.value("image", "") == image) return &c;
-        return nullptr;
-    }
-    const json* mark(int n) const { return &(*thumb(n))["children"][0]; }
+struct Room : RoomDump {
+    explicit Room(json d) : RoomDump(std::move(d), "PlayArea5", kTable) {}
+    // Thumb n while it shows its own picture.
+    const json* thumb(int n) const { return thumbShowing(n); }
+    // The plucker shows its open or its holding picture; the others their held picture only.
     const json* held(int n) const {
         const RoomTool& t = kTable.tool[n - 1];
         return child({t.heldImage, n == 6 ? "Scree5_Tool3_2.png" : t.heldImage});
@@ -67,8 +43,7 @@ struct Room {
             if (c.value("image", "") == image) return &c;
         return nullptr;
     }
-    const json* dirt(int i) const { return child({dustName(i)}); }
-    const json* plate() const { return child({"Player5_Plate.png"}); }
+    const json* plate() const { return child("Player5_Plate.png"); }
     const json* platePiece(int i) const { return part(plate(), dustName(i)); }
     const json* carried() const {
         const json* plucker = held(6);
@@ -78,51 +53,15 @@ struct Room {
         return nullptr;
     }
     const json* gel(int piece) const { return child({"UseTool_2.png"}, piece == 3 ? 0 : 1); }
-    const json* next() const { return child({"View_Next.png"}); }
-    const json* water() const { return child({"Char_Water.png"}); }
-    const json* tip() const { return child({"brush.png"}); }
     const json* bubble() const {
         for (const json& c : (*layer)["children"])
             if (c.value("image", "").rfind("Hint_thumb_", 0) == 0) return &c;
         return nullptr;
     }
-    std::vector<const json*> particles(const std::string& plist) const {
-        std::vector<const json*> out;
-        for (const json& c : (*layer)["children"])
-            if (c.value("plist", "") == plist) out.push_back(&c);
-        return out;
-    }
-    int visibleRings() const {
-        int n = 0;
-        for (const json* r : particles("Ring_Hint.plist")) n += (*r)["visible"].get<bool>() ? 1 : 0;
-        return n;
-    }
 };
 
-float num(const json* n, const char* field) {
-    return n ? (*n)[field].get<float>() : -99999.0f;
-}
-bool visible(const json* n) {
-    return n && (*n)["visible"].get<bool>();
-}
-int tag(const json* n) {
-    return n ? (*n)["tag"].get<int>() : -99999;
-}
-int actions(const json* n) {
-    return n ? (*n)["actions"].get<int>() : -1;
-}
 Vec2 at(const json* n) {
     return {num(n, "x"), num(n, "y")};
-}
-
-// Effects started in [t0, t1), by file.
-std::vector<std::string> effectsBetween(const GameRun& run, double t0, double t1 = 1e9) {
-    std::vector<std::string> out;
-    for (const json& e : run.eventsOf("effect")) {
-        const double t = e["t"].get<double>();
-        if (t >= t0 - 1e-9 && t < t1 - 1e-9) out.push_back(e["file"].get<std::string>());
-    }
-    return out;
 }
 
 // Start and stop times of every run of one looping sound.
@@ -145,8 +84,6 @@ std::vector<std::pair<double, double>> loops(const GameRun& run, const std::stri
     }
     return out;
 }
-
-#define ASSERT_RAN(run) ASSERT_EQ((run).status, 0) << (run).errors << " in " << (run).dir
 
 // Where the player taps a syringe waiting on swelling i: the middle of its barrel.
 Vec2 syringeBody(int i) {
@@ -204,9 +141,9 @@ TEST(Room5, SyringeStaysOnTheSwellingLockingTheTrayUntilItsTapInjectsAndItFliesH
         EXPECT_TRUE(visible(waiting.thumb(n))) << n;
         EXPECT_FALSE(visible(waiting.held(n))) << n;
     }
-    EXPECT_EQ(effectsBetween(run, locked, tapped), std::vector<std::string>{});
+    EXPECT_EQ(effectsFrom(run, locked, tapped), std::vector<std::string>{});
     // The first contact hurt: the pick's weird face, then pain with the needle's sound.
-    EXPECT_EQ(effectsBetween(run, 0.0, locked),
+    EXPECT_EQ(effectsFrom(run, 0.0, locked),
               (std::vector<std::string>{"tap.mp3", "tap.mp3", "char_expr9.mp3", "char_expr7.mp3",
                                         "sc6_injection.mp3"}));
 
@@ -225,16 +162,16 @@ TEST(Room5, SyringeStaysOnTheSwellingLockingTheTrayUntilItsTapInjectsAndItFliesH
     EXPECT_NEAR(num(dose, "y"), h - 50.0 + 50.0 * f, 1.0);
     EXPECT_NEAR(num(dose, "scaleY"), 0.34 + 0.66 * f, 0.02);
     EXPECT_NEAR(num(injecting.dirt(4), "scaleX"), 1.0 - 0.7 / 1.3, 0.02);
-    EXPECT_EQ(effectsBetween(run, tapped, tapped + 1.4), std::vector<std::string>{"Injectionshuck.mp3"});
+    EXPECT_EQ(effectsFrom(run, tapped, tapped + 1.4), std::vector<std::string>{"Injectionshuck.mp3"});
 
     // 1.45 s after the tap the syringe is on its way home; the thumb waits for it.
     const Room flying(run.dump("flying.json"));
     EXPECT_TRUE(visible(flying.held(2)));
     EXPECT_FALSE(visible(flying.thumb(2)));
     EXPECT_FLOAT_EQ(num(flying.dirt(4), "scaleX"), 0.0f);
-    EXPECT_EQ(flying.particles("Clean.plist").size(), 1u);
-    EXPECT_EQ(at(flying.particles("Clean.plist")[0]), s.piece(4));
-    EXPECT_EQ(effectsBetween(run, tapped + 1.4, tapped + 1.6),
+    EXPECT_EQ(flying.particleNodes("Clean.plist").size(), 1u);
+    EXPECT_EQ(at(flying.particleNodes("Clean.plist")[0]), s.piece(4));
+    EXPECT_EQ(effectsFrom(run, tapped + 1.4, tapped + 1.6),
               std::vector<std::string>{"object_tap_sparkle.mp3"});
     EXPECT_FALSE(visible(flying.mark(2)));
 
@@ -272,7 +209,7 @@ TEST(Room5, SyringeStaysOnTheSwellingLockingTheTrayUntilItsTapInjectsAndItFliesH
     EXPECT_FLOAT_EQ(num(done.dirt(5), "scaleX"), 0.0f);
     EXPECT_EQ(tag(done.dirt(5)), 1);
     EXPECT_EQ(tc::test::countEffect(run, "Injectionshuck.mp3"), 2);
-    EXPECT_EQ(effectsBetween(run, again, second),
+    EXPECT_EQ(effectsFrom(run, again, second),
               (std::vector<std::string>{"tap.mp3", "char_expr9.mp3", "char_expr7.mp3", "sc6_injection.mp3"}));
 }
 
@@ -293,13 +230,13 @@ TEST(Room5, ASyringeLetGoAwayFromTheSwellingsFliesHomeAndLocksTheTrayUntilItLand
     EXPECT_TRUE(visible(flying.held(2)));
     EXPECT_NE(tag(flying.held(2)), 1);  // not waiting for a tap
     EXPECT_FALSE(visible(flying.held(4)));
-    EXPECT_EQ(effectsBetween(run, during, after), std::vector<std::string>{});
+    EXPECT_EQ(effectsFrom(run, during, after), std::vector<std::string>{});
     for (int i : {4, 5}) EXPECT_NE(tag(flying.dirt(i)), 1) << i;
     const Room picked(run.dump("picked.json"));
     EXPECT_FALSE(visible(picked.held(2)));
     EXPECT_TRUE(visible(picked.thumb(2)));
     EXPECT_TRUE(visible(picked.held(4)));
-    EXPECT_EQ(effectsBetween(run, after), (std::vector<std::string>{"tap.mp3", "char_expr8.mp3"}));
+    EXPECT_EQ(effectsFrom(run, after), (std::vector<std::string>{"tap.mp3", "char_expr8.mp3"}));
 }
 
 TEST(Room5, WhileTheSyringeWaitsTheNextButtonAndTheBackKeyStillWork) {
@@ -386,7 +323,7 @@ TEST(Room5, PluckerCarriesBitsToThePlateAndABitLetGoTooEarlyGoesBack) {
     EXPECT_EQ((*onPlateRoom.held(6)).value("image", ""), "Scree5_Tool3_1.png");
     EXPECT_FALSE(visible(onPlateRoom.dirt(7)));
     // Taken again after the early drop, and laid down: two plucks, one per event.
-    EXPECT_EQ(effectsBetween(run, retake),
+    EXPECT_EQ(effectsFrom(run, retake),
               std::vector<std::string>({"tap.mp3", "plucker.mp3", "plucker.mp3", "plucker.mp3", "plucker.mp3",
                                         "tap.mp3", "plucker.mp3", "plucker.mp3", "plucker.mp3", "plucker.mp3",
                                         "object_tap_sparkle.mp3"}));
@@ -400,7 +337,7 @@ TEST(Room5, PluckerCarriesBitsToThePlateAndABitLetGoTooEarlyGoesBack) {
     // Picked again: rings on the two bits still in the mouth only.
     const Room rings(run.dump("rings.json"));
     int shown = 0;
-    for (const json* r : rings.particles("Ring_Hint.plist"))
+    for (const json* r : rings.particleNodes("Ring_Hint.plist"))
         if ((*r)["visible"].get<bool>()) {
             ++shown;
             EXPECT_TRUE(at(r) == s.piece(9) || at(r) == s.piece(10)) << at(r).x << "," << at(r).y;
@@ -418,12 +355,12 @@ TEST(Room5, PluckerCarriesBitsToThePlateAndABitLetGoTooEarlyGoesBack) {
     EXPECT_TRUE(visible(complete.mark(6)));
     EXPECT_EQ(tag(complete.mark(6)), 1);
     for (int i = 7; i <= 10; ++i) EXPECT_TRUE(visible(complete.platePiece(i))) << i;
-    ASSERT_EQ(complete.particles("Clean.plist").size(), 1u);
-    EXPECT_EQ(at(complete.particles("Clean.plist")[0]), (Vec2{384.0f, 529.97f}));
-    EXPECT_EQ(effectsBetween(run, fourth, fourth + 0.01),
+    ASSERT_EQ(complete.particleNodes("Clean.plist").size(), 1u);
+    EXPECT_EQ(at(complete.particleNodes("Clean.plist")[0]), (Vec2{384.0f, 529.97f}));
+    EXPECT_EQ(effectsFrom(run, fourth, fourth + 0.01),
               (std::vector<std::string>{"plucker.mp3", "object_tap_sparkle.mp3"}));
     const Room after(run.dump("after.json"));
-    EXPECT_EQ(after.particles("Clean.plist").size(), 1u);
+    EXPECT_EQ(after.particleNodes("Clean.plist").size(), 1u);
     EXPECT_FALSE(visible(after.carried()));
 }
 
@@ -468,7 +405,7 @@ TEST(Room5, GelIsDoneAtTheFirstTouchAndFadesWithItsSpotFiveSecondsLater) {
     EXPECT_TRUE(visible(two.mark(5)));
     EXPECT_EQ(tag(two.mark(5)), 1);
     // The pick's weird face, then sad at the first spot only; the gel's sound at each spot.
-    EXPECT_EQ(effectsBetween(run, laid - 0.5),
+    EXPECT_EQ(effectsFrom(run, laid - 0.5),
               (std::vector<std::string>{"tap.mp3", "char_expr9.mp3", "char_expr8.mp3", "sc3_kremica.mp3",
                                         "sc3_kremica.mp3"}));
     const Room fading(run.dump("fading.json"));
@@ -509,7 +446,7 @@ TEST(Room5, IceHumsOnlyOverTheHotToothAndStopsTheMomentItIsCooled) {
     EXPECT_FALSE(visible(c.dirt(6)));
     EXPECT_EQ(tag(c.dirt(6)), 1);
     EXPECT_TRUE(visible(c.mark(4)));
-    EXPECT_EQ(c.particles("Clean.plist").size(), 1u);
+    EXPECT_EQ(c.particleNodes("Clean.plist").size(), 1u);
 }
 
 TEST(Room5, SprayKeepsItsHeightAndItsTipsAboveItsLimitInBothLayouts) {
@@ -538,9 +475,7 @@ TEST(Room5, SprayKeepsItsHeightAndItsTipsAboveItsLimitInBothLayouts) {
 void playRoom5(const RoomLayout& layout) {
     RoomScript s(kTable, layout);
     s.screenshot("00_dark.png").lampOn().screenshot("01_lit.png");
-    const Vec2 shower = s.fingerFor(1, RoomScript::water());
-    s.pick(1).slide(s.thumb(1), shower, 0.3).slide(shower, shower + Vec2{20.0f, 0.0f}, 0.8);
-    s.screenshot("02_shower.png").slide(shower + Vec2{20.0f, 0.0f}, shower, 1.0).up(shower).wait(0.9);
+    s.workWater(1, {20.0f, 0.0f}, "02_shower.png", 0.9);
     for (int i : {4, 5}) {
         const Vec2 f = s.fingerFor(2, s.piece(i));
         s.pick(2).move(f).up(f).wait(0.2).screenshot("03_syringe_" + std::to_string(i) + ".png");
@@ -564,15 +499,10 @@ void playRoom5(const RoomLayout& layout) {
         if (i == 9) s.screenshot("09_plate.png");
     }
     s.wait(0.2).dump("complete.json").screenshot("10_complete.png").up(onPlate()).wait(0.9);
-    const Vec2 vacuum = s.fingerFor(7, RoomScript::water());
-    s.pick(7).slide(s.thumb(7), vacuum, 0.3).slide(vacuum, vacuum + Vec2{-20.0f, 0.0f}, 0.8);
-    s.screenshot("11_vacuum.png").slide(vacuum + Vec2{-20.0f, 0.0f}, vacuum, 1.0).up(vacuum).wait(0.9);
+    s.workWater(7, {-20.0f, 0.0f}, "11_vacuum.png", 0.9);
     s.dump("drained.json").wait(5.0).screenshot("12_gel_gone.png");
     s.tap({720.0f, 970.0f + layout.iphonePos()}).wait(0.6).screenshot("13_finishing.png");
-    const Vec2 brush{60.0f, 250.0f};
-    const Vec2 mouth = Vec2{377.01f, 545.0f} - Vec2{200.0f, -150.0f};
-    s.down(brush).slide(brush, mouth - Vec2{0.0f, 40.0f}, 0.5).screenshot("14_toothbrush.png");
-    s.slide(mouth - Vec2{0.0f, 40.0f}, mouth, 0.2).wait(0.5).screenshot("15_germ_hunt.png");
+    s.brushIntoMouth("14_toothbrush.png", "15_germ_hunt.png");
     const GameRun run = s.run("PlayArea5");
     ASSERT_RAN(run);
     std::printf("room 5 at %s played in %s\n", layout.size().c_str(), run.dir.c_str());
@@ -582,7 +512,7 @@ void playRoom5(const RoomLayout& layout) {
     for (int n : {2, 3, 4, 5}) EXPECT_EQ(tag(before.mark(n)), 1) << n;
     EXPECT_NE(tag(before.mark(6)), 1);
     EXPECT_EQ(actions(before.next()), 0);
-    EXPECT_TRUE(before.particles("view_complet.plist").empty());
+    EXPECT_TRUE(before.particleNodes("view_complet.plist").empty());
 
     const Room complete(run.dump("complete.json"));
     for (int n = 2; n <= 6; ++n) {
@@ -594,8 +524,8 @@ void playRoom5(const RoomLayout& layout) {
     EXPECT_EQ(actions(complete.next()), 1);  // pulsing
     EXPECT_GE(num(complete.next(), "scaleX"), 0.6f - 1e-4f);
     EXPECT_LE(num(complete.next(), "scaleX"), 0.8f + 1e-4f);
-    ASSERT_EQ(complete.particles("view_complet.plist").size(), 1u);
-    EXPECT_EQ(at(complete.particles("view_complet.plist")[0]), (Vec2{384.0f, 200.0f}));
+    ASSERT_EQ(complete.particleNodes("view_complet.plist").size(), 1u);
+    EXPECT_EQ(at(complete.particleNodes("view_complet.plist")[0]), (Vec2{384.0f, 200.0f}));
     EXPECT_NEAR(num(Room(run.dump("drained.json")).water(), "scaleX"), 0.0f, 1e-4);
     // One sparkle per injection, the spray's stain, the hot tooth, and the full plate.
     EXPECT_EQ(tc::test::countEffect(run, "object_tap_sparkle.mp3"), 5);

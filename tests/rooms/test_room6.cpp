@@ -11,13 +11,11 @@
 #include <string>
 
 #include "PlayArea6.h"
+#include "RoomDump.h"
 #include "RoomScript.h"
 
 using eng::Vec2;
-using tc::test::GameRun;
-using tc::test::json;
-using tc::test::RoomLayout;
-using tc::test::RoomScript;
+using namespace tc::test;
 
 namespace {
 
@@ -55,60 +53,17 @@ Vec2 designThumb(int n) {
     return {x[(n - 1) % 3], y[(n - 1) / 3]};
 }
 
-float num(const json* n, const char* field) {
-    return n ? (*n)[field].get<float>() : -99999.0f;
-}
-bool visible(const json* n) {
-    return n && (*n)["visible"].get<bool>();
-}
-int tag(const json* n) {
-    return n ? (*n)["tag"].get<int>() : -99999;
-}
-int actions(const json* n) {
-    return n ? (*n)["actions"].get<int>() : -1;
-}
-std::string image(const json* n) {
-    return n ? n->value("image", "") : "";
-}
-
 // Room 6 as a dump shows it.
-struct Room {
-    json dump;
-    const json* layer = nullptr;
-
-    explicit Room(json d) : dump(std::move(d)), layer(tc::test::roomLayer(dump, "PlayArea6")) {}
-    Room(const Room&) = delete;
-    bool ok() const { return layer != nullptr; }
-
-    const json* child(const std::string& img, int nth = 0) const {
-        for (const json& c : (*layer)["children"])
-            if (c.value("image", "") == img && nth-- == 0) return &c;
-        return nullptr;
-    }
-    const json* layerHolding(const std::string& img) const {
-        for (const json& c : (*layer)["children"])
-            if (c.value("type", "") == "Layer" && tc::test::withImage(c, img)) return &c;
-        return nullptr;
-    }
-    const json* tray() const { return layerHolding("Play_Table.png"); }
+struct Room : RoomDump {
+    explicit Room(json d) : RoomDump(std::move(d), "PlayArea6", PlayArea6::roomTable()) {}
     const json* picker() const { return layerHolding("Popup.png"); }
     const json* inPicker(const std::string& img) const {
         const json* p = picker();
-        return p ? tc::test::withImage(*p, img) : nullptr;
+        return p ? findImage(*p, img) : nullptr;
     }
     const json* design(int n) const { return inPicker("design_teeth_thumb" + std::to_string(n) + ".png"); }
-    const json* thumb(int n, const std::string& img = {}) const {
-        const std::string want = img.empty() ? table().tool[n - 1].thumbImage : img;
-        for (const json& c : (*tray())["children"])
-            if (c.value("image", "") == want) return &c;
-        return nullptr;
-    }
-    // The check mark on thumb n, whichever picture the thumb shows.
-    const json* mark(int n) const {
-        const json* t = thumb(n);
-        if (!t && n == 4) t = thumb(4, "Scree6_Thumb_Tool3_1.png");
-        return t && !(*t)["children"].empty() ? &(*t)["children"][0] : nullptr;
-    }
+    // Thumb n while it shows img (its own thumb picture by default).
+    const json* thumb(int n, const std::string& img = {}) const { return thumbShowing(n, img); }
     const json* puller() const {
         const json* open = child("Scree6_Tool1_2.png");
         return open ? open : child("Scree6_Tool1_1.png");
@@ -116,12 +71,10 @@ struct Room {
     // The fitted brace (z 0) draws before the held one (z 10).
     const json* fitted() const { return child("Scree6_Tool3.png", 0); }
     const json* heldBrace() const { return child("Scree6_Tool3.png", 1); }
-    const json* held(int n) const { return child(table().tool[n - 1].heldImage); }
-    const json* dirt(int i) const { return child("Scree6_Dust" + std::to_string(i) + ".png"); }
+    const json* held(int n) const { return child(table->tool[n - 1].heldImage); }
     const json* dim() const { return child("Papup_Background.png"); }
     const json* phoneHint() const { return child("Hint_Phone.png"); }
     const json* tiltHint() const { return child("Hint_text.png"); }
-    const json* next() const { return child("View_Next.png"); }
     const json* ring(Vec2 at) const {
         for (const json& c : (*layer)["children"])
             if (c.value("plist", "") == "Ring_Hint.plist" && c["x"].get<float>() == at.x &&
@@ -130,28 +83,7 @@ struct Room {
         return nullptr;
     }
     const json* gapRing(int k) const { return ring(PlayArea6::gapRingPos(k)); }
-    int particles(const std::string& plist) const {
-        int count = 0;
-        for (const json& c : (*layer)["children"]) count += c.value("plist", "") == plist ? 1 : 0;
-        return count;
-    }
-    int visibleRings() const {
-        int count = 0;
-        for (const json& c : (*layer)["children"])
-            count += c.value("plist", "") == "Ring_Hint.plist" && c["visible"].get<bool>() ? 1 : 0;
-        return count;
-    }
 };
-
-std::vector<std::string> effectsBetween(const GameRun& run, double t0, double t1) {
-    std::vector<std::string> out;
-    for (const json& e : run.eventsOf("effect")) {
-        const double t = e["t"].get<double>();
-        if (t >= t0 - 1e-9 && t < t1 - 1e-9) out.push_back(e["file"].get<std::string>());
-    }
-    return out;
-}
-
 // One grip of bit i: the puller picked and moved straight onto it, the finger lifted.
 RoomScript& grip(RoomScript& s, int i) {
     const Vec2 f = s.fingerFor(2, s.piece(i));
@@ -174,8 +106,6 @@ RoomScript& reachGap(RoomScript& s, int k) {
 RoomScript& chooseDesign(RoomScript& s, int n) {
     return s.tap(designThumb(n)).wait(0.5);
 }
-
-#define ASSERT_RAN(run) ASSERT_EQ((run).status, 0) << (run).errors << " in " << (run).dir
 
 }  // namespace
 
@@ -270,7 +200,7 @@ TEST(Room6, AGripLocksTheTrayUntilATiltAboveTheThresholdPullsTheBitOut) {
     EXPECT_EQ(actions(rel.puller()), 0);
     EXPECT_FALSE(visible(rel.thumb(2)));
     // While the hints show, touching thumbs picks nothing: not even the tap sound.
-    EXPECT_TRUE(effectsBetween(run, locked, tilted).empty());
+    EXPECT_TRUE(effectsFrom(run, locked, tilted).empty());
 
     const Room weak(run.dump("weak_tilt.json"));
     EXPECT_TRUE(visible(weak.phoneHint()));
@@ -446,7 +376,7 @@ TEST(Room6, ThePickerOpensOnAGapClosesOnlyByAChoiceAndTheChosenToothFillsTheGap)
     EXPECT_EQ(actions(still.next()), 0);
     EXPECT_FLOAT_EQ(num(still.next(), "scaleX"), 0.8f);
     EXPECT_FALSE(visible(still.held(2)));
-    EXPECT_TRUE(effectsBetween(run, t0, t1).empty());
+    EXPECT_TRUE(effectsFrom(run, t0, t1).empty());
 
     const Room filled(run.dump("filled.json"));
     EXPECT_EQ(num(filled.dim(), "opacity"), 0);
@@ -461,7 +391,7 @@ TEST(Room6, ThePickerOpensOnAGapClosesOnlyByAChoiceAndTheChosenToothFillsTheGap)
     EXPECT_EQ(filled.child(toothImage(true, 4)), nullptr);
     EXPECT_EQ(tag(filled.gapRing(1)), 1);
     EXPECT_FLOAT_EQ(num(filled.design(5), "scaleX"), 1.0f);  // its press is over
-    EXPECT_EQ(effectsBetween(run, t1, t1 + 0.1), (std::vector<std::string>{"tap.mp3"}));
+    EXPECT_EQ(effectsFrom(run, t1, t1 + 0.1), (std::vector<std::string>{"tap.mp3"}));
 
     const Room refill(run.dump("refill.json"));
     EXPECT_EQ(num(refill.dim(), "opacity"), 0);
@@ -531,8 +461,8 @@ TEST(Room6, TheNextButtonWorksWhileATiltIsAwaitedAndTheTiltStillPulls) {
     s.lampOn();
     grip(s, 3).tap({720.0f, 970.0f}).wait(0.5).dump("finishing.json");
     pull(s).dump("pulled.json");
-    const Vec2 toothbrush{60.0f, 250.0f};
-    const Vec2 mouth = Vec2{377.01f, 545.0f} - Vec2{200.0f, -150.0f};
+    const Vec2 toothbrush = RoomScript::toothbrush();
+    const Vec2 mouth = RoomScript::brushInMouth();
     s.down(toothbrush).slide(toothbrush, mouth, 0.5).wait(0.5);
     const GameRun run = s.run("PlayArea6");
     ASSERT_RAN(run);
@@ -550,26 +480,18 @@ TEST(Room6, TheNextButtonWorksWhileATiltIsAwaitedAndTheTiltStillPulls) {
 
 TEST(Room6, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
     // An empty asset folder: every picture, particle file, skeleton and sound is missing.
-    const std::string empty = ::testing::TempDir() + "room6-no-assets";
-    std::filesystem::create_directories(empty);
     RoomScript s(table(), kNormal);
     s.lampOn().down({169.37f, 280.0f}).slide({169.37f, 280.0f}, s.fingerFor(2, s.piece(1)), 0.3);
     s.up(s.fingerFor(2, s.piece(1))).tilt(0.0, 1.0, 0.0).wait(1.3);
     s.down({380.0f, 280.0f}).slide({380.0f, 280.0f}, s.fingerFor(3, PlayArea6::gapRingPos(2)), 0.3).wait(0.5);
     s.tap(designThumb(3)).wait(0.5).tap({720.0f, 970.0f}).wait(0.5).dump("room.json").back().wait(0.2);
-    tc::test::RunOptions options;
-    options.start = "PlayArea6";
-    options.extra = {"--assets", empty};
-    const GameRun run = tc::test::runGame(s.text(), options);
+    const GameRun run = s.runWithoutAssets("PlayArea6");
     ASSERT_RAN(run);
     const Room room(run.dump("room.json"));
     ASSERT_TRUE(room.ok());
     EXPECT_EQ(run.scenes().back(), "LevelScreen");
     const std::string needle = "Scree6_Dust1.png";
-    size_t count = 0;
-    for (size_t at = run.errors.find(needle); at != std::string::npos; at = run.errors.find(needle, at + 1))
-        ++count;
-    EXPECT_LE(count, 1u) << run.errors;
+    EXPECT_LE(tc::test::occurrences(run.errors, needle), 1u) << run.errors;
 }
 
 // The whole room by script: the lamp, three grips and pulls, six gaps each filled with another
@@ -582,12 +504,7 @@ void playRoom6(const RoomLayout& layout, bool water) {
         const Vec2 shower = s.fingerFor(1, RoomScript::water());
         s.pick(1).slide(s.thumb(1), shower, 0.3).slide(shower, shower + Vec2{20.0f, 0.0f}, 1.6);
         s.screenshot(tag6 + "2_shower.png").up(shower).wait(0.9);
-        const Vec2 vacuum = s.fingerFor(5, RoomScript::water());
-        s.pick(5).slide(s.thumb(5), vacuum, 0.3).slide(vacuum, vacuum + Vec2{-20.0f, 0.0f}, 0.8);
-        s.screenshot(tag6 + "3_vacuum.png")
-            .slide(vacuum + Vec2{-20.0f, 0.0f}, vacuum, 1.0)
-            .up(vacuum)
-            .wait(0.9);
+        s.workWater(5, {-20.0f, 0.0f}, tag6 + "3_vacuum.png", 0.9);
     }
     for (int i = 1; i <= 3; ++i) {
         const Vec2 f = s.fingerFor(2, s.piece(i));
@@ -616,8 +533,8 @@ void playRoom6(const RoomLayout& layout, bool water) {
     s.pick(4).wait(0.2).dump("spent.json").up(s.thumb(4)).wait(0.1);
     const double spentEnd = s.now();
     s.tap({710.0f, 960.0f + layout.iphonePos()}).wait(0.6).screenshot(tag6 + "11_finishing.png");
-    const Vec2 toothbrush{60.0f, 250.0f};
-    const Vec2 mouth = Vec2{377.01f, 545.0f} - Vec2{200.0f, -150.0f};
+    const Vec2 toothbrush = RoomScript::toothbrush();
+    const Vec2 mouth = RoomScript::brushInMouth();
     s.down(toothbrush).slide(toothbrush, mouth, 0.5).wait(0.5);
     const GameRun run = s.run("PlayArea6");
     ASSERT_RAN(run);
@@ -664,7 +581,7 @@ void playRoom6(const RoomLayout& layout, bool water) {
     EXPECT_EQ(tc::test::countEffect(run, "object_tap_sparkle.mp3"), 1);
     const Room spentRoom(run.dump("spent.json"));
     EXPECT_FALSE(visible(spentRoom.heldBrace()));
-    EXPECT_TRUE(effectsBetween(run, spent, spentEnd).empty());
+    EXPECT_TRUE(effectsFrom(run, spent, spentEnd).empty());
     const std::vector<std::string> scenes = run.scenes();
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.back(), "Find_View");
