@@ -6,6 +6,8 @@
 // Owned by the rooms' test authors. Header only.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
@@ -191,6 +193,33 @@ inline std::vector<std::string> leaveSequence(const GameRun& run, double t) {
         if (ev == "scene") after.push_back("scene " + e.value("name", ""));
     }
     return after;
+}
+
+/// Checks a room with one tool's work left: the done tools' marks are set (tag 1), the last
+/// tool's not, and the next button does not pulse yet.
+inline void expectOneToolLeft(const RoomDump& before, std::initializer_list<int> done, int left) {
+    for (int n : done) EXPECT_EQ(tag(before.mark(n)), 1) << n;
+    EXPECT_NE(tag(before.mark(left)), 1);
+    EXPECT_EQ(actions(before.next()), 0);
+}
+
+/// Checks a complete room: the marks of thumbs first to last show and are set, and the next
+/// button pulses between 0.6 and 0.8.
+inline void expectMarksSetAndNextPulsing(const RoomDump& complete, int first, int last) {
+    for (int n = first; n <= last; ++n) {
+        EXPECT_TRUE(visible(complete.mark(n))) << n;
+        EXPECT_EQ(tag(complete.mark(n)), 1) << n;
+    }
+    EXPECT_EQ(actions(complete.next()), 1);  // pulsing
+    EXPECT_GE(num(complete.next(), "scaleX"), 0.6f - 1e-4f);
+    EXPECT_LE(num(complete.next(), "scaleX"), 0.8f + 1e-4f);
+}
+
+/// Checks that the run ended in the scene named scene.
+inline void expectEndsIn(const GameRun& run, const std::string& scene) {
+    const std::vector<std::string> scenes = run.scenes();
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back(), scene);
 }
 
 /// How many times needle occurs in text (a missing picture's name in the log, say).

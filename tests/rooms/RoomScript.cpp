@@ -204,6 +204,16 @@ RoomScript& RoomScript::back() {
 RoomScript& RoomScript::tilt(double x, double y, double z) {
     return line("tilt " + fmt(x) + " " + fmt(y) + " " + fmt(z));
 }
+RoomScript& RoomScript::workOn(int n, std::initializer_list<int> pieces, int movesPerPiece,
+                               const std::string& shot) {
+    pick(n).wait(0.05);
+    for (int i : pieces) {
+        const eng::Vec2 f = fingerFor(n, piece(i));
+        move(f).moves(f, movesPerPiece / 2).wait(0.3).screenshot(shot + std::to_string(i) + ".png");
+        moves(f, movesPerPiece - movesPerPiece / 2 - 1).wait(1.0 / 60.0).move(f);
+    }
+    return wait(0.1).up(fingerFor(n, piece(*(pieces.end() - 1)))).wait(1.0);
+}
 RoomScript& RoomScript::workWater(int n, eng::Vec2 nudge, const std::string& shot, double settle) {
     const eng::Vec2 f = fingerFor(n, water());
     pick(n).slide(thumb(n), f, 0.3).slide(f, f + nudge, 0.8);

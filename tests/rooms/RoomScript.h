@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "GameRun.h"
@@ -67,6 +68,10 @@ class RoomScript {
     RoomScript& screenshot(const std::string& file);
     RoomScript& back();
     RoomScript& tilt(double x, double y, double z);
+    /// Tool n picked and held on each of pieces in turn (0.05 s after the pick): movesPerPiece
+    /// moves of the finger there, a screenshot shot + i + ".png" 0.3 s into piece i; let go on
+    /// the last piece, then 1 s for the tool to fly home.
+    RoomScript& workOn(int n, std::initializer_list<int> pieces, int movesPerPiece, const std::string& shot);
     /// Water tool n (shower or vacuum) picked and slid from its thumb onto the water in 0.3 s,
     /// moved on by nudge in 0.8 s, screenshot shot, back in 1.0 s, let go; then settle seconds.
     RoomScript& workWater(int n, eng::Vec2 nudge, const std::string& shot, double settle);

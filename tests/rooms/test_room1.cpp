@@ -391,24 +391,14 @@ void playRoom1(const RoomLayout& layout) {
 
     const Room before(run.dump("before_last.json"));
     ASSERT_TRUE(before.ok());
-    for (int n : {2, 3, 4}) EXPECT_EQ(tag(before.mark(n)), 1) << n;
-    EXPECT_NE(tag(before.mark(5)), 1);
-    EXPECT_EQ(actions(before.next()), 0);
+    expectOneToolLeft(before, {2, 3, 4}, 5);
 
     const Room complete(run.dump("complete.json"));
     for (int i = 1; i <= 9; ++i) EXPECT_FALSE(visible(complete.dirt(i))) << i;
-    for (int n = 2; n <= 5; ++n) {
-        EXPECT_TRUE(visible(complete.mark(n))) << n;
-        EXPECT_EQ(tag(complete.mark(n)), 1) << n;
-    }
-    EXPECT_EQ(actions(complete.next()), 1);  // pulsing
-    EXPECT_GE(num(complete.next(), "scaleX"), 0.6f - 1e-4f);
-    EXPECT_LE(num(complete.next(), "scaleX"), 0.8f + 1e-4f);
+    expectMarksSetAndNextPulsing(complete, 2, 5);
     EXPECT_NEAR(num(Room(run.dump("drained.json")).water(), "scaleX"), 0.0f, 1e-4);
     EXPECT_EQ(countEffect(run, "object_tap_sparkle.mp3"), 9);
-    const std::vector<std::string> scenes = run.scenes();
-    ASSERT_FALSE(scenes.empty());
-    EXPECT_EQ(scenes.back(), "Find_View");
+    expectEndsIn(run, "Find_View");
 }
 
 TEST(Room1, PlaysFromTheLampToTheGermHunt) {

@@ -309,23 +309,11 @@ void playRoom2(const RoomLayout& layout) {
     RoomScript s(kTable, layout);
     const std::string prefix = layout.tall() ? "tall_" : "";
     s.screenshot(prefix + "0_dark.png").lampOn().screenshot(prefix + "1_lit.png");
-    auto stroke = [&](int n, std::initializer_list<int> pieces, int movesPerPiece, const std::string& shot) {
-        s.pick(n).wait(0.05);
-        for (int i : pieces) {
-            const Vec2 f = s.fingerFor(n, s.piece(i));
-            s.move(f)
-                .moves(f, movesPerPiece / 2)
-                .wait(0.3)
-                .screenshot(prefix + shot + std::to_string(i) + ".png");
-            s.moves(f, movesPerPiece - movesPerPiece / 2 - 1).wait(1.0 / 60.0).move(f);
-        }
-        s.wait(0.1).up(s.fingerFor(n, s.piece(*(pieces.end() - 1)))).wait(1.0);
-    };
     s.workWater(1, {20.0f, 0.0f}, prefix + "2_shower.png", 0.9);
-    stroke(2, {1}, 226, "3_spray_");
-    stroke(3, {2, 3, 4, 5, 6}, 2, "4_spade_");
+    s.workOn(2, {1}, 226, prefix + "3_spray_");
+    s.workOn(3, {2, 3, 4, 5, 6}, 2, prefix + "4_spade_");
     s.dump("before_last.json");
-    stroke(4, {7, 8, 9}, 226, "5_foam_");
+    s.workOn(4, {7, 8, 9}, 226, prefix + "5_foam_");
     s.dump("complete.json").screenshot(prefix + "6_complete.png");
     // One more return once complete: its check finds the room complete and adds nothing.
     s.pick(3).up(s.thumb(3)).wait(0.3).dump("again.json");
@@ -339,20 +327,12 @@ void playRoom2(const RoomLayout& layout) {
 
     const Room before(run.dump("before_last.json"));
     ASSERT_TRUE(before.ok());
-    for (int n : {2, 3}) EXPECT_EQ(tag(before.mark(n)), 1) << n;
-    EXPECT_NE(tag(before.mark(4)), 1);
-    EXPECT_EQ(actions(before.next()), 0);
+    expectOneToolLeft(before, {2, 3}, 4);
     EXPECT_EQ(before.particles("view_complet.plist"), 0);
 
     const Room complete(run.dump("complete.json"));
     for (int i = 1; i <= 9; ++i) EXPECT_FALSE(visible(complete.dirt(i))) << i;
-    for (int n = 2; n <= 4; ++n) {
-        EXPECT_TRUE(visible(complete.mark(n))) << n;
-        EXPECT_EQ(tag(complete.mark(n)), 1) << n;
-    }
-    EXPECT_EQ(actions(complete.next()), 1);  // pulsing
-    EXPECT_GE(num(complete.next(), "scaleX"), 0.6f - 1e-4f);
-    EXPECT_LE(num(complete.next(), "scaleX"), 0.8f + 1e-4f);
+    expectMarksSetAndNextPulsing(complete, 2, 4);
     // Announced once, at the tray, though the foam tool's return checked again after its mark;
     // a later return adds no second announcement either (the first is still running).
     EXPECT_EQ(complete.particles("view_complet.plist"), 1);
@@ -367,9 +347,7 @@ void playRoom2(const RoomLayout& layout) {
     EXPECT_EQ(actions(afterReturn.next()), 1);
     EXPECT_NEAR(num(afterReturn.water(), "scaleX"), 0.0f, 1e-4);
     EXPECT_EQ(countEffect(run, "object_tap_sparkle.mp3"), 9);
-    const std::vector<std::string> scenes = run.scenes();
-    ASSERT_FALSE(scenes.empty());
-    EXPECT_EQ(scenes.back(), "Find_View");
+    expectEndsIn(run, "Find_View");
 }
 
 TEST(Room2, PlaysFromTheLampToTheGermHunt) {

@@ -551,9 +551,7 @@ void playRoom3(const RoomLayout& layout) {
 
     const Room before(run.dump("before_last.json"));
     ASSERT_TRUE(before.ok());
-    for (int n : {2, 3, 4, 5}) EXPECT_EQ(tag(before.mark(n)), 1) << n;
-    EXPECT_NE(tag(before.mark(6)), 1);
-    EXPECT_EQ(actions(before.next()), 0);
+    expectOneToolLeft(before, {2, 3, 4, 5}, 6);
     EXPECT_TRUE(before.particleNodes("view_complet.plist").empty());
     // After the pull the puller flew to where its thumb is seen (the tray is lower when tall).
     const Vec2 home = kTable.tool[4].thumbPos + Vec2{0.0f, layout.tall() ? -170.0f : 0.0f};
@@ -563,14 +561,8 @@ void playRoom3(const RoomLayout& layout) {
 
     const Room complete(run.dump("complete.json"));
     for (int i = 1; i <= 9; ++i) EXPECT_FALSE(visible(complete.dirt(i))) << i;
-    for (int n = 2; n <= 6; ++n) {
-        EXPECT_TRUE(visible(complete.mark(n))) << n;
-        EXPECT_EQ(tag(complete.mark(n)), 1) << n;
-    }
+    expectMarksSetAndNextPulsing(complete, 2, 6);
     EXPECT_TRUE(visible(complete.upperTooth(5)));
-    EXPECT_EQ(actions(complete.next()), 1);
-    EXPECT_GE(num(complete.next(), "scaleX"), 0.6f - 1e-4f);
-    EXPECT_LE(num(complete.next(), "scaleX"), 0.8f + 1e-4f);
     const auto stars = complete.particleNodes("view_complet.plist");
     ASSERT_EQ(stars.size(), 1u);
     EXPECT_FLOAT_EQ(num(stars[0], "x"), 384.0f);
@@ -579,9 +571,7 @@ void playRoom3(const RoomLayout& layout) {
     // Six pieces worn away sparkle; the gel spots and the pulled tooth do not.
     EXPECT_EQ(countEffect(run, "object_tap_sparkle.mp3"), 6);
     EXPECT_EQ(countEffect(run, "sc3_kremica.mp3"), 2);
-    const std::vector<std::string> scenes = run.scenes();
-    ASSERT_FALSE(scenes.empty());
-    EXPECT_EQ(scenes.back(), "Find_View");
+    expectEndsIn(run, "Find_View");
 }
 
 TEST(Room3, PlaysFromTheLampToTheGermHunt) {

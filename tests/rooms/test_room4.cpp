@@ -268,23 +268,11 @@ void playRoom4(const RoomLayout& layout) {
     RoomScript s(kTable, layout);
     const std::string prefix = layout.tall() ? "tall_" : "";
     s.screenshot(prefix + "0_dark.png").lampOn().screenshot(prefix + "1_lit.png");
-    auto stroke = [&](int n, std::initializer_list<int> pieces, int movesPerPiece, const std::string& shot) {
-        s.pick(n).wait(0.05);
-        for (int i : pieces) {
-            const Vec2 f = s.fingerFor(n, s.piece(i));
-            s.move(f)
-                .moves(f, movesPerPiece / 2)
-                .wait(0.3)
-                .screenshot(prefix + shot + std::to_string(i) + ".png");
-            s.moves(f, movesPerPiece - movesPerPiece / 2 - 1).wait(1.0 / 60.0).move(f);
-        }
-        s.wait(0.1).up(s.fingerFor(n, s.piece(*(pieces.end() - 1)))).wait(1.0);
-    };
     s.workWater(1, {20.0f, 0.0f}, prefix + "2_shower.png", 0.9);
-    stroke(2, {1, 2}, 2, "3_spade_");
-    stroke(3, {3}, 226, "4_scrubber_");
+    s.workOn(2, {1, 2}, 2, prefix + "3_spade_");
+    s.workOn(3, {3}, 226, prefix + "4_scrubber_");
     s.dump("before_last.json");
-    stroke(4, {4, 5, 6, 7}, 226, "5_foam_");
+    s.workOn(4, {4, 5, 6, 7}, 226, prefix + "5_foam_");
     s.dump("complete.json").screenshot(prefix + "6_complete.png");
     s.pick(2).up(s.thumb(2)).wait(0.3).dump("again.json");
     s.workWater(5, {-20.0f, 0.0f}, prefix + "7_vacuum.png", 1.2);
@@ -297,30 +285,20 @@ void playRoom4(const RoomLayout& layout) {
 
     const Room before(run.dump("before_last.json"));
     ASSERT_TRUE(before.ok());
-    for (int n : {2, 3}) EXPECT_EQ(tag(before.mark(n)), 1) << n;
-    EXPECT_NE(tag(before.mark(4)), 1);
-    EXPECT_EQ(actions(before.next()), 0);  // no pulse before the room is complete
+    expectOneToolLeft(before, {2, 3}, 4);
     EXPECT_EQ(before.particles("view_complet.plist"), 0);
 
     const Room complete(run.dump("complete.json"));
     for (int i = 1; i <= 7; ++i) EXPECT_FALSE(visible(complete.dirt(i))) << i;
-    for (int n = 2; n <= 4; ++n) {
-        EXPECT_TRUE(visible(complete.mark(n))) << n;
-        EXPECT_EQ(tag(complete.mark(n)), 1) << n;
-    }
+    expectMarksSetAndNextPulsing(complete, 2, 4);
     EXPECT_EQ(image(complete.thumb(3)), "Scree4_Thumb_Tool1_1.png");
-    EXPECT_EQ(actions(complete.next()), 1);
-    EXPECT_GE(num(complete.next(), "scaleX"), 0.6f - 1e-4f);
-    EXPECT_LE(num(complete.next(), "scaleX"), 0.8f + 1e-4f);
     EXPECT_EQ(complete.particles("view_complet.plist"), 1);
     EXPECT_EQ(Room(run.dump("again.json")).particles("view_complet.plist"), 1);
     const Room afterReturn(run.dump("after_return.json"));
     EXPECT_EQ(actions(afterReturn.next()), 1);
     EXPECT_NEAR(num(afterReturn.water(), "scaleX"), 0.0f, 1e-4);
     EXPECT_EQ(countEffect(run, "object_tap_sparkle.mp3"), 7);
-    const std::vector<std::string> scenes = run.scenes();
-    ASSERT_FALSE(scenes.empty());
-    EXPECT_EQ(scenes.back(), "Find_View");
+    expectEndsIn(run, "Find_View");
 }
 
 TEST(Room4, PlaysFromTheLampToTheGermHunt) {

@@ -509,29 +509,19 @@ void playRoom5(const RoomLayout& layout) {
 
     const Room before(run.dump("before_last.json"));
     ASSERT_TRUE(before.ok());
-    for (int n : {2, 3, 4, 5}) EXPECT_EQ(tag(before.mark(n)), 1) << n;
-    EXPECT_NE(tag(before.mark(6)), 1);
-    EXPECT_EQ(actions(before.next()), 0);
+    expectOneToolLeft(before, {2, 3, 4, 5}, 6);
     EXPECT_TRUE(before.particleNodes("view_complet.plist").empty());
 
     const Room complete(run.dump("complete.json"));
-    for (int n = 2; n <= 6; ++n) {
-        EXPECT_TRUE(visible(complete.mark(n))) << n;
-        EXPECT_EQ(tag(complete.mark(n)), 1) << n;
-    }
+    expectMarksSetAndNextPulsing(complete, 2, 6);
     for (int i : {1, 6, 7, 8, 9, 10}) EXPECT_FALSE(visible(complete.dirt(i))) << i;
     for (int i : {4, 5}) EXPECT_FLOAT_EQ(num(complete.dirt(i), "scaleX"), 0.0f) << i;
-    EXPECT_EQ(actions(complete.next()), 1);  // pulsing
-    EXPECT_GE(num(complete.next(), "scaleX"), 0.6f - 1e-4f);
-    EXPECT_LE(num(complete.next(), "scaleX"), 0.8f + 1e-4f);
     ASSERT_EQ(complete.particleNodes("view_complet.plist").size(), 1u);
     EXPECT_EQ(at(complete.particleNodes("view_complet.plist")[0]), (Vec2{384.0f, 200.0f}));
     EXPECT_NEAR(num(Room(run.dump("drained.json")).water(), "scaleX"), 0.0f, 1e-4);
     // One sparkle per injection, the spray's stain, the hot tooth, and the full plate.
     EXPECT_EQ(tc::test::countEffect(run, "object_tap_sparkle.mp3"), 5);
-    const std::vector<std::string> scenes = run.scenes();
-    ASSERT_FALSE(scenes.empty());
-    EXPECT_EQ(scenes.back(), "Find_View");
+    expectEndsIn(run, "Find_View");
 }
 
 TEST(Room5, PlaysFromTheLampToTheGermHunt) {

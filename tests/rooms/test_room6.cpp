@@ -582,9 +582,7 @@ void playRoom6(const RoomLayout& layout, bool water) {
     const Room spentRoom(run.dump("spent.json"));
     EXPECT_FALSE(visible(spentRoom.heldBrace()));
     EXPECT_TRUE(effectsFrom(run, spent, spentEnd).empty());
-    const std::vector<std::string> scenes = run.scenes();
-    ASSERT_FALSE(scenes.empty());
-    EXPECT_EQ(scenes.back(), "Find_View");
+    expectEndsIn(run, "Find_View");
 }
 
 TEST(Room6, PlaysFromTheLampToTheGermHunt) {
