@@ -72,6 +72,9 @@ class RoomScript {
     /// moves of the finger there, a screenshot shot + i + ".png" 0.3 s into piece i; let go on
     /// the last piece, then 1 s for the tool to fly home.
     RoomScript& workOn(int n, std::initializer_list<int> pieces, int movesPerPiece, const std::string& shot);
+    /// The next button tapped, the toothbrush dragged from its spot into the mouth in 0.3 s and
+    /// let go; 0.2 s later a dump to file, then the back key and 0.2 s.
+    RoomScript& finishAndLeave(const std::string& file);
     /// Water tool n (shower or vacuum) picked and slid from its thumb onto the water in 0.3 s,
     /// moved on by nudge in 0.8 s, screenshot shot, back in 1.0 s, let go; then settle seconds.
     RoomScript& workWater(int n, eng::Vec2 nudge, const std::string& shot, double settle);

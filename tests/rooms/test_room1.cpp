@@ -412,8 +412,7 @@ TEST(Room1, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
     // An empty asset folder: every picture, particle file, skeleton and sound is missing.
     RoomScript s(PlayArea::roomTable(), kNormal);
     s.lampOn().tap(s.thumb(2)).slide({150.0f, 260.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
-    s.tap({720.0f, 970.0f}).wait(0.5).down({60.0f, 250.0f}).slide({60.0f, 250.0f}, {177.0f, 695.0f}, 0.3);
-    s.up({177.0f, 695.0f}).wait(0.2).dump("room.json").back().wait(0.2);
+    s.finishAndLeave("room.json");
     const GameRun run = s.runWithoutAssets("PlayArea");
     ASSERT_RAN(run);
     const Room room(run.dump("room.json"));

@@ -497,13 +497,7 @@ TEST(Room3, CompletesWithoutTheShowerAndTheVacuum) {
 TEST(Room3, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
     RoomScript s(kTable, kNormal);
     s.lampOn().tap({250.0f, 230.0f}).slide({250.0f, 230.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
-    s.tilt(0, 1, 0).tap({720.0f, 970.0f}).wait(0.5).down({60.0f, 250.0f});
-    s.slide({60.0f, 250.0f}, {177.0f, 695.0f}, 0.3)
-        .up({177.0f, 695.0f})
-        .wait(0.2)
-        .dump("room.json")
-        .back()
-        .wait(0.2);
+    s.tilt(0, 1, 0).finishAndLeave("room.json");
     const GameRun run = s.runWithoutAssets("PlayArea3");
     ASSERT_RAN(run);
     ASSERT_TRUE(Room(run.dump("room.json")).ok());

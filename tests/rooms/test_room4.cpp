@@ -313,8 +313,7 @@ TEST(Room4, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
     RoomScript s(kTable, kNormal);
     s.lampOn().tap(s.thumb(2)).slide({150.0f, 260.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
     s.tap(s.thumb(3)).slide({390.0f, 260.0f}, {380.0f, 480.0f}, 0.3).up({380.0f, 480.0f});
-    s.tap({720.0f, 970.0f}).wait(0.5).down({60.0f, 250.0f}).slide({60.0f, 250.0f}, {177.0f, 695.0f}, 0.3);
-    s.up({177.0f, 695.0f}).wait(0.2).dump("room.json").back().wait(0.2);
+    s.finishAndLeave("room.json");
     const GameRun run = s.runWithoutAssets("PlayArea4");
     ASSERT_RAN(run);
     const Room room(run.dump("room.json"));
