@@ -2,8 +2,9 @@
 // children by picture or particle file, the tray's thumbs with their check marks, the held
 // tools (by any of their frames), and small readers that survive a missing node (a missing node
 // reads as an impossible value, so the test fails on the value instead of crashing); and the
-// event log read the same way (effects in a time window, loops, voices, what a leave does).
-// Owned by the rooms' test authors. Header only.
+// event log read the same way (effects in a time window, loops, voices, what a leave does);
+// and the checks of a whole play that every room makes alike (one tool left, the room complete,
+// the scene it ends in). Owned by the rooms' test authors. Header only; main thread only.
 #pragma once
 
 #include <gtest/gtest.h>
