@@ -9,6 +9,11 @@
 #include <set>
 #include <sstream>
 
+#include "PlayArea2.h"
+#include "PlayArea3.h"
+#include "PlayArea4.h"
+#include "PlayArea5.h"
+#include "PlayArea6.h"
 #include "SceneDirectory.h"
 
 namespace tc::monkey {
@@ -68,7 +73,8 @@ class Writer {
   public:
     Writer(uint32_t seed, const Layout& layout, const std::string& scene) : rng_(seed), layout_(layout) {
         spots_ = spotsOf(scene);
-        for (const char* other : {"MainScreen", "LevelScreen", "PlayArea", "Find_View", "Teeth_Color"})
+        for (const char* other : {"MainScreen", "LevelScreen", "PlayArea", "PlayArea2", "PlayArea3",
+                                  "PlayArea4", "PlayArea5", "PlayArea6", "Find_View", "Teeth_Color"})
             if (other != scene)
                 elsewhere_.insert(elsewhere_.end(), spotsOf(other).begin(), spotsOf(other).end());
     }
@@ -335,6 +341,21 @@ const std::vector<Spot>& spotsOf(const std::string& scene) {
     if (done != withPanel.end()) return done->second;
     std::vector<Spot> spots;
     if (auto it = kSpots.find(scene); it != kSpots.end()) spots = it->second;
+    // Rooms 2 to 6: their tray's thumbs, their dirt, the next button and the mouth, from the
+    // room's own table.
+    static const std::map<std::string, const RoomTable*> kRooms = {{"PlayArea2", &PlayArea2::roomTable()},
+                                                                   {"PlayArea3", &PlayArea3::roomTable()},
+                                                                   {"PlayArea4", &PlayArea4::roomTable()},
+                                                                   {"PlayArea5", &PlayArea5::roomTable()},
+                                                                   {"PlayArea6", &PlayArea6::roomTable()}};
+    if (auto it = kRooms.find(scene); it != kRooms.end()) {
+        const RoomTable& room = *it->second;
+        for (int n = 0; n < room.tools; ++n)
+            spots.push_back({room.tool[n].thumbPos.x, room.tool[n].thumbPos.y});
+        for (int n = 0; n < room.dirtCount; ++n) spots.push_back({room.dirtPos[n].x, room.dirtPos[n].y});
+        spots.push_back({room.nextButtonPos.x, room.nextButtonPos.y, room.nextButtonRaisedByIphonePos});
+        spots.push_back({380, 530});
+    }
     if (scene != "MainScreen" && scene != "LevelScreen")
         spots.insert(spots.end(), kPanel.begin(), kPanel.end());
     return withPanel.emplace(scene, std::move(spots)).first->second;
