@@ -397,6 +397,30 @@ class Drawing:
 
 # ---------------------------------------------------------------- common motifs
 
+def capsule(x1, y1, x2, y2, r):
+    """A rounded bar from (x1, y1) to (x2, y2), r wide on each side (SVG coordinates)."""
+    ang = math.atan2(y2 - y1, x2 - x1)
+    nx, ny = -math.sin(ang) * r, math.cos(ang) * r
+    d = (f"M{num(x1 + nx)},{num(y1 + ny)} L{num(x2 + nx)},{num(y2 + ny)} "
+         f"A{num(r)},{num(r)} 0 0,0 {num(x2 - nx)},{num(y2 - ny)} "
+         f"L{num(x1 - nx)},{num(y1 - ny)} A{num(r)},{num(r)} 0 0,0 {num(x1 + nx)},{num(y1 + ny)} Z")
+    xs, ys = [x1 - r, x2 - r, x1 + r, x2 + r], [y1 - r, y2 - r, y1 + r, y2 + r]
+    return Shape(d, (min(xs), min(ys), max(xs) - min(xs), max(ys) - min(ys)))
+
+
+def halo_filter(d, radius=7):
+    """A white sticker edge round whatever is drawn with the filter (the tray thumbs' halo, which
+    also makes a whole thumb tappable); returns the filter's id."""
+    fid = d.uid("h")
+    d.defs(
+        f'<filter id="{fid}" x="-30%" y="-30%" width="160%" height="160%">'
+        f'<feMorphology in="SourceAlpha" operator="dilate" radius="{radius}" result="grown"/>'
+        f'<feFlood flood-color="#FFFFFF" flood-opacity="0.92"/>'
+        f'<feComposite in2="grown" operator="in"/></filter>'
+    )
+    return fid
+
+
 HINT_BUBBLE_SIZE = (170, 200)
 
 

@@ -9,6 +9,7 @@ import math
 
 import svgkit
 from svgkit import INK, Drawing, base, light, num, shade
+from svgkit import capsule, halo_filter  # noqa: F401
 
 from artkit import S, Frame, ellipse_pts, mix, smooth
 import mouth as M
@@ -26,16 +27,6 @@ DIRT_POS = [
     (304.63, 461.78), (468.86, 460.28), (274.68, 611.04), (412.95, 450.8),
 ]
 
-
-def halo_filter(d, radius):
-    fid = d.uid("h")
-    d.defs(
-        f'<filter id="{fid}" x="-30%" y="-30%" width="160%" height="160%">'
-        f'<feMorphology in="SourceAlpha" operator="dilate" radius="{num(radius)}" result="grown"/>'
-        f'<feFlood flood-color="#FFFFFF" flood-opacity="0.92"/>'
-        f'<feComposite in2="grown" operator="in"/></filter>'
-    )
-    return fid
 
 
 THUMB_W, THUMB_H = 104, 196
