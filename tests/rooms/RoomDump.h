@@ -230,4 +230,19 @@ inline size_t occurrences(const std::string& text, const std::string& needle) {
     return count;
 }
 
+/// The checks of a play on an empty asset folder (RoomScript::runWithoutAssets): the run ends
+/// cleanly back in patient selection, its "room.json" dump shows the room, and the missing
+/// picture `missing` is reported once (with `exactlyOnce`) or at most once.
+inline void expectLeftWithoutAssets(const GameRun& run, const std::string& room, const RoomTable& table,
+                                    const std::string& missing, bool exactlyOnce) {
+    ASSERT_RAN(run);
+    ASSERT_TRUE(RoomDump(run.dump("room.json"), room, table).ok());
+    EXPECT_EQ(run.scenes().back(), "LevelScreen");
+    // Each missing picture is reported once, however often the room asks for it.
+    if (exactlyOnce)
+        EXPECT_EQ(occurrences(run.errors, missing), 1u) << run.errors;
+    else
+        EXPECT_LE(occurrences(run.errors, missing), 1u) << run.errors;
+}
+
 }  // namespace tc::test

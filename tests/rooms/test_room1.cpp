@@ -413,14 +413,8 @@ TEST(Room1, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
     RoomScript s(PlayArea::roomTable(), kNormal);
     s.lampOn().tap(s.thumb(2)).slide({150.0f, 260.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
     s.finishAndLeave("room.json");
-    const GameRun run = s.runWithoutAssets("PlayArea");
-    ASSERT_RAN(run);
-    const Room room(run.dump("room.json"));
-    ASSERT_TRUE(room.ok());
-    EXPECT_EQ(run.scenes().back(), "LevelScreen");
-    // Each missing picture is reported once, however often the room asks for it.
-    const std::string needle = "Screen1_Dust1.png";
-    EXPECT_LE(tc::test::occurrences(run.errors, needle), 1u) << run.errors;
+    expectLeftWithoutAssets(s.runWithoutAssets("PlayArea"), "PlayArea", PlayArea::roomTable(),
+                            "Screen1_Dust1.png", false);
 }
 
 TEST(Room1, InTheTallLayoutAToolFliesBackToWhereItsThumbIsSeen) {

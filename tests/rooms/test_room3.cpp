@@ -498,12 +498,7 @@ TEST(Room3, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
     RoomScript s(kTable, kNormal);
     s.lampOn().tap({250.0f, 230.0f}).slide({250.0f, 230.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
     s.tilt(0, 1, 0).finishAndLeave("room.json");
-    const GameRun run = s.runWithoutAssets("PlayArea3");
-    ASSERT_RAN(run);
-    ASSERT_TRUE(Room(run.dump("room.json")).ok());
-    EXPECT_EQ(run.scenes().back(), "LevelScreen");
-    const std::string needle = "Hint_Phone.png";
-    EXPECT_LE(tc::test::occurrences(run.errors, needle), 1u) << run.errors;
+    expectLeftWithoutAssets(s.runWithoutAssets("PlayArea3"), "PlayArea3", kTable, "Hint_Phone.png", false);
 }
 
 // The whole room by script: the lamp, every tool on its dirt, the grip and the tilt, the check

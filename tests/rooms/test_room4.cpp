@@ -314,12 +314,5 @@ TEST(Room4, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
     s.lampOn().tap(s.thumb(2)).slide({150.0f, 260.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
     s.tap(s.thumb(3)).slide({390.0f, 260.0f}, {380.0f, 480.0f}, 0.3).up({380.0f, 480.0f});
     s.finishAndLeave("room.json");
-    const GameRun run = s.runWithoutAssets("PlayArea4");
-    ASSERT_RAN(run);
-    const Room room(run.dump("room.json"));
-    ASSERT_TRUE(room.ok());
-    EXPECT_EQ(run.scenes().back(), "LevelScreen");
-    // Each missing picture is reported once, however often the room asks for it.
-    const std::string needle = "Screen4_Dust1.png";
-    EXPECT_EQ(tc::test::occurrences(run.errors, needle), 1u) << run.errors;
+    expectLeftWithoutAssets(s.runWithoutAssets("PlayArea4"), "PlayArea4", kTable, "Screen4_Dust1.png", true);
 }

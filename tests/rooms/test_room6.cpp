@@ -485,13 +485,7 @@ TEST(Room6, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
     s.up(s.fingerFor(2, s.piece(1))).tilt(0.0, 1.0, 0.0).wait(1.3);
     s.down({380.0f, 280.0f}).slide({380.0f, 280.0f}, s.fingerFor(3, PlayArea6::gapRingPos(2)), 0.3).wait(0.5);
     s.tap(designThumb(3)).wait(0.5).tap({720.0f, 970.0f}).wait(0.5).dump("room.json").back().wait(0.2);
-    const GameRun run = s.runWithoutAssets("PlayArea6");
-    ASSERT_RAN(run);
-    const Room room(run.dump("room.json"));
-    ASSERT_TRUE(room.ok());
-    EXPECT_EQ(run.scenes().back(), "LevelScreen");
-    const std::string needle = "Scree6_Dust1.png";
-    EXPECT_LE(tc::test::occurrences(run.errors, needle), 1u) << run.errors;
+    expectLeftWithoutAssets(s.runWithoutAssets("PlayArea6"), "PlayArea6", table(), "Scree6_Dust1.png", false);
 }
 
 // The whole room by script: the lamp, three grips and pulls, six gaps each filled with another
