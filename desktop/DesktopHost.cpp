@@ -201,6 +201,7 @@ int DesktopHost::Impl::setUp() {
     view = eng::SdlGLView::create(kTitle, w, h, opt.headless);
     if (!view) return fail(1, "no OpenGL ES 2 surface could be made");
     eng::Director::getInstance()->setOpenGLView(view.get());
+    eng::Director::getInstance()->getRenderer()->setPlainDrawing(opt.plainRender);
     if (!opt.headless && !accelerometer.open())
         eng::log(eng::LogLevel::Info, "no accelerometer: the arrow keys tilt the device");
     if (opt.patient != 0) Selected_Charater = opt.patient;

@@ -120,6 +120,7 @@ void RenderTexture::onBegin() {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFbo_);
     savedViewport_ = r.getViewport();
     savedProjection_ = r.getProjection();
+    quadsAtBegin_ = r.lastStats().quads;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     if (!keepMatrix_) {
         // One design unit per pixel, origin at the bottom left.
@@ -140,6 +141,9 @@ void RenderTexture::onBegin() {
 
 void RenderTexture::onEnd() {
     Renderer& r = *Director::getInstance()->getRenderer();
+    // Quads drawn in between: the target shows something now (what custom commands draw in GL
+    // themselves is not seen here).
+    if (r.lastStats().quads != quadsAtBegin_) texture_->markContentChanged(false);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFbo_));
     r.setViewport(savedViewport_);
     r.setProjection(savedProjection_);
@@ -149,6 +153,8 @@ void RenderTexture::onClear() {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    texture_->markContentChanged(clearColor_.r == 0 && clearColor_.g == 0 && clearColor_.b == 0 &&
+                                 clearColor_.a == 0);
 }
 
 static void readFramebuffer(uint32_t fbo, int w, int h, std::vector<uint8_t>& rgba) {

@@ -213,7 +213,12 @@ void Director::mainLoop(double dt, bool draw) {
         renderer_->setProjection(windowProjection());
         running_->visit(*renderer_);
     }
-    if (view_) renderer_->render();
+    if (view_) {
+        if (draw && running_)
+            renderer_->renderFrame();
+        else
+            renderer_->render();
+    }
     renderer_->endFrame();
     if (displayStats_) drawStats();
 

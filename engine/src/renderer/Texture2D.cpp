@@ -58,6 +58,11 @@ std::vector<uint8_t> Image::encodePng() const {
 
 // --- textures ----------------------------------------------------------------------------------
 
+Texture2D::Texture2D() {
+    static uint64_t next = 0;  // main thread only
+    serial_ = ++next;
+}
+
 Texture2D::~Texture2D() {
     if (glName_) {
         GLuint n = glName_;
@@ -82,8 +87,10 @@ static GLuint makeTexture(int w, int h, const void* pixels) {
 Texture2D* Texture2D::createWithImage(const Image& image, const std::string& name) {
     if (image.width <= 0 || image.height <= 0) return nullptr;
     std::vector<uint8_t> pm(image.rgba);
+    bool opaque = true;
     for (size_t i = 0; i + 3 < pm.size(); i += 4) {
         const unsigned a = pm[i + 3];
+        opaque = opaque && a == 255;
         for (int k = 0; k < 3; ++k) pm[i + k] = static_cast<uint8_t>((pm[i + k] * a + 127) / 255);
     }
     GLuint gl = makeTexture(image.width, image.height, pm.data());
@@ -93,6 +100,7 @@ Texture2D* Texture2D::createWithImage(const Image& image, const std::string& nam
     t->width_ = image.width;
     t->height_ = image.height;
     t->path_ = name;
+    t->opaque_ = opaque;
     t->autorelease();
     return t;
 }
@@ -106,6 +114,7 @@ Texture2D* Texture2D::createEmpty(int width, int height) {
     t->glName_ = gl;
     t->width_ = width;
     t->height_ = height;
+    t->contentEmpty_ = true;
     t->autorelease();
     return t;
 }

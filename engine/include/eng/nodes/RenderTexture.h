@@ -86,6 +86,7 @@ class RenderTexture : public Node {
     // State saved by onBegin and restored by onEnd.
     int savedFbo_ = 0;
     RenderViewport savedViewport_;
+    uint32_t quadsAtBegin_ = 0;
     AffineTransform savedProjection_;
     std::string saveFile_;
     SaveCallback saveCallback_;

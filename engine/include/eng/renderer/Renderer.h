@@ -59,6 +59,8 @@ struct RenderStats {
     uint32_t commands = 0;
     double blendedPixels = 0;
     double opaquePixels = 0;
+    uint32_t cachedLayers = 0;    // cached layers drawn (each one quad)
+    uint32_t layersComposed = 0;  // of them, composed again this time
 };
 
 /// Where drawing lands: the GL viewport in pixels of the bound target and that target's size.
@@ -93,6 +95,18 @@ class Renderer {
 
     /// Executes and empties the whole queue (the "render now" flush).
     void render();
+    /// The same for the window's frame: runs of the root queue that drew the same as in the
+    /// last frames are drawn from cached layers (see Renderer.cpp). The director calls it.
+    void renderFrame();
+    /// Cached layers on (default) or off; off drops them.
+    void setLayerCaching(bool on);
+    bool isLayerCaching() const { return layerCaching_; }
+    /// Plain drawing: every queued quad drawn as queued, blended, nothing skipped or cached (what
+    /// the savings are compared against; the picture is the same within rounding). Off by default.
+    void setPlainDrawing(bool on) {
+        plain_ = on;
+        setLayerCaching(!on);
+    }
     /// True when nothing is queued.
     bool empty() const;
     /// Drops everything queued without drawing.
@@ -125,7 +139,22 @@ class Renderer {
   private:
     struct Entry;
     struct Batch;
+    struct FrameKey;
+    struct CachedLayer;
+    struct FreeTarget;
+    void renderQueue(bool windowFrame);
     void executeQueue(uint32_t queueIndex);
+    /// Queues one entry's quads into the batch: culled when they leave the target as it is or
+    /// fall outside it, unblended when opaque.
+    void drawQuadsEntry(const Entry& e);
+    void planLayers();
+    /// Draws layer `index` (composing it first when needed); the last entry it stands for, or
+    /// UINT32_MAX when it is not worth a layer (the entries are then drawn directly).
+    uint32_t drawLayer(uint32_t index);
+    bool composeLayer(CachedLayer& layer);
+    void releaseLayer(CachedLayer& layer);
+    void finishLayers();
+    void dropLayers();
     void flushBatch();
     void ensureGL();
     void updatePixelMap();
@@ -141,6 +170,8 @@ class Renderer {
     RenderStats last_;
     RenderStats frame_;
     RenderStats completed_;
+    bool layerCaching_ = true;
+    bool plain_ = false;
 };
 
 }  // namespace eng

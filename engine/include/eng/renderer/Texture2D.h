@@ -40,8 +40,24 @@ class Texture2D : public Ref {
     /// Linear filtering on (default) or nearest.
     void setLinearFilter(bool linear);
 
+    /// Every pixel fully opaque (a loaded picture with no alpha below 255): drawn at full
+    /// opacity in normal blending it covers what is under it, so the renderer draws it unblended.
+    bool isOpaque() const { return opaque_; }
+    /// Known to be fully transparent (a render target cleared to nothing and not drawn into
+    /// since): the renderer skips drawing it.
+    bool isContentEmpty() const { return contentEmpty_; }
+    /// A render target's content changed (drawn into or cleared); empty: it is transparent now.
+    void markContentChanged(bool empty) {
+        ++version_;
+        contentEmpty_ = empty;
+    }
+    /// Unique for the process and never reused, unlike the object's address.
+    uint64_t getSerial() const { return serial_; }
+    /// Changes with every markContentChanged(): with the serial it names what the texture shows.
+    uint32_t getContentVersion() const { return version_; }
+
   protected:
-    Texture2D() = default;
+    Texture2D();
     ~Texture2D() override;
 
   private:
@@ -49,6 +65,10 @@ class Texture2D : public Ref {
     int width_ = 0;
     int height_ = 0;
     std::string path_;
+    bool opaque_ = false;
+    bool contentEmpty_ = false;
+    uint32_t version_ = 0;
+    uint64_t serial_ = 0;
 };
 
 class TextureCache {
