@@ -498,7 +498,7 @@ void Renderer::executeQueue(uint32_t queueIndex) {
     if (needSort)
         std::stable_sort(queue.begin(), queue.end(),
                          [](const Entry& l, const Entry& r) { return l.globalZ < r.globalZ; });
-    const bool layered = queueIndex == 0 && m.windowFrame && layerCaching_;
+    const bool layered = queueIndex == 0 && m.windowFrame && layerCaching_ && !plain_;
     if (layered) planLayers();
     for (uint32_t i = 0; i < queue.size(); ++i) {
         const Entry& e = queue[i];
@@ -627,7 +627,7 @@ void Renderer::planLayers() {
         }
         size_t j = i;
         while (j + 1 < n && m.curStable[j + 1] >= kStableFrames && m.layerAt[j + 1] < 0) ++j;
-        if (j > i) {
+        if (j > i || queue[i].count > 1) {  // more than one picture
             CachedLayer layer;
             layer.first = static_cast<uint32_t>(i);
             layer.last = static_cast<uint32_t>(j);

@@ -103,10 +103,7 @@ class Renderer {
     bool isLayerCaching() const { return layerCaching_; }
     /// Plain drawing: every queued quad drawn as queued, blended, nothing skipped or cached (what
     /// the savings are compared against; the picture is the same within rounding). Off by default.
-    void setPlainDrawing(bool on) {
-        plain_ = on;
-        setLayerCaching(!on);
-    }
+    void setPlainDrawing(bool on) { plain_ = on; }
     /// True when nothing is queued.
     bool empty() const;
     /// Drops everything queued without drawing.
