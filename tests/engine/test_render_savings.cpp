@@ -102,7 +102,7 @@ TEST_F(RenderSavingsTest, WhatCannotBeSeenIsNotDrawnAndTheFrameStaysTheSame) {
         root->addChild(s);
         const auto plain = frame(root.get(), true);
         const auto fast = frame(root.get());
-        EXPECT_EQ(renderer().frameStats().quads, c.quads);
+        EXPECT_EQ(renderer().frameStats().drawnQuads, c.quads);
         EXPECT_LE(largestDifference(plain, fast), 1);
     }
     // A render target with nothing in it is not drawn; once drawn into, it is.
@@ -110,17 +110,17 @@ TEST_F(RenderSavingsTest, WhatCannotBeSeenIsNotDrawnAndTheFrameStaysTheSame) {
     ASSERT_TRUE(rt);
     rt->setPosition(384, 512);
     frame(rt.get());
-    EXPECT_EQ(renderer().frameStats().quads, 0u);
+    EXPECT_EQ(renderer().frameStats().drawnQuads, 0u);
     RefPtr<Sprite> disc = Sprite::create("disc.png");
     disc->setPosition(32, 32);
     rt->begin();
     disc->visit(renderer());
     rt->end();
     frame(rt.get());  // the drawing and the target's sprite in the same frame
-    EXPECT_EQ(renderer().frameStats().quads, 2u);
+    EXPECT_EQ(renderer().frameStats().drawnQuads, 2u);
     rt->clear(0, 0, 0, 0);
     frame(rt.get());
-    EXPECT_EQ(renderer().frameStats().quads, 0u);
+    EXPECT_EQ(renderer().frameStats().drawnQuads, 0u);
 }
 
 TEST_F(RenderSavingsTest, OpaquePicturesAreDrawnUnblended) {

@@ -120,7 +120,7 @@ void RenderTexture::onBegin() {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFbo_);
     savedViewport_ = r.getViewport();
     savedProjection_ = r.getProjection();
-    quadsAtBegin_ = r.lastStats().quads;
+    quadsAtBegin_ = r.lastStats().drawnQuads;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     if (!keepMatrix_) {
         // One design unit per pixel, origin at the bottom left.
@@ -143,7 +143,7 @@ void RenderTexture::onEnd() {
     Renderer& r = *Director::getInstance()->getRenderer();
     // Quads drawn in between: the target shows something now (what custom commands draw in GL
     // themselves is not seen here).
-    if (r.lastStats().quads != quadsAtBegin_) texture_->markContentChanged(false);
+    if (r.lastStats().drawnQuads != quadsAtBegin_) texture_->markContentChanged(false);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFbo_));
     r.setViewport(savedViewport_);
     r.setProjection(savedProjection_);

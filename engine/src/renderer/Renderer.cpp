@@ -464,6 +464,7 @@ uint64_t hashQuads(const Quad* q, size_t count) {
 
 void Renderer::drawQuadsEntry(const Entry& e) {
     Impl& m = *impl_;
+    last_.quads += e.count;
     if (!plain_ && e.texture && e.texture->isContentEmpty()) return;  // a target with nothing in it
     const bool mayBeOpaque = !plain_ && e.blend == kNormal && (!e.texture || e.texture->isOpaque());
     for (uint32_t i = 0; i < e.count; ++i) {
@@ -485,7 +486,7 @@ void Renderer::drawQuadsEntry(const Entry& e) {
         m.scratch.push_back(q.tl);
         m.scratch.push_back(q.tr);
         ++m.batchQuads;
-        ++last_.quads;
+        ++last_.drawnQuads;
         (opaque ? last_.opaquePixels : last_.blendedPixels) += area;
     }
 }
@@ -666,11 +667,11 @@ uint32_t Renderer::drawLayer(uint32_t index) {
     m.scratch.push_back(q.tl);
     m.scratch.push_back(q.tr);
     ++m.batchQuads;
-    ++last_.quads;
+    ++last_.drawnQuads;
     ++last_.cachedLayers;
+    for (uint32_t i = layer.first; i <= layer.last; ++i) last_.quads += queue[i].count;
     const double area = static_cast<double>(layer.w) * layer.h;
     (layer.opaque ? last_.opaquePixels : last_.blendedPixels) += area;
-    (void)queue;
     return layer.last;
 }
 
@@ -883,6 +884,7 @@ void Renderer::renderQueue(bool windowFrame) {
     for (size_t i = 1; i < open; ++i) pushGroup(0);
     frame_.drawCalls += last_.drawCalls;
     frame_.quads += last_.quads;
+    frame_.drawnQuads += last_.drawnQuads;
     frame_.commands += last_.commands;
     frame_.blendedPixels += last_.blendedPixels;
     frame_.opaquePixels += last_.opaquePixels;

@@ -55,7 +55,8 @@ class CustomCommand {
 /// rasteriser fills), split by whether blending was on for it.
 struct RenderStats {
     uint32_t drawCalls = 0;
-    uint32_t quads = 0;
+    uint32_t quads = 0;       // queued quads executed, drawn or skipped
+    uint32_t drawnQuads = 0;  // quads sent to GL (a cached layer is one)
     uint32_t commands = 0;
     double blendedPixels = 0;
     double opaquePixels = 0;
