@@ -14,6 +14,7 @@
 #include "eng/nodes/Sprite.h"
 #include "eng/platform/Director.h"
 #include "eng/platform/GLView.h"
+#include "eng/renderer/GLContext.h"
 #include "eng/renderer/Renderer.h"
 #include "eng/renderer/Texture2D.h"
 
@@ -209,11 +210,19 @@ TEST_F(RenderSavingsTest, UnchangedPicturesAreDrawnFromACachedLayerThatFollowsEv
     EXPECT_EQ(renderer().frameStats().cachedLayers, 1u);
     EXPECT_LE(largestDifference(fast, frame(over.get(), true)), 2);
 
-    // Losing the GL objects drops the layers: the next frames draw directly, then compose again.
+    // Losing the GL objects drops the layers: the next frame draws directly.
     renderer().releaseGL();
     fast = frame(over.get());
     EXPECT_EQ(renderer().frameStats().cachedLayers, 0u);
     EXPECT_LE(largestDifference(fast, frame(over.get(), true)), 1);
+    // A lost and restored context: the layer is composed again in the new one, from the queue.
+    for (int i = 0; i < 4; ++i) frame(over.get());
+    ASSERT_EQ(renderer().frameStats().cachedLayers, 1u);
+    GLContext::lost();
+    GLContext::restored();
+    fast = frame(over.get());
+    EXPECT_EQ(renderer().frameStats().layersComposed, 1u);
+    EXPECT_LE(largestDifference(fast, frame(over.get(), true)), 2);
 }
 
 }  // namespace

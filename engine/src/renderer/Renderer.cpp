@@ -132,10 +132,11 @@ struct Renderer::Impl {
     std::vector<int32_t> layerAt;  // entry index -> layer starting there, or -1
     std::vector<CachedLayer> layers;
     std::vector<FreeTarget> freeTargets;
+    std::vector<RefPtr<Texture2D>> lostTargets;  // layers' textures of a lost context
     uint64_t uniqueKey = 0;
 };
 
-Renderer::Renderer() : impl_(new Impl()) {}  // owned; deleted in the destructor
+Renderer::Renderer() : GLResource(Rank::Renderer), impl_(new Impl()) {}  // owned; deleted in the destructor
 
 Renderer::~Renderer() {
     clear();
@@ -199,7 +200,33 @@ void Renderer::releaseGL() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
     glDeleteTextures(1, &m.white);
-    m = Impl();
+    glContextLost();
+}
+
+void Renderer::glContextLost() {
+    // Only the GL side: what is queued (and the textures it holds) stays for the next render.
+    Impl& m = *impl_;
+    m.glReady = false;
+    m.program = m.vbo = m.ibo = m.white = 0;
+    m.aPos = m.aColor = m.aUv = m.uProj = m.uTex = -1;
+    m.vboBytes = 0;
+    m.appliedBlend = BlendFunc{0xFFFF, 0xFFFF};
+    m.stateDirty = true;
+    m.projectionDirty = true;
+    // Cached layers: their names went with the context; they are composed again from what the
+    // next frames queue. Their textures are let go at the next render, not while the context's
+    // list of resources is being walked.
+    for (CachedLayer& layer : m.layers)
+        if (layer.texture) {
+            layer.texture->glContextLost();
+            m.lostTargets.push_back(std::move(layer.texture));
+        }
+    for (FreeTarget& t : m.freeTargets) {
+        t.texture->glContextLost();
+        m.lostTargets.push_back(std::move(t.texture));
+    }
+    m.layers.clear();
+    m.freeTargets.clear();
 }
 
 // --- queueing ----------------------------------------------------------------------------------
@@ -752,6 +779,7 @@ bool Renderer::composeLayer(CachedLayer& layer) {
         RefPtr<Texture2D> tex = Texture2D::createEmpty(w, h);
         if (!tex) return false;
         tex->setLinearFilter(false);
+        tex->setKeepsContent(false);  // composed again from the queue when lost
         GLuint fbo = 0;
         glGenFramebuffers(1, &fbo);
         GLint prev = 0;
@@ -789,7 +817,7 @@ bool Renderer::composeLayer(CachedLayer& layer) {
     flushBatch();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFbo));
     setViewport(window);
-    layer.texture->markContentChanged(false);
+    layer.texture->markDrawn(false);
     layer.built = true;
     ++last_.layersComposed;
     return true;
@@ -866,6 +894,7 @@ void Renderer::renderQueue(bool windowFrame) {
         return;
     }
     ensureGL();
+    m.lostTargets.clear();
     m.executing = true;
     m.stateDirty = true;
     m.windowFrame = windowFrame;
