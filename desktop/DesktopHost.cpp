@@ -21,6 +21,7 @@
 #include "SceneDirectory.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/SdlMixerBackend.h"
+#include "eng/base/BackgroundWork.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
 #include "eng/base/Random.h"
@@ -205,6 +206,9 @@ int DesktopHost::Impl::setUp() {
     if (!view) return fail(1, "no OpenGL ES 2 surface could be made");
     eng::Director::getInstance()->setOpenGLView(view.get());
     eng::Director::getInstance()->getRenderer()->setPlainDrawing(opt.plainRender);
+    // Headless frames follow the virtual clock: a photo's completion lands on the frame it was
+    // taken in on every run. A window does not wait: the photo is written while frames go on.
+    eng::BackgroundWork::instance().setWaitForWork(opt.headless);
     if (!opt.headless && !accelerometer.open())
         eng::log(eng::LogLevel::Info, "no accelerometer: the arrow keys tilt the device");
     if (opt.patient != 0) Selected_Charater = opt.patient;

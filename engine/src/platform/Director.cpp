@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "eng/actions/ActionManager.h"
+#include "eng/base/BackgroundWork.h"
 #include "eng/base/Log.h"
 #include "eng/base/Trace.h"
 #include "eng/events/Events.h"
@@ -232,6 +233,8 @@ void Director::mainLoop(double dt, bool draw) {
     std::vector<std::function<void()>> after;
     after.swap(afterRender_);
     for (auto& fn : after) fn();
+    // Finished background work (a photo written) reports here, on the main thread.
+    BackgroundWork::instance().deliver(BackgroundWork::instance().waitsForWork());
     AutoreleasePool::instance().drain();
     if (purgeTextures_) {
         purgeTextures_ = false;
@@ -253,6 +256,8 @@ void Director::drawStats() {
 }
 
 void Director::end() {
+    // A photo being written completes first: its file and callback are not lost.
+    BackgroundWork::instance().deliver(true);
     ending_ = true;
     if (running_) {
         if (running_->isRunning()) running_->onExit();

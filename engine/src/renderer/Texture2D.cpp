@@ -1,5 +1,7 @@
 #include "eng/renderer/Texture2D.h"
 
+#include <algorithm>
+
 #include <GLES2/gl2.h>
 #include <spng.h>
 
@@ -33,12 +35,32 @@ bool Image::decodePng(const void* data, size_t size) {
     return true;
 }
 
-std::vector<uint8_t> Image::encodePng() const {
+std::vector<uint8_t> Image::encodePng(const PngEncoding& how) const {
     std::vector<uint8_t> result;
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return result;
     std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
     if (!ctx) return result;
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, std::clamp(how.level, 0, 9));
+    int filters = SPNG_FILTER_CHOICE_ALL;
+    switch (how.filters) {
+        case PngEncoding::Filters::Adaptive:
+            filters = SPNG_FILTER_CHOICE_ALL;
+            break;
+        case PngEncoding::Filters::None:
+            filters = SPNG_DISABLE_FILTERING;
+            break;
+        case PngEncoding::Filters::Sub:
+            filters = SPNG_FILTER_CHOICE_SUB;
+            break;
+        case PngEncoding::Filters::Up:
+            filters = SPNG_FILTER_CHOICE_UP;
+            break;
+        case PngEncoding::Filters::Paeth:
+            filters = SPNG_FILTER_CHOICE_PAETH;
+            break;
+    }
+    spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, filters);
     spng_ihdr ihdr{};
     ihdr.width = static_cast<uint32_t>(width);
     ihdr.height = static_cast<uint32_t>(height);

@@ -18,6 +18,17 @@
 
 namespace eng {
 
+/// How a PNG is compressed: zlib level 0 (stored) to 9 (smallest, slowest), and which row
+/// filters the encoder may choose from (all of them per row, adaptively, or one, or none).
+struct PngEncoding {
+    enum class Filters : uint8_t { Adaptive, None, Sub, Up, Paeth };
+    int level = 6;
+    Filters filters = Filters::Adaptive;
+    /// What a photo is saved with: several times faster than the default for a slightly larger
+    /// file (docs/performance.md has the figures).
+    static PngEncoding fast() { return {1, Filters::None}; }
+};
+
 /// Decoded picture, 8-bit RGBA rows from the top.
 struct Image {
     int width = 0;
@@ -25,8 +36,8 @@ struct Image {
     std::vector<uint8_t> rgba;
     /// Decodes PNG bytes; false (and an empty image) if they are not a valid PNG.
     bool decodePng(const void* data, size_t size);
-    /// Encodes as an RGBA PNG; empty on failure.
-    std::vector<uint8_t> encodePng() const;
+    /// Encodes as an RGBA PNG; empty on failure. Safe on any thread.
+    std::vector<uint8_t> encodePng(const PngEncoding& how = {}) const;
 };
 
 class Texture2D : public Ref, public GLResource {
