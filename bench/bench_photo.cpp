@@ -1,6 +1,7 @@
 // What a photo costs to encode as PNG, per compression level and row filters: the studio's
 // frame (768 x 1024) and the same drawn at the tall phone size (1080 x 1920), encoded on one
 // thread as the background worker does it. Reports the file's size next to the time.
+// BM_PhotoSaveFrame is what is left on the main thread: the frame that takes the photo.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "GLTestEnv.h"
 #include "SceneDirectory.h"
+#include "eng/base/BackgroundWork.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Random.h"
 #include "eng/nodes/Layer.h"
@@ -66,7 +68,38 @@ void BM_PhotoEncode(benchmark::State& state, int w, int h, PngEncoding how) {
     state.counters["KiB"] = static_cast<double>(bytes) / 1024.0;
 }
 
+// What a save costs the main thread now: the frame that takes the photo (the read-back in the
+// render queue and handing the pixels over), without waiting for the worker.
+void BM_PhotoSaveFrame(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const Image& img = studioPicture(w, h);
+    if (img.rgba.empty()) {
+        state.SkipWithError("no picture (GL or assets missing)");
+        return;
+    }
+    FileUtils::instance().setWritablePath(test::makeTempDir("photo-bench"));
+    RefPtr<RenderTexture> rt = RenderTexture::create(w, h);
+    rt->clear(0.3f, 0.6f, 0.9f, 1.0f);
+    BackgroundWork& worker = BackgroundWork::instance();
+    const bool waited = worker.waitsForWork();
+    worker.setWaitForWork(false);
+    for (auto _ : state) {
+        rt->saveToFile("Bench_Photo.png");
+        Director::getInstance()->mainLoop(1.0 / 60, false);
+        state.PauseTiming();
+        worker.deliver(true);  // the worker's part, not the frame's
+        state.ResumeTiming();
+    }
+    worker.setWaitForWork(waited);
+}
+
 }  // namespace
+
+BENCHMARK(BM_PhotoSaveFrame)
+    ->Args({768, 1024})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 const bool kPhotoRegistered = [] {
     using F = PngEncoding::Filters;
