@@ -17,20 +17,20 @@ from svgkit import Drawing, rrect
 import menu_parts as MP
 
 
-def tile(d, size):
-    """The sky-blue rounded tile every size shares; returns its shape (for clipping)."""
+def tile(size):
+    """A square drawing with the sky-blue rounded tile every size shares: the drawing and the
+    tile's shape (for clipping and the outline drawn last)."""
+    d = Drawing(size, size)
     m = size * 0.04
     t = rrect(m, m, size - 2 * m, size - 2 * m, size * 0.22)
     d.shadow(t, dy=size * 0.012, std=size * 0.01, opacity=0.25)
     sky = d.linear([(0, K.light('sky'), 1), (1, K.base('sky'), 1)])
     d.fill(t, sky)
-    return t
+    return d, t
 
 
 def icon():
-    s = 512
-    d = Drawing(s, s)
-    t = tile(d, s)
+    d, t = tile(512)
     with d.group(clip=d.clip(t)):
         MP.rays(d, 256, 250, 330, n=16, colour='#FFF3B0', opacity=0.8)
         MP.glow(d, 256, 250, 190, 190, colour='#FFFFFF', a0=0.6)
@@ -47,9 +47,7 @@ def icon():
 
 
 def icon_small():
-    s = 64
-    d = Drawing(s, s)
-    t = tile(d, s)
+    d, t = tile(64)
     with d.group(clip=d.clip(t)):
         MP.glow(d, 32, 30, 26, 26, colour='#FFFFFF', a0=0.7)
     MP.mascot(d, 32, 33, 46, 48, sw=3.2, cheeks=False, shine=False)
