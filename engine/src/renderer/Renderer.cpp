@@ -500,22 +500,25 @@ void Renderer::drawQuadsEntry(const Entry& e) {
         const double area = pixelArea(q);
         if (area <= 0 && !plain_) continue;  // nothing of it falls on the target
         const bool opaque = mayBeOpaque && fullyOpaque(q);
-        const BlendFunc blend = opaque ? kUnblended : e.blend;
-        if (m.batchQuads > 0 &&
-            (e.texture != m.batchTex || !(blend == m.batchBlend) || e.shader != m.batchShader))
-            flushBatch();
-        if (m.batchQuads == kMaxQuadsPerDraw) flushBatch();
-        m.batchTex = e.texture;
-        m.batchBlend = blend;
-        m.batchShader = e.shader;
-        m.scratch.push_back(q.bl);
-        m.scratch.push_back(q.br);
-        m.scratch.push_back(q.tl);
-        m.scratch.push_back(q.tr);
-        ++m.batchQuads;
-        ++last_.drawnQuads;
-        (opaque ? last_.opaquePixels : last_.blendedPixels) += area;
+        batchQuad(q, e.texture, opaque ? kUnblended : e.blend, e.shader, area);
     }
+}
+
+void Renderer::batchQuad(const Quad& q, Texture2D* texture, BlendFunc blend, Shader shader, double area) {
+    Impl& m = *impl_;
+    if (m.batchQuads > 0 && (texture != m.batchTex || !(blend == m.batchBlend) || shader != m.batchShader))
+        flushBatch();
+    if (m.batchQuads == kMaxQuadsPerDraw) flushBatch();
+    m.batchTex = texture;
+    m.batchBlend = blend;
+    m.batchShader = shader;
+    m.scratch.push_back(q.bl);
+    m.scratch.push_back(q.br);
+    m.scratch.push_back(q.tl);
+    m.scratch.push_back(q.tr);
+    ++m.batchQuads;
+    ++last_.drawnQuads;
+    (blend == kUnblended ? last_.opaquePixels : last_.blendedPixels) += area;
 }
 
 void Renderer::executeQueue(uint32_t queueIndex) {
@@ -684,21 +687,10 @@ uint32_t Renderer::drawLayer(uint32_t index) {
     const auto x0 = static_cast<float>(layer.x), y0 = static_cast<float>(layer.y);
     const auto x1 = static_cast<float>(layer.x + layer.w), y1 = static_cast<float>(layer.y + layer.h);
     const Quad q{corner(x0, y0, 0, 0), corner(x1, y0, 1, 0), corner(x0, y1, 0, 1), corner(x1, y1, 1, 1)};
-    const BlendFunc blend = layer.opaque ? kUnblended : kNormal;
-    if (m.batchQuads > 0) flushBatch();
-    m.batchTex = layer.texture.get();
-    m.batchBlend = blend;
-    m.batchShader = Shader::Textured;
-    m.scratch.push_back(q.bl);
-    m.scratch.push_back(q.br);
-    m.scratch.push_back(q.tl);
-    m.scratch.push_back(q.tr);
-    ++m.batchQuads;
-    ++last_.drawnQuads;
+    batchQuad(q, layer.texture.get(), layer.opaque ? kUnblended : kNormal, Shader::Textured,
+              static_cast<double>(layer.w) * layer.h);
     ++last_.cachedLayers;
     for (uint32_t i = layer.first; i <= layer.last; ++i) last_.quads += queue[i].count;
-    const double area = static_cast<double>(layer.w) * layer.h;
-    (layer.opaque ? last_.opaquePixels : last_.blendedPixels) += area;
     return layer.last;
 }
 

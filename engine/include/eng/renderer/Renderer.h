@@ -149,6 +149,9 @@ class Renderer final : public GLResource {
     /// Queues one entry's quads into the batch: culled when they leave the target as it is or
     /// fall outside it, unblended when opaque.
     void drawQuadsEntry(const Entry& e);
+    /// Adds one quad to the batch (flushing it when texture, blend or shader change) and counts
+    /// its area of target pixels, as opaque when the blend is off.
+    void batchQuad(const Quad& q, Texture2D* texture, BlendFunc blend, Shader shader, double area);
     void planLayers();
     /// Draws layer `index` (composing it first when needed); the last entry it stands for, or
     /// UINT32_MAX when it is not worth a layer (the entries are then drawn directly).
