@@ -54,7 +54,8 @@ EGLDisplay openDisplay() {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     EGLDisplay d = EGL_NO_DISPLAY;
-    if (getPlatformDisplay) d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (getPlatformDisplay)
+        d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (d == EGL_NO_DISPLAY) d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
     return d;
 }
@@ -66,9 +67,23 @@ jboolean JNICALL makeContext(JNIEnv*, jclass, jint width, jint height) {
         if (e.display == EGL_NO_DISPLAY || !eglInitialize(e.display, nullptr, nullptr)) return JNI_FALSE;
         eglBindAPI(EGL_OPENGL_ES_API);
         // What the app's surface view asks for: RGBA 8888, depth 24, stencil 8, ES 2.
-        const EGLint attrs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
+        const EGLint attrs[] = {EGL_SURFACE_TYPE,
+                                EGL_PBUFFER_BIT,
+                                EGL_RENDERABLE_TYPE,
+                                EGL_OPENGL_ES2_BIT,
+                                EGL_RED_SIZE,
+                                8,
+                                EGL_GREEN_SIZE,
+                                8,
+                                EGL_BLUE_SIZE,
+                                8,
+                                EGL_ALPHA_SIZE,
+                                8,
+                                EGL_DEPTH_SIZE,
+                                24,
+                                EGL_STENCIL_SIZE,
+                                8,
+                                EGL_NONE};
         EGLint n = 0;
         if (!eglChooseConfig(e.display, attrs, &e.config, 1, &n) || n < 1) return JNI_FALSE;
     }
@@ -145,6 +160,14 @@ std::string readAll(const std::string& path) {
 
 }  // namespace
 
+bool makeTestContext(int w, int h) {
+    return makeContext(nullptr, nullptr, w, h) == JNI_TRUE;
+}
+
+void releaseTestContext() {
+    releaseContext(nullptr, nullptr);
+}
+
 std::string planFor(const std::string& script, const std::vector<PhoneOnly>& extra) {
     const desktop::ScriptResult parsed = desktop::parseScript(script, "script");
     if (!parsed.error.empty()) return "error " + parsed.error;
@@ -205,7 +228,8 @@ bool registerHelpers(JNIEnv* env) {
     }
     const JNINativeMethod methods[] = {
         {const_cast<char*>("makeContext"), const_cast<char*>("(II)Z"), reinterpret_cast<void*>(&makeContext)},
-        {const_cast<char*>("releaseContext"), const_cast<char*>("()V"), reinterpret_cast<void*>(&releaseContext)},
+        {const_cast<char*>("releaseContext"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&releaseContext)},
         {const_cast<char*>("screenshot"), const_cast<char*>("(Ljava/lang/String;)Z"),
          reinterpret_cast<void*>(&screenshot)},
         {const_cast<char*>("setClock"), const_cast<char*>("(D)V"), reinterpret_cast<void*>(&setClock)},
@@ -228,10 +252,11 @@ std::string runPlan(JNIEnv* env, const std::string& plan, const std::string& out
     std::string result = "the stand-in could not be called";
     env->PushLocalFrame(16);
     jclass cls = env->FindClass(kDriverClass);
-    jmethodID run = cls ? env->GetStaticMethodID(cls, "run",
-                                                 "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;IIILjava/"
-                                                 "lang/String;)Ljava/lang/String;")
-                        : nullptr;
+    jmethodID run =
+        cls ? env->GetStaticMethodID(cls, "run",
+                                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;IIILjava/"
+                                     "lang/String;)Ljava/lang/String;")
+            : nullptr;
     if (run) {
         auto* text = static_cast<jstring>(env->CallStaticObjectMethod(
             cls, run, env->NewStringUTF(plan.c_str()), env->NewStringUTF(outDir.c_str()),
@@ -269,7 +294,8 @@ long differingPixels(const std::string& a, const std::string& b, int tolerance) 
     long n = 0;
     for (size_t i = 0; i + 3 < ia.rgba.size(); i += 4) {
         int worst = 0;
-        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(ia.rgba[i + c]) - int(ib.rgba[i + c])));
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(int(ia.rgba[i + c]) - int(ib.rgba[i + c])));
         if (worst > tolerance) ++n;
     }
     return n;

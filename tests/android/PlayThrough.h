@@ -27,6 +27,11 @@ struct PhoneOnly {
 /// in at their frames. Keys become the Android back key; tilts become m/s^2.
 std::string planFor(const std::string& script, const std::vector<PhoneOnly>& extra);
 
+/// An EGL pbuffer context of w by h pixels made current on the calling thread (a new one each
+/// call); releaseTestContext() destroys it with everything in it.
+bool makeTestContext(int w, int h);
+void releaseTestContext();
+
 /// Registers the helpers on the stand-in's class; false (with the JVM's complaint) if it cannot.
 bool registerHelpers(JNIEnv* env);
 
