@@ -42,6 +42,7 @@ eng::TouchPhase phaseOf(jint phase) {
 #define TC_ENTRY(name) extern "C" JNIEXPORT void JNICALL Java_com_toothclinic_game_GameLib_##name
 
 TC_ENTRY(nativeInit)(JNIEnv* env, jclass, jstring writableDir, jstring assetFolder) {
+    phone::installPlatformLog();
     phone::PhoneHost& host = phone::PhoneHost::instance();
     host.configure(toString(env, writableDir), toString(env, assetFolder));
     host.setAudioBackend(phone::makePlatformAudio());
@@ -80,6 +81,6 @@ TC_ENTRY(nativeResume)(JNIEnv*, jclass) {
 }
 
 extern "C" JNIEXPORT jboolean JNICALL Java_com_toothclinic_game_GameLib_nativeIsAccelerometerWanted(JNIEnv*,
-                                                                                                 jclass) {
+                                                                                                    jclass) {
     return eng::Device::isAccelerometerEnabled() ? JNI_TRUE : JNI_FALSE;
 }

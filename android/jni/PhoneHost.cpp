@@ -2,11 +2,14 @@
 
 #include <GLES2/gl2.h>
 
+#include <chrono>
 #include <cmath>
+#include <random>
 
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
+#include "eng/base/Random.h"
 #include "eng/platform/Application.h"
 #include "eng/platform/Director.h"
 #include "eng/platform/SurfaceGLView.h"
@@ -43,6 +46,9 @@ void PhoneHost::configure(const std::string& writableDir, const std::string& ass
     if (!assetFolder.empty()) files.setDefaultRoot(assetFolder);
     // The phone may take the context away after a pause: keep render targets' pixels.
     eng::GLContext::setLossPossible(true);
+    // Every visit draws its own room and germs.
+    eng::Random::seed(static_cast<uint32_t>(std::random_device{}()) ^
+                      static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 void PhoneHost::setAudioBackend(std::unique_ptr<eng::AudioBackend> backend) {
@@ -78,7 +84,8 @@ void PhoneHost::surfaceCreated() {
         return;
     }
     if (marker_ && glIsTexture(marker_) == GL_TRUE) {
-        eng::logOnce("phone-surface-again", "surface created again with the same GL context: nothing to restore");
+        eng::logOnce("phone-surface-again",
+                     "surface created again with the same GL context: nothing to restore");
         return;
     }
     // A new context: everything the old one held comes back; the game goes on where it was.
@@ -115,7 +122,8 @@ void PhoneHost::launch() {
 
 void PhoneHost::drawFrame(int64_t nowNs) {
     if (!launched_) {
-        eng::logOnce("phone-frame-early", "frame before the game launched (no surface or no size yet): ignored");
+        eng::logOnce("phone-frame-early",
+                     "frame before the game launched (no surface or no size yet): ignored");
         return;
     }
     if (!onGLThread()) {

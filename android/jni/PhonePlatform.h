@@ -13,5 +13,7 @@ namespace phone {
 /// The backend the game's sound goes to: on the phone the software mixer with the platform's
 /// decoder and output; here, where the library runs in tests, silence.
 std::unique_ptr<eng::AudioBackend> makePlatformAudio();
+/// Sends the engine's log to the platform's system log (here: standard error, as it is).
+void installPlatformLog();
 
 }  // namespace phone

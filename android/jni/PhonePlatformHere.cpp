@@ -8,4 +8,6 @@ std::unique_ptr<eng::AudioBackend> makePlatformAudio() {
     return std::make_unique<eng::SilentAudioBackend>();
 }
 
+void installPlatformLog() {}
+
 }  // namespace phone

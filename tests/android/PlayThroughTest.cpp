@@ -10,8 +10,8 @@
 
 #include "GameRun.h"
 #include "JvmSession.h"
-#include "PlayThrough.h"
 #include "PhoneHost.h"
+#include "PlayThrough.h"
 #include "eng/platform/Director.h"
 
 namespace {
@@ -34,13 +34,13 @@ std::string script() {
     s << "1.0 screenshot splash.png\n"
       << "2 tap " << at(154.88, 247.93) << "\n"  // Play
       << "3.0 screenshot level.png\n"
-      << "3.5 tap " << at(384, 612) << "\n"  // the centre patient: a room
-      << "4.3 tap " << at(384, 800) << "\n"  // the lamp
+      << "3.5 tap " << at(384, 612) << "\n"                                // the centre patient: a room
+      << "4.3 tap " << at(384, 800) << "\n"                                // the lamp
       << "5.0 drag " << at(70, 190) << ' ' << at(386, 493.23) << " 0.5\n"  // the shower onto the water
       << "5.5 screenshot shower.png\n"
       << "5.6 up " << at(386, 493.23) << "\n"
       << "5.9 screenshot room.png\n"
-      << "6.5 tap " << at(720, 970) << "\n"                           // Next: the toothbrush
+      << "6.5 tap " << at(720, 970) << "\n"                                // Next: the toothbrush
       << "7.5 drag " << at(60, 250) << ' ' << at(177.01, 695) << " 0.3\n"  // into the mouth
       << "8.5 screenshot hunt.png\n"
       << "9 tap " << at(720, 970) << "\n"   // Next: the studio
@@ -115,7 +115,8 @@ TEST(PhonePlayThrough, PlaysLikeTheDesktopThroughPausesAndLostContexts) {
     EXPECT_EQ(order, (std::vector<std::string>{"loop-", "music_pause", "effects_pause_all", "loop+",
                                                "music_resume", "effects_resume_all"}));
     const int64_t pausedFrames = frameOf(13.2) - frameOf(12.6);
-    EXPECT_EQ(phone::PhoneHost::instance().framesRun(), static_cast<uint64_t>(frameOf(14.1) + 1 - pausedFrames));
+    EXPECT_EQ(phone::PhoneHost::instance().framesRun(),
+              static_cast<uint64_t>(frameOf(14.1) + 1 - pausedFrames));
 
     // The same pictures: every screenshot within a small tolerance of the desktop's.
     for (const char* shot : {"splash.png", "level.png", "shower.png", "room.png", "hunt.png", "drawn.png",
