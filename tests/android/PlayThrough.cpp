@@ -10,6 +10,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "FrameOutput.h"
 #include "SceneDirectory.h"
 #include "Script.h"
 #include "eng/base/FileUtils.h"
@@ -110,28 +111,12 @@ void JNICALL releaseContext(JNIEnv*, jclass) {
     e.context = EGL_NO_CONTEXT;
 }
 
-// The frame as it is now, as the desktop writes its screenshots.
+// The frame as it is now, written by the desktop's own screenshot code.
 jboolean JNICALL screenshot(JNIEnv* env, jclass, jstring path) {
     const char* p = env->GetStringUTFChars(path, nullptr);
     const std::string file = p ? p : "";
     if (p) env->ReleaseStringUTFChars(path, p);
-    const int w = g_egl.width, h = g_egl.height;
-    eng::Image img;
-    img.width = w;
-    img.height = h;
-    const size_t row = static_cast<size_t>(w) * 4;
-    std::vector<uint8_t> raw(row * static_cast<size_t>(h));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    if (glGetError() != GL_NO_ERROR) return JNI_FALSE;
-    img.rgba.resize(raw.size());
-    for (int y = 0; y < h; ++y)
-        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(h - 1 - y)), row,
-                    img.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
-    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
-    const std::vector<uint8_t> png = img.encodePng();
-    return !png.empty() && eng::FileUtils::writeAtomic(file, png.data(), png.size()) ? JNI_TRUE : JNI_FALSE;
+    return desktop::writeScreenshot(file, g_egl.width, g_egl.height) ? JNI_TRUE : JNI_FALSE;
 }
 
 void JNICALL setClock(JNIEnv*, jclass, jdouble seconds) {
