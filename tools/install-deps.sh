@@ -13,6 +13,7 @@ packages=(
   libmpg123-dev
   default-jdk-headless
   xvfb xfonts-base xfonts-75dpi
+  desktop-file-utils appstream devscripts dpkg-dev file
 )
 
 missing=()
