@@ -16,13 +16,14 @@
 
 namespace {
 
-constexpr int kWidth = 768, kHeight = 1024;
+// Half the design size: the same layout (not tall), a quarter of the pixels to draw per frame.
+constexpr int kWidth = 384, kHeight = 512;
 constexpr uint32_t kSeed = 11;
 
-// View pixels ("x y") of a design point on the normal (not tall) layout.
+// View pixels ("x y") of a design point of the 768 x 1024 design space.
 std::string at(double x, double y) {
     std::ostringstream s;
-    s << std::lround(x) << ' ' << std::lround(kHeight - y);
+    s << std::lround(x * kWidth / 768) << ' ' << std::lround((1024 - y) * kHeight / 1024);
     return s.str();
 }
 
