@@ -1,0 +1,373 @@
+#include "WebHost.h"
+
+#include <GLES2/gl2.h>
+#include <emscripten.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "EventLog.h"
+#include "FrameOutput.h"
+#include "HostBridge.h"
+#include "Script.h"
+#include "WebGLView.h"
+#include "eng/audio/AudioEngine.h"
+#include "eng/base/FileUtils.h"
+#include "eng/base/Log.h"
+#include "eng/base/Random.h"
+#include "eng/base/Trace.h"
+#include "eng/events/Events.h"
+#include "eng/nodes/Layer.h"
+#include "eng/platform/Director.h"
+#include "eng/renderer/Renderer.h"
+
+// --- the page's side (web/shell/host.js installs Module.tcHost) ---------------------------------
+
+// A request of the game to its host ("showFullAd", "moreApps", ...); returns at once.
+EM_JS(void, tc_js_host_request, (const char* method), {
+    if (Module.tcHost) Module.tcHost.request(UTF8ToString(method));
+});
+// A file the game wrote or the store flushed: the writable folder is saved to the browser.
+EM_JS(void, tc_js_persist, (), {
+    if (Module.tcHost) Module.tcHost.persist();
+});
+// A screenshot ("shot") or dump ("dump") of a script is ready in the file at path.
+EM_JS(void, tc_js_publish, (const char* kind, const char* name, const char* path), {
+    if (Module.tcHost) Module.tcHost.publish(UTF8ToString(kind), UTF8ToString(name), UTF8ToString(path));
+});
+// The script ended (0), or stopped on an error (message).
+EM_JS(void, tc_js_script_end, (const char* error), {
+    if (Module.tcHost) Module.tcHost.scriptEnded(error ? UTF8ToString(error) : "");
+});
+// The game switched its accelerometer: the page listens to the motion sensor only while on.
+EM_JS(void, tc_js_accelerometer, (int on), {
+    if (Module.tcHost) Module.tcHost.accelerometer(!!on);
+});
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr const char* kAssetRoot = "/assets";
+constexpr const char* kDataDir = "/data/";
+constexpr const char* kEventDevice = "/dev/tc-events";
+constexpr const char* kOutDir = "/tc-out/";
+
+struct Host {
+    std::unique_ptr<AppDelegate> app;
+    eng::RefPtr<web::WebGLView> view;
+    desktop::Script script;
+    desktop::EventLog events;
+    bool eventsOn = false;
+    bool scripted = false;
+    bool started = false;
+    bool ended = false;
+    bool inBackground = false;
+    bool contextLost = false;
+    bool accelerometerOn = false;
+    size_t nextInput = 0;
+    int64_t frameNo = 0;
+    int outputs = 0;  // files written for screenshots and dumps
+    double now = 0;   // the event log's clock: virtual with a script, else seconds since start
+    double last = -1;
+    double sampleDue = 0;
+    eng::Acceleration tilt;
+    std::vector<const desktop::ScriptInput*> due;
+};
+
+Host& host() {
+    static Host h;
+    return h;
+}
+
+eng::EventDispatcher* dispatcher() {
+    return eng::Director::getInstance()->getEventDispatcher();
+}
+
+// Every engine event goes to the event log (when asked for); files and the store's flushes
+// also save the writable folder to the browser's storage.
+void installTrace() {
+    eng::Trace::setSink([](const char* ev, const nlohmann::json& fields) {
+        Host& h = host();
+        if (h.eventsOn) h.events.write(ev, fields);
+        const std::string name = ev;
+        if (name == "file" || name == "kv_flush") tc_js_persist();
+        if (name == "accelerometer") {
+            const bool on = fields.value("enabled", false);
+            if (on != h.accelerometerOn) {
+                h.accelerometerOn = on;
+                tc_js_accelerometer(on ? 1 : 0);
+            }
+        }
+    });
+}
+
+void goBackground() {
+    Host& h = host();
+    if (h.inBackground) return;
+    h.inBackground = true;
+    h.app->applicationDidEnterBackground();
+}
+
+void goForeground() {
+    Host& h = host();
+    if (!h.inBackground) return;
+    h.inBackground = false;
+    h.app->applicationWillEnterForeground();
+}
+
+void sendTilt(const eng::Acceleration& a) {
+    if (!eng::Device::isAccelerometerEnabled()) return;
+    eng::Acceleration s = a;
+    s.timestamp = host().now;
+    dispatcher()->dispatchAcceleration(s);
+}
+
+void deliver(const desktop::ScriptInput& in) {
+    using K = desktop::ScriptInput::Kind;
+    eng::EventDispatcher* d = dispatcher();
+    switch (in.kind) {
+        case K::Down:
+            d->dispatchTouch(eng::TouchPhase::Began, 0, {in.x, in.y});
+            break;
+        case K::Move:
+            d->dispatchTouch(eng::TouchPhase::Moved, 0, {in.x, in.y});
+            break;
+        case K::Up:
+            d->dispatchTouch(eng::TouchPhase::Ended, 0, {in.x, in.y});
+            break;
+        case K::Key:
+            d->dispatchKey(static_cast<eng::KeyCode>(in.key), true);
+            d->dispatchKey(static_cast<eng::KeyCode>(in.key), false);
+            break;
+        case K::Tilt: {
+            eng::Acceleration a;
+            a.x = in.ax;
+            a.y = in.ay;
+            a.z = in.az;
+            sendTilt(a);
+            break;
+        }
+        case K::Background:
+            goBackground();
+            break;
+        case K::Foreground:
+            goForeground();
+            break;
+        case K::Screenshot:
+        case K::Dump:
+        case K::Quit:
+            break;
+    }
+}
+
+// A frame drawn without advancing anything, for a screenshot while the loop is stopped.
+void drawOnly() {
+    eng::Director* d = eng::Director::getInstance();
+    host().view->applyViewport();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    eng::Renderer& r = *d->getRenderer();
+    if (eng::Scene* s = d->getRunningScene()) {
+        r.setProjection(d->windowProjection());
+        s->visit(r);
+    }
+    r.render();
+}
+
+// One frame of a script run, with its screenshots and dumps.
+void scriptFrame(double dt) {
+    Host& h = host();
+    eng::Director* d = eng::Director::getInstance();
+    bool shot = false;
+    for (const desktop::ScriptInput* o : h.due) shot = shot || o->kind == desktop::ScriptInput::Kind::Screenshot;
+    if (d->isAnimating())
+        d->mainLoop(dt, shot);
+    else if (shot)
+        drawOnly();
+    const eng::Size fs = h.view->getFrameSize();
+    for (const desktop::ScriptInput* o : h.due) {
+        const bool isShot = o->kind == desktop::ScriptInput::Kind::Screenshot;
+        const std::string path = kOutDir + std::to_string(h.outputs++) + (isShot ? ".png" : ".json");
+        const bool ok = isShot ? desktop::writeScreenshot(path, static_cast<int>(fs.width), static_cast<int>(fs.height))
+                               : desktop::writeSceneDump(path);
+        if (ok) tc_js_publish(isShot ? "shot" : "dump", o->file.c_str(), path.c_str());
+    }
+}
+
+void endRun(const std::string& error) {
+    Host& h = host();
+    if (h.ended) return;
+    h.ended = true;
+    tc_js_script_end(error.empty() ? nullptr : error.c_str());
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int tc_start(int width, int height, uint32_t seed, int hasSeed, int events,
+                                  const char* scriptName, const char* scriptText) {
+    Host& h = host();
+    if (h.started) return 0;
+    eng::setMinimumLogLevel(eng::LogLevel::Info);
+    h.eventsOn = events != 0;
+    if (scriptText) {
+        desktop::ScriptResult parsed = desktop::parseScript(scriptText, scriptName ? scriptName : "script");
+        if (!parsed.error.empty()) {
+            // Reported as the desktop driver reports it, before anything starts.
+            const std::string message = "toothclinic: " + parsed.error;
+            eng::log(eng::LogLevel::Error, message);
+            tc_js_script_end(message.c_str());
+            h.ended = true;
+            return 2;
+        }
+        h.script = std::move(parsed.script);
+        h.scripted = true;
+    }
+    if (h.eventsOn) {
+        std::string error;
+        if (!h.events.open(kEventDevice, error)) {
+            eng::log(eng::LogLevel::Warning, error);
+            h.eventsOn = false;
+        }
+        h.events.install([] { return host().now; });  // the clock; the sink is ours below
+    }
+    installTrace();
+
+    eng::FileUtils& files = eng::FileUtils::instance();
+    files.setWritablePath(kDataDir);
+    files.setDefaultRoot(kAssetRoot);
+    if (!hasSeed) {
+        seed = std::random_device{}() ^
+               static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        eng::log(eng::LogLevel::Info, "random seed " + std::to_string(seed) + " (seed=N in the address repeats it)");
+    }
+    eng::Random::seed(seed);
+
+    eng::AudioEngine::init();
+    HostBridge::setHandler([](const char* method) { tc_js_host_request(method); });
+
+    h.app = std::make_unique<AppDelegate>();
+    h.app->initGLContextAttrs();
+    h.view = web::WebGLView::create("#canvas");
+    if (!h.view) return 1;
+    if (width > 0 && height > 0) h.view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    eng::log(eng::LogLevel::Info, "drawing with WebGL " + std::to_string(h.view->webglVersion()));
+    eng::Director::getInstance()->setOpenGLView(h.view.get());
+    h.started = true;
+    if (!h.app->applicationDidFinishLaunching()) {
+        eng::log(eng::LogLevel::Error, "the game did not start");
+        return 1;
+    }
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int tc_frame(double now) {
+    Host& h = host();
+    if (!h.started || h.scripted || h.ended) return 0;
+    eng::Director* d = eng::Director::getInstance();
+    h.now = now;
+    const double dt = h.last < 0 ? 0.0 : std::min(now - h.last, 0.1);
+    const bool first = h.last < 0;
+    h.last = now;
+    if (h.contextLost || !d->isAnimating()) return 1;
+    if (eng::Device::isAccelerometerEnabled()) {
+        // 60 samples a second of game time, whatever the display's rate.
+        h.sampleDue += dt;
+        for (int n = 0; (h.sampleDue >= kFrame || first) && n < 4; ++n) {
+            sendTilt(h.tilt);
+            h.sampleDue = std::max(0.0, h.sampleDue - kFrame);
+        }
+    }
+    d->mainLoop(dt, true);
+    if (d->isEnding()) {
+        h.ended = true;
+        return 0;
+    }
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int tc_script_slice(double budgetMs) {
+    Host& h = host();
+    if (!h.started || !h.scripted || h.ended) return 0;
+    if (h.contextLost) return 1;  // nothing can be drawn until the context is back
+    eng::Director* d = eng::Director::getInstance();
+    const double start = emscripten_get_now();
+    const auto& in = h.script.inputs;
+    bool over = false;
+    do {
+        const int64_t k = h.frameNo++;
+        h.now = static_cast<double>(k) / 60.0;
+        h.due.clear();
+        bool quit = false;
+        while (!quit && h.nextInput < in.size() && in[h.nextInput].frame <= k) {
+            const desktop::ScriptInput& e = in[h.nextInput++];
+            if (e.kind == desktop::ScriptInput::Kind::Quit)
+                quit = true;  // this frame still runs, as on the desktop; nothing after it
+            else if (e.kind == desktop::ScriptInput::Kind::Screenshot || e.kind == desktop::ScriptInput::Kind::Dump)
+                h.due.push_back(&e);
+            else
+                deliver(e);
+        }
+        scriptFrame(k == 0 ? 0.0 : kFrame);
+        over = quit || d->isEnding() || h.nextInput >= in.size();
+    } while (!over && !h.contextLost && emscripten_get_now() - start < budgetMs);
+    if (!over) return 1;
+    endRun("");
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void tc_touch(int phase, float x, float y) {
+    Host& h = host();
+    if (!h.started || h.scripted || h.ended || h.inBackground) return;
+    static constexpr eng::TouchPhase kPhases[] = {eng::TouchPhase::Began, eng::TouchPhase::Moved,
+                                                  eng::TouchPhase::Ended, eng::TouchPhase::Cancelled};
+    if (phase < 0 || phase > 3) return;
+    dispatcher()->dispatchTouch(kPhases[phase], 0, {x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE void tc_key(int code, int pressed) {
+    Host& h = host();
+    if (!h.started || h.scripted || h.ended || h.inBackground) return;
+    dispatcher()->dispatchKey(static_cast<eng::KeyCode>(code), pressed != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tc_tilt(double x, double y, double z) {
+    Host& h = host();
+    h.tilt.x = x;
+    h.tilt.y = y;
+    h.tilt.z = z;
+}
+
+EMSCRIPTEN_KEEPALIVE void tc_visible(int visible) {
+    Host& h = host();
+    if (!h.started || h.scripted || h.ended) return;
+    if (visible) {
+        h.last = -1;  // the time away is not game time
+        goForeground();
+    } else {
+        goBackground();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void tc_resize(int width, int height) {
+    Host& h = host();
+    if (!h.view || width <= 0 || height <= 0) return;
+    h.view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+}
+
+EMSCRIPTEN_KEEPALIVE void tc_context(int restored) {
+    Host& h = host();
+    h.contextLost = restored == 0;
+    if (restored && h.view) h.view->makeCurrent();
+}
+
+EMSCRIPTEN_KEEPALIVE int tc_accelerometer_enabled() {
+    return eng::Device::isAccelerometerEnabled() ? 1 : 0;
+}
+
+}  // extern "C"
