@@ -25,9 +25,13 @@ const TYPES = {
   '.svg': 'image/svg+xml',
 };
 
-/** Starts serving root; resolves to { server, port, url, close() }. */
-export function startServer({ root, port = 0, host = '127.0.0.1', log = () => {} }) {
+/**
+ * Starts serving root; resolves to { server, port, url, close() }. mounts maps a path prefix
+ * ('/t/') to another folder served under it; hide lists paths answered with 404 as if missing.
+ */
+export function startServer({ root, port = 0, host = '127.0.0.1', mounts = {}, hide = [], log = () => {} }) {
   const base = path.resolve(root);
+  const hidden = new Set(hide);
   const server = createServer(async (req, res) => {
     try {
       if (req.method !== 'GET' && req.method !== 'HEAD') {
@@ -36,8 +40,16 @@ export function startServer({ root, port = 0, host = '127.0.0.1', log = () => {}
       }
       let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
       if (rel.endsWith('/')) rel += 'index.html';
-      const file = path.resolve(base, '.' + rel);
-      if (file !== base && !file.startsWith(base + path.sep)) {
+      let dir = base;
+      for (const [prefix, folder] of Object.entries(mounts)) {
+        if (rel.startsWith(prefix)) {
+          dir = path.resolve(folder);
+          rel = '/' + rel.slice(prefix.length);
+          break;
+        }
+      }
+      const file = path.resolve(dir, '.' + rel);
+      if (file !== dir && !file.startsWith(dir + path.sep)) {
         res.writeHead(403).end();
         return;
       }
@@ -47,7 +59,7 @@ export function startServer({ root, port = 0, host = '127.0.0.1', log = () => {}
       } catch {
         stat = null;
       }
-      if (!stat || !stat.isFile()) {
+      if (!stat || !stat.isFile() || hidden.has(rel.slice(1))) {
         log(`404 ${req.url}`);
         res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
         return;

@@ -1,9 +1,10 @@
-// Floating-point std::from_chars for the web build. The C++ library of Debian's emscripten
+// Floating-point std::from_chars and std::to_chars for the web build. The C++ library of Debian's emscripten
 // (libc++ 13) has only the integer overloads, while the engine, the
 // skeletal runtime and the script reader parse decimals with them. This header, included
 // before every source of the web build (and only there), adds both with the standard's
-// meaning: no leading '+' or spaces, the longest matching prefix, "inf" and "nan", an exponent
-// only where the format allows it, result_out_of_range when the value does not fit.
+// meaning: from_chars takes no leading '+' or spaces, the longest matching prefix, "inf" and
+// "nan", an exponent only where the format allows it, result_out_of_range when the value does
+// not fit; to_chars writes the shortest text that reads back as the same value.
 // Owned by the web platform. Thread-safe (no state).
 #pragma once
 
@@ -13,6 +14,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -87,6 +89,25 @@ from_chars_result parse(const char* first, const char* last, T& value, chars_for
     return {end, errc{}};
 }
 
+// The shortest %g text of v that reads back as v (at most 9 digits for float, 17 for double).
+template <typename T>
+to_chars_result shortest(char* first, char* last, T v) {
+    char buf[64];
+    int n = 0;
+    for (int digits = 1; digits <= (sizeof(T) == sizeof(float) ? 9 : 17); ++digits) {
+        n = std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        T back = 0;
+        if constexpr (sizeof(T) == sizeof(float))
+            back = std::strtof(buf, nullptr);
+        else
+            back = std::strtod(buf, nullptr);
+        if (back == v || v != v) break;
+    }
+    if (n < 0 || n > last - first) return {last, errc::value_too_large};
+    std::memcpy(first, buf, static_cast<size_t>(n));
+    return {first + n, errc{}};
+}
+
 }  // namespace tc_compat
 
 inline from_chars_result from_chars(const char* first, const char* last, double& value,
@@ -96,6 +117,13 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
 inline from_chars_result from_chars(const char* first, const char* last, float& value,
                                     chars_format fmt = chars_format::general) {
     return tc_compat::parse(first, last, value, fmt);
+}
+
+inline to_chars_result to_chars(char* first, char* last, float value) {
+    return tc_compat::shortest(first, last, value);
+}
+inline to_chars_result to_chars(char* first, char* last, double value) {
+    return tc_compat::shortest(first, last, value);
 }
 
 }  // namespace std

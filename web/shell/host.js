@@ -82,6 +82,9 @@ TC.host = (function () {
     } catch (e) {
       console.warn('driver output ' + name + ' could not be read: ' + e);
     }
+    // A page script watching the run (the browser tests) hears of each output as it is made,
+    // before the next frame runs.
+    if (api.onPublish) api.onPublish(kind, name);
   }
 
   // The end of a script run; an error is shown where the events go, as the desktop prints it.
@@ -553,8 +556,9 @@ TC.host = (function () {
     }
   }
 
-  return {
+  const api = {
     leaving: false,
+    onPublish: null,
     // Sets up the page before the module starts: the canvas and its events.
     prepare: function (options) {
       opts = options;
@@ -593,4 +597,5 @@ TC.host = (function () {
     publish: publish,
     accelerometer: accelerometer,
   };
+  return api;
 })();
