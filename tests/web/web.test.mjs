@@ -256,3 +256,137 @@ test('a script with a bad line is reported with its line, as on the desktop', as
   assert.match(desktopMessage, /:4: unknown command 'jump'/);
   await context.close();
 });
+
+// A plain game (no script) with its event log; the title screen is up when this returns.
+async function plainGame(query = '', ctxOptions = {}) {
+  const p = await newPage(ctxOptions);
+  await p.page.goto(`${server.url}index.html?events=1&seed=${SEED}${query}`);
+  await waitForEvent(p.page, 'e.ev === "scene" && e.name === "MainScreen"');
+  return p;
+}
+
+async function events(page) {
+  return parseEvents(await page.textContent('#tc-events'));
+}
+
+// Waits until the n-th scene event of that name is in the log.
+async function waitForScene(page, name, n, timeout = 30000) {
+  await page.waitForFunction(([nm, k]) => {
+    const pre = document.getElementById('tc-events');
+    if (!pre) return false;
+    return pre.textContent.split('\n').filter((l) => l.includes('"ev":"scene"') && l.includes(`"name":"${nm}"`)).length >= k;
+  }, [name, n], { timeout });
+}
+
+// Taps Play on the title screen (again while it is still coming in and ignores taps) until the
+// n-th patient selection comes up.
+async function tapPlay(page, n) {
+  for (let i = 0; i < 20; i++) {
+    await page.mouse.click(155, 776);
+    try {
+      await waitForScene(page, 'LevelScreen', n, 500);
+      return;
+    } catch { /* not yet */ }
+  }
+  throw new Error('Play did not lead to the patients');
+}
+
+test('Escape, Backspace and the browser\'s Back are the back key', async () => {
+  const { context, page } = await plainGame();
+  // On the title screen the back key asks for the exit dialog: the page's own, with two pictograms.
+  await page.keyboard.press('Escape');
+  await waitForEvent(page, 'e.ev === "host" && e.method === "showExitDialog"');
+  assert.equal(await page.isVisible('#exit-dialog'), true);
+  await page.click('#exit-stay');
+  assert.equal(await page.isVisible('#exit-dialog'), false);
+
+  await tapPlay(page, 1);
+  await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+  await waitForScene(page, 'MainScreen', 2);
+  assert.match(page.url(), /index\.html/, 'Back stayed in the game');
+
+  await tapPlay(page, 2);
+  await page.keyboard.press('Backspace');
+  await waitForScene(page, 'MainScreen', 3);
+
+  // Leaving from the dialog goes back to where the child came from.
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#exit-dialog:not([hidden])');
+  await page.click('#exit-leave');
+  await page.waitForURL('about:blank', { timeout: 10000 });
+  await context.close();
+});
+
+test('a hidden page stops the game and a shown one brings it back', async () => {
+  const { context, page } = await plainGame();
+  // Headless Chromium never hides a page (no tab or window is ever covered), so the page is told
+  // what a browser tells it when its tab goes to the background, and back.
+  const setVisibility = (state) => page.evaluate((st) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => st });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => st === 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+  await setVisibility('hidden');
+  await waitForEvent(page, 'e.ev === "loop" && e.running === false');
+  await page.waitForTimeout(300);
+  const hiddenLog = await page.textContent('#tc-events');
+  await setVisibility('visible');
+  await waitForEvent(page, 'e.ev === "loop" && e.running === true');
+  const evs = await events(page);
+  const order = evs.filter((e) => ['loop', 'music_pause', 'music_resume', 'effects_pause_all', 'effects_resume_all']
+    .includes(e.ev)).map((e) => e.ev + (e.ev === 'loop' ? (e.running ? ':on' : ':off') : ''));
+  assert.deepEqual(order, ['loop:off', 'music_pause', 'effects_pause_all', 'loop:on', 'music_resume', 'effects_resume_all']);
+  // Nothing happened while hidden: the title screen's animations were still.
+  const last = parseEvents(hiddenLog).pop();
+  assert.equal(last.ev, 'effects_pause_all');
+  await context.close();
+});
+
+test('a file missing on the server is logged once and the game plays on', async () => {
+  const missingServer = await startServer({ root: SITE, mounts: { '/t/': SCRIPTS }, hide: ['assets/Tittle.png'] });
+  const { context, page, logs } = await newPage();
+  try {
+    await page.goto(`${missingServer.url}index.html?script=t/short.txt&seed=${SEED}&events=1`);
+    await page.waitForFunction(() => ['done', 'error'].includes(document.documentElement.dataset.tcRun), null,
+      { timeout: RUN_TIMEOUT });
+    assert.deepEqual(sceneNames(await events(page)), ['SplashScreen', 'MainScreen', 'LevelScreen']);
+    const about = logs.filter((l) => l.text.includes('Tittle.png'));
+    assert.equal(about.filter((l) => l.text.includes('could not download')).length, 1, JSON.stringify(about));
+    assert.ok(about.length <= 2, 'the download and the game each say it once: ' + JSON.stringify(about));
+  } finally {
+    await context.close();
+    await missingServer.close();
+  }
+});
+
+test('refused storage is logged once and the game plays on', async () => {
+  const { context, page, logs } = await newPage();
+  // What a browser with its storage switched off (or blocked for the site) answers.
+  await page.addInitScript(() => {
+    IDBFactory.prototype.open = function () {
+      throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+    };
+  });
+  const web = await browserRun(page, 'short.txt');
+  assert.equal(web.state, 'done', web.text);
+  assert.deepEqual(sceneNames(web.events), ['SplashScreen', 'MainScreen', 'LevelScreen']);
+  assert.ok(web.events.some((e) => e.ev === 'kv' && e.key === 'AdScaleRatio'), 'the store is still written');
+  const warnings = logs.filter((l) => /storage/.test(l.text));
+  assert.equal(warnings.length, 1, JSON.stringify(warnings));
+  assert.match(warnings[0].text, /refused its storage.*plays on/);
+  await context.close();
+});
+
+test('without WebGL the page says so', async () => {
+  const noGL = await launch(['--disable-3d-apis']);
+  try {
+    const page = await noGL.newPage({ viewport: { width: 768, height: 1024 } });
+    await page.goto(`${server.url}index.html`);
+    await page.waitForFunction(() => document.documentElement.dataset.tcRun === 'no-webgl', null, { timeout: 20000 });
+    assert.equal(await page.isVisible('#no-webgl'), true);
+    assert.match(await page.textContent('#no-webgl'), /needs WebGL/);
+    assert.equal(await page.isVisible('#loading'), false);
+  } finally {
+    await noGL.close();
+  }
+});
