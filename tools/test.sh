@@ -11,6 +11,12 @@ bash "$root/tools/build.sh" "$root/build"
 echo "== tests"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs" --timeout 300)
 
+echo "== web build"
+# The same game for the browser (emscripten), with the assets of the build above.
+TC_NATIVE_BUILD="$root/build" bash "$root/tools/web.sh" --build-only
+echo "== web tests"
+node --test "$root/tests/web/web.test.mjs"
+
 echo "== sanitizer build"
 # Assets come from the normal build; the JVM test does not run under the sanitizers.
 bash "$root/tools/build.sh" "$root/build-asan" -DTC_SANITIZE=ON -DTC_BUILD_BENCH=OFF -DTC_BUILD_ASSETS=OFF \
