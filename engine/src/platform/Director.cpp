@@ -207,7 +207,6 @@ void Director::mainLoop(double dt, bool draw) {
         purgeTextures_ = true;
     }
 
-    renderer_->resetFrameStats();
     // Without a context (lost, not yet restored) the frame still steps; nothing is drawn.
     if (GLContext::isLost()) draw = false;
     if (draw && view_ && running_) {
@@ -218,6 +217,7 @@ void Director::mainLoop(double dt, bool draw) {
         running_->visit(*renderer_);
     }
     if (view_ && !GLContext::isLost()) renderer_->render();
+    renderer_->endFrame();
     if (displayStats_) drawStats();
     // Where the context can go without warning, a finished stroke or a new photo is copied to
     // memory once no finger is down any more (GLContext.h).

@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 
 #include "eng/base/Log.h"
+#include "eng/platform/Director.h"
+#include "eng/renderer/Renderer.h"
 
 namespace eng {
 
@@ -56,7 +58,8 @@ Vec2 GLView::convertToGL(Vec2 viewPoint) const {
 }
 
 void GLView::applyViewport() const {
-    glViewport(0, 0, static_cast<GLsizei>(frameSize_.width), static_cast<GLsizei>(frameSize_.height));
+    const int w = static_cast<int>(frameSize_.width), h = static_cast<int>(frameSize_.height);
+    Director::getInstance()->getRenderer()->setViewport(RenderViewport{0, 0, w, h, w, h});
 }
 
 }  // namespace eng
