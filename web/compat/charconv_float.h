@@ -45,7 +45,8 @@ inline const char* scan(const char* first, const char* last, chars_format fmt) {
         p += 3;
         if (p < last && *p == '(') {
             const char* q = p + 1;
-            while (q < last && (isDigit(*q) || std::isalpha(static_cast<unsigned char>(*q)) || *q == '_')) ++q;
+            while (q < last && (isDigit(*q) || std::isalpha(static_cast<unsigned char>(*q)) || *q == '_'))
+                ++q;
             if (q < last && *q == ')') return q + 1;
         }
         return p;

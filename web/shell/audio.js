@@ -50,7 +50,8 @@ TC.audio = (function () {
     return ctx && ctx.state === 'running';
   }
 
-  function decode(path) {
+  // The sound at path (the game's name for it: name), decoded once; null when it cannot be.
+  function decode(path, name) {
     if (buffers.has(path)) return buffers.get(path);
     const c = context();
     let p;
@@ -68,10 +69,10 @@ TC.audio = (function () {
       } else {
         const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
         p = new Promise(function (resolve) {
-          c.decodeAudioData(copy, resolve, function () { resolve(null); });
-        }).then(function (b) {
-          if (!b) console.warn('sound ' + path + ' could not be decoded (plays silence)');
-          return b;
+          c.decodeAudioData(copy, resolve, function (e) {
+            if (M) M.ccall('tc_audio_undecodable', null, ['string', 'string'], [name || path, String(e || 'not a sound')]);
+            resolve(null);
+          });
         });
       }
     }
@@ -90,9 +91,10 @@ TC.audio = (function () {
   }
 
   // --- effects --------------------------------------------------------------------------------
-  function play(id, path, loop, pitch, pan, gain) {
+  function play(id, path, name, loop, pitch, pan, gain, volume) {
     const c = context();
     if (!c) return;
+    setEffectsVolume(volume);
     if (!loop && !running()) return; // would be heard late, all at once
     const v = { id: id, path: path, loop: loop, rate: pitch > 0 ? pitch : 1, source: null, buffer: null,
       startedAt: 0, offset: 0, paused: false, stopped: false, node: null };
@@ -109,7 +111,7 @@ TC.audio = (function () {
     v.node = out;
     v.gainNode = g;
     voices.set(id, v);
-    decode(path).then(function (buffer) {
+    decode(path, name).then(function (buffer) {
       if (v.stopped || !buffer) {
         if (!buffer) finish(v);
         return;
@@ -194,13 +196,14 @@ TC.audio = (function () {
     music = null;
   }
 
-  function musicPlay(path, loop) {
+  function musicPlay(path, name, loop, volume) {
     musicStop();
+    setMusicVolume(volume);
     const c = context();
     if (!c) return;
     const m = { path: path, loop: loop, source: null, buffer: null, startedAt: 0, offset: 0, paused: false };
     music = m;
-    decode(path).then(function (buffer) {
+    decode(path, name).then(function (buffer) {
       if (music !== m || !buffer) return;
       m.buffer = buffer;
       if (!m.paused) musicBegin(m, 0);
@@ -244,6 +247,13 @@ TC.audio = (function () {
     attach: function (module, endedCallback) {
       M = module;
       onEnded = endedCallback || null;
+    },
+    // Whether the browser has Web Audio at all (the context itself starts on the first touch).
+    open: function () { return !!context(); },
+    close: function () {
+      stopAll();
+      musicStop();
+      buffers.clear();
     },
     preload: decode,
     play: play,

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <chrono>
 #include <memory>
@@ -14,7 +15,7 @@
 #include "FrameOutput.h"
 #include "HostBridge.h"
 #include "Script.h"
-#include "WebGLView.h"
+#include "WebAudioBackend.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
@@ -23,6 +24,8 @@
 #include "eng/events/Events.h"
 #include "eng/nodes/Layer.h"
 #include "eng/platform/Director.h"
+#include "eng/platform/SurfaceGLView.h"
+#include "eng/renderer/GLContext.h"
 #include "eng/renderer/Renderer.h"
 
 // --- the page's side (web/shell/host.js installs Module.tcHost) ---------------------------------
@@ -58,7 +61,9 @@ constexpr const char* kOutDir = "/tc-out/";
 
 struct Host {
     std::unique_ptr<AppDelegate> app;
-    eng::RefPtr<web::WebGLView> view;
+    eng::RefPtr<eng::SurfaceGLView> view;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    int webglVersion = 0;
     desktop::Script script;
     desktop::EventLog events;
     bool eventsOn = false;
@@ -81,6 +86,47 @@ struct Host {
 Host& host() {
     static Host h;
     return h;
+}
+
+// The page's WebGL context on "#canvas": WebGL 2 where the browser has it, else WebGL 1 (both
+// run the engine's OpenGL ES 2 shaders). The frame is opaque, as a window's: the page never
+// shows through. 0 when the browser gives neither.
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE createContext(int& version) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    const eng::GLContextAttrs want = eng::GLView::getGLContextAttrs();
+    attrs.alpha = false;
+    attrs.depth = want.depth > 0;
+    attrs.stencil = want.stencil > 0;
+    attrs.antialias = false;
+    attrs.premultipliedAlpha = true;
+    attrs.preserveDrawingBuffer = false;
+    attrs.enableExtensionsByDefault = true;
+    attrs.failIfMajorPerformanceCaveat = false;
+    for (const int major : {2, 1}) {
+        attrs.majorVersion = major;
+        attrs.minorVersion = 0;
+        const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
+        if (ctx <= 0) continue;
+        if (emscripten_webgl_make_context_current(ctx) != EMSCRIPTEN_RESULT_SUCCESS) {
+            emscripten_webgl_destroy_context(ctx);
+            continue;
+        }
+        version = major;
+        return ctx;
+    }
+    return 0;
+}
+
+// A loss found at the start of a frame (the browser's event comes later): no GL call may run
+// until the context is back.
+bool contextGone() {
+    Host& h = host();
+    if (!h.contextLost && h.context > 0 && emscripten_is_webgl_context_lost(h.context)) {
+        h.contextLost = true;
+        eng::GLContext::lost();
+    }
+    return h.contextLost;
 }
 
 eng::EventDispatcher* dispatcher() {
@@ -183,7 +229,8 @@ void scriptFrame(double dt) {
     Host& h = host();
     eng::Director* d = eng::Director::getInstance();
     bool shot = false;
-    for (const desktop::ScriptInput* o : h.due) shot = shot || o->kind == desktop::ScriptInput::Kind::Screenshot;
+    for (const desktop::ScriptInput* o : h.due)
+        shot = shot || o->kind == desktop::ScriptInput::Kind::Screenshot;
     if (d->isAnimating())
         d->mainLoop(dt, shot);
     else if (shot)
@@ -192,8 +239,9 @@ void scriptFrame(double dt) {
     for (const desktop::ScriptInput* o : h.due) {
         const bool isShot = o->kind == desktop::ScriptInput::Kind::Screenshot;
         const std::string path = kOutDir + std::to_string(h.outputs++) + (isShot ? ".png" : ".json");
-        const bool ok = isShot ? desktop::writeScreenshot(path, static_cast<int>(fs.width), static_cast<int>(fs.height))
-                               : desktop::writeSceneDump(path);
+        const bool ok =
+            isShot ? desktop::writeScreenshot(path, static_cast<int>(fs.width), static_cast<int>(fs.height))
+                   : desktop::writeSceneDump(path);
         if (ok) tc_js_publish(isShot ? "shot" : "dump", o->file.c_str(), path.c_str());
     }
 }
@@ -244,19 +292,26 @@ EMSCRIPTEN_KEEPALIVE int tc_start(int width, int height, uint32_t seed, int hasS
     if (!hasSeed) {
         seed = std::random_device{}() ^
                static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
-        eng::log(eng::LogLevel::Info, "random seed " + std::to_string(seed) + " (seed=N in the address repeats it)");
+        eng::log(eng::LogLevel::Info,
+                 "random seed " + std::to_string(seed) + " (seed=N in the address repeats it)");
     }
     eng::Random::seed(seed);
 
-    eng::AudioEngine::init();
+    // Without Web Audio the game still runs, silently.
+    eng::AudioEngine::init(std::make_unique<web::WebAudioBackend>());
     HostBridge::setHandler([](const char* method) { tc_js_host_request(method); });
 
     h.app = std::make_unique<AppDelegate>();
     h.app->initGLContextAttrs();
-    h.view = web::WebGLView::create("#canvas");
-    if (!h.view) return 1;
-    if (width > 0 && height > 0) h.view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-    eng::log(eng::LogLevel::Info, "drawing with WebGL " + std::to_string(h.view->webglVersion()));
+    h.context = createContext(h.webglVersion);
+    if (h.context <= 0) {
+        eng::log(eng::LogLevel::Error, "this browser gives the page no WebGL");
+        return 1;
+    }
+    // The browser may take the context away at any time (and give it back).
+    eng::GLContext::setLossPossible(true);
+    h.view = eng::SurfaceGLView::create(width, height);
+    eng::log(eng::LogLevel::Info, "drawing with WebGL " + std::to_string(h.webglVersion));
     eng::Director::getInstance()->setOpenGLView(h.view.get());
     h.started = true;
     if (!h.app->applicationDidFinishLaunching()) {
@@ -274,7 +329,7 @@ EMSCRIPTEN_KEEPALIVE int tc_frame(double now) {
     const double dt = h.last < 0 ? 0.0 : std::min(now - h.last, 0.1);
     const bool first = h.last < 0;
     h.last = now;
-    if (h.contextLost || !d->isAnimating()) return 1;
+    if (contextGone() || !d->isAnimating()) return 1;
     if (eng::Device::isAccelerometerEnabled()) {
         // 60 samples a second of game time, whatever the display's rate.
         h.sampleDue += dt;
@@ -294,7 +349,7 @@ EMSCRIPTEN_KEEPALIVE int tc_frame(double now) {
 EMSCRIPTEN_KEEPALIVE int tc_script_slice(double budgetMs) {
     Host& h = host();
     if (!h.started || !h.scripted || h.ended) return 0;
-    if (h.contextLost) return 1;  // nothing can be drawn until the context is back
+    if (contextGone()) return 1;  // nothing can be drawn until the context is back
     eng::Director* d = eng::Director::getInstance();
     const double start = emscripten_get_now();
     const auto& in = h.script.inputs;
@@ -308,14 +363,15 @@ EMSCRIPTEN_KEEPALIVE int tc_script_slice(double budgetMs) {
             const desktop::ScriptInput& e = in[h.nextInput++];
             if (e.kind == desktop::ScriptInput::Kind::Quit)
                 quit = true;  // this frame still runs, as on the desktop; nothing after it
-            else if (e.kind == desktop::ScriptInput::Kind::Screenshot || e.kind == desktop::ScriptInput::Kind::Dump)
+            else if (e.kind == desktop::ScriptInput::Kind::Screenshot ||
+                     e.kind == desktop::ScriptInput::Kind::Dump)
                 h.due.push_back(&e);
             else
                 deliver(e);
         }
         scriptFrame(k == 0 ? 0.0 : kFrame);
         over = quit || d->isEnding() || h.nextInput >= in.size();
-    } while (!over && !h.contextLost && emscripten_get_now() - start < budgetMs);
+    } while (!over && !contextGone() && emscripten_get_now() - start < budgetMs);
     if (!over) return 1;
     endRun("");
     return 0;
@@ -356,14 +412,23 @@ EMSCRIPTEN_KEEPALIVE void tc_visible(int visible) {
 
 EMSCRIPTEN_KEEPALIVE void tc_resize(int width, int height) {
     Host& h = host();
-    if (!h.view || width <= 0 || height <= 0) return;
-    h.view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    if (!h.view) return;
+    h.view->surfaceChanged(width, height);
 }
 
 EMSCRIPTEN_KEEPALIVE void tc_context(int restored) {
     Host& h = host();
-    h.contextLost = restored == 0;
-    if (restored && h.view) h.view->makeCurrent();
+    if (!h.started) return;
+    if (!restored) {
+        if (!h.contextLost) eng::GLContext::lost();
+        h.contextLost = true;
+        return;
+    }
+    emscripten_webgl_make_context_current(h.context);
+    h.contextLost = false;
+    // Textures, the renderer's objects and the render targets (with their kept pixels) come
+    // back in the same context object, which the browser has made usable again.
+    eng::GLContext::restored();
 }
 
 EMSCRIPTEN_KEEPALIVE int tc_accelerometer_enabled() {
