@@ -390,3 +390,19 @@ test('without WebGL the page says so', async () => {
     await noGL.close();
   }
 });
+
+test('the canvas fills a portrait viewport at the device\'s pixel ratio, and keeps a portrait frame in a landscape one', async () => {
+  const { context, page } = await newPage({ viewport: { width: 400, height: 800 }, deviceScaleFactor: 2 });
+  await page.goto(`${server.url}index.html?events=1`);
+  await waitForEvent(page, 'e.ev === "scene" && e.name === "SplashScreen"');
+  const size = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return [c.width, c.height, Math.round(r.left), Math.round(r.width), Math.round(r.height)];
+  });
+  assert.deepEqual(await size(), [800, 1600, 0, 400, 800]);
+  await page.setViewportSize({ width: 1200, height: 800 });
+  await page.waitForFunction(() => document.getElementById('canvas').width === 1200);
+  assert.deepEqual(await size(), [1200, 1600, 300, 600, 800]);
+  await context.close();
+});

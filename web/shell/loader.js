@@ -28,10 +28,19 @@ var TC = window.TC || (window.TC = {});
   }
   const SLICE_MS = 40; // a script's frames run in slices this long, between which the page breathes
 
+  // The bar follows the bytes, redrawn at most once a display frame.
+  let progress = 0;
+  let progressShown = -1;
+  function showProgress() {
+    if (progressShown === progress) return;
+    progressShown = progress;
+    document.getElementById('loading-fill').style.width = (progress * 100).toFixed(1) + '%';
+    document.getElementById('loading-bar').setAttribute('aria-valuenow', String(Math.round(progress * 100)));
+  }
   function setProgress(done, total) {
-    const f = total > 0 ? Math.min(1, done / total) : 0;
-    document.getElementById('loading-fill').style.width = (f * 100).toFixed(1) + '%';
-    document.getElementById('loading-bar').setAttribute('aria-valuenow', String(Math.round(f * 100)));
+    const before = progress;
+    progress = total > 0 ? Math.min(1, done / total) : 0;
+    if (progressShown === before) requestAnimationFrame(showProgress);
   }
 
   function noWebGL() {
@@ -56,9 +65,10 @@ var TC = window.TC || (window.TC = {});
     });
   }
 
-  // Fetches a file whole, counting its bytes into the progress as they arrive; null when the
-  // server does not have it.
-  async function fetchCounted(path, onBytes) {
+  // Fetches a file whole, counting its bytes into the progress (a big one as they arrive, a
+  // small one once it is there); null when the server does not have it.
+  const STREAM_FROM = 256 * 1024;
+  async function fetchCounted(path, expected, onBytes) {
     let response;
     try {
       response = await fetch(path);
@@ -70,7 +80,7 @@ var TC = window.TC || (window.TC = {});
       console.warn('could not download ' + path + ': HTTP ' + response.status + ' (left out)');
       return null;
     }
-    if (!response.body || !response.body.getReader) {
+    if (expected < STREAM_FROM || !response.body || !response.body.getReader) {
       const whole = new Uint8Array(await response.arrayBuffer());
       onBytes(whole.length);
       return whole;
@@ -107,13 +117,14 @@ var TC = window.TC || (window.TC = {});
     const worker = async function () {
       while (next < list.length) {
         const f = list[next++];
-        out.set(f.path, await fetchCounted(f.path, count));
+        out.set(f.path, await fetchCounted(f.path, f.bytes, count));
       }
     };
     const workers = [];
     for (let i = 0; i < 6; i++) workers.push(worker());
     await Promise.all(workers);
     setProgress(total, total);
+    showProgress();
     return out;
   }
 
@@ -198,6 +209,7 @@ var TC = window.TC || (window.TC = {});
       return;
     }
     const files = await downloadAll(manifest.files.filter(function (f) { return f.path !== 'toothclinic.js'; }));
+    performance.mark('tc-downloaded');
     const wasm = files.get('toothclinic.wasm');
     if (!wasm) {
       console.error('the game\'s code (toothclinic.wasm) could not be downloaded');
@@ -216,6 +228,7 @@ var TC = window.TC || (window.TC = {});
         return {};
       },
       preRun: [function () {
+        performance.mark('tc-instantiated');
         const FS = Module.FS;
         FS.mkdir('/assets');
         FS.mkdir('/tc-out');
@@ -229,6 +242,7 @@ var TC = window.TC || (window.TC = {});
         TC.host.mountStorage(FS, Module.IDBFS, function () { Module.removeRunDependency('storage'); });
       }],
       onRuntimeInitialized: function () {
+        performance.mark('tc-runtime');
         TC.host.attach(Module);
         TC.audio.attach(Module);
         const size = TC.host.canvasSize();
@@ -239,6 +253,7 @@ var TC = window.TC || (window.TC = {});
         document.getElementById('loading').classList.add('done');
         if (status === 1) return noWebGL();
         if (status !== 0) return;
+        performance.mark('tc-started');
         TC.host.started();
         TC.loop.start(Module);
       },

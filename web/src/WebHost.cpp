@@ -412,8 +412,9 @@ EMSCRIPTEN_KEEPALIVE void tc_visible(int visible) {
 
 EMSCRIPTEN_KEEPALIVE void tc_resize(int width, int height) {
     Host& h = host();
-    if (!h.view) return;
-    h.view->surfaceChanged(width, height);
+    if (!h.view || !h.view->surfaceChanged(width, height)) return;
+    // A window or a device turned: the same layout decision as at start, for the scenes to come.
+    if (h.app && eng::Director::getInstance()->getRunningScene()) AppDelegate::adaptToFrame(h.view.get());
 }
 
 EMSCRIPTEN_KEEPALIVE void tc_context(int restored) {
