@@ -24,9 +24,11 @@ const SEED = 11;
 const RUN_TIMEOUT = 120000;
 
 // Pictures of the same frame from Mesa (desktop) and from the browser's software WebGL differ
-// only where edges are rasterised a little differently.
-const MAX_MEAN = 1.5; // mean difference of a channel, 0..255
-const MAX_FAR = 0.01; // share of pixels with a channel more than 48 apart
+// only where edges are rasterised a little differently: measured here a mean of 0.08 at most
+// and at most 0.001 % of the pixels far apart; one sticker swapped for another on a tooth makes
+// 0.13 % of them far apart.
+const MAX_MEAN = 0.25; // mean difference of a channel, 0..255
+const MAX_FAR = 0.0002; // share of pixels with a channel more than 48 apart
 
 let browser;
 let server;
@@ -103,6 +105,7 @@ function assertLooksAlike(desktopDir, page, names) {
     assert.ok(d.sameSize, `${n}: ${web.width}x${web.height} in the browser, ${native.width}x${native.height} on the desktop`);
     assert.ok(d.mean <= MAX_MEAN && d.farShare <= MAX_FAR,
       `${n} differs from the desktop's: mean ${d.mean.toFixed(2)}, ${(d.farShare * 100).toFixed(2)} % of pixels far apart`);
+    if (process.env.TC_WEB_SHOW_DIFF) console.log(`${n}: mean ${d.mean.toFixed(3)} far ${(d.farShare * 100).toFixed(3)} %`);
     return d;
   }));
 }
@@ -404,5 +407,17 @@ test('the canvas fills a portrait viewport at the device\'s pixel ratio, and kee
   await page.setViewportSize({ width: 1200, height: 800 });
   await page.waitForFunction(() => document.getElementById('canvas').width === 1200);
   assert.deepEqual(await size(), [1200, 1600, 300, 600, 800]);
+  await context.close();
+});
+
+test('the music plays through Web Audio and its button mutes it', async () => {
+  const { context, page } = await plainGame();
+  const level = () => page.evaluate(() => TC.audio.level());
+  await page.mouse.click(700, 500); // somewhere harmless on the title screen
+  await page.waitForFunction(() => TC.audio.state() === 'running' && TC.audio.level() > 0.005, null, { timeout: 10000 });
+  await page.mouse.click(600, 859); // the music button
+  await waitForEvent(page, 'e.ev === "volume" && e.channel === "music" && e.value === 0');
+  await page.waitForFunction(() => TC.audio.level() < 0.0005, null, { timeout: 10000 }); // the button's tap ends too
+  assert.ok((await level()) < 0.0005);
   await context.close();
 });

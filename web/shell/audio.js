@@ -14,6 +14,7 @@ TC.audio = (function () {
   let ctx = null;
   let effectsGain = null;
   let musicGain = null;
+  let meter = null;
   let M = null;
   let musicVolume = 1;
   let effectsVolume = 1;
@@ -37,12 +38,16 @@ TC.audio = (function () {
       console.warn('no audio: ' + e);
       return null;
     }
+    // Everything goes out through one meter, which tells how loud the page is right now.
+    meter = ctx.createAnalyser();
+    meter.fftSize = 2048;
+    meter.connect(ctx.destination);
     effectsGain = ctx.createGain();
     effectsGain.gain.value = effectsVolume;
-    effectsGain.connect(ctx.destination);
+    effectsGain.connect(meter);
     musicGain = ctx.createGain();
     musicGain.gain.value = musicVolume;
-    musicGain.connect(ctx.destination);
+    musicGain.connect(meter);
     return ctx;
   }
 
@@ -271,5 +276,14 @@ TC.audio = (function () {
     unlock: unlock,
     resume: unlock,
     state: function () { return ctx ? ctx.state : 'none'; },
+    // The loudness of what the page plays now: the RMS of the last 2048 samples, 0..1.
+    level: function () {
+      if (!meter) return 0;
+      const buf = new Float32Array(meter.fftSize);
+      meter.getFloatTimeDomainData(buf);
+      let sum = 0;
+      for (let i = 0; i < buf.length; i++) sum += buf[i] * buf[i];
+      return Math.sqrt(sum / buf.length);
+    },
   };
 })();
