@@ -421,3 +421,31 @@ test('the music plays through Web Audio and its button mutes it', async () => {
   assert.ok((await level()) < 0.0005);
   await context.close();
 });
+
+test('other apps open only after a grown-up holds the gate for three seconds', async () => {
+  const { context, page } = await plainGame();
+  const target = `${server.url}files.json?from=more-apps`;
+  await page.evaluate((url) => { document.querySelector('meta[name="tc-more-apps"]').content = url; }, target);
+  const opened = [];
+  context.on('page', (p) => opened.push(p));
+  await page.mouse.click(710, 54); // the title screen's other-apps button
+  await waitForEvent(page, 'e.ev === "host" && e.method === "moreApps"');
+  await page.waitForSelector('#parent-gate:not([hidden])');
+  // A child's tap, or letting go early, opens nothing.
+  await page.click('#gate-hold');
+  const box = await page.locator('#gate-hold').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.waitForTimeout(1500);
+  await page.mouse.up();
+  await page.waitForTimeout(300);
+  assert.equal(opened.length, 0);
+  assert.equal(await page.isVisible('#parent-gate'), true);
+  // Held for three seconds: the address opens in a new tab and the gate closes.
+  await page.mouse.down();
+  const popup = await context.waitForEvent('page', { timeout: 10000 });
+  await page.mouse.up();
+  assert.equal(popup.url(), target);
+  assert.equal(await page.isVisible('#parent-gate'), false);
+  await context.close();
+});
