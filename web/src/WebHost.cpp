@@ -1,6 +1,5 @@
 #include "WebHost.h"
 
-#include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -15,6 +14,7 @@
 #include "FrameOutput.h"
 #include "HostBridge.h"
 #include "Script.h"
+#include "ScriptInputs.h"
 #include "WebAudioBackend.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/FileUtils.h"
@@ -22,11 +22,9 @@
 #include "eng/base/Random.h"
 #include "eng/base/Trace.h"
 #include "eng/events/Events.h"
-#include "eng/nodes/Layer.h"
 #include "eng/platform/Director.h"
 #include "eng/platform/SurfaceGLView.h"
 #include "eng/renderer/GLContext.h"
-#include "eng/renderer/Renderer.h"
 
 // --- the page's side (web/shell/host.js installs Module.tcHost) ---------------------------------
 
@@ -172,58 +170,6 @@ void sendTilt(const eng::Acceleration& a) {
     dispatcher()->dispatchAcceleration(s);
 }
 
-void deliver(const desktop::ScriptInput& in) {
-    using K = desktop::ScriptInput::Kind;
-    eng::EventDispatcher* d = dispatcher();
-    switch (in.kind) {
-        case K::Down:
-            d->dispatchTouch(eng::TouchPhase::Began, 0, {in.x, in.y});
-            break;
-        case K::Move:
-            d->dispatchTouch(eng::TouchPhase::Moved, 0, {in.x, in.y});
-            break;
-        case K::Up:
-            d->dispatchTouch(eng::TouchPhase::Ended, 0, {in.x, in.y});
-            break;
-        case K::Key:
-            d->dispatchKey(static_cast<eng::KeyCode>(in.key), true);
-            d->dispatchKey(static_cast<eng::KeyCode>(in.key), false);
-            break;
-        case K::Tilt: {
-            eng::Acceleration a;
-            a.x = in.ax;
-            a.y = in.ay;
-            a.z = in.az;
-            sendTilt(a);
-            break;
-        }
-        case K::Background:
-            goBackground();
-            break;
-        case K::Foreground:
-            goForeground();
-            break;
-        case K::Screenshot:
-        case K::Dump:
-        case K::Quit:
-            break;
-    }
-}
-
-// A frame drawn without advancing anything, for a screenshot while the loop is stopped.
-void drawOnly() {
-    eng::Director* d = eng::Director::getInstance();
-    host().view->applyViewport();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    eng::Renderer& r = *d->getRenderer();
-    if (eng::Scene* s = d->getRunningScene()) {
-        r.setProjection(d->windowProjection());
-        s->visit(r);
-    }
-    r.render();
-}
-
 // One frame of a script run, with its screenshots and dumps.
 void scriptFrame(double dt) {
     Host& h = host();
@@ -234,7 +180,7 @@ void scriptFrame(double dt) {
     if (d->isAnimating())
         d->mainLoop(dt, shot);
     else if (shot)
-        drawOnly();
+        desktop::drawWithoutAdvancing(*h.view);
     const eng::Size fs = h.view->getFrameSize();
     for (const desktop::ScriptInput* o : h.due) {
         const bool isShot = o->kind == desktop::ScriptInput::Kind::Screenshot;
@@ -367,7 +313,8 @@ EMSCRIPTEN_KEEPALIVE int tc_script_slice(double budgetMs) {
                      e.kind == desktop::ScriptInput::Kind::Dump)
                 h.due.push_back(&e);
             else
-                deliver(e);
+                desktop::deliverScriptInput(e, h.now,
+                                            [](bool away) { away ? goBackground() : goForeground(); });
         }
         scriptFrame(k == 0 ? 0.0 : kFrame);
         over = quit || d->isEnding() || h.nextInput >= in.size();
