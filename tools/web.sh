@@ -35,10 +35,7 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$native/configure.log" 2>&1 || {
     cat "$native/configure.log"; exit 1; }
 fi
-targets=(art)
-# The application icon (the manifest's icons) where the build makes one.
-if cmake --build "$native" --target help 2>/dev/null | grep -qw icons; then targets+=(icons); fi
-cmake --build "$native" -j "$jobs" --target "${targets[@]}"
+cmake --build "$native" -j "$jobs" --target art icons
 
 echo "== web: module (emscripten)"
 bash "$root/web/fetch-sources.sh" "$obj/third_party"

@@ -68,8 +68,7 @@ def main():
     for size in ICON_SIZES:
         src = os.path.join(a.icons, 'hicolor', '%dx%d' % (size, size), 'apps', 'toothclinic.png')
         if not os.path.isfile(src):
-            print('web: no icon %s: the page cannot be installed to a home screen' % src)
-            continue
+            sys.exit('stage.py: the icon %s is missing (the build\'s `icons` target makes it)' % src)
         rel = 'icons/icon-%d.png' % size
         copy(src, os.path.join(out, rel))
         staged.append(rel)
