@@ -30,17 +30,17 @@ var TC = window.TC || (window.TC = {});
 
   // The bar follows the bytes, redrawn at most once a display frame.
   let progress = 0;
-  let progressShown = -1;
+  let progressPending = false;
   function showProgress() {
-    if (progressShown === progress) return;
-    progressShown = progress;
+    progressPending = false;
     document.getElementById('loading-fill').style.width = (progress * 100).toFixed(1) + '%';
     document.getElementById('loading-bar').setAttribute('aria-valuenow', String(Math.round(progress * 100)));
   }
   function setProgress(done, total) {
-    const before = progress;
     progress = total > 0 ? Math.min(1, done / total) : 0;
-    if (progressShown === before) requestAnimationFrame(showProgress);
+    if (progressPending) return;
+    progressPending = true;
+    requestAnimationFrame(showProgress);
   }
 
   function noWebGL() {
