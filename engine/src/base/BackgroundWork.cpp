@@ -3,9 +3,9 @@
 namespace eng {
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreads = false;
+#define ENG_BACKGROUND_THREAD 0  // the browser build: one thread, the work runs at once
 #else
-constexpr bool kThreads = true;
+#define ENG_BACKGROUND_THREAD 1
 #endif
 
 BackgroundWork& BackgroundWork::instance() {
@@ -14,27 +14,29 @@ BackgroundWork& BackgroundWork::instance() {
 }
 
 BackgroundWork::~BackgroundWork() {
+#if ENG_BACKGROUND_THREAD
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+#endif
 }
 
 void BackgroundWork::post(std::function<void()> work, std::function<void()> done) {
-    if (!kThreads) {
-        if (work) work();
-        jobs_.push_back(Job{{}, std::move(done), true});
-        ++next_;
-        return;
-    }
+#if !ENG_BACKGROUND_THREAD
+    if (work) work();
+    jobs_.push_back(Job{{}, std::move(done), true});
+    ++next_;
+#else
     {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(Job{std::move(work), std::move(done), false});
         if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
     }
     wake_.notify_one();
+#endif
 }
 
 void BackgroundWork::workerLoop() {
