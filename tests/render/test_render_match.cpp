@@ -1,12 +1,13 @@
-// Every screen a player meets, drawn every frame as a windowed run draws it (pictures that
-// cannot be seen skipped, opaque ones unblended, unchanged runs of pictures drawn from cached
-// layers) and drawn plainly (`--plain-render`: every picture as queued, blended), must give the
-// same screenshots within 8-bit rounding: idle, and with a tool in the hand moving over the
-// mouth (cached layers break up and form again around it). The pictures of the first pair that
-// differ are kept in <build>/render-match/ to look at.
+// Every screen a player meets, drawn with the renderer's savings as a windowed run draws it
+// (pictures that cannot be seen skipped, opaque ones unblended, unchanged runs of pictures drawn
+// from cached layers, over five frames in a row so that layers form) and drawn plainly (`--plain-render`:
+// every picture as queued, blended), must give the same screenshots within 8-bit rounding: idle, and with a
+// tool in the hand moving over the mouth (cached layers break up and form again around it). The pictures of
+// the first pair that differ are kept in <build>/render-match/ to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,15 +55,27 @@ Difference compare(const eng::Image& a, const eng::Image& b) {
     return d;
 }
 
+// A headless run draws only the frames it takes screenshots of: five in a row let the layers
+// form (composed in the fourth, drawn from in the fifth). The lines for shots name1..name5.png
+// from t on, one a frame.
+constexpr int kShots = 5;
+std::string shotsAt(double t, const std::string& name) {
+    std::string lines;
+    const long first = std::lround(t * 60.0);
+    for (int k = 1; k <= kShots; ++k)  // half a frame early: delivered on frame first + k - 1
+        lines += std::to_string((static_cast<double>(first + k - 1) - 0.5) / 60.0) + " screenshot " + name +
+                 std::to_string(k) + ".png\n";
+    return lines;
+}
+
 // Runs the script both ways and compares each named screenshot.
 void expectSamePictures(const std::string& start, const std::string& script,
                         const std::vector<std::string>& shots) {
     RunOptions options;
     options.size = "384x512";  // a quarter of the pixels: the same savings, a quicker check
     options.start = start;
-    options.extra = {"--draw-every-frame"};
     const GameRun fast = runGame(script, options);
-    options.extra.push_back("--plain-render");
+    options.extra = {"--plain-render"};
     const GameRun plain = runGame(script, options);
     EXPECT_EQ(fast.status, 0) << fast.errors;
     EXPECT_EQ(plain.status, 0) << plain.errors;
@@ -92,17 +105,17 @@ void expectSamePictures(const std::string& start, const std::string& script,
 class ScreenMatch : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ScreenMatch, LooksTheSameDrawnEitherWay) {
-    expectSamePictures(GetParam(), "0.4 screenshot idle.png\n0.5 quit\n", {"idle.png"});
+    expectSamePictures(GetParam(), shotsAt(0.4, "idle") + "0.6 quit\n", {"idle4.png", "idle5.png"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenMatch, ::testing::Values("MainScreen", "LevelScreen", "Find_View"));
 
 TEST(StudioMatch, LooksTheSameDrawnEitherWayIdleAndWithTheColourToolOnTheTeeth) {
     expectSamePictures("Teeth_Color",
-                       "0.4 screenshot idle.png\n"
-                       "0.5 down 80 439.5\n0.6 move 125 300\n0.7 move 165 260\n0.8 move 180 250\n"
-                       "1.0 screenshot tool.png\n1.1 quit\n",
-                       {"idle.png", "tool.png"});
+                       shotsAt(0.3, "idle") +
+                           "0.5 down 80 439.5\n0.6 move 125 300\n0.7 move 165 260\n0.8 move 180 250\n" +
+                           shotsAt(1.0, "tool") + "1.2 quit\n",
+                       {"idle4.png", "idle5.png", "tool4.png", "tool5.png"});
 }
 
 struct Room {
@@ -120,9 +133,11 @@ class RoomMatch : public ::testing::TestWithParam<Room> {};
 // and form again.
 TEST_P(RoomMatch, LooksTheSameDrawnEitherWayIdleAndWithAToolInHand) {
     RoomScript s(GetParam().table(), RoomLayout{384, 512});
-    s.wait(0.2).screenshot("idle.png").lampOn().pick(2);
-    s.slide(s.thumb(2), {380, 540}, 0.3).wait(0.1).screenshot("tool.png");
-    expectSamePictures(GetParam().start, s.text(), {"idle.png", "tool.png"});
+    s.wait(0.2);
+    for (int k = 1; k <= kShots; ++k) s.screenshot("idle" + std::to_string(k) + ".png");
+    s.lampOn().pick(2).slide(s.thumb(2), {380, 540}, 0.3).wait(0.1);
+    for (int k = 1; k <= kShots; ++k) s.screenshot("tool" + std::to_string(k) + ".png");
+    expectSamePictures(GetParam().start, s.text(), {"idle4.png", "idle5.png", "tool4.png", "tool5.png"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
