@@ -518,7 +518,7 @@ void TreatmentRoom::onTouchMoved(Touch* touch, Event* /*event*/) {
     if (currentTool < 1) return;
     if (currentTool == kFinishTool) {
         finishTool->setPosition(touchPoint);
-        toolTip->setPosition(touchPoint + Vec2(200.0f, -150.0f));
+        toolTip->setPosition(touchPoint + kBrushHead);
         if (meets(toolTip, finishRing)) leaveRoom();
         return;
     }

@@ -43,6 +43,9 @@ class TreatmentRoom : public eng::Layer {
     static constexpr int32_t kFinishTool = 30;
     /// Where the finishing toothbrush rests once the tray has gone.
     static constexpr eng::Vec2 kFinishRest{85.57f, 315.82f};
+    /// The toothbrush's head, where it is drawn, from the finger that holds it by its anchor
+    /// (0.9, 0.95): its probe sits there, so the head on the ring leads on to the germ hunt.
+    static constexpr eng::Vec2 kBrushHead{-20.0f, -85.0f};
     /// Design units per second of a tool flying back to its thumb.
     static constexpr double kReturnSpeed = 1000.0;
 

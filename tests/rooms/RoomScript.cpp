@@ -215,8 +215,8 @@ RoomScript& RoomScript::workOn(int n, std::initializer_list<int> pieces, int mov
     return wait(0.1).up(fingerFor(n, piece(*(pieces.end() - 1)))).wait(1.0);
 }
 RoomScript& RoomScript::finishAndLeave(const std::string& file) {
-    tap({720.0f, 970.0f}).wait(0.5).down({60.0f, 250.0f}).slide({60.0f, 250.0f}, {177.0f, 695.0f}, 0.3);
-    return up({177.0f, 695.0f}).wait(0.2).dump(file).back().wait(0.2);
+    tap({720.0f, 970.0f}).wait(0.5).down({60.0f, 250.0f}).slide({60.0f, 250.0f}, brushInMouth(), 0.3);
+    return up(brushInMouth()).wait(0.2).dump(file).back().wait(0.2);
 }
 RoomScript& RoomScript::workWater(int n, eng::Vec2 nudge, const std::string& shot, double settle) {
     const eng::Vec2 f = fingerFor(n, water());
