@@ -262,7 +262,8 @@ void PlayArea3::foamRule() {
 
 void PlayArea3::grip() {
     Sprite* loose = dirt[static_cast<size_t>(kLoosePiece)];
-    if (!meets(toolTip, loose)) return;
+    // Once pulled (tag 1) the piece is out, even while it still falls.
+    if (loose->getTag() == 1 || !meets(toolTip, loose)) return;
     tiltTextHint->setVisible(true);
     tiltPhoneHint->setVisible(true);
     Sprite* puller = toolSprites[static_cast<size_t>(kPuller)];
@@ -305,6 +306,7 @@ void PlayArea3::accelerated(const Acceleration& sample) {
                                        Hide::create()));
     upperTeeth[5]->runAction(Sequence::create(DelayTime::create(0.55), Show::create()));
     Sprite* loose = dirt[static_cast<size_t>(kLoosePiece)];
+    loose->setTag(1);  // out of the mouth from now on: it cannot be gripped while it falls
     loose->runAction(Sequence::create(JumpBy::create(0.4, Vec2(0.0f, 0.0f), 20.0f, 1),
                                       MoveTo::create(0.8, Vec2(loose->getPositionX(), -300.0f)),
                                       Hide::create()));

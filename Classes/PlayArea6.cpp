@@ -287,6 +287,16 @@ void PlayArea6::showHintRings(int n) {
         if (gapRings[kBraceRing]->getTag() != 1) gapRings[kBraceRing]->setVisible(true);
         return;
     }
+    if (n == 2) {
+        // The rings of the bits still in the teeth, not of one that is falling out.
+        for (int k = 1; k <= 3; ++k) {
+            Sprite* bit = dirt[static_cast<size_t>(k)];
+            if (!bit->isVisible() || bit->getTag() == 1) continue;
+            dirtRings[static_cast<size_t>(k)]->setPosition(bit->getPosition());
+            dirtRings[static_cast<size_t>(k)]->setVisible(true);
+        }
+        return;
+    }
     TreatmentRoom::showHintRings(n);
 }
 
@@ -313,7 +323,9 @@ void PlayArea6::sendToolBack(int n) {
 
 void PlayArea6::grip() {
     for (int k = 1; k <= 3; ++k) {
-        if (!meets(toolTip, dirt[static_cast<size_t>(k)])) continue;
+        // A bit that was pulled (tag 1) is gone from the teeth, even while it still falls.
+        Sprite* bit = dirt[static_cast<size_t>(k)];
+        if (bit->getTag() == 1 || !meets(toolTip, bit)) continue;
         tiltTextHint->setVisible(true);
         tiltPhoneHint->setVisible(true);
         Sprite* puller = toolSprites[2];
@@ -351,6 +363,7 @@ void PlayArea6::accelerated(double /*x*/, double y, double /*z*/) {
                                        Hide::create()));
     if (targetIndex >= 1 && targetIndex <= 3) {
         Sprite* bit = dirt[static_cast<size_t>(targetIndex)];
+        bit->setTag(1);  // out of the teeth from now on: it cannot be gripped while it falls
         bit->runAction(Sequence::create(JumpBy::create(0.4, Vec2(0.0f, 0.0f), 20.0f, 1),
                                         MoveTo::create(0.8, Vec2(bit->getPositionX(), -300.0f)),
                                         Hide::create()));

@@ -270,6 +270,36 @@ TEST(Room3, AfterThePullThePullerFindsNothingToGrip) {
     EXPECT_TRUE(visible(Room(run.dump("back.json")).thumb(5)));
 }
 
+TEST(Room3, APulledPieceCannotBeGrippedAgainWhileItFalls) {
+    // The puller's thumb is back 0.7 s after the tilt, but the piece, pulled from (371.52, 624.01),
+    // jumps for 0.4 s and falls to y -300 in 0.8 s more. The puller brought onto it as it falls
+    // finds nothing: no hints, no lock, no pain, the jaws open and following the finger.
+    REQUIRE_THUMBS(5);
+    RoomScript s(kTable, kNormal);
+    const Vec2 loose{371.52f, 624.01f}, tip{15.0f, 165.0f};
+    s.lampOn().pick(5).slide(s.thumb(5), loose - tip, 0.3).up(loose - tip).wait(0.2);
+    const double tilted = s.now();
+    s.tilt(0, 1, 0).at(tilted + 0.72).pick(5);
+    Vec2 finger;
+    for (const double t : {0.75, 0.8, 0.85}) {
+        const float y = loose.y + (-300.0f - loose.y) * static_cast<float>((t - 0.4) / 0.8);
+        finger = Vec2{loose.x, y} - tip;
+        s.at(tilted + t).move(finger);
+    }
+    s.wait(0.05).dump("falling.json");
+    const GameRun run = s.run("PlayArea3");
+    ASSERT_RAN(run);
+    const Room r(run.dump("falling.json"));
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(visible(r.dirt(4)));  // still on its way down
+    EXPECT_FALSE(visible(r.phone()));
+    EXPECT_FALSE(visible(r.tiltPicture()));
+    EXPECT_EQ(image(r.held(5)), "Scree6_Tool1_2.png");
+    EXPECT_NEAR(num(r.held(5), "x"), finger.x, 0.01);
+    EXPECT_NEAR(num(r.held(5), "y"), finger.y, 0.01);
+    EXPECT_EQ(voices(run, tilted + 0.7), (std::vector<std::string>{"char_expr9.mp3"}));  // only the pick
+}
+
 TEST(Room3, WhileTheTiltIsAwaitedTheNextButtonAndTheBackKeyStillWork) {
     REQUIRE_THUMBS(5);
     for (const bool backKey : {false, true}) {

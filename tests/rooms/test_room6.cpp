@@ -290,6 +290,46 @@ TEST(Room6, EachGripTakesOneBitTheThirdSetsTheMarkAndTheThirdPullOpensTheGaps) {
     EXPECT_EQ(pains, 3);
 }
 
+TEST(Room6, APulledBitCannotBeGrippedAgainWhileItFalls) {
+    // The puller's thumb is back 0.7 s after the tilt, but bit 1, pulled from (425.93, 626.01),
+    // jumps for 0.4 s and falls to y -300 in 0.8 s more. The puller brought onto it as it falls
+    // grips nothing and shows no ring on it; the three bits still take three grips and pulls
+    // before the gaps open.
+    RoomScript s(table(), kNormal);
+    const Vec2 bit1{425.93f, 626.01f}, tip{15.0f, 165.0f};
+    s.lampOn();
+    grip(s, 1);
+    const double tilted = s.now();
+    s.tilt(0.0, 0.9, -0.4).at(tilted + 0.72).pick(2).wait(0.02).dump("repicked.json");
+    Vec2 finger;
+    for (const double t : {0.75, 0.8, 0.85}) {
+        const float y = bit1.y + (-300.0f - bit1.y) * static_cast<float>((t - 0.4) / 0.8);
+        finger = Vec2{bit1.x, y} - tip;
+        s.at(tilted + t).move(finger);
+    }
+    s.wait(0.05).dump("falling.json").up(finger).wait(1.0);
+    pull(grip(s, 2));
+    grip(s, 3).dump("third.json");
+    pull(s).dump("open.json");
+    const GameRun run = s.run("PlayArea6");
+    ASSERT_RAN(run);
+    const Room again(run.dump("repicked.json"));
+    ASSERT_TRUE(again.ok());
+    EXPECT_FALSE(visible(again.ring(bit1)));
+    const Room r(run.dump("falling.json"));
+    EXPECT_TRUE(visible(r.dirt(1)));  // still on its way down
+    EXPECT_FALSE(visible(r.phoneHint()));
+    EXPECT_EQ(image(r.puller()), "Scree6_Tool1_2.png");
+    EXPECT_NEAR(num(r.puller(), "x"), finger.x, 0.01);
+    EXPECT_NEAR(num(r.puller(), "y"), finger.y, 0.01);
+    const Room third(run.dump("third.json"));
+    EXPECT_TRUE(visible(third.mark(2)));
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(tag(third.gapRing(k)), 1) << k;
+    const Room open(run.dump("open.json"));
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(visible(open.dirt(i))) << i;
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(tag(open.gapRing(k)), 0) << k;
+}
+
 TEST(Room6, TheDesignToolFindsNoGapAndTheBraceNoRingTooEarly) {
     RoomScript s(table(), kNormal);
     s.lampOn();
