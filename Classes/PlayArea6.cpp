@@ -201,23 +201,6 @@ void PlayArea6::addDesignPicker() {
     }
 }
 
-void PlayArea6::addTiltHints() {
-    const Vec2 centre = windowCentre();
-    const float dsx = DesignScaleX(), dsy = DesignScaleY();
-    tiltPhoneHint = scaledSprite("Hint_Phone.png");
-    tiltPhoneHint->setPosition(centre.x, centre.y + 200.0f);
-    tiltPhoneHint->setVisible(false);
-    addChild(tiltPhoneHint, 20);
-    tiltPhoneHint->runAction(RepeatForever::create(JumpBy::create(1.0, Vec2(0.0f, 0.0f), 50.0f, 1)));
-
-    tiltTextHint = scaledSprite("Hint_text.png");
-    tiltTextHint->setPosition(centre.x, centre.y - 60.0f);
-    tiltTextHint->setVisible(false);
-    addChild(tiltTextHint, 20);
-    tiltTextHint->runAction(RepeatForever::create(Sequence::create(
-        ScaleTo::create(0.5, DesignScaled(0.7, (dsx + dsy) / 2)), ScaleTo::create(0.5, dsx, dsy))));
-}
-
 void PlayArea6::wireExtraInput() {
     Device::setAccelerometerEnabled(true);
     EventListenerAcceleration* tilt = EventListenerAcceleration::create(
@@ -326,8 +309,6 @@ void PlayArea6::grip() {
         // A bit that was pulled (tag 1) is gone from the teeth, even while it still falls.
         Sprite* bit = dirt[static_cast<size_t>(k)];
         if (bit->getTag() == 1 || !meets(toolTip, bit)) continue;
-        tiltTextHint->setVisible(true);
-        tiltPhoneHint->setVisible(true);
         Sprite* puller = toolSprites[2];
         puller->setTexture(kPullerGripping);
         closeHintBubble();
@@ -340,7 +321,7 @@ void PlayArea6::grip() {
         puller->setPosition(pose.at);
         puller->setRotation(pose.rotation);
         // The puller stays in the mouth; the end of this stroke sends nothing back.
-        tiltArmed = true;
+        armTilt(puller, bit->getPosition());
         currentTool = 0;
         if (cleanedCount[2] == 3) {
             doneMarks[2]->setVisible(true);
@@ -351,11 +332,12 @@ void PlayArea6::grip() {
 }
 
 void PlayArea6::accelerated(double /*x*/, double y, double /*z*/) {
-    if (!tiltArmed || !tiltPulls(y)) return;
+    if (tiltArmed && tiltPulls(y)) pullOut();
+}
+
+void PlayArea6::pullOut() {
     ++pulledCount;
-    tiltTextHint->setVisible(false);
-    tiltPhoneHint->setVisible(false);
-    tiltArmed = false;
+    disarmTilt();
 
     Sprite* puller = toolSprites[2];
     puller->runAction(Sequence::create(JumpBy::create(0.4, Vec2(0.0f, 0.0f), 20.0f, 1),

@@ -12,6 +12,7 @@
 #include "eng/base/Log.h"
 #include "eng/nodes/Sprite.h"
 #include "eng/particles/ParticleSystem.h"
+#include "eng/platform/Application.h"
 #include "mHelper.h"
 #include "skel/SkeletonAnimation.h"
 
@@ -423,6 +424,10 @@ void TreatmentRoom::Complet() {
 bool TreatmentRoom::onTouchBegan(Touch* touch, Event* /*event*/) {
     SceneSkeleton::convertTouch(this, touch, touchPoint);
     const Vec2 glLocation = Director::getInstance()->convertToGL(touch->getLocationInView());
+    // A device that cannot be tilted: a stroke begun on the gripping puller may drag it out.
+    dragging_ = tiltArmed && puller_ && !Device::hasAccelerometer() &&
+                puller_->getBoundingBox().containsPoint(touchPoint);
+    if (dragging_) dragFrom_ = touchPoint;
 
     if (nextButton->getBoundingBox().containsPoint(touchPoint)) pressNext();
     if (finishTool->getBoundingBox().containsPoint(touchPoint)) {
@@ -515,6 +520,11 @@ void TreatmentRoom::pickEffects(int n) {
 
 void TreatmentRoom::onTouchMoved(Touch* touch, Event* /*event*/) {
     SceneSkeleton::convertTouch(this, touch, touchPoint);
+    if (dragging_ && draggedOut()) {
+        dragging_ = false;
+        pullOut();
+        return;
+    }
     if (currentTool < 1) return;
     if (currentTool == kFinishTool) {
         finishTool->setPosition(touchPoint);
@@ -679,6 +689,7 @@ void TreatmentRoom::setDoneMark(int n) {
 
 void TreatmentRoom::onTouchEnded(Touch* touch, Event* /*event*/) {
     SceneSkeleton::convertTouch(this, touch, touchPoint);
+    dragging_ = false;
     stopToolSound();
     if (currentTool == kFinishTool) {
         finishRing->setVisible(false);
@@ -715,6 +726,58 @@ void TreatmentRoom::returnTool(int n) {
 
 FiniteTimeAction* TreatmentRoom::thumbReturn(int /*n*/, double t) {
     return Sequence::create(DelayTime::create(t), Show::create());
+}
+
+// --- the tilt step ---------------------------------------------------------------------------
+
+void TreatmentRoom::addTiltHints() {
+    const Vec2 centre = windowCentre();
+    const float dsx = DesignScaleX(), dsy = DesignScaleY();
+    tiltPhoneHint = scaledSprite("Hint_Phone.png");
+    tiltPhoneHint->setPosition(centre.x, centre.y + 200.0f);
+    tiltPhoneHint->setVisible(false);
+    addChild(tiltPhoneHint, 20);
+    tiltPhoneHint->runAction(RepeatForever::create(JumpBy::create(1.0, Vec2(0.0f, 0.0f), 50.0f, 1)));
+
+    tiltTextHint = scaledSprite("Hint_text.png");
+    tiltTextHint->setPosition(centre.x, centre.y - 60.0f);
+    tiltTextHint->setVisible(false);
+    addChild(tiltTextHint, 20);
+    tiltTextHint->runAction(RepeatForever::create(Sequence::create(
+        ScaleTo::create(0.5, DesignScaled(0.7, (dsx + dsy) / 2)), ScaleTo::create(0.5, dsx, dsy))));
+
+    if (Device::hasAccelerometer()) return;
+    // The keys that tilt a desktop: the up key pressed and let go, beside the phone.
+    tiltKeysHint = scaledSprite("Hint_Keys1.png");
+    tiltKeysHint->setPosition(centre.x + 175.0f, centre.y + 200.0f);
+    tiltKeysHint->setVisible(false);
+    addChild(tiltKeysHint, 20);
+    tiltKeysHint->runAction(RepeatForever::create(
+        Animate::create(Animation::createWithFileNames({"Hint_Keys2.png", "Hint_Keys1.png"}, 0.5))));
+}
+
+void TreatmentRoom::armTilt(Node* puller, Vec2 piece) {
+    tiltTextHint->setVisible(true);
+    tiltPhoneHint->setVisible(true);
+    if (tiltKeysHint) tiltKeysHint->setVisible(true);
+    tiltArmed = true;
+    puller_ = puller;
+    grippedAt_ = piece;
+    // The finger that gripped may go on to drag the piece out in the same stroke.
+    dragging_ = !Device::hasAccelerometer();
+    dragFrom_ = touchPoint;
+}
+
+void TreatmentRoom::disarmTilt() {
+    tiltTextHint->setVisible(false);
+    tiltPhoneHint->setVisible(false);
+    if (tiltKeysHint) tiltKeysHint->setVisible(false);
+    tiltArmed = false;
+    dragging_ = false;
+}
+
+bool TreatmentRoom::draggedOut() const {
+    return tiltArmed && touchPoint.distance(grippedAt_) - dragFrom_.distance(grippedAt_) > kPullDragDistance;
 }
 
 // --- back key ---------------------------------------------------------------------------------

@@ -305,6 +305,7 @@ TEST(DriverRun, BadArgumentsAndScriptsExitTwoNamingTheProblem) {
         {{"--events"}, "1 quit", "--events needs a value"},
         {{"--start", "Nowhere"}, "1 quit", "--start: no scene called 'Nowhere'"},
         {{"--patient", "7"}, "1 quit", "--patient: expected 1, 2, 3 or 4"},
+        {{"--accelerometer", "maybe"}, "1 quit", "--accelerometer: expected 'yes' or 'no'"},
         {{"--assets", "/nonexistent-assets"}, "1 quit", "--assets: no such folder"},
         {{"--script", "/nonexistent/s.txt"}, "1 quit", "/nonexistent/s.txt:0: cannot read the script"},
         {{}, "0 tap 1 2\n0.5 tap 3\n", "script.txt:2: 'tap' takes 2 arguments"},

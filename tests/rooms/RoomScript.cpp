@@ -201,6 +201,9 @@ RoomScript& RoomScript::screenshot(const std::string& file) {
 RoomScript& RoomScript::back() {
     return line("key back");
 }
+RoomScript& RoomScript::key(const std::string& name) {
+    return line("key " + name);
+}
 RoomScript& RoomScript::tilt(double x, double y, double z) {
     return line("tilt " + fmt(x) + " " + fmt(y) + " " + fmt(z));
 }
@@ -233,12 +236,14 @@ std::string RoomScript::text() const {
     return text_ + frameTime(frame_ + 6) + " quit\n";
 }
 
-GameRun RoomScript::run(const std::string& start, int patient) const {
+GameRun RoomScript::run(const std::string& start, int patient, const std::vector<std::string>& extra) const {
     RunOptions options;
     options.size = layout_.size();
     options.start = start;
     options.patient = patient;
-    if (std::getenv("TC_TEST_ASSETS")) options.extra = {"--assets", roomAssetDir()};
+    options.extra = extra;
+    if (std::getenv("TC_TEST_ASSETS"))
+        options.extra.insert(options.extra.end(), {"--assets", roomAssetDir()});
     return runGame(text(), options);
 }
 

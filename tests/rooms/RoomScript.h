@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "GameRun.h"
 #include "RoomTool.h"
@@ -68,6 +69,8 @@ class RoomScript {
     RoomScript& dump(const std::string& file);
     RoomScript& screenshot(const std::string& file);
     RoomScript& back();
+    /// A key pressed and let go: "back", "up", "down", "left", "right" or a key code.
+    RoomScript& key(const std::string& name);
     RoomScript& tilt(double x, double y, double z);
     /// Tool n picked and held on each of pieces in turn (0.05 s after the pick): movesPerPiece
     /// moves of the finger there, a screenshot shot + i + ".png" 0.3 s into piece i; let go on
@@ -87,8 +90,9 @@ class RoomScript {
     /// The clock, in seconds (a whole number of frames).
     double now() const { return static_cast<double>(frame_) / 60.0; }
 
-    /// Runs it headless in the room named start, for the chosen patient.
-    GameRun run(const std::string& start, int patient = 1) const;
+    /// Runs it headless in the room named start, for the chosen patient, with more arguments
+    /// of the driver (say {"--accelerometer", "yes"}: a device with a tilt sensor).
+    GameRun run(const std::string& start, int patient = 1, const std::vector<std::string>& extra = {}) const;
     /// Runs it headless in the room named start on an empty asset folder: every picture,
     /// particle file, skeleton and sound missing.
     GameRun runWithoutAssets(const std::string& start) const;

@@ -74,6 +74,7 @@ struct Room : RoomDump {
     const json* held(int n) const { return child(table->tool[n - 1].heldImage); }
     const json* dim() const { return child("Papup_Background.png"); }
     const json* phoneHint() const { return child("Hint_Phone.png"); }
+    const json* keysHint() const { return child({"Hint_Keys1.png", "Hint_Keys2.png"}); }
     const json* tiltHint() const { return child("Hint_text.png"); }
     const json* ring(Vec2 at) const {
         for (const json& c : (*layer)["children"])
@@ -328,6 +329,54 @@ TEST(Room6, APulledBitCannotBeGrippedAgainWhileItFalls) {
     const Room open(run.dump("open.json"));
     for (int i = 1; i <= 3; ++i) EXPECT_FALSE(visible(open.dirt(i))) << i;
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(tag(open.gapRing(k)), 0) << k;
+}
+
+// Without an accelerometer (the driver's default) the arrow keys show beside the phone: the up
+// arrow pulls bit 1, and the gripping puller dragged away from its bit by a stroke begun on it
+// pulls bits 2 and 3 (the puller on bit 3 is upside down, its handle above the bit). With a
+// sensor there are no keys and the up arrow does nothing.
+TEST(Room6, WithoutASensorTheUpArrowOrADragOfThePullerPullsTheBits) {
+    for (const bool sensor : {false, true}) {
+        SCOPED_TRACE(sensor);
+        RoomScript s(table(), kNormal);
+        s.lampOn();
+        grip(s, 1).dump("armed.json").key("up").wait(0.1).dump("pulled1.json").wait(1.2);
+        if (sensor) {
+            s.tilt(0.0, 0.9, 0.0).wait(1.3);
+        } else {
+            grip(s, 2)
+                .down({488.34f, 445.53f})
+                .slide({488.34f, 445.53f}, {488.34f, 315.0f}, 0.3)
+                .up({488.34f, 315.0f});
+            s.wait(1.3);
+            grip(s, 3)
+                .down({365.0f, 640.0f})
+                .slide({365.0f, 640.0f}, {365.0f, 770.0f}, 0.3)
+                .up({365.0f, 770.0f});
+            s.wait(1.3).dump("open.json");
+        }
+        const GameRun run = sensor ? s.run("PlayArea6", 1, {"--accelerometer", "yes"}) : s.run("PlayArea6");
+        ASSERT_RAN(run);
+        const Room armed(run.dump("armed.json"));
+        ASSERT_TRUE(armed.ok());
+        EXPECT_TRUE(visible(armed.phoneHint()));
+        if (sensor) {
+            EXPECT_EQ(armed.keysHint(), nullptr);
+        } else {
+            EXPECT_TRUE(visible(armed.keysHint()));
+            EXPECT_FLOAT_EQ(num(armed.keysHint(), "x"), 384.0f + 175.0f);
+            EXPECT_FLOAT_EQ(num(armed.keysHint(), "y"), 512.0f + 200.0f);
+        }
+        const Room one(run.dump("pulled1.json"));
+        EXPECT_EQ(visible(one.phoneHint()), sensor);
+        EXPECT_EQ(actions(one.dirt(1)), sensor ? 0 : 1);
+        if (sensor) continue;
+        EXPECT_FALSE(visible(one.keysHint()));
+        const Room open(run.dump("open.json"));
+        for (int i = 1; i <= 3; ++i) EXPECT_FALSE(visible(open.dirt(i))) << i;
+        for (int k = 1; k <= 7; ++k) EXPECT_EQ(tag(open.gapRing(k)), 0) << k;
+        EXPECT_FALSE(visible(open.phoneHint()));
+    }
 }
 
 TEST(Room6, TheDesignToolFindsNoGapAndTheBraceNoRingTooEarly) {
