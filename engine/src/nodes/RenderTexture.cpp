@@ -118,7 +118,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 void RenderTexture::onBegin() {
     Renderer& r = *Director::getInstance()->getRenderer();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFbo_);
-    glGetIntegerv(GL_VIEWPORT, savedViewport_);
+    savedViewport_ = r.getViewport();
     savedProjection_ = r.getProjection();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     if (!keepMatrix_) {
@@ -129,19 +129,19 @@ void RenderTexture::onBegin() {
     if (virtualViewport_ && fullRect_.size.width > 0 && fullRect_.size.height > 0) {
         const float sx = fullViewport_.size.width / fullRect_.size.width;
         const float sy = fullViewport_.size.height / fullRect_.size.height;
-        glViewport(static_cast<GLint>(-(rtBegin_.x - fullRect_.origin.x) * sx),
-                   static_cast<GLint>(-(rtBegin_.y - fullRect_.origin.y) * sy),
-                   static_cast<GLsizei>(fullViewport_.size.width),
-                   static_cast<GLsizei>(fullViewport_.size.height));
+        r.setViewport(RenderViewport{static_cast<int>(-(rtBegin_.x - fullRect_.origin.x) * sx),
+                                     static_cast<int>(-(rtBegin_.y - fullRect_.origin.y) * sy),
+                                     static_cast<int>(fullViewport_.size.width),
+                                     static_cast<int>(fullViewport_.size.height), width_, height_});
     } else {
-        glViewport(0, 0, width_, height_);
+        r.setViewport(RenderViewport{0, 0, width_, height_, width_, height_});
     }
 }
 
 void RenderTexture::onEnd() {
     Renderer& r = *Director::getInstance()->getRenderer();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFbo_));
-    glViewport(savedViewport_[0], savedViewport_[1], savedViewport_[2], savedViewport_[3]);
+    r.setViewport(savedViewport_);
     r.setProjection(savedProjection_);
 }
 

@@ -206,7 +206,6 @@ void Director::mainLoop(double dt, bool draw) {
         purgeTextures_ = true;
     }
 
-    renderer_->resetFrameStats();
     if (draw && view_ && running_) {
         view_->applyViewport();
         glClearColor(0, 0, 0, 1);
@@ -215,6 +214,7 @@ void Director::mainLoop(double dt, bool draw) {
         running_->visit(*renderer_);
     }
     if (view_) renderer_->render();
+    renderer_->endFrame();
     if (displayStats_) drawStats();
 
     std::vector<std::function<void()>> after;

@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include "eng/base/Log.h"
+#include "eng/platform/Director.h"
+#include "eng/renderer/Renderer.h"
 
 namespace eng {
 
@@ -45,7 +47,8 @@ Vec2 GLView::convertToGL(Vec2 viewPoint) const {
 }
 
 void GLView::applyViewport() const {
-    glViewport(0, 0, static_cast<GLsizei>(frameSize_.width), static_cast<GLsizei>(frameSize_.height));
+    const int w = static_cast<int>(frameSize_.width), h = static_cast<int>(frameSize_.height);
+    Director::getInstance()->getRenderer()->setViewport(RenderViewport{0, 0, w, h, w, h});
 }
 
 // --- SDL -------------------------------------------------------------------------------------

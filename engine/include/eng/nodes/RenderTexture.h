@@ -85,7 +85,7 @@ class RenderTexture : public Node {
     CustomCommand beginCmd_, endCmd_, clearCmd_, saveCmd_;
     // State saved by onBegin and restored by onEnd.
     int savedFbo_ = 0;
-    int savedViewport_[4] = {0, 0, 0, 0};
+    RenderViewport savedViewport_;
     AffineTransform savedProjection_;
     std::string saveFile_;
     SaveCallback saveCallback_;
