@@ -272,12 +272,24 @@ void TreatmentRoom::addTools() {
 }
 
 void TreatmentRoom::addPointingHand() {
-    const float dsx = DesignScaleX(), dsy = DesignScaleY();
     pointingHand = Sprite::create("Inidication_hand.png");
-    pointingHand->setPosition(147.39f, 843.46f);
     addChild(pointingHand, 10);
+    showPointingHand({147.39f, 843.46f});
+}
+
+void TreatmentRoom::showPointingHand(Vec2 at) {
+    const float dsx = DesignScaleX(), dsy = DesignScaleY();
+    pointingHand->stopAllActions();
+    pointingHand->setScale(dsx, dsy);
+    pointingHand->setPosition(at);
+    pointingHand->setVisible(true);
     pointingHand->runAction(RepeatForever::create(
         Sequence::create(ScaleTo::create(0.2, dsx, DesignScaled(0.8, dsy)), ScaleTo::create(0.2, dsx, dsy))));
+}
+
+void TreatmentRoom::hidePointingHand() {
+    pointingHand->stopAllActions();
+    pointingHand->setVisible(false);
 }
 
 void TreatmentRoom::arrangeTools() {
@@ -456,8 +468,7 @@ void TreatmentRoom::pressNext() {
 }
 
 void TreatmentRoom::switchLampOn() {
-    pointingHand->stopAllActions();
-    pointingHand->setVisible(false);
+    hidePointingHand();
     playSound(kTap);
     lampGlow->runAction(FadeTo::create(0.5, 255));
     for (int n = 1; n <= table_.tools; ++n) {

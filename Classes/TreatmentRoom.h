@@ -216,6 +216,11 @@ class TreatmentRoom : public eng::Layer {
     void stopToolSound();
     /// The finishing toothbrush met its ring: the germ hunt through a 0.1 s fade via white.
     void leaveRoom();
+    /// The pointing hand, pulsing, at `at` (its fingertip 43 left of and 48 above it): tap
+    /// there. It first points at the lamp; room 5 points it at the syringe waiting for its tap.
+    void showPointingHand(eng::Vec2 at);
+    void hidePointingHand();
+
     // --- the tilt step (rooms 3 and 6) ---
     /// The tilt hints, hidden, at z 20: the jumping phone (window middle + (0, 200)), the
     /// pulsing tilt pictogram (window middle - (0, 60)) and, on a device without an
