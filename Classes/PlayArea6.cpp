@@ -102,9 +102,8 @@ const RoomTable kRoom{
     .dirtPattern = "Scree6_Dust%d.png",
     .dirtPos = kDirt,
     .mouthRingPos = {380.01f, 565.4f},
-    // The hose's bubbles stay in the vacuum's clear tube, where its picture has it (lower, they
-    // would float in the air beside the hose).
-    .flowAnimationY = 1800.0f,
+    // This room's vacuum shows its bubbles lower down the same straight clear tube.
+    .flowAnimationY = 1228.53f,
     .dirtRingZ = 1,
 };
 

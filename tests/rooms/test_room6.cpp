@@ -157,6 +157,12 @@ TEST(Room6, StartsWithSixGapsThreeBrokenBitsInThemAndTheAccelerometerOn) {
     EXPECT_FALSE(visible(r.tiltHint()));
     EXPECT_FALSE(visible(r.fitted()));
     for (int n = 1; n <= 9; ++n) EXPECT_NE(r.design(n), nullptr) << n;
+    // The vacuum's bubbles ride at (3.56, 1228.53) of its picture, down its straight clear tube.
+    const json* flow = withImage(*r.held(5), "LastFlow_Animation1.png");
+    if (!flow) flow = withImage(*r.held(5), "LastFlow_Animation2.png");
+    if (!flow) flow = withImage(*r.held(5), "LastFlow_Animation3.png");
+    EXPECT_FLOAT_EQ(num(flow, "x"), 3.56f);
+    EXPECT_FLOAT_EQ(num(flow, "y"), 1228.53f);
     const std::vector<json> acc = run.eventsOf("accelerometer");
     ASSERT_FALSE(acc.empty());
     EXPECT_TRUE(acc.back()["enabled"].get<bool>());
