@@ -90,7 +90,7 @@ struct Renderer::Impl {
     BlendFunc appliedBlend{0xFFFF, 0xFFFF};
 };
 
-Renderer::Renderer() : impl_(new Impl()) {}  // owned; deleted in the destructor
+Renderer::Renderer() : GLResource(Rank::Renderer), impl_(new Impl()) {}  // owned; deleted in the destructor
 
 Renderer::~Renderer() {
     clear();
@@ -153,7 +153,19 @@ void Renderer::releaseGL() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
     glDeleteTextures(1, &m.white);
-    m = Impl();
+    glContextLost();
+}
+
+void Renderer::glContextLost() {
+    // Only the GL side: what is queued (and the textures it holds) stays for the next render.
+    Impl& m = *impl_;
+    m.glReady = false;
+    m.program = m.vbo = m.ibo = m.white = 0;
+    m.aPos = m.aColor = m.aUv = m.uProj = m.uTex = -1;
+    m.vboBytes = 0;
+    m.appliedBlend = BlendFunc{0xFFFF, 0xFFFF};
+    m.stateDirty = true;
+    m.projectionDirty = true;
 }
 
 // --- queueing ----------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "eng/math/Geometry.h"
+#include "eng/renderer/GLContext.h"
 
 namespace eng {
 
@@ -71,10 +72,10 @@ struct RenderViewport {
 /// Which of the built-in shaders draws a quad.
 enum class Shader : uint8_t { Textured = 0, Count };
 
-class Renderer {
+class Renderer final : public GLResource {
   public:
     Renderer();
-    ~Renderer();
+    ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -121,6 +122,9 @@ class Renderer {
 
     /// GL objects are created lazily on the first render; call when the context goes away.
     void releaseGL();
+    /// A lost context: the shaders and buffers are forgotten and made again on the next render.
+    void glContextLost() override;
+    void glContextRestored() override {}
 
   private:
     struct Entry;
