@@ -259,10 +259,11 @@ TEST(DriverRun, DumpsCarryEveryFieldAndBoxesInBothSpaces) {
 }
 
 TEST(DriverRun, ASavedPictureIsCompleteBeforeTheHostIsAskedAndTheDesktopFilesACopy) {
-    // The settings panel's camera in a room: unfold the row with the gear, then the camera.
+    // The settings panel's camera in a room: unfold the row with the gear, then the camera, the
+    // last of the row, 500 right of the gear.
     RunOptions o;
     o.start = "PlayArea";
-    const GameRun run = runGame("0.5 tap 49 52\n2 tap 485 52\n2.5 tap 485 52\n3 quit", o);
+    const GameRun run = runGame("0.5 tap 49 52\n2 tap 549 52\n2.5 tap 549 52\n3 quit", o);
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<std::string> order;
     for (const json& e : run.events) {
