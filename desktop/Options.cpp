@@ -48,6 +48,7 @@ std::string usage() {
            "  --accelerometer A   'yes' or 'no': whether the device has a tilt sensor (default: the\n"
            "                      sensors SDL finds; headless: no)\n"
            "  --help              this text\n"
+           "  --version           the game's version\n"
            "\n"
            "Script commands: down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 D |\n"
            "key back | key up|down|left|right | key N | tilt X Y Z | background | foreground |\n"
@@ -98,6 +99,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!flag(o.drawEveryFrame)) return r;
         } else if (name == "--help" || name == "-h") {
             if (!flag(o.help)) return r;
+        } else if (name == "--version") {
+            if (!flag(o.version)) return r;
         } else if (name == "--size") {
             if (!value(v)) return r;
             if (!parseSize(v, o.width, o.height)) {

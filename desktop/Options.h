@@ -29,6 +29,7 @@ struct Options {
     /// in a window, no sensor headless.
     std::optional<bool> accelerometer;
     bool help = false;
+    bool version = false;  // print the version and end
 };
 
 struct ParsedOptions {
