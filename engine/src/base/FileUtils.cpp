@@ -19,10 +19,12 @@ FileUtils& FileUtils::instance() {
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     searchPaths_ = std::move(paths);
+    ++searchGeneration_;
 }
 
 void FileUtils::setDefaultRoot(std::string root) {
     defaultRoot_ = std::move(root);
+    ++searchGeneration_;
 }
 
 void FileUtils::setWritablePath(std::string path) {

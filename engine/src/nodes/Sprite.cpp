@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "eng/base/Log.h"
+#include "eng/renderer/PictureIndex.h"
 #include "eng/renderer/Texture2D.h"
 
 namespace eng {
@@ -30,17 +31,56 @@ SpriteFrameCache& SpriteFrameCache::instance() {
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
     frame->setName(name);
-    frames_[name] = frame;
+    frames_[name] = Entry{frame, false};
 }
+
+namespace {
+
+// The frame of a picture of the index, on its page (decoded when first drawn); nullptr (logged
+// once) when the page is missing.
+SpriteFrame* frameFromIndex(const AtlasRegionText& r, const AtlasPageText& page) {
+    Texture2D* tex = TextureCache::instance().addPage(
+        page.file, page.width, page.height, page.premultiplied ? Alpha::Premultiplied : Alpha::Straight);
+    if (!tex) return nullptr;  // the texture cache has logged it
+    const auto f = [](int v) { return static_cast<float>(v); };
+    // The trimmed rectangle's centre relative to the untrimmed centre, y up (the index has y down).
+    const Vec2 offset(f(r.offsetX) + f(r.width) * 0.5f - f(r.originalWidth) * 0.5f,
+                      f(r.originalHeight) * 0.5f - f(r.offsetY) - f(r.height) * 0.5f);
+    SpriteFrame* frame = SpriteFrame::create(tex, Rect(f(r.x), f(r.y), f(r.width), f(r.height)), r.rotated,
+                                             offset, Size(f(r.originalWidth), f(r.originalHeight)));
+    frame->setExtendsEdges(r.extend);
+    return frame;
+}
+
+}  // namespace
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     auto it = frames_.find(name);
-    if (it != frames_.end()) return it->second.get();
-    Texture2D* tex = TextureCache::instance().addImage(name);
-    if (!tex) return nullptr;  // the texture cache has logged it
-    SpriteFrame* f = SpriteFrame::create(tex, Rect(Vec2(), tex->getContentSize()));
-    addSpriteFrame(f, name);
+    if (it != frames_.end()) return it->second.frame.get();
+    SpriteFrame* f = nullptr;
+    PictureIndex& index = PictureIndex::instance();
+    if (const AtlasRegionText* r = index.find(name)) {
+        f = frameFromIndex(*r, index.pageOf(*r));
+    } else if (Texture2D* tex = TextureCache::instance().addImage(name)) {
+        f = SpriteFrame::create(tex, Rect(Vec2(), tex->getContentSize()));
+    }
+    if (!f) return nullptr;  // logged where it failed
+    f->setName(name);
+    frames_[name] = Entry{f, true};
     return f;
+}
+
+size_t SpriteFrameCache::removeUnusedSpriteFrames() {
+    size_t removed = 0;
+    for (auto it = frames_.begin(); it != frames_.end();) {
+        if (it->second.remakeable && it->second.frame->getReferenceCount() == 1) {
+            it = frames_.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
 }
 
 // --- sprite ------------------------------------------------------------------------------------
@@ -88,9 +128,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
 }
 
 void Sprite::setTexture(const std::string& file) {
-    imageName_ = file;
-    Texture2D* tex = TextureCache::instance().addImage(file);
-    setTexture(tex);
+    setSpriteFrame(SpriteFrameCache::instance().getSpriteFrameByName(file));
     imageName_ = file;
 }
 
@@ -98,6 +136,7 @@ void Sprite::setTexture(Texture2D* texture) {
     texture_ = texture;
     imageName_ = texture ? texture->getPath() : std::string();
     frameOffset_ = {};
+    extendEdges_ = false;
     const Size s = texture ? texture->getContentSize() : Size();
     setTextureRect(Rect(Vec2(), s), false, s);
 }
@@ -114,11 +153,13 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) {
         texture_.reset();
         frameOffset_ = {};
+        extendEdges_ = false;
         setTextureRect(Rect(), false, Size());
         return;
     }
     texture_ = frame->getTexture();
     frameOffset_ = frame->getOffset();
+    extendEdges_ = frame->extendsEdges() && !frame->isRotated();
     imageName_ = frame->getName();
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
 }
@@ -126,6 +167,14 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(const std::string& name) {
     setSpriteFrame(SpriteFrameCache::instance().getSpriteFrameByName(name));
     imageName_ = name;
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+    if (!texture_) return nullptr;
+    SpriteFrame* f = SpriteFrame::create(texture_.get(), rect_, rotated_, frameOffset_, contentSize_);
+    f->setExtendsEdges(extendEdges_);
+    f->setName(imageName_);
+    return f;
 }
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
@@ -154,16 +203,21 @@ void Sprite::setColor(Color3B c) {
 void Sprite::updateQuadGeometry() {
     const float w = rect_.size.width, h = rect_.size.height;
     // The trimmed picture sits centred in the untrimmed box, moved by the frame offset.
-    const float x0 = (contentSize_.width - w) * 0.5f + frameOffset_.x;
-    const float y0 = (contentSize_.height - h) * 0.5f + frameOffset_.y;
+    const float left = (contentSize_.width - w) * 0.5f + frameOffset_.x;
+    const float bottom = (contentSize_.height - h) * 0.5f + frameOffset_.y;
+    // An edge-extended picture fills the whole box: its texture coordinates run past the page's
+    // edges by as much, and the page's clamp repeats the edge pixels there.
+    const bool extend = extendEdges_ && !rotated_ && texture_;
+    const float x0 = extend ? 0.0f : left, y0 = extend ? 0.0f : bottom;
+    const float qw = extend ? contentSize_.width : w, qh = extend ? contentSize_.height : h;
     quad_.bl.x = x0;
     quad_.bl.y = y0;
-    quad_.br.x = x0 + w;
+    quad_.br.x = x0 + qw;
     quad_.br.y = y0;
     quad_.tl.x = x0;
-    quad_.tl.y = y0 + h;
-    quad_.tr.x = x0 + w;
-    quad_.tr.y = y0 + h;
+    quad_.tl.y = y0 + qh;
+    quad_.tr.x = x0 + qw;
+    quad_.tr.y = y0 + qh;
     if (!texture_) return;
     const float tw = static_cast<float>(texture_->getPixelsWide());
     const float th = static_cast<float>(texture_->getPixelsHigh());
@@ -171,8 +225,11 @@ void Sprite::updateQuadGeometry() {
         float u, v;
     } tl, tr, bl, br;
     if (!rotated_) {
-        const float u0 = rect_.origin.x / tw, u1 = (rect_.origin.x + w) / tw;
-        const float v0 = rect_.origin.y / th, v1 = (rect_.origin.y + h) / th;  // v0 = top row
+        // Texture pixel columns and rows (rows from the top) at the quad's edges.
+        const float c0 = rect_.origin.x + (x0 - left), c1 = c0 + qw;
+        const float r0 = rect_.origin.y + (bottom + h - (y0 + qh)), r1 = r0 + qh;
+        const float u0 = c0 / tw, u1 = c1 / tw;
+        const float v0 = r0 / th, v1 = r1 / th;  // v0 = top row
         tl = {u0, v0};
         tr = {u1, v0};
         bl = {u0, v1};
@@ -226,7 +283,9 @@ void Sprite::dumpFields(nlohmann::json& out) const {
 // --- batch node ----------------------------------------------------------------------------------
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& file) {
-    return createWithTexture(TextureCache::instance().addImage(file));
+    // The picture's texture: its atlas page when it is a frame of the picture index.
+    SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(file);
+    return createWithTexture(frame ? frame->getTexture() : nullptr);
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture) {

@@ -3,10 +3,12 @@
 #include <GLES2/gl2.h>
 #include <spng.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
+#include "eng/renderer/PictureIndex.h"
 
 namespace eng {
 
@@ -58,14 +60,19 @@ std::vector<uint8_t> Image::encodePng() const {
 
 // --- textures ----------------------------------------------------------------------------------
 
-Texture2D::~Texture2D() {
-    if (glName_) {
-        GLuint n = glName_;
-        glDeleteTextures(1, &n);
-    }
+namespace {
+
+// Every live GL texture, for stats(); a few dozen at a time. Never destroyed: textures held by
+// other process-wide objects may go after it at exit.
+std::vector<const Texture2D*>& liveTextures() {
+    static auto* live = new std::vector<const Texture2D*>();
+    return *live;
 }
 
-static GLuint makeTexture(int w, int h, const void* pixels) {
+// Pictures decoded from files so far.
+size_t g_loads = 0;
+
+GLuint makeTexture(int w, int h, const void* pixels) {
     GLuint name = 0;
     glGenTextures(1, &name);
     if (!name) return 0;
@@ -79,39 +86,115 @@ static GLuint makeTexture(int w, int h, const void* pixels) {
     return name;
 }
 
-Texture2D* Texture2D::createWithImage(const Image& image, const std::string& name) {
-    if (image.width <= 0 || image.height <= 0) return nullptr;
-    std::vector<uint8_t> pm(image.rgba);
-    for (size_t i = 0; i + 3 < pm.size(); i += 4) {
-        const unsigned a = pm[i + 3];
-        for (int k = 0; k < 3; ++k) pm[i + k] = static_cast<uint8_t>((pm[i + k] * a + 127) / 255);
+// Reads and decodes a PNG found through FileUtils; false (logged once) when it is missing or
+// unreadable.
+bool readPicture(const std::string& file, Image& img) {
+    auto bytes = FileUtils::instance().getContents(file);
+    if (!bytes) {
+        logOnce("tex-missing:" + file, "picture not found: " + file);
+        return false;
     }
-    GLuint gl = makeTexture(image.width, image.height, pm.data());
-    if (!gl) return nullptr;
-    auto* t = new Texture2D();
-    t->glName_ = gl;
+    if (!img.decodePng(bytes->data(), bytes->size())) {
+        logOnce("tex-corrupt:" + file, "picture is not a readable PNG: " + file);
+        return false;
+    }
+    ++g_loads;
+    return true;
+}
+
+}  // namespace
+
+Texture2D::~Texture2D() {
+    if (glName_) {
+        GLuint n = glName_;
+        glDeleteTextures(1, &n);
+        auto& live = liveTextures();
+        live.erase(std::find(live.begin(), live.end(), this));
+    }
+}
+
+TextureStats Texture2D::stats() {
+    TextureStats s;
+    for (const Texture2D* t : liveTextures()) {
+        ++s.count;
+        s.bytes += static_cast<size_t>(t->width_) * static_cast<size_t>(t->height_) * 4;
+        s.largestSide = std::max({s.largestSide, t->width_, t->height_});
+    }
+    return s;
+}
+
+bool Texture2D::upload(const Image& image, Alpha alpha) const {
+    if (alpha == Alpha::Premultiplied) {
+        glName_ = makeTexture(image.width, image.height, image.rgba.data());
+    } else {
+        std::vector<uint8_t> pm(image.rgba);
+        for (size_t i = 0; i + 3 < pm.size(); i += 4) {
+            const unsigned a = pm[i + 3];
+            for (size_t k = 0; k < 3; ++k) pm[i + k] = static_cast<uint8_t>((pm[i + k] * a + 127) / 255);
+        }
+        glName_ = makeTexture(image.width, image.height, pm.data());
+    }
+    if (glName_) liveTextures().push_back(this);
+    return glName_ != 0;
+}
+
+Texture2D* Texture2D::createWithImage(const Image& image, const std::string& name, Alpha alpha) {
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    RefPtr<Texture2D> t(makeAutoreleased<Texture2D>());
     t->width_ = image.width;
     t->height_ = image.height;
     t->path_ = name;
-    t->autorelease();
+    t->fileAlpha_ = alpha;
+    return t->upload(image, alpha) ? t.get() : nullptr;
+}
+
+Texture2D* Texture2D::createDeferred(const std::string& file, int width, int height, Alpha alpha) {
+    if (file.empty() || width <= 0 || height <= 0) return nullptr;
+    Texture2D* t = makeAutoreleased<Texture2D>();
+    t->width_ = width;
+    t->height_ = height;
+    t->path_ = file;
+    t->fileAlpha_ = alpha;
+    t->deferred_ = true;
     return t;
+}
+
+uint32_t Texture2D::getName() const {
+    if (deferred_) {
+        deferred_ = false;
+        Image img;
+        if (readPicture(path_, img) && (img.width != width_ || img.height != height_)) {
+            logOnce("tex-size:" + path_, "picture " + path_ + " is " + std::to_string(img.width) + " x " +
+                                             std::to_string(img.height) + ", not the " +
+                                             std::to_string(width_) + " x " + std::to_string(height_) +
+                                             " its atlas says; left out");
+            img = {};
+        }
+        if (img.width <= 0) {
+            // One clear pixel: what was meant to be drawn from it is not drawn.
+            img.width = img.height = 1;
+            img.rgba.assign(4, 0);
+        }
+        upload(img, fileAlpha_);
+    }
+    return glName_;
 }
 
 Texture2D* Texture2D::createEmpty(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    std::vector<uint8_t> zero(static_cast<size_t>(width) * height * 4, 0);
-    GLuint gl = makeTexture(width, height, zero.data());
-    if (!gl) return nullptr;
-    auto* t = new Texture2D();
-    t->glName_ = gl;
+    Image zero;
+    zero.width = width;
+    zero.height = height;
+    zero.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    RefPtr<Texture2D> t(makeAutoreleased<Texture2D>());
     t->width_ = width;
     t->height_ = height;
-    t->autorelease();
-    return t;
+    t->fileAlpha_ = Alpha::Premultiplied;
+    return t->upload(zero, Alpha::Premultiplied) ? t.get() : nullptr;
 }
 
 void Texture2D::setLinearFilter(bool linear) {
-    glBindTexture(GL_TEXTURE_2D, glName_);
+    glBindTexture(GL_TEXTURE_2D, getName());
     const GLint f = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
@@ -124,26 +207,44 @@ TextureCache& TextureCache::instance() {
 
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
+    if (auto it = textures_.find(file); it != textures_.end()) return it->second.get();
+    PictureIndex& index = PictureIndex::instance();
+    if (const AtlasPageText* page = index.findPage(file))
+        return addPage(file, page->width, page->height,
+                       page->premultiplied ? Alpha::Premultiplied : Alpha::Straight);
+    return addImage(file, Alpha::Straight);
+}
+
+Texture2D* TextureCache::addImage(const std::string& file, Alpha alpha) {
+    if (file.empty()) return nullptr;
     auto it = textures_.find(file);
     if (it != textures_.end()) return it->second.get();
-    auto bytes = FileUtils::instance().getContents(file);
-    if (!bytes) {
-        logOnce("tex-missing:" + file, "picture not found: " + file);
-        return nullptr;
-    }
     Image img;
-    if (!img.decodePng(bytes->data(), bytes->size())) {
-        logOnce("tex-corrupt:" + file, "picture is not a readable PNG: " + file);
-        return nullptr;
-    }
-    ++loads_;
-    Texture2D* t = Texture2D::createWithImage(img, file);
+    if (!readPicture(file, img)) return nullptr;
+    Texture2D* t = Texture2D::createWithImage(img, file, alpha);
     if (!t) {
         logOnce("tex-gl:" + file, "no GL context to load " + file);
         return nullptr;
     }
     textures_[file] = t;
     return t;
+}
+
+Texture2D* TextureCache::addPage(const std::string& file, int width, int height, Alpha alpha) {
+    if (file.empty()) return nullptr;
+    auto it = textures_.find(file);
+    if (it != textures_.end()) return it->second.get();
+    if (FileUtils::instance().fullPathForFilename(file).empty()) {
+        logOnce("tex-missing:" + file, "picture not found: " + file);
+        return nullptr;
+    }
+    Texture2D* t = Texture2D::createDeferred(file, width, height, alpha);
+    if (t) textures_[file] = t;
+    return t;
+}
+
+size_t TextureCache::loadCount() const {
+    return g_loads;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {

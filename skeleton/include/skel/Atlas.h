@@ -1,8 +1,9 @@
 // Texture atlas of the skeletal runtime: page images with named rectangular regions, read
-// from our ".atlas" text format (see docs/skeleton.md). An atlas is parsed once and shared by
-// every skeleton built on it (it is a Ref). Page textures are looked up lazily, on the first
-// draw that needs them, so parsing needs no GL context. Owned by the skeleton runtime.
-// Main thread only.
+// from our ".atlas" text format (docs/atlas.md, through eng::parseAtlasText). An atlas is parsed
+// once and shared by every skeleton built on it (it is a Ref), for the life of whoever keeps it.
+// It does not keep its page textures: the nodes that draw them do (SkeletonRenderer), so a page
+// leaves memory with the last screen that shows it and is loaded again when a later one needs
+// it. Parsing needs no GL context. Owned by the skeleton runtime. Main thread only.
 #pragma once
 
 #include <string>
@@ -22,8 +23,7 @@ struct AtlasPage {
     std::string file;  ///< page image path, resolved against the atlas file's folder
     int width = 0;     ///< page size in pixels, as written in the atlas
     int height = 0;
-    mutable eng::RefPtr<eng::Texture2D> texture;  ///< looked up on first use
-    mutable bool textureTried = false;            ///< set once the lookup ran (found or not)
+    bool premultiplied = false;  ///< the image's colours are already multiplied by alpha
 };
 
 /// A named picture on a page. Pixel coordinates have y down from the page's top-left corner.
@@ -57,9 +57,10 @@ class Atlas : public eng::Ref {
     const std::vector<AtlasRegion>& regions() const { return regions_; }
     /// The region of that name, or nullptr.
     const AtlasRegion* findRegion(std::string_view name) const;
-    /// The GL texture of a page, loaded through the texture cache on first call; nullptr
-    /// (logged once) when the image is missing or there is no GL context.
-    eng::Texture2D* pageTexture(int page) const;
+    /// The GL texture of a page through the texture cache (loaded when no one holds it); the
+    /// caller keeps it as long as it draws with it. nullptr (logged once) when the image is
+    /// missing or there is no GL context.
+    eng::Texture2D* loadPageTexture(int page) const;
     const std::string& name() const { return name_; }
 
   private:

@@ -4,6 +4,7 @@
 // torn file. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ class FileUtils {
     /// The folder of the shipped assets, tried after the search paths.
     void setDefaultRoot(std::string root);
     const std::string& getDefaultRoot() const { return defaultRoot_; }
+    /// Grows whenever the search paths or the asset root change: readers that keep what they
+    /// read from the asset folder (the picture index) read it again when it moved.
+    uint64_t getSearchGeneration() const { return searchGeneration_; }
     /// The app's writable directory, with a trailing slash; created on demand.
     void setWritablePath(std::string path);
     std::string getWritablePath() const;
@@ -39,6 +43,7 @@ class FileUtils {
     std::vector<std::string> searchPaths_;
     std::string defaultRoot_;
     std::string writablePath_;
+    uint64_t searchGeneration_ = 0;
     mutable std::vector<std::pair<std::string, size_t>> reads_;
 };
 
