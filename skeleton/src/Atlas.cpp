@@ -46,6 +46,12 @@ Atlas* Atlas::createFromText(std::string_view text, const std::string& pageFolde
         atlas->pages_.push_back(AtlasPage{std::move(p.file), p.width, p.height, p.premultiplied});
     atlas->regions_.reserve(parsed.regions.size());
     for (eng::AtlasRegionText& t : parsed.regions) {
+        if (t.scale != 1 || t.extend) {
+            // Skeleton attachments draw their stored rectangle as it is.
+            eng::logOnce("skel.atlas.kind." + name + "." + t.name,
+                         "atlas " + name + ": region '" + t.name + "' is scaled or edge-extended (skipped)");
+            continue;
+        }
         AtlasRegion r;
         r.name = std::move(t.name);
         r.page = t.page;

@@ -13,15 +13,22 @@
 
 namespace atlaspack {
 
+/// One stored rectangle of a picture: which part of the picture, and where it is on its page.
+struct Piece {
+    int tx = 0, ty = 0, tw = 0, th = 0;  ///< the rectangle of the picture it stores
+    int page = 0, x = 0, y = 0;          ///< top-left of the stored rectangle on its page
+    bool rotated = false;                ///< stored turned 90 degrees clockwise
+};
+
 /// One picture to store: its pixels (straight alpha, rows from the top) and, once trimmed and
-/// placed, what of it is stored and where.
+/// placed, the pieces it is stored in (one, or a few round the paint of a sparse picture).
 struct Picture {
     std::string name;
     eng::Image image;
-    int tx = 0, ty = 0, tw = 0, th = 0;  ///< the stored rectangle of `image`
-    bool extend = false;                 ///< the rest repeats the rectangle's edge pixels
-    int page = 0, x = 0, y = 0;          ///< top-left of the stored rectangle on its page
-    bool rotated = false;                ///< stored turned 90 degrees clockwise
+    std::vector<Piece> pieces;
+    bool extend = false;  ///< one piece; the rest of the picture repeats its edge pixels
+    int scale = 1;        ///< one piece stored `scale` times smaller (a smooth picture)
+    eng::Image scaled;    ///< that smaller piece, premultiplied
 };
 
 enum class Trim {
@@ -31,10 +38,17 @@ enum class Trim {
                   ///< exactly (a flat or flat-bordered picture; stored on a page of its own)
 };
 
-/// Cuts `p` down to what must be stored. Transparent trimming keeps `margin` transparent pixels
-/// round the painted part where the picture has them (so that filtering at the edge of what is
-/// drawn samples the same pixels as the whole picture did); an empty picture keeps one pixel.
+/// Cuts `p` down to the one piece that must be stored. Transparent trimming keeps `margin`
+/// transparent pixels round the painted part where the picture has them (so that filtering at
+/// the edge of what is drawn reads the same pixels as the whole picture did); an empty picture
+/// keeps one pixel.
 void trim(Picture& p, Trim mode, int margin = 0);
+
+/// Cuts a transparent-trimmed picture into the few rectangles round its paint (and `margin`
+/// round that) when they store at most `worth` of the pixels its one rectangle does: tiles of
+/// `tile` pixels that hold paint, merged into rectangles. The pieces do not overlap. Returns
+/// whether the picture was cut.
+bool cutIntoPieces(Picture& p, int margin, double worth);
 
 struct PackOptions {
     int padding = 2;          ///< free pixels between stored rectangles and along the page's edges
@@ -43,22 +57,31 @@ struct PackOptions {
     bool powerOfTwo = false;  ///< page sides are powers of two (else any size that fits)
 };
 
-/// Places every picture on one page as small as they fit (least area); false when they do not
-/// fit one page of maxPage. Sets each picture's page (0), x, y and rotated, and the page size.
-bool packOnePage(std::vector<Picture*>& pictures, const PackOptions& opt, int& pageW, int& pageH);
+/// Stores a smooth picture in one piece 4 or 2 times smaller along each side when drawing it
+/// filtered up to its size gives every premultiplied channel within `maxError` of the picture's
+/// own; true when it did. The stored piece's sides must divide by the factor.
+bool shrinkSmooth(Picture& p, int maxError);
 
-/// Places the pictures on as many maxPage x maxPage pages as they need; the number of pages, or 0
-/// when a picture is larger than a page.
-int packPages(std::vector<Picture*>& pictures, const PackOptions& opt);
+/// Every piece of the pictures, for packing.
+std::vector<Piece*> allPieces(std::vector<Picture>& pictures);
 
-/// The page image: every picture of that page at its place, optionally premultiplied, and with
-/// its stored rectangle's edge pixels repeated into `extrude` pixels of the padding round it.
+/// Places every piece on one page as small as they fit (least area); false when they do not fit
+/// one page of maxPage. Sets each piece's page (0), x, y and rotated, and the page size.
+bool packOnePage(std::vector<Piece*>& pieces, const PackOptions& opt, int& pageW, int& pageH);
+
+/// Places the pieces on as many maxPage x maxPage pages as they need; the number of pages, or 0
+/// when a piece is larger than a page.
+int packPages(std::vector<Piece*>& pieces, const PackOptions& opt);
+
+/// The page image: every piece of that page at its place, optionally premultiplied, and round
+/// each a `ring` of the picture's own pixels beyond the piece (its edge pixels repeated where the
+/// picture ends there), so that filtering at the piece's edges reads what the whole picture had.
 eng::Image pageImage(const std::vector<Picture>& pictures, int page, int pageW, int pageH, bool premultiply,
-                     int extrude);
+                     int ring);
 
-/// The picture's region line ("region NAME x=.. y=.. w=.. h=.." with the trim, turn and edge
-/// fields it needs); names with blanks are quoted.
-std::string regionLine(const Picture& p);
+/// The picture's region lines, one per piece ("region NAME x=.. y=.. w=.. h=.." with the trim,
+/// turn and edge fields it needs); names with blanks are quoted.
+std::vector<std::string> regionLines(const Picture& p);
 
 /// Encodes a page as PNG the way the game reads fastest: no row filters, deflate level `level`.
 /// Empty on failure.

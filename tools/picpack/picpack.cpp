@@ -11,9 +11,12 @@
 // A picture's name is its PNG's file name ("Tool_1.png"). "transparent" trimming (the default)
 // drops the transparent border but a `margin` of it; "edges" drops border lines that the edge
 // left repeats (a flat or flat-edged picture, alone on its page, drawn with its edges
-// extended); "none" stores pictures whole (particle textures). Each stored rectangle's edge
-// pixels are repeated into one pixel of the padding round it, so filtering at its edges reads
-// what it read in the whole picture.
+// extended, and stored 2 or 4 times smaller when it is a smooth gradient that filtering brings
+// back within one step of each channel); "none" stores pictures whole (particle textures). A sparse picture
+// (a diagonal tool, a frame round a hole) is stored as the few rectangles round its paint when they take a
+// good deal less room than its one rectangle; the sprite draws one quad per piece. Round every stored
+// rectangle one pixel of the padding holds the picture's own pixels beyond it, so filtering at
+// its edges reads what it read in the whole picture.
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A picture is cut into pieces round its paint when they store at most this share of the pixels
+// its one trimmed rectangle would.
+constexpr double kPiecesWorth = 0.9;
+// A picture alone on its page is stored smaller when, filtered back up, no premultiplied channel
+// is further than this from its own (a smooth gradient such as a dim layer).
+constexpr int kSmoothError = 1;
 
 [[noreturn]] void fail(const std::string& msg) {
     std::fprintf(stderr, "picpack: %s\n", msg.c_str());
@@ -118,22 +128,25 @@ int pack(const Args& a) {
         const std::string bytes = readFile(file);
         if (!p.image.decodePng(bytes.data(), bytes.size())) fail("not a PNG: " + file);
         atlaspack::trim(p, trim, margin);
+        if (trim == atlaspack::Trim::Transparent) atlaspack::cutIntoPieces(p, margin, kPiecesWorth);
         pictures.push_back(std::move(p));
     }
     int pageW = 0, pageH = 0;
     if (trim == atlaspack::Trim::Transparent) {
-        std::vector<atlaspack::Picture*> order;
-        for (atlaspack::Picture& p : pictures) order.push_back(&p);
+        std::vector<atlaspack::Piece*> order = atlaspack::allPieces(pictures);
         if (!atlaspack::packOnePage(order, opt, pageW, pageH))
             fail("the pictures of " + fs::path(pagePath).filename().string() + " do not fit one " +
                  std::to_string(opt.maxPage) + " page: share them out in assets/atlases.txt");
     } else {
         // Alone on the page, at its corner: the page's clamp at its edges is the picture's own.
         atlaspack::Picture& p = pictures.front();
-        if (p.tw > opt.maxPage || p.th > opt.maxPage)
-            fail(p.name + " stores " + std::to_string(p.tw) + " x " + std::to_string(p.th) +
+        if (trim == atlaspack::Trim::Edges) atlaspack::shrinkSmooth(p, kSmoothError);
+        const atlaspack::Piece& q = p.pieces.front();
+        const int sw = q.tw / p.scale, sh = q.th / p.scale;
+        if (sw > opt.maxPage || sh > opt.maxPage)
+            fail(p.name + " stores " + std::to_string(sw) + " x " + std::to_string(sh) +
                  " pixels, more than a page of " + std::to_string(opt.maxPage) + " holds");
-        pageW = p.tw, pageH = p.th;
+        pageW = sw, pageH = sh;
     }
     const eng::Image page =
         atlaspack::pageImage(pictures, 0, pageW, pageH, true, trim == atlaspack::Trim::Transparent ? 1 : 0);
@@ -146,13 +159,16 @@ int pack(const Args& a) {
     part << "page " << fs::path(pagePath).filename().string() << " w=" << pageW << " h=" << pageH
          << " premultiplied=1\n";
     long long stored = 0;
+    size_t pieces = 0;
     for (const atlaspack::Picture& p : pictures) {
-        part << atlaspack::regionLine(p) << "\n";
-        stored += static_cast<long long>(p.tw) * p.th;
+        for (const std::string& line : atlaspack::regionLines(p)) part << line << "\n";
+        for (const atlaspack::Piece& q : p.pieces)
+            stored += static_cast<long long>(q.tw / p.scale) * (q.th / p.scale);
+        pieces += p.pieces.size();
     }
     if (!atlaspack::writeFile(partPath, part.str())) fail("cannot write " + partPath);
-    std::printf("picpack: %s %d x %d, %zu pictures, %.0f %% of the page stored\n",
-                fs::path(pagePath).filename().string().c_str(), pageW, pageH, pictures.size(),
+    std::printf("picpack: %s %d x %d, %zu pictures in %zu pieces, %.0f %% of the page stored\n",
+                fs::path(pagePath).filename().string().c_str(), pageW, pageH, pictures.size(), pieces,
                 100.0 * static_cast<double>(stored) / (static_cast<double>(pageW) * pageH));
     return 0;
 }
@@ -164,6 +180,7 @@ int index(const Args& a) {
     std::string body;
     for (const std::string& part : a.rest) {
         const std::string t = readFile(part);
+        std::set<std::string> here;  // a picture in pieces names itself on several lines
         std::istringstream lines(t);
         for (std::string line; std::getline(lines, line);) {
             std::istringstream words(line);
@@ -178,7 +195,8 @@ int index(const Args& a) {
                     name = line.substr(q + 1, line.find('"', q + 1) - q - 1);
                 else
                     words >> name;
-                if (!names.insert(name).second) fail(name + " is in two atlases");
+                if (!here.count(name) && !names.insert(name).second) fail(name + " is in two atlases");
+                here.insert(name);
             }
         }
         body += t;

@@ -91,8 +91,7 @@ void pack(std::vector<Picture>& pictures, const std::string& name, const fs::pat
             fail("picture names cannot hold blanks, quotes or '=': " + p.name);
         atlaspack::trim(p, opt.trim ? atlaspack::Trim::Transparent : atlaspack::Trim::None);
     }
-    std::vector<Picture*> order;
-    for (Picture& p : pictures) order.push_back(&p);
+    std::vector<atlaspack::Piece*> order = atlaspack::allPieces(pictures);
     atlaspack::PackOptions po;
     po.padding = opt.padding;
     po.maxPage = opt.maxPage;
@@ -113,7 +112,7 @@ void pack(std::vector<Picture>& pictures, const std::string& name, const fs::pat
         const std::string file = name + (pg == 0 ? std::string() : "_" + std::to_string(pg + 1)) + ".png";
         atlas << "page " << file << " w=" << pageW << " h=" << pageH << " premultiplied=1\n";
         for (const Picture& p : pictures)
-            if (p.page == pg) atlas << atlaspack::regionLine(p) << "\n";
+            if (p.pieces.front().page == pg) atlas << atlaspack::regionLines(p).front() << "\n";
         const std::vector<uint8_t> png =
             atlaspack::encodePage(atlaspack::pageImage(pictures, pg, pageW, pageH, true, 0), kPageLevel);
         if (png.empty()) fail("cannot encode page " + file);

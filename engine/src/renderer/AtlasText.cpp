@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <iterator>
 
 #include "eng/base/Log.h"
@@ -128,21 +129,28 @@ AtlasText parseAtlasText(std::string_view text, const std::string& pageFolder, c
                                     {"oh", &r.originalHeight},
                                     {"ox", &r.offsetX},
                                     {"oy", &r.offsetY},
-                                    {"extend", &extend}};
+                                    {"extend", &extend},
+                                    {"scale", &r.scale}};
             bool ok = true;
             for (int i = 2; i < n; ++i) ok = applyField(tok[i], fields, std::size(fields)) && ok;
             r.rotated = rotated != 0;
             r.extend = extend != 0;
-            if (r.originalWidth < 0) r.originalWidth = r.width;
-            if (r.originalHeight < 0) r.originalHeight = r.height;
+            // Untrimmed by default; in 64 bits, as the numbers are the file's and may be anything.
+            const auto whole = [&](int side) {
+                return static_cast<int>(
+                    std::min<int64_t>(INT32_MAX, int64_t{side} * std::clamp(r.scale, 1, 64)));
+            };
+            if (r.originalWidth < 0) r.originalWidth = whole(r.width);
+            if (r.originalHeight < 0) r.originalHeight = whole(r.height);
             const AtlasPageText& page = atlas.pages.back();
             // Sums in 64 bits: the numbers are the file's, and may be anything.
             const int64_t sw = r.rotated ? r.height : r.width;
             const int64_t sh = r.rotated ? r.width : r.height;
-            ok = ok && isFlag(rotated) && isFlag(extend) && r.width > 0 && r.height > 0 && r.x >= 0 &&
-                 r.y >= 0 && r.x + sw <= page.width && r.y + sh <= page.height && r.offsetX >= 0 &&
-                 r.offsetY >= 0 && int64_t{r.offsetX} + r.width <= r.originalWidth &&
-                 int64_t{r.offsetY} + r.height <= r.originalHeight;
+            ok = ok && isFlag(rotated) && isFlag(extend) && r.scale >= 1 && r.scale <= 64 && r.width > 0 &&
+                 r.height > 0 && r.x >= 0 && r.y >= 0 && r.x + sw <= page.width && r.y + sh <= page.height &&
+                 r.offsetX >= 0 && r.offsetY >= 0 &&
+                 int64_t{r.offsetX} + int64_t{r.width} * r.scale <= r.originalWidth &&
+                 int64_t{r.offsetY} + int64_t{r.height} * r.scale <= r.originalHeight;
             // Edges repeat through the page's clamp to its border: the region must be the whole
             // page, stored upright.
             if (ok && r.extend)

@@ -29,16 +29,35 @@ void PictureIndex::refresh() {
     atlas_ = parseAtlasText(*text, "", kFileName);
     for (size_t i = 0; i < atlas_.pages.size(); ++i) pageByFile_.emplace(atlas_.pages[i].file, i);
     for (size_t i = 0; i < atlas_.regions.size(); ++i) {
-        if (!byName_.emplace(atlas_.regions[i].name, i).second)
-            logOnce("picture-index-twice:" + atlas_.regions[i].name,
-                    "picture index names " + atlas_.regions[i].name + " twice; the first one counts");
+        const AtlasRegionText& r = atlas_.regions[i];
+        std::vector<size_t>& list = byName_[r.name];
+        // A further piece must lie on the first one's page, in a picture of the same size.
+        if (!list.empty()) {
+            const AtlasRegionText& first = atlas_.regions[list.front()];
+            if (r.page != first.page || r.originalWidth != first.originalWidth ||
+                r.originalHeight != first.originalHeight || r.extend || first.extend ||
+                r.scale != first.scale) {
+                logOnce("picture-index-piece:" + r.name,
+                        "picture index: a piece of " + r.name + " does not fit its first one; left out");
+                continue;
+            }
+        }
+        list.push_back(i);
     }
 }
 
 const AtlasRegionText* PictureIndex::find(const std::string& name) {
     refresh();
     const auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : &atlas_.regions[it->second];
+    return it == byName_.end() ? nullptr : &atlas_.regions[it->second.front()];
+}
+
+std::vector<const AtlasRegionText*> PictureIndex::pieces(const std::string& name) {
+    refresh();
+    std::vector<const AtlasRegionText*> out;
+    if (const auto it = byName_.find(name); it != byName_.end())
+        for (size_t i : it->second) out.push_back(&atlas_.regions[i]);
+    return out;
 }
 
 const AtlasPageText& PictureIndex::pageOf(const AtlasRegionText& region) const {

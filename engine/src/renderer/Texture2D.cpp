@@ -62,7 +62,7 @@ std::vector<uint8_t> Image::encodePng() const {
 
 namespace {
 
-// Every live GL texture, for stats(); a few dozen at a time. Never destroyed: textures held by
+// Every live texture, for stats(); a few dozen at a time. Never destroyed: textures held by
 // other process-wide objects may go after it at exit.
 std::vector<const Texture2D*>& liveTextures() {
     static auto* live = new std::vector<const Texture2D*>();
@@ -104,20 +104,26 @@ bool readPicture(const std::string& file, Image& img) {
 
 }  // namespace
 
+Texture2D::Texture2D() {
+    liveTextures().push_back(this);
+}
+
 Texture2D::~Texture2D() {
     if (glName_) {
         GLuint n = glName_;
         glDeleteTextures(1, &n);
-        auto& live = liveTextures();
-        live.erase(std::find(live.begin(), live.end(), this));
     }
+    auto& live = liveTextures();
+    live.erase(std::find(live.begin(), live.end(), this));
 }
 
 TextureStats Texture2D::stats() {
     TextureStats s;
     for (const Texture2D* t : liveTextures()) {
         ++s.count;
-        s.bytes += static_cast<size_t>(t->width_) * static_cast<size_t>(t->height_) * 4;
+        const size_t bytes = static_cast<size_t>(t->width_) * static_cast<size_t>(t->height_) * 4;
+        s.heldBytes += bytes;
+        if (t->glName_) s.bytes += bytes;
         s.largestSide = std::max({s.largestSide, t->width_, t->height_});
     }
     return s;
@@ -134,7 +140,6 @@ bool Texture2D::upload(const Image& image, Alpha alpha) const {
         }
         glName_ = makeTexture(image.width, image.height, pm.data());
     }
-    if (glName_) liveTextures().push_back(this);
     return glName_ != 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "eng/base/Ref.h"
 #include "eng/nodes/Node.h"
@@ -22,6 +23,14 @@ namespace eng {
 
 class Texture2D;
 class SpriteBatchNode;
+
+/// A further rectangle of a picture stored in pieces (a mostly transparent picture kept as the
+/// few rectangles round its paint): where it is in the texture and where in the picture.
+struct FramePiece {
+    Rect rect;             ///< in texture pixels, upright size (as SpriteFrame's rect)
+    bool rotated = false;  ///< stored turned 90 degrees clockwise
+    Vec2 offset;           ///< its centre relative to the untrimmed centre, y up
+};
 
 class SpriteFrame : public Ref {
   public:
@@ -39,6 +48,14 @@ class SpriteFrame : public Ref {
     /// size (only for a frame that is a whole texture, stored upright); else it is transparent.
     bool extendsEdges() const { return extend_; }
     void setExtendsEdges(bool e) { extend_ = e; }
+    /// The pieces after the frame's own rect, on the same texture (none for a picture in one
+    /// piece). The pieces do not overlap; together they cover all of the picture's paint.
+    const std::vector<FramePiece>& getMorePieces() const { return morePieces_; }
+    void setMorePieces(std::vector<FramePiece> pieces) { morePieces_ = std::move(pieces); }
+    /// Pixels of the picture each texture pixel stands for, along each side (1: stored at full
+    /// size; a smooth picture may be stored smaller and drawn filtered up to its size).
+    float getPixelScale() const { return pixelScale_; }
+    void setPixelScale(float s) { pixelScale_ = s > 0 ? s : 1.0f; }
     /// The file or atlas region name the frame was made for.
     const std::string& getName() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -50,6 +67,8 @@ class SpriteFrame : public Ref {
     Vec2 offset_;
     Size originalSize_;
     bool extend_ = false;
+    float pixelScale_ = 1.0f;
+    std::vector<FramePiece> morePieces_;
     std::string name_;
 };
 
@@ -95,7 +114,8 @@ class Sprite : public Node {
     /// Shows the whole texture (size becomes the texture's).
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return texture_.get(); }
-    /// Shows a rectangle of the current texture, in texture pixels; untrimmed size = rect size.
+    /// Shows one rectangle of the current texture, in texture pixels (the picture in one piece,
+    /// centred in the untrimmed size; default: the rect's size).
     void setTextureRect(Rect rect, bool rotated = false, Size untrimmedSize = {});
     const Rect& getTextureRect() const { return rect_; }
     bool isTextureRectRotated() const { return rotated_; }
@@ -129,7 +149,11 @@ class Sprite : public Node {
   protected:
     Sprite();
     ~Sprite() override;
+    /// Sets the shown rectangle and the content size, keeping the frame's pieces and edges.
+    void applyTextureRect(Rect rect, bool rotated, Size untrimmedSize);
     void updateQuadGeometry();
+    /// One piece's quad in content space with its texture coordinates (flips applied).
+    void pieceQuad(const Rect& rect, bool rotated, Vec2 offset, bool extend, Quad& q) const;
     void updateQuadColor();
     void onGeometryChanged() override {}
 
@@ -138,10 +162,13 @@ class Sprite : public Node {
     bool rotated_ = false;
     Vec2 frameOffset_;
     bool extendEdges_ = false;
+    float pixelScale_ = 1.0f;  // picture pixels per texture pixel
     bool flipX_ = false;
     bool flipY_ = false;
     BlendFunc blend_;
     Quad quad_{};
+    std::vector<FramePiece> morePieces_;  // a picture in pieces: the ones after rect_
+    std::vector<Quad> moreQuads_;
     std::string imageName_;
     SpriteBatchNode* batch_ = nullptr;
 };

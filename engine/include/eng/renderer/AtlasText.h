@@ -31,6 +31,7 @@ struct AtlasRegionText {
     int offsetX = 0;  ///< top-left of the trimmed picture inside the original, y down
     int offsetY = 0;
     bool extend = false;  ///< outside the stored rectangle the picture repeats its edge pixels
+    int scale = 1;        ///< each stored pixel stands for scale x scale pixels of the picture
 };
 
 struct AtlasText {

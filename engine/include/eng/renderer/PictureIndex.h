@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "eng/renderer/AtlasText.h"
 
@@ -25,6 +26,9 @@ class PictureIndex {
     /// The picture of that name, or nullptr when the index does not hold it (or there is none).
     /// The pointer stays valid until the index is read again.
     const AtlasRegionText* find(const std::string& name);
+    /// Every piece of a picture stored in several (region lines of the same name, on the page
+    /// of the first), the first included; empty when the index does not hold it.
+    std::vector<const AtlasRegionText*> pieces(const std::string& name);
     /// The page a picture of the index lies on.
     const AtlasPageText& pageOf(const AtlasRegionText& region) const;
     /// The page of that file name, or nullptr when it is not one of the index's pages.
@@ -38,7 +42,7 @@ class PictureIndex {
     uint64_t generation_ = UINT64_MAX;
     std::string path_;  // the index file read, "" when there is none
     AtlasText atlas_;
-    std::unordered_map<std::string, size_t> byName_;
+    std::unordered_map<std::string, std::vector<size_t>> byName_;  // region indices, in order
     std::unordered_map<std::string, size_t> pageByFile_;
 };
 

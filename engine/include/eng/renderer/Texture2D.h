@@ -36,9 +36,10 @@ enum class Alpha {
 
 /// What the live textures hold (render targets included), for benchmarks and tests.
 struct TextureStats {
-    size_t count = 0;     ///< live GL textures
-    size_t bytes = 0;     ///< their pixels at 4 bytes each
-    int largestSide = 0;  ///< the longest side of any live texture, in pixels
+    size_t count = 0;      ///< live textures, decoded or not
+    size_t bytes = 0;      ///< pixels in GL now, at 4 bytes each
+    size_t heldBytes = 0;  ///< the same with the deferred pages not decoded yet counted in
+    int largestSide = 0;   ///< the longest side of any live texture, in pixels
 };
 
 class Texture2D : public Ref {
@@ -73,7 +74,7 @@ class Texture2D : public Ref {
   protected:
     template <class T, class... A>
     friend T* makeAutoreleased(A&&... args);
-    Texture2D() = default;
+    Texture2D();
     ~Texture2D() override;
 
   private:
