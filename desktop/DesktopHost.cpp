@@ -20,17 +20,19 @@
 #include "InputMapper.h"
 #include "SceneDirectory.h"
 #include "eng/audio/AudioEngine.h"
+#include "eng/audio/SdlMixerBackend.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
 #include "eng/base/Random.h"
 #include "eng/events/Events.h"
 #include "eng/nodes/Layer.h"
 #include "eng/platform/Director.h"
-#include "eng/platform/GLView.h"
+#include "eng/platform/SdlGLView.h"
 #include "eng/renderer/Renderer.h"
 
-#ifndef TC_ASSET_DIR
-#define TC_ASSET_DIR ""
+#ifndef TC_INSTALLED_ASSETS
+#error \
+    "TC_INSTALLED_ASSETS: the installed assets' folder relative to the executable's (desktop/CMakeLists.txt)"
 #endif
 
 namespace fs = std::filesystem;
@@ -103,14 +105,14 @@ DesktopHost::~DesktopHost() = default;
 std::string DesktopHost::defaultAssetsDir() {
     std::string base;
     if (char* p = SDL_GetBasePath()) {
-        base = p;
+        base = p;  // the executable's folder, with a trailing slash
         SDL_free(p);
     }
-    if (!base.empty()) {
-        if (isDir(base + "assets")) return base + "assets";
-        if (isDir(base + "../share/toothclinic/assets")) return base + "../share/toothclinic/assets";
-    }
-    return TC_ASSET_DIR;
+    if (base.empty()) return "assets";  // no way to know where we are: the working folder's
+    // The build tree first (build/toothclinic next to build/assets), then the installed layout.
+    if (isDir(base + "assets")) return base + "assets";
+    // SDL resolves the executable's real path, so ".." is the real parent folder.
+    return fs::path(base + TC_INSTALLED_ASSETS).lexically_normal().string();
 }
 
 int DesktopHost::run() {
@@ -182,7 +184,8 @@ int DesktopHost::Impl::setUp() {
     start = std::chrono::steady_clock::now();
     if (!opt.events.empty()) events.install([this] { return now; });
 
-    eng::AudioEngine::init();  // without a device the game still runs, silently
+    // Without a device the game still runs, silently.
+    eng::AudioEngine::init(std::make_unique<eng::SdlMixerBackend>());
 
     services = std::make_unique<HostServices>(HostConfig{opt.headless, opt.exitAnswerYes, opt.picturesDir});
     HostBridge::setHandler([s = services.get()](const char* method) { s->handle(method); });
@@ -198,6 +201,7 @@ int DesktopHost::Impl::setUp() {
         w = w * (usable.h * 9 / 10) / h;
         h = usable.h * 9 / 10;
     }
+    eng::SdlGLView::installAsDefaultFactory();
     view = eng::SdlGLView::create(kTitle, w, h, opt.headless);
     if (!view) return fail(1, "no OpenGL ES 2 surface could be made");
     eng::Director::getInstance()->setOpenGLView(view.get());

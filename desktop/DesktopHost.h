@@ -26,8 +26,9 @@ class DesktopHost {
     /// not start, 2 bad arguments or script).
     int run();
 
-    /// Where the game's assets are: --assets, else an installed copy next to the binary, else
-    /// the assets of the build.
+    /// Where the game's assets are when --assets is not given: "assets" next to the executable
+    /// (a build tree), else the installed folder relative to it (bin/../share/toothclinic), so an
+    /// installed tree works wherever it is copied. The folder may not exist (the caller warns).
     static std::string defaultAssetsDir();
 
   private:

@@ -13,6 +13,7 @@
 #include "eng/nodes/Sprite.h"
 #include "eng/platform/GLView.h"
 #include "eng/platform/Scheduler.h"
+#include "eng/renderer/GLContext.h"
 #include "eng/renderer/Renderer.h"
 #include "eng/renderer/Texture2D.h"
 
@@ -97,7 +98,12 @@ Director::Director()
       actions_(std::make_unique<ActionManager>()),
       events_(std::make_unique<EventDispatcher>()) {}
 
-Director::~Director() = default;
+Director::~Director() {
+    // The scenes go first: their cleanup still needs the scheduler, the actions and the
+    // dispatcher (a process that ends without the host's teardown, as a phone's may).
+    next_.reset();
+    running_.reset();
+}
 
 void Director::setOpenGLView(GLView* view) {
     view_ = view;
@@ -225,7 +231,8 @@ void Director::mainLoop(double dt, bool draw) {
         releaseUnusedPictures();
     }
 
-    renderer_->resetFrameStats();
+    // Without a context (lost, not yet restored) the frame still steps; nothing is drawn.
+    if (GLContext::isLost()) draw = false;
     if (draw && view_ && running_) {
         view_->applyViewport();
         glClearColor(0, 0, 0, 1);
@@ -233,8 +240,13 @@ void Director::mainLoop(double dt, bool draw) {
         renderer_->setProjection(windowProjection());
         running_->visit(*renderer_);
     }
-    if (view_) renderer_->render();
+    if (view_ && !GLContext::isLost()) renderer_->render();
+    renderer_->endFrame();
     if (displayStats_) drawStats();
+    // Where the context can go without warning, a finished stroke or a new photo is copied to
+    // memory once no finger is down any more (GLContext.h).
+    if (GLContext::isLossPossible() && GLContext::hasUnsavedTargets() && !events_->touchInProgress())
+        GLContext::saveTargetContents();
 
     std::vector<std::function<void()>> after;
     after.swap(afterRender_);

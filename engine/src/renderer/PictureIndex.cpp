@@ -1,5 +1,7 @@
 #include "eng/renderer/PictureIndex.h"
 
+#include <optional>
+
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
 
@@ -14,19 +16,17 @@ void PictureIndex::refresh() {
     const FileUtils& files = FileUtils::instance();
     if (generation_ == files.getSearchGeneration()) return;
     generation_ = files.getSearchGeneration();
-    const std::string path = files.fullPathForFilename(kFileName);
-    if (path == path_) return;  // the same file as before
-    path_ = path;
+    // Read through FileUtils, wherever the assets come from (a folder, the phone's APK); kept
+    // when the search paths changed but lead to the same index.
+    std::optional<std::string> text = files.getContents(kFileName);
+    if (!text) text.emplace();
+    if (*text == text_) return;
+    text_ = std::move(*text);
     atlas_ = {};
     byName_.clear();
     pageByFile_.clear();
-    if (path.empty()) return;
-    const auto text = files.getContents(path);
-    if (!text) {
-        logOnce("picture-index:" + path, "picture index unreadable: " + path);
-        return;
-    }
-    atlas_ = parseAtlasText(*text, "", kFileName);
+    if (text_.empty()) return;
+    atlas_ = parseAtlasText(text_, "", kFileName);
     for (size_t i = 0; i < atlas_.pages.size(); ++i) pageByFile_.emplace(atlas_.pages[i].file, i);
     for (size_t i = 0; i < atlas_.regions.size(); ++i) {
         const AtlasRegionText& r = atlas_.regions[i];

@@ -69,46 +69,43 @@ std::vector<const Texture2D*>& liveTextures() {
     return *live;
 }
 
-// Pictures decoded from files so far.
+// Picture files decoded so far (TextureCache::loadCount).
 size_t g_loads = 0;
 
-GLuint makeTexture(int w, int h, const void* pixels) {
+GLuint makeTexture(int w, int h, const void* pixels, bool linear) {
     GLuint name = 0;
     glGenTextures(1, &name);
     if (!name) return 0;
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint f = linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return name;
 }
 
-// Reads and decodes a PNG found through FileUtils; false (logged once) when it is missing or
-// unreadable.
-bool readPicture(const std::string& file, Image& img) {
-    auto bytes = FileUtils::instance().getContents(file);
-    if (!bytes) {
-        logOnce("tex-missing:" + file, "picture not found: " + file);
-        return false;
+// The pixels premultiplied: straight ones multiplied by alpha, premultiplied ones as they are.
+std::vector<uint8_t> premultiplied(const Image& image, Alpha alpha) {
+    std::vector<uint8_t> pm(image.rgba);
+    if (alpha == Alpha::Premultiplied) return pm;
+    for (size_t i = 0; i + 3 < pm.size(); i += 4) {
+        const unsigned a = pm[i + 3];
+        for (size_t k = 0; k < 3; ++k) pm[i + k] = static_cast<uint8_t>((pm[i + k] * a + 127) / 255);
     }
-    if (!img.decodePng(bytes->data(), bytes->size())) {
-        logOnce("tex-corrupt:" + file, "picture is not a readable PNG: " + file);
-        return false;
-    }
-    ++g_loads;
-    return true;
+    return pm;
 }
 
 }  // namespace
 
-Texture2D::Texture2D() {
+Texture2D::Texture2D() : GLResource(Rank::Texture) {
     liveTextures().push_back(this);
 }
 
 Texture2D::~Texture2D() {
+    setUnsaved(false);
     if (glName_) {
         GLuint n = glName_;
         glDeleteTextures(1, &n);
@@ -129,80 +126,186 @@ TextureStats Texture2D::stats() {
     return s;
 }
 
-bool Texture2D::upload(const Image& image, Alpha alpha) const {
-    if (alpha == Alpha::Premultiplied) {
-        glName_ = makeTexture(image.width, image.height, image.rgba.data());
-    } else {
-        std::vector<uint8_t> pm(image.rgba);
-        for (size_t i = 0; i + 3 < pm.size(); i += 4) {
-            const unsigned a = pm[i + 3];
-            for (size_t k = 0; k < 3; ++k) pm[i + k] = static_cast<uint8_t>((pm[i + k] * a + 127) / 255);
-        }
-        glName_ = makeTexture(image.width, image.height, pm.data());
+bool Texture2D::loadImageFile(const std::string& file, Image& image) {
+    auto bytes = FileUtils::instance().getContents(file);
+    if (!bytes) {
+        logOnce("tex-missing:" + file, "picture not found: " + file);
+        return false;
     }
+    if (!image.decodePng(bytes->data(), bytes->size())) {
+        logOnce("tex-corrupt:" + file, "picture is not a readable PNG: " + file);
+        return false;
+    }
+    return true;
+}
+
+bool Texture2D::upload(const uint8_t* pixels) const {
+    glName_ = makeTexture(width_, height_, pixels, linear_);
     return glName_ != 0;
 }
 
 Texture2D* Texture2D::createWithImage(const Image& image, const std::string& name, Alpha alpha) {
     if (image.width <= 0 || image.height <= 0) return nullptr;
-    RefPtr<Texture2D> t(makeAutoreleased<Texture2D>());
+    std::vector<uint8_t> pm = premultiplied(image, alpha);
+    auto* t = new Texture2D();
     t->width_ = image.width;
     t->height_ = image.height;
     t->path_ = name;
     t->fileAlpha_ = alpha;
-    return t->upload(image, alpha) ? t.get() : nullptr;
+    t->origin_ = name.empty() ? Origin::Pixels : Origin::File;
+    if (!t->upload(pm.data())) {
+        t->release();
+        return nullptr;
+    }
+    if (name.empty()) t->kept_ = std::move(pm);
+    t->autorelease();
+    return t;
 }
 
 Texture2D* Texture2D::createDeferred(const std::string& file, int width, int height, Alpha alpha) {
     if (file.empty() || width <= 0 || height <= 0) return nullptr;
-    Texture2D* t = makeAutoreleased<Texture2D>();
+    auto* t = new Texture2D();
     t->width_ = width;
     t->height_ = height;
     t->path_ = file;
     t->fileAlpha_ = alpha;
+    t->origin_ = Origin::File;
     t->deferred_ = true;
+    t->autorelease();
     return t;
 }
 
 uint32_t Texture2D::getName() const {
-    if (deferred_) {
+    if (deferred_ && !GLContext::isLost()) {
         deferred_ = false;
         Image img;
-        if (readPicture(path_, img) && (img.width != width_ || img.height != height_)) {
-            logOnce("tex-size:" + path_, "picture " + path_ + " is " + std::to_string(img.width) + " x " +
-                                             std::to_string(img.height) + ", not the " +
-                                             std::to_string(width_) + " x " + std::to_string(height_) +
-                                             " its atlas says; left out");
-            img = {};
+        if (loadImageFile(path_, img)) {
+            ++g_loads;
+            if (img.width != width_ || img.height != height_) {
+                logOnce("tex-size:" + path_, "picture " + path_ + " is " + std::to_string(img.width) + " x " +
+                                                 std::to_string(img.height) + ", not the " +
+                                                 std::to_string(width_) + " x " + std::to_string(height_) +
+                                                 " its atlas says; left out");
+                img = {};
+            }
         }
-        if (img.width <= 0) {
-            // One clear pixel: what was meant to be drawn from it is not drawn.
-            img.width = img.height = 1;
-            img.rgba.assign(4, 0);
+        if (img.width > 0) {
+            upload(premultiplied(img, fileAlpha_).data());
+        } else {
+            // Clear pixels: what was meant to be drawn from it is not drawn.
+            const std::vector<uint8_t> clear(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4,
+                                             0);
+            upload(clear.data());
         }
-        upload(img, fileAlpha_);
     }
     return glName_;
 }
 
 Texture2D* Texture2D::createEmpty(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    Image zero;
-    zero.width = width;
-    zero.height = height;
-    zero.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    RefPtr<Texture2D> t(makeAutoreleased<Texture2D>());
+    std::vector<uint8_t> zero(static_cast<size_t>(width) * height * 4, 0);
+    GLuint gl = makeTexture(width, height, zero.data(), true);
+    if (!gl) return nullptr;
+    auto* t = new Texture2D();
+    t->glName_ = gl;
     t->width_ = width;
     t->height_ = height;
     t->fileAlpha_ = Alpha::Premultiplied;
-    return t->upload(zero, Alpha::Premultiplied) ? t.get() : nullptr;
+    t->origin_ = Origin::Target;
+    t->autorelease();
+    return t;
 }
 
 void Texture2D::setLinearFilter(bool linear) {
+    linear_ = linear;
     glBindTexture(GL_TEXTURE_2D, getName());
     const GLint f = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+}
+
+void Texture2D::setUnsaved(bool unsaved) {
+    if (unsaved == unsaved_) return;
+    unsaved_ = unsaved;
+    GLContext::noteUnsaved(unsaved ? 1 : -1);
+}
+
+void Texture2D::setKeepsContent(bool keep) {
+    keepContent_ = keep;
+    if (!keep) {
+        setUnsaved(false);
+        kept_.clear();
+        kept_.shrink_to_fit();
+    }
+}
+
+void Texture2D::markContentChanged() {
+    if (origin_ == Origin::Target && keepContent_) setUnsaved(true);
+}
+
+void Texture2D::glContextLost() {
+    glName_ = 0;  // a deferred page not drawn yet stays deferred
+}
+
+void Texture2D::glContextRestored() {
+    if (deferred_) return;  // decoded when first drawn, in whichever context is current then
+    const size_t bytes = static_cast<size_t>(width_) * height_ * 4;
+    std::vector<uint8_t> fresh;
+    const uint8_t* pixels = nullptr;
+    contentSurvived_ = true;
+    switch (origin_) {
+        case Origin::File: {
+            Image img;
+            if (loadImageFile(path_, img) && img.width == width_ && img.height == height_) {
+                fresh = premultiplied(img, fileAlpha_);
+                pixels = fresh.data();
+            } else {
+                logOnce("tex-restore:" + path_,
+                        "picture could not be read again after a lost context: " + path_);
+                contentSurvived_ = false;
+            }
+            break;
+        }
+        case Origin::Pixels:
+            pixels = kept_.data();
+            break;
+        case Origin::Target:
+            // Keep: the last copy (a target never drawn into was transparent, as it comes
+            // back); not as it was when drawn into after that copy. Redraw: always lost.
+            if (keepContent_ && kept_.size() == bytes) pixels = kept_.data();
+            contentSurvived_ = keepContent_ && !unsaved_;
+            setUnsaved(false);
+            break;
+    }
+    if (!pixels) {
+        fresh.assign(bytes, 0);
+        pixels = fresh.data();
+    }
+    glName_ = makeTexture(width_, height_, pixels, linear_);
+}
+
+bool Texture2D::glSaveContent() {
+    if (origin_ != Origin::Target || !keepContent_ || !unsaved_ || !glName_) return false;
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glName_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        kept_.resize(static_cast<size_t>(width_) * height_ * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, kept_.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+    glDeleteFramebuffers(1, &fbo);
+    if (!complete) {
+        logOnce("tex-save", "a render target's pixels could not be read for safe keeping");
+        return false;
+    }
+    setUnsaved(false);
+    return true;
 }
 
 TextureCache& TextureCache::instance() {
@@ -213,8 +316,7 @@ TextureCache& TextureCache::instance() {
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
     if (auto it = textures_.find(file); it != textures_.end()) return it->second.get();
-    PictureIndex& index = PictureIndex::instance();
-    if (const AtlasPageText* page = index.findPage(file))
+    if (const AtlasPageText* page = PictureIndex::instance().findPage(file))
         return addPage(file, page->width, page->height,
                        page->premultiplied ? Alpha::Premultiplied : Alpha::Straight);
     return addImage(file, Alpha::Straight);
@@ -225,7 +327,8 @@ Texture2D* TextureCache::addImage(const std::string& file, Alpha alpha) {
     auto it = textures_.find(file);
     if (it != textures_.end()) return it->second.get();
     Image img;
-    if (!readPicture(file, img)) return nullptr;
+    if (!Texture2D::loadImageFile(file, img)) return nullptr;
+    ++g_loads;
     Texture2D* t = Texture2D::createWithImage(img, file, alpha);
     if (!t) {
         logOnce("tex-gl:" + file, "no GL context to load " + file);
@@ -239,7 +342,7 @@ Texture2D* TextureCache::addPage(const std::string& file, int width, int height,
     if (file.empty()) return nullptr;
     auto it = textures_.find(file);
     if (it != textures_.end()) return it->second.get();
-    if (FileUtils::instance().fullPathForFilename(file).empty()) {
+    if (!FileUtils::instance().isFileExist(file)) {
         logOnce("tex-missing:" + file, "picture not found: " + file);
         return nullptr;
     }

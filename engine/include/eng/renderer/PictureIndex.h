@@ -2,9 +2,10 @@
 // the atlas pages the asset pipeline made, trimmed or not. The pipeline writes it into the asset
 // folder as "pictures.atlas", in our atlas text format (docs/atlas.md); the sprite-frame cache
 // reads it to turn a name into a frame, the texture cache to know which files are premultiplied
-// pages. It is read through FileUtils on first use and read again when the search paths lead to
-// another one. A folder without an index has none: every name is then a PNG file of its own, as
-// hand-made test folders have it. Owned by the engine's renderer module. Main thread only.
+// pages. It is read through FileUtils on first use and again when the search paths or the asset
+// source change (parsed again only when it is another one). A folder without an index has none: every name is
+// then a PNG file of its own, as hand-made test folders have it. Owned by the engine's renderer module. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,7 @@ class PictureIndex {
     void refresh();
 
     uint64_t generation_ = UINT64_MAX;
-    std::string path_;  // the index file read, "" when there is none
+    std::string text_;  // the index as read, "" when there is none
     AtlasText atlas_;
     std::unordered_map<std::string, std::vector<size_t>> byName_;  // region indices, in order
     std::unordered_map<std::string, size_t> pageByFile_;

@@ -1,10 +1,13 @@
 // Textures: a GL texture with its pixel size, premultiplied alpha. TextureCache loads PNG
 // files found through FileUtils once per file name; a file the picture index lists as a
 // premultiplied page (atlas pages made by the asset pipeline) is uploaded as it is, any other
-// PNG is straight alpha and premultiplied on upload. A missing or corrupt file is logged once
-// and gives nullptr (sprites then have size 0 and draw nothing). A texture keeps its file name
-// and alpha kind, which is all it needs to be made again. Main thread only; creating a texture
-// needs a current GL context.
+// PNG is straight alpha and premultiplied on upload. An atlas page (its size known from its
+// atlas) is decoded only when first drawn. A missing or corrupt file is logged once and gives
+// nullptr (sprites then have size 0 and draw nothing). A texture outlives its GL context
+// (GLContext.h): one from a file reads the file again (its alpha kind kept), one made from
+// pixels keeps a copy of them, one drawn into by a render target keeps a copy of its pixels
+// taken at save points when its content policy is Keep. Main thread only; creating a texture
+// needs a current GL context (a deferred one only when it is first drawn).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +17,7 @@
 
 #include "eng/base/Ref.h"
 #include "eng/math/Geometry.h"
+#include "eng/renderer/GLContext.h"
 
 namespace eng {
 
@@ -42,9 +46,11 @@ struct TextureStats {
     int largestSide = 0;   ///< the longest side of any live texture, in pixels
 };
 
-class Texture2D : public Ref {
+class Texture2D : public Ref, public GLResource {
   public:
     /// A texture from RGBA pixels; straight ones are premultiplied on upload. nullptr without GL.
+    /// name: the asset file the pixels were decoded from, read again after a lost context; a
+    /// texture without one keeps a copy of its pixels for that.
     static Texture2D* createWithImage(const Image& image, const std::string& name = {},
                                       Alpha alpha = Alpha::Straight);
     /// A texture of a picture file whose size is known beforehand (an atlas page): the file is
@@ -52,8 +58,10 @@ class Texture2D : public Ref {
     /// decodes nothing and what is never drawn is never decoded. A file that turns out
     /// unreadable or of another size is logged once and becomes one clear pixel.
     static Texture2D* createDeferred(const std::string& file, int width, int height, Alpha alpha);
-    /// An empty texture of the given size for render targets (already premultiplied).
+    /// An empty (transparent) texture of the given size for render targets.
     static Texture2D* createEmpty(int width, int height);
+    /// Decodes a PNG asset found through FileUtils; false (logged once) if missing or corrupt.
+    static bool loadImageFile(const std::string& file, Image& image);
 
     /// The GL texture; a deferred texture is decoded and uploaded now (needs GL).
     uint32_t getName() const;
@@ -71,30 +79,52 @@ class Texture2D : public Ref {
     /// Counts over every live texture.
     static TextureStats stats();
 
+    /// Render-target textures: whether a copy of the pixels is kept through a lost context
+    /// (true by default) or the owner draws them again (false: they come back transparent).
+    void setKeepsContent(bool keep);
+    bool keepsContent() const { return keepContent_; }
+    /// Render-target textures: the pixels are about to change (drawing was queued into them);
+    /// the next save point copies them.
+    void markContentChanged();
+    /// Whether the last restore brought the pixels back (always true before any loss).
+    bool contentSurvived() const { return contentSurvived_; }
+
+    void glContextLost() override;
+    void glContextRestored() override;
+    bool glSaveContent() override;
+
   protected:
-    template <class T, class... A>
-    friend T* makeAutoreleased(A&&... args);
     Texture2D();
     ~Texture2D() override;
 
   private:
-    /// Makes the GL texture from the pixels (premultiplying straight ones); false without GL.
-    bool upload(const Image& image, Alpha alpha) const;
+    enum class Origin : uint8_t { File, Pixels, Target };
+    void setUnsaved(bool unsaved);
+    /// Makes the GL texture from premultiplied pixels; false without GL.
+    bool upload(const uint8_t* premultipliedPixels) const;
 
     // Filled on first use for a deferred texture, hence mutable.
     mutable uint32_t glName_ = 0;
     mutable bool deferred_ = false;
+    Alpha fileAlpha_ = Alpha::Straight;
     int width_ = 0;
     int height_ = 0;
     std::string path_;
-    Alpha fileAlpha_ = Alpha::Straight;
+    Origin origin_ = Origin::Target;
+    bool linear_ = true;
+    bool keepContent_ = true;
+    bool unsaved_ = false;
+    bool contentSurvived_ = true;
+    // Pixels: the premultiplied upload; Target: the last copy, GL rows from the bottom.
+    std::vector<uint8_t> kept_;
 };
 
 class TextureCache {
   public:
     static TextureCache& instance();
     /// The texture of a PNG file by name (found through the search paths); nullptr if missing.
-    /// Its alpha kind is the picture index's word for the file (Straight when it is not a page).
+    /// A page of the picture index is deferred with the index's size and alpha kind; any other
+    /// file is decoded now, straight alpha.
     Texture2D* addImage(const std::string& file);
     /// The same with the alpha kind given by the caller, decoded now.
     Texture2D* addImage(const std::string& file, Alpha alpha);
