@@ -5,7 +5,7 @@
 // asset pipeline. Command-line tool, single-threaded; any failure prints a message and exits 1.
 //
 //   picpack pack  --page OUT.png --part OUT.part [--trim transparent|edges|none] [--rotate]
-//                 [--margin 1] [--padding 2] [--max-page 2048] [--level 6] PNG...
+//                 [--margin 1] [--padding 2] [--max-page 2048] [--level 9] PNG...
 //   picpack index --out pictures.atlas PART...
 //
 // A picture's name is its PNG's file name ("Tool_1.png"). "transparent" trimming (the default)
@@ -116,7 +116,7 @@ int pack(const Args& a) {
     opt.maxPage = a.number("max-page", 2048, 16, 16384);
     opt.rotate = a.flags.count("rotate") > 0;
     const int margin = a.number("margin", 1, 0, 16);
-    const int level = a.number("level", 6, 0, 9);
+    const int level = a.number("level", 9, 0, 9);
 
     std::vector<atlaspack::Picture> pictures;
     std::set<std::string> names;
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage:\n"
                  "  picpack pack  --page OUT.png --part OUT.part [--trim transparent|edges|none] [--rotate]\n"
-                 "                [--margin 1] [--padding 2] [--max-page 2048] [--level 6] PNG...\n"
+                 "                [--margin 1] [--padding 2] [--max-page 2048] [--level 9] PNG...\n"
                  "  picpack index --out pictures.atlas PART...\n");
     return 2;
 }

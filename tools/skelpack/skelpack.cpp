@@ -43,7 +43,7 @@ namespace {
 
 // Deflate level of the pages: unfiltered rows at this level decode several times faster than the
 // renderer's default PNGs and are no larger (docs/atlas.md).
-constexpr int kPageLevel = 6;
+constexpr int kPageLevel = 9;
 
 void warn(const std::string& msg) {
     std::fprintf(stderr, "skelpack: warning: %s\n", msg.c_str());
