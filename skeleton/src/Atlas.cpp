@@ -42,8 +42,7 @@ Atlas* Atlas::createFromText(std::string_view text, const std::string& pageFolde
     Atlas* atlas = eng::makeAutoreleased<Atlas>();
     atlas->name_ = name;
     eng::AtlasText parsed = eng::parseAtlasText(text, pageFolder, name);
-    for (eng::AtlasPageText& p : parsed.pages)
-        atlas->pages_.push_back(AtlasPage{std::move(p.file), p.width, p.height, p.premultiplied});
+    atlas->pages_ = std::move(parsed.pages);
     atlas->regions_.reserve(parsed.regions.size());
     for (eng::AtlasRegionText& t : parsed.regions) {
         if (t.scale != 1 || t.extend) {
@@ -53,12 +52,7 @@ Atlas* Atlas::createFromText(std::string_view text, const std::string& pageFolde
             continue;
         }
         AtlasRegion r;
-        r.name = std::move(t.name);
-        r.page = t.page;
-        r.x = t.x, r.y = t.y, r.width = t.width, r.height = t.height;
-        r.rotated = t.rotated;
-        r.originalWidth = t.originalWidth, r.originalHeight = t.originalHeight;
-        r.offsetX = t.offsetX, r.offsetY = t.offsetY;
+        static_cast<eng::AtlasRegionText&>(r) = std::move(t);
         computeUVs(r, atlas->pages_[static_cast<size_t>(r.page)]);
         atlas->regions_.push_back(std::move(r));
     }

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "AtlasPack.h"
+#include "ToolArgs.h"
 
 namespace fs = std::filesystem;
 
@@ -54,49 +55,7 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-struct Args {
-    std::map<std::string, std::string> opts;
-    std::set<std::string> flags;
-    std::vector<std::string> rest;
-    std::string get(const std::string& k, const std::string& def = {}) const {
-        const auto it = opts.find(k);
-        return it == opts.end() ? def : it->second;
-    }
-    std::string need(const std::string& k) const {
-        const auto it = opts.find(k);
-        if (it == opts.end()) fail("missing --" + k);
-        return it->second;
-    }
-    int number(const std::string& k, int def, int min, int max) const {
-        const std::string v = get(k, std::to_string(def));
-        int n = 0;
-        const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-        if (ec != std::errc() || p != v.data() + v.size() || n < min || n > max)
-            fail("--" + k + " takes a whole number from " + std::to_string(min) + " to " +
-                 std::to_string(max) + ", not '" + v + "'");
-        return n;
-    }
-};
-
-Args parseArgs(int argc, char** argv) {
-    static const std::set<std::string> kFlags = {"rotate"};
-    Args a;
-    for (int i = 2; i < argc; ++i) {
-        std::string s = argv[i];
-        if (s.rfind("--", 0) == 0) {
-            s = s.substr(2);
-            if (kFlags.count(s)) {
-                a.flags.insert(s);
-            } else {
-                if (i + 1 >= argc) fail("--" + s + " needs a value");
-                a.opts[s] = argv[++i];
-            }
-        } else {
-            a.rest.push_back(s);
-        }
-    }
-    return a;
-}
+using Args = atlaspack::ToolArgs;
 
 int pack(const Args& a) {
     const std::string pagePath = a.need("page"), partPath = a.need("part");
@@ -211,8 +170,10 @@ int index(const Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::string(argv[1]) == "pack") return pack(parseArgs(argc, argv));
-    if (argc >= 2 && std::string(argv[1]) == "index") return index(parseArgs(argc, argv));
+    if (argc >= 2 && std::string(argv[1]) == "pack")
+        return pack(atlaspack::parseToolArgs(argc, argv, {"rotate"}, fail));
+    if (argc >= 2 && std::string(argv[1]) == "index")
+        return index(atlaspack::parseToolArgs(argc, argv, {}, fail));
     std::fprintf(stderr,
                  "usage:\n"
                  "  picpack pack  --page OUT.png --part OUT.part [--trim transparent|edges|none] [--rotate]\n"

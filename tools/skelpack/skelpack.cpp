@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "AtlasPack.h"
+#include "ToolArgs.h"
 #include "eng/renderer/Texture2D.h"
 
 namespace fs = std::filesystem;
@@ -322,56 +323,12 @@ std::set<std::string> regionNames(const std::string& atlasFile) {
 // ---------------------------------------------------------------------------------------------
 // Command line
 
-struct Args {
-    std::map<std::string, std::string> opts;
-    std::set<std::string> flags;
-    std::vector<std::string> rest;
-    std::string get(const std::string& k, const std::string& def = {}) const {
-        const auto it = opts.find(k);
-        return it == opts.end() ? def : it->second;
-    }
-    std::string need(const std::string& k) const {
-        const auto it = opts.find(k);
-        if (it == opts.end()) fail("missing --" + k);
-        return it->second;
-    }
-};
-
-Args parseArgs(int argc, char** argv) {
-    static const std::set<std::string> kFlags = {"no-trim", "single-page"};
-    Args a;
-    for (int i = 2; i < argc; ++i) {
-        std::string s = argv[i];
-        if (s.rfind("--", 0) == 0) {
-            s = s.substr(2);
-            if (kFlags.count(s)) {
-                a.flags.insert(s);
-            } else {
-                if (i + 1 >= argc) fail("--" + s + " needs a value");
-                a.opts[s] = argv[++i];
-            }
-        } else {
-            a.rest.push_back(s);
-        }
-    }
-    return a;
-}
-
-// A whole number of pixels from min to max for an option; anything else fails with a message.
-int pixelsOption(const Args& a, const std::string& key, const char* def, int min, int max) {
-    const std::string v = a.get(key, def);
-    int n = 0;
-    const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc() || p != v.data() + v.size() || n < min || n > max)
-        fail("--" + key + " takes a whole number of pixels from " + std::to_string(min) + " to " +
-             std::to_string(max) + ", not '" + v + "'");
-    return n;
-}
+using Args = atlaspack::ToolArgs;
 
 PackOptions packOptions(const Args& a) {
     PackOptions o;
-    o.padding = pixelsOption(a, "padding", "2", 0, 64);
-    o.maxPage = pixelsOption(a, "max-page", "2048", 16, 16384);
+    o.padding = a.number("padding", 2, 0, 64, "pixels");
+    o.maxPage = a.number("max-page", 2048, 16, 16384, "pixels");
     o.trim = !a.flags.count("no-trim");
     o.singlePage = a.flags.count("single-page") > 0;
     return o;
@@ -393,7 +350,7 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string cmd = argv[1];
-    const Args a = parseArgs(argc, argv);
+    const Args a = atlaspack::parseToolArgs(argc, argv, {"no-trim", "single-page"}, fail);
     if (cmd == "pack") {
         std::vector<Picture> pics;
         for (const std::string& f : a.rest) pics.push_back(loadPicture(f, fs::path(f).stem().string()));

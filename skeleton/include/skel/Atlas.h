@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "eng/base/Ref.h"
+#include "eng/renderer/AtlasText.h"
 
 namespace eng {
 class Texture2D;
@@ -19,25 +20,12 @@ class Texture2D;
 namespace skel {
 
 /// One page image of an atlas.
-struct AtlasPage {
-    std::string file;  ///< page image path, resolved against the atlas file's folder
-    int width = 0;     ///< page size in pixels, as written in the atlas
-    int height = 0;
-    bool premultiplied = false;  ///< the image's colours are already multiplied by alpha
-};
+using AtlasPage = eng::AtlasPageText;
 
-/// A named picture on a page. Pixel coordinates have y down from the page's top-left corner.
-struct AtlasRegion {
-    std::string name;
-    int page = 0;      ///< index into Atlas::pages()
-    int x = 0, y = 0;  ///< top-left corner of the stored rectangle on the page
-    int width = 0;     ///< picture size after trimming, upright (before any rotation)
-    int height = 0;
-    bool rotated = false;   ///< stored turned 90 degrees clockwise (occupies height x width)
-    int originalWidth = 0;  ///< size before trimming
-    int originalHeight = 0;
-    int offsetX = 0;  ///< top-left of the trimmed picture inside the original, y down
-    int offsetY = 0;
+/// A named picture on a page (pixel coordinates y down from the page's top-left corner), with
+/// the texture coordinates of its upright corners. Skeleton regions are never scaled or
+/// edge-extended (such regions are skipped when read).
+struct AtlasRegion : eng::AtlasRegionText {
     /// Texture coordinates (0..1, v down) of the upright picture's corners: bl, br, tl, tr.
     float u[4] = {0, 0, 0, 0};
     float v[4] = {0, 0, 0, 0};
