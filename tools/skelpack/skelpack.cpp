@@ -110,7 +110,9 @@ void pack(std::vector<Picture>& pictures, const std::string& name, const fs::pat
     atlas << "tc-atlas 1\n# " << pictures.size() << " regions written by skelpack\n";
     fs::create_directories(outDir);
     for (int pg = 0; pg < pages; ++pg) {
-        const std::string file = name + (pg == 0 ? std::string() : "_" + std::to_string(pg + 1)) + ".png";
+        std::string file = name;  // appended piece by piece: GCC 12 misreads the one-line form
+        if (pg > 0) file.append("_").append(std::to_string(pg + 1));
+        file.append(".png");
         atlas << "page " << file << " w=" << pageW << " h=" << pageH << " premultiplied=1\n";
         for (const Picture& p : pictures)
             if (p.pieces.front().page == pg) atlas << atlaspack::regionLines(p).front() << "\n";
