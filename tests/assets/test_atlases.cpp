@@ -22,8 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kAssets = TC_ASSET_DIR;
-// Where the pipeline renders the pictures before packing them (assets/CMakeLists.txt).
-const std::string kDrawn = std::string(TC_BINARY_DIR) + "/art_work/pictures";
+// Where the pipeline rendered the pictures before packing them, beside the asset folder in the
+// build that made it (assets/CMakeLists.txt); builds that take another build's assets use its.
+const std::string kDrawn = (fs::path(TC_ASSET_DIR).parent_path() / "art_work" / "pictures").string();
 constexpr int kLargestSide = 2048;
 
 std::string readFile(const fs::path& p) {
@@ -69,6 +70,7 @@ TEST_F(BuiltAtlases, NoTextureIsOver2048PixelsOnASide) {
 }
 
 TEST_F(BuiltAtlases, EveryDrawnPictureComesOutOfItsPagesAsItWasDrawn) {
+    if (!fs::is_directory(kDrawn)) GTEST_SKIP() << "the drawn pictures are not in " << kDrawn;
     const eng::AtlasText index = eng::parseAtlasText(readFile(kAssets + "/pictures.atlas"), "", "index");
     std::map<std::string, std::vector<const eng::AtlasRegionText*>> pieces;
     for (const eng::AtlasRegionText& r : index.regions) pieces[r.name].push_back(&r);
