@@ -189,7 +189,9 @@ uint32_t Texture2D::getName() const {
                 img = {};
             }
         }
-        if (img.width > 0) {
+        if (img.width > 0 && fileAlpha_ == Alpha::Premultiplied) {
+            upload(img.rgba.data());  // as the pipeline stored it: no copy
+        } else if (img.width > 0) {
             upload(premultiplied(img, fileAlpha_).data());
         } else {
             // Clear pixels: what was meant to be drawn from it is not drawn.
