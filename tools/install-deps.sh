@@ -10,6 +10,7 @@ packages=(
   libspng-dev libpng-dev libpugixml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin sox libsox-fmt-mp3 espeak-ng lame python3
+  libmpg123-dev
   default-jdk-headless
   xvfb xfonts-base xfonts-75dpi
   desktop-file-utils appstream devscripts dpkg-dev file
