@@ -19,6 +19,7 @@
 #include "HostServices.h"
 #include "InputMapper.h"
 #include "SceneDirectory.h"
+#include "ScriptInputs.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/SdlMixerBackend.h"
 #include "eng/base/FileUtils.h"
@@ -92,7 +93,6 @@ struct DesktopHost::Impl {
     bool deliverDue(int64_t frame, std::vector<const ScriptInput*>& outputs);
     void deliver(const ScriptInput& in);
     void frame(double dt, bool draw, const std::vector<const ScriptInput*>& outputs);
-    void drawOnly();
     void goBackground();
     void goForeground();
     void handleEvent(const SDL_Event& e);
@@ -250,44 +250,7 @@ void DesktopHost::Impl::goForeground() {
 }
 
 void DesktopHost::Impl::deliver(const ScriptInput& in) {
-    eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
-    using K = ScriptInput::Kind;
-    switch (in.kind) {
-        case K::Down:
-            d->dispatchTouch(eng::TouchPhase::Began, 0, {in.x, in.y});
-            break;
-        case K::Move:
-            d->dispatchTouch(eng::TouchPhase::Moved, 0, {in.x, in.y});
-            break;
-        case K::Up:
-            d->dispatchTouch(eng::TouchPhase::Ended, 0, {in.x, in.y});
-            break;
-        case K::Key:
-            d->dispatchKey(static_cast<eng::KeyCode>(in.key), true);
-            d->dispatchKey(static_cast<eng::KeyCode>(in.key), false);
-            break;
-        case K::Tilt:
-            // A sample comes from the sensor, which only reports while the game has it on.
-            if (eng::Device::isAccelerometerEnabled()) {
-                eng::Acceleration a;
-                a.x = in.ax;
-                a.y = in.ay;
-                a.z = in.az;
-                a.timestamp = now;
-                d->dispatchAcceleration(a);
-            }
-            break;
-        case K::Background:
-            goBackground();
-            break;
-        case K::Foreground:
-            goForeground();
-            break;
-        case K::Screenshot:
-        case K::Dump:
-        case K::Quit:
-            break;
-    }
+    deliverScriptInput(in, now, [this](bool away) { away ? goBackground() : goForeground(); });
 }
 
 // Delivers the inputs due at this frame; screenshots and dumps are collected for after it.
@@ -307,20 +270,6 @@ bool DesktopHost::Impl::deliverDue(int64_t frameNo, std::vector<const ScriptInpu
     return false;
 }
 
-// A frame drawn without advancing anything, for a screenshot while the loop is stopped.
-void DesktopHost::Impl::drawOnly() {
-    eng::Director* d = eng::Director::getInstance();
-    view->applyViewport();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    eng::Renderer& r = *d->getRenderer();
-    if (eng::Scene* s = d->getRunningScene()) {
-        r.setProjection(d->windowProjection());
-        s->visit(r);
-    }
-    r.render();
-}
-
 void DesktopHost::Impl::frame(double dt, bool draw, const std::vector<const ScriptInput*>& outputs) {
     eng::Director* d = eng::Director::getInstance();
     bool shot = false;
@@ -328,7 +277,7 @@ void DesktopHost::Impl::frame(double dt, bool draw, const std::vector<const Scri
     if (d->isAnimating()) {
         d->mainLoop(dt, draw || shot);
     } else if (shot) {
-        drawOnly();
+        drawWithoutAdvancing(*view);
     }
     const eng::Size fs = view->getFrameSize();
     for (const ScriptInput* o : outputs) {
