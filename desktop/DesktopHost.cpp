@@ -96,6 +96,7 @@ struct DesktopHost::Impl {
     void goBackground();
     void goForeground();
     void handleEvent(const SDL_Event& e);
+    void arrowKey(eng::KeyCode key, bool pressed);
 };
 
 DesktopHost::DesktopHost(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -205,8 +206,12 @@ int DesktopHost::Impl::setUp() {
     view = eng::SdlGLView::create(kTitle, w, h, opt.headless);
     if (!view) return fail(1, "no OpenGL ES 2 surface could be made");
     eng::Director::getInstance()->setOpenGLView(view.get());
-    if (!opt.headless && !accelerometer.open())
+    // The game learns whether there is a sensor before its first scene: without one it shows
+    // the arrow keys beside its tilt hints. Headless there is none unless the run says so.
+    const bool sensor = !opt.headless && opt.accelerometer.value_or(true) && accelerometer.open();
+    if (!opt.headless && !sensor)
         eng::log(eng::LogLevel::Info, "no accelerometer: the arrow keys tilt the device");
+    eng::Device::setHasAccelerometer(opt.accelerometer.value_or(sensor));
     if (opt.patient != 0) Selected_Charater = opt.patient;
     if (!app->applicationDidFinishLaunching()) return fail(1, "the game did not start");
     if (!opt.start.empty()) {
@@ -250,7 +255,19 @@ void DesktopHost::Impl::goForeground() {
 }
 
 void DesktopHost::Impl::deliver(const ScriptInput& in) {
-    deliverScriptInput(in, now, [this](bool away) { away ? goBackground() : goForeground(); });
+    deliverScriptInput(
+        in, now, [this](bool away) { away ? goBackground() : goForeground(); },
+        [this](eng::KeyCode key, bool pressed) { arrowKey(key, pressed); });
+}
+
+// Without a sensor the arrow keys tilt the virtual device: each press and release is a sample
+// at once (while the game has the accelerometer on), besides the regular ones of a window. A
+// device the game is told has a sensor is tilted by it (or the script's tilt) only.
+void DesktopHost::Impl::arrowKey(eng::KeyCode key, bool pressed) {
+    if (accelerometer.hasSensor() || eng::Device::hasAccelerometer() || !accelerometer.setKey(key, pressed))
+        return;
+    if (eng::Device::isAccelerometerEnabled())
+        eng::Director::getInstance()->getEventDispatcher()->dispatchAcceleration(accelerometer.sample(now));
 }
 
 // Delivers the inputs due at this frame; screenshots and dumps are collected for after it.
@@ -322,6 +339,7 @@ void DesktopHost::Impl::handleEvent(const SDL_Event& e) {
                 break;
             case HostInput::Kind::Key:
                 d->dispatchKey(in.key, in.pressed);
+                arrowKey(in.key, in.pressed);
                 break;
             case HostInput::Kind::ToggleFullscreen: {
                 const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;

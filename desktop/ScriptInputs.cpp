@@ -11,7 +11,8 @@
 
 namespace desktop {
 
-void deliverScriptInput(const ScriptInput& in, double now, const std::function<void(bool)>& toBackground) {
+void deliverScriptInput(const ScriptInput& in, double now, const std::function<void(bool)>& toBackground,
+                        const std::function<void(eng::KeyCode, bool)>& keyHook) {
     eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
     using K = ScriptInput::Kind;
     switch (in.kind) {
@@ -25,8 +26,10 @@ void deliverScriptInput(const ScriptInput& in, double now, const std::function<v
             d->dispatchTouch(eng::TouchPhase::Ended, 0, {in.x, in.y});
             break;
         case K::Key:
-            d->dispatchKey(static_cast<eng::KeyCode>(in.key), true);
-            d->dispatchKey(static_cast<eng::KeyCode>(in.key), false);
+            for (const bool pressed : {true, false}) {
+                d->dispatchKey(static_cast<eng::KeyCode>(in.key), pressed);
+                if (keyHook) keyHook(static_cast<eng::KeyCode>(in.key), pressed);
+            }
             break;
         case K::Tilt:
             // A sample comes from the sensor, which only reports while the game has it on.

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Script.h"
+#include "eng/events/Events.h"
 
 namespace eng {
 class GLView;
@@ -17,9 +18,11 @@ namespace desktop {
 
 /// Delivers one input at time now (seconds on the host's clock). A tilt reaches the game only
 /// while its accelerometer is on, as a sensor reports only then. toBackground(true) and
-/// toBackground(false) are the host's background and foreground; screenshot, dump and quit are
-/// the host's to handle and do nothing here.
-void deliverScriptInput(const ScriptInput& in, double now, const std::function<void(bool)>& toBackground);
+/// toBackground(false) are the host's background and foreground; keyHook, if given, hears each
+/// key's press and release after the game (a host without a sensor tilts by the arrows there);
+/// screenshot, dump and quit are the host's to handle and do nothing here.
+void deliverScriptInput(const ScriptInput& in, double now, const std::function<void(bool)>& toBackground,
+                        const std::function<void(eng::KeyCode, bool)>& keyHook = {});
 /// Clears the window and draws the running scene as it is, advancing nothing.
 void drawWithoutAdvancing(const eng::GLView& view);
 

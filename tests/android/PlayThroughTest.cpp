@@ -42,7 +42,7 @@ std::string script() {
       << "5.6 up " << at(386, 493.23) << "\n"
       << "5.9 screenshot room.png\n"
       << "6.5 tap " << at(720, 970) << "\n"                                // Next: the toothbrush
-      << "7.5 drag " << at(60, 250) << ' ' << at(177.01, 695) << " 0.3\n"  // into the mouth
+      << "7.5 drag " << at(60, 250) << ' ' << at(397.01, 630) << " 0.3\n"  // its head on the ring
       << "8.5 screenshot hunt.png\n"
       << "9 tap " << at(720, 970) << "\n"   // Next: the studio
       << "10 tap " << at(720, 970) << "\n"  // the studio's tray
