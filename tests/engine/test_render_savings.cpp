@@ -192,7 +192,8 @@ TEST_F(RenderSavingsTest, UnchangedPicturesAreDrawnFromACachedLayerThatFollowsEv
     EXPECT_EQ(renderer().frameStats().cachedLayers, 1u);
     EXPECT_LE(largestDifference(fast, frame(root.get(), true)), 1);
 
-    // A layer over a changing picture is translucent: the same within rounding.
+    // A pile with nothing opaque under it stays pictures: composed apart it would round a few
+    // pixels the other way.
     RefPtr<Node> over = Node::create();
     Sprite* under = Sprite::create("back.png");
     under->setPosition(384, 512);
@@ -207,22 +208,25 @@ TEST_F(RenderSavingsTest, UnchangedPicturesAreDrawnFromACachedLayerThatFollowsEv
         under->setRotation(static_cast<float>(i));
         fast = frame(over.get());
     }
-    EXPECT_EQ(renderer().frameStats().cachedLayers, 1u);
-    EXPECT_LE(largestDifference(fast, frame(over.get(), true)), 2);
+    EXPECT_EQ(renderer().frameStats().cachedLayers, 0u);
+    EXPECT_EQ(largestDifference(fast, frame(over.get(), true)), 0);
+    // Back under the still background: a layer again.
+    for (int i = 0; i < 5; ++i) fast = frame(root.get());
+    ASSERT_EQ(renderer().frameStats().cachedLayers, 1u);
 
     // Losing the GL objects drops the layers: the next frame draws directly.
     renderer().releaseGL();
-    fast = frame(over.get());
+    fast = frame(root.get());
     EXPECT_EQ(renderer().frameStats().cachedLayers, 0u);
-    EXPECT_LE(largestDifference(fast, frame(over.get(), true)), 1);
+    EXPECT_LE(largestDifference(fast, frame(root.get(), true)), 1);
     // A lost and restored context: the layer is composed again in the new one, from the queue.
-    for (int i = 0; i < 4; ++i) frame(over.get());
+    for (int i = 0; i < 4; ++i) frame(root.get());
     ASSERT_EQ(renderer().frameStats().cachedLayers, 1u);
     GLContext::lost();
     GLContext::restored();
-    fast = frame(over.get());
+    fast = frame(root.get());
     EXPECT_EQ(renderer().frameStats().layersComposed, 1u);
-    EXPECT_LE(largestDifference(fast, frame(over.get(), true)), 2);
+    EXPECT_LE(largestDifference(fast, frame(root.get(), true)), 1);
 }
 
 }  // namespace

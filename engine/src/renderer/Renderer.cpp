@@ -492,6 +492,8 @@ uint64_t hashQuads(const Quad* q, size_t count) {
 void Renderer::drawQuadsEntry(const Entry& e) {
     Impl& m = *impl_;
     last_.quads += e.count;
+    // A page decoded when first drawn is decoded when its pictures are queued, seen or not.
+    if (e.texture) (void)e.texture->getName();
     if (!plain_ && e.texture && e.texture->isContentEmpty()) return;  // a target with nothing in it
     const bool mayBeOpaque = !plain_ && e.blend == kNormal && (!e.texture || e.texture->isOpaque());
     for (uint32_t i = 0; i < e.count; ++i) {
@@ -753,7 +755,10 @@ bool Renderer::composeLayer(CachedLayer& layer) {
     double inUse = box;
     for (const CachedLayer& other : m.layers)
         if (other.built) inUse += static_cast<double>(other.w) * other.h;
-    const bool worth = filled >= kWorthRatio * box || (opaque && filled > box + 0.5);
+    // Only runs under an opaque cover: what such a layer holds is what the window would, bit
+    // for bit, so a window's frame is the very picture a headless screenshot shows. A translucent
+    // run composed apart and blended once rounds a few pixels a step the other way.
+    const bool worth = opaque && filled > box + 0.5;
     if (!worth || inUse > kMaxLayerPixels * viewport) return false;
 
     // A target of the box's size: a free one of that size, else a new one.

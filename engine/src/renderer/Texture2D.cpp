@@ -215,6 +215,8 @@ uint32_t Texture2D::getName() const {
                 img = {};
             }
         }
+        opaque_ = img.width > 0;
+        for (size_t i = 3; i < img.rgba.size() && opaque_; i += 4) opaque_ = img.rgba[i] == 255;
         if (img.width > 0 && fileAlpha_ == Alpha::Premultiplied) {
             upload(img.rgba.data());  // as the pipeline stored it: no copy
         } else if (img.width > 0) {

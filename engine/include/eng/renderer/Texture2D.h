@@ -144,7 +144,7 @@ class Texture2D : public Ref, public GLResource {
     bool contentSurvived_ = true;
     // Pixels: the premultiplied upload; Target: the last copy, GL rows from the bottom.
     std::vector<uint8_t> kept_;
-    bool opaque_ = false;
+    mutable bool opaque_ = false;  // known once decoded (a deferred page: when first drawn)
     bool contentEmpty_ = false;
     uint32_t version_ = 0;
     uint64_t serial_ = 0;
