@@ -444,7 +444,18 @@ eng::Image pageImage(const std::vector<Picture>& pictures, int page, int pageW, 
     return img;
 }
 
-std::vector<std::string> regionLines(const Picture& p) {
+bool pieceIsOpaque(const Picture& p, const Piece& q) {
+    const eng::Image& img = p.image;
+    if (img.width <= 0 || img.height <= 0) return false;
+    const int x0 = std::max(0, q.tx - 1), y0 = std::max(0, q.ty - 1);
+    const int x1 = std::min(img.width, q.tx + q.tw + 1), y1 = std::min(img.height, q.ty + q.th + 1);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (pixel(img, x, y)[3] != 255) return false;
+    return true;
+}
+
+std::vector<std::string> regionLines(const Picture& p, int ring) {
     std::vector<std::string> lines;
     for (const Piece& q : p.pieces) {
         std::ostringstream line;
@@ -459,6 +470,9 @@ std::vector<std::string> regionLines(const Picture& p) {
             line << " ow=" << p.image.width << " oh=" << p.image.height << " ox=" << q.tx << " oy=" << q.ty;
         if (p.extend) line << " extend=1";
         if (p.scale > 1) line << " scale=" << p.scale;
+        // A picture stored smaller or with its edges extended is alone on its page: the texture
+        // itself knows it is opaque.
+        if (ring >= 1 && p.scale == 1 && !p.extend && pieceIsOpaque(p, q)) line << " opaque=1";
         lines.push_back(line.str());
     }
     return lines;

@@ -107,8 +107,8 @@ int pack(const Args& a) {
                  " pixels, more than a page of " + std::to_string(opt.maxPage) + " holds");
         pageW = sw, pageH = sh;
     }
-    const eng::Image page =
-        atlaspack::pageImage(pictures, 0, pageW, pageH, true, trim == atlaspack::Trim::Transparent ? 1 : 0);
+    const int ring = trim == atlaspack::Trim::Transparent ? 1 : 0;
+    const eng::Image page = atlaspack::pageImage(pictures, 0, pageW, pageH, true, ring);
     const std::vector<uint8_t> png = atlaspack::encodePage(page, level);
     if (png.empty()) fail("cannot encode " + pagePath);
     if (!atlaspack::writeFile(pagePath, std::string(png.begin(), png.end())))
@@ -120,7 +120,7 @@ int pack(const Args& a) {
     long long stored = 0;
     size_t pieces = 0;
     for (const atlaspack::Picture& p : pictures) {
-        for (const std::string& line : atlaspack::regionLines(p)) part << line << "\n";
+        for (const std::string& line : atlaspack::regionLines(p, ring)) part << line << "\n";
         for (const atlaspack::Piece& q : p.pieces)
             stored += static_cast<long long>(q.tw / p.scale) * (q.th / p.scale);
         pieces += p.pieces.size();

@@ -474,6 +474,21 @@ bool fullyOpaque(const Quad& q) {
     return (q.bl.a & q.br.a & q.tl.a & q.tr.a) == 255;
 }
 
+// Whether a quad drawn in normal blending covers what is under it: full opacity, and only
+// opaque texels under its texture coordinates (a colour quad has none). With premultiplied
+// colours a source alpha of 1 leaves nothing of the destination, so drawing it unblended gives
+// the very same pixels.
+bool coversWhatIsUnder(const Quad& q, const Texture2D* texture) {
+    if (!fullyOpaque(q)) return false;
+    if (!texture) return true;
+    if (texture->isOpaque()) return true;
+    const float u0 = std::min(std::min(q.bl.u, q.br.u), std::min(q.tl.u, q.tr.u));
+    const float u1 = std::max(std::max(q.bl.u, q.br.u), std::max(q.tl.u, q.tr.u));
+    const float v0 = std::min(std::min(q.bl.v, q.br.v), std::min(q.tl.v, q.tr.v));
+    const float v1 = std::max(std::max(q.bl.v, q.br.v), std::max(q.tl.v, q.tr.v));
+    return texture->isOpaqueWithin(u0, v0, u1, v1);
+}
+
 uint64_t hashQuads(const Quad* q, size_t count) {
     static_assert(sizeof(Quad) % 8 == 0, "quads hash as whole 64-bit words");
     uint64_t h = 0x9E3779B97F4A7C15ull ^ count;
@@ -495,13 +510,13 @@ void Renderer::drawQuadsEntry(const Entry& e) {
     // A page decoded when first drawn is decoded when its pictures are queued, seen or not.
     if (e.texture) (void)e.texture->getName();
     if (!plain_ && e.texture && e.texture->isContentEmpty()) return;  // a target with nothing in it
-    const bool mayBeOpaque = !plain_ && e.blend == kNormal && (!e.texture || e.texture->isOpaque());
+    const bool mayBeOpaque = !plain_ && e.blend == kNormal;
     for (uint32_t i = 0; i < e.count; ++i) {
         const Quad& q = m.arena[e.first + i];
         if (!plain_ && leavesTargetAsItIs(q, e.blend)) continue;
         const double area = pixelArea(q);
         if (area <= 0 && !plain_) continue;  // nothing of it falls on the target
-        const bool opaque = mayBeOpaque && fullyOpaque(q);
+        const bool opaque = mayBeOpaque && coversWhatIsUnder(q, e.texture);
         batchQuad(q, e.texture, opaque ? kUnblended : e.blend, e.shader, area);
     }
 }
@@ -731,7 +746,7 @@ bool Renderer::composeLayer(CachedLayer& layer) {
             // An opaque picture drawn square to the pixels: it may cover the whole box.
             const bool square = q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.x == q.tl.x &&
                                 q.br.x == q.tr.x && t.b == 0 && t.c == 0;
-            if (square && coverCount < 4 && (!e.texture || e.texture->isOpaque()) && fullyOpaque(q))
+            if (square && coverCount < 4 && e.blend == kNormal && coversWhatIsUnder(q, e.texture))
                 covers[coverCount++] = Cover{qx0, qy0, qx1, qy1};
         }
     }

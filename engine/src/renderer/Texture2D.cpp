@@ -188,9 +188,11 @@ Texture2D* Texture2D::createWithImage(const Image& image, const std::string& nam
     return t;
 }
 
-Texture2D* Texture2D::createDeferred(const std::string& file, int width, int height, Alpha alpha) {
+Texture2D* Texture2D::createDeferred(const std::string& file, int width, int height, Alpha alpha,
+                                     std::vector<TexelRect> opaqueRects) {
     if (file.empty() || width <= 0 || height <= 0) return nullptr;
     auto* t = new Texture2D();
+    t->opaqueRects_ = std::move(opaqueRects);
     t->width_ = width;
     t->height_ = height;
     t->path_ = file;
@@ -217,6 +219,7 @@ uint32_t Texture2D::getName() const {
         }
         opaque_ = img.width > 0;
         for (size_t i = 3; i < img.rgba.size() && opaque_; i += 4) opaque_ = img.rgba[i] == 255;
+        keepOpaqueRects(img);
         if (img.width > 0 && fileAlpha_ == Alpha::Premultiplied) {
             upload(img.rgba.data());  // as the pipeline stored it: no copy
         } else if (img.width > 0) {
@@ -229,6 +232,47 @@ uint32_t Texture2D::getName() const {
         }
     }
     return glName_;
+}
+
+void Texture2D::keepOpaqueRects(const Image& img) const {
+    if (opaque_ || img.width <= 0) {
+        opaqueRects_.clear();  // the whole texture says it, or nothing is drawn from it
+        return;
+    }
+    // Each rectangle and its ring (clamped to the page, as sampling clamps) must be alpha 255.
+    const auto holds = [&img](const TexelRect& r) {
+        const int x0 = std::max(0, r.x - 1), y0 = std::max(0, r.y - 1);
+        const int x1 = std::min(img.width, r.x + r.w + 1), y1 = std::min(img.height, r.y + r.h + 1);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) +
+                              static_cast<size_t>(x)) *
+                                 4 +
+                             3] != 255)
+                    return false;
+        return true;
+    };
+    const size_t before = opaqueRects_.size();
+    std::erase_if(opaqueRects_, [&](const TexelRect& r) { return !holds(r); });
+    if (opaqueRects_.size() != before)
+        logOnce("tex-opaque:" + path_, "picture " + path_ + ": " +
+                                           std::to_string(before - opaqueRects_.size()) +
+                                           " rectangles its atlas calls opaque are not; drawn blended");
+}
+
+bool Texture2D::isOpaqueWithin(float u0, float v0, float u1, float v1) const {
+    if (opaque_) return true;
+    if (opaqueRects_.empty()) return false;
+    // A quarter of a texel of slack: the ring keeps every linear sample up to half a texel
+    // beyond the rectangle on opaque texels.
+    constexpr float kSlack = 0.25f;
+    const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const float x0 = u0 * w + kSlack, x1 = u1 * w - kSlack, y0 = v0 * h + kSlack, y1 = v1 * h - kSlack;
+    for (const TexelRect& r : opaqueRects_)
+        if (x0 >= static_cast<float>(r.x) && y0 >= static_cast<float>(r.y) &&
+            x1 <= static_cast<float>(r.x + r.w) && y1 <= static_cast<float>(r.y + r.h))
+            return true;
+    return false;
 }
 
 Texture2D* Texture2D::createEmpty(int width, int height) {
@@ -349,7 +393,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second.get();
     if (const AtlasPageText* page = PictureIndex::instance().findPage(file))
         return addPage(file, page->width, page->height,
-                       page->premultiplied ? Alpha::Premultiplied : Alpha::Straight);
+                       page->premultiplied ? Alpha::Premultiplied : Alpha::Straight, page->opaqueRects);
     return addImage(file, Alpha::Straight);
 }
 
@@ -369,7 +413,8 @@ Texture2D* TextureCache::addImage(const std::string& file, Alpha alpha) {
     return t;
 }
 
-Texture2D* TextureCache::addPage(const std::string& file, int width, int height, Alpha alpha) {
+Texture2D* TextureCache::addPage(const std::string& file, int width, int height, Alpha alpha,
+                                 std::vector<TexelRect> opaqueRects) {
     if (file.empty()) return nullptr;
     auto it = textures_.find(file);
     if (it != textures_.end()) return it->second.get();
@@ -377,7 +422,7 @@ Texture2D* TextureCache::addPage(const std::string& file, int width, int height,
         logOnce("tex-missing:" + file, "picture not found: " + file);
         return nullptr;
     }
-    Texture2D* t = Texture2D::createDeferred(file, width, height, alpha);
+    Texture2D* t = Texture2D::createDeferred(file, width, height, alpha, std::move(opaqueRects));
     if (t) textures_[file] = t;
     return t;
 }
