@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include "BuiltPictures.h"
 #include "GameRun.h"
 #include "ShownPicture.h"
 
@@ -230,7 +231,7 @@ TEST(SettingsPanel, EveryItemIsFullyVisibleAndAnswersATapAtItsCentreInBothLayout
         for (int k = 0; k < 6; ++k) {
             SCOPED_TRACE(kPictures[k]);
             eng::Image pic;
-            ASSERT_TRUE(readPng(std::string(TC_ASSET_DIR) + "/" + kPictures[k], pic));
+            ASSERT_TRUE(tc::test::loadBuiltPicture(TC_ASSET_DIR, kPictures[k], pic));
             const tc::test::Shown shown = tc::test::compareShown(shot, pic, row.centres[k][0],
                                                                  row.centres[k][1], row.scaleX, row.scaleY);
             EXPECT_GT(shown.flat, 400);

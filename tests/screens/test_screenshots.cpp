@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltPictures.h"
 #include "GameRun.h"
 #include "ShownPicture.h"
 #include "eng/renderer/Texture2D.h"
@@ -55,8 +56,7 @@ void checkShot(const GameRun& run, const Shot& s) {
 // scale 1 on the 768 x 1024 frame.
 bool shows(const GameRun& run, const std::string& shot, const std::string& picture, double x, double y) {
     eng::Image screen, pic;
-    if (!tc::test::loadPng(run.path(shot), screen) ||
-        !tc::test::loadPng(std::string(TC_ASSET_DIR) + "/" + picture, pic))
+    if (!tc::test::loadPng(run.path(shot), screen) || !tc::test::loadBuiltPicture(TC_ASSET_DIR, picture, pic))
         return false;
     const tc::test::Shown s = tc::test::compareShown(screen, pic, x, y, 1.0, 1.0);
     return s.whole();
