@@ -35,8 +35,9 @@ struct RoomLayout {
 class RoomScript {
   public:
     /// pieces: where the room's dirt lies (room layer space), piece 1 first, as the test holds
-    /// it (the room's design, not its table: a piece moved in the table must fail the tests).
-    RoomScript(const RoomTable& table, RoomLayout layout, std::vector<eng::Vec2> pieces)
+    /// it (the room's design, not its table: a piece moved in the table must fail the tests);
+    /// a script that aims at no dirt may leave it empty.
+    RoomScript(const RoomTable& table, RoomLayout layout, std::vector<eng::Vec2> pieces = {})
         : table_(table), layout_(layout), pieces_(std::move(pieces)) {}
 
     /// A point of the room layer as "x y" view pixels.
