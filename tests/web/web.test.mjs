@@ -346,7 +346,7 @@ test('a hidden page stops the game and a shown one brings it back', async () => 
 });
 
 test('a file missing on the server is logged once and the game plays on', async () => {
-  // The pictures of patient selection come in one atlas page (docs/atlas.md): the page is missing.
+  // Patient selection's atlas page: the screen still opens, without its pictures.
   const missingServer = await startServer({ root: SITE, mounts: { '/t/': SCRIPTS }, hide: ['assets/atlas_level.png'] });
   const { context, page, logs } = await newPage();
   try {
