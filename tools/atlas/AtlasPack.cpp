@@ -503,7 +503,8 @@ std::vector<std::string> regionLines(const Picture& p) {
                     line << '"' << p.name << '"';
                 else
                     line << p.name;
-                line << " x=" << x << " y=" << y << " w=" << (sx1 - sx0) / p.scale << " h=" << (sy1 - sy0) / p.scale;
+                line << " x=" << x << " y=" << y << " w=" << (sx1 - sx0) / p.scale
+                     << " h=" << (sy1 - sy0) / p.scale;
                 if (q.rotated) line << " rotated=1";
                 if (sx1 - sx0 != p.image.width || sy1 - sy0 != p.image.height || p.scale > 1)
                     line << " ow=" << p.image.width << " oh=" << p.image.height << " ox=" << xs[cx]
