@@ -1,5 +1,7 @@
 #include "eng/renderer/Texture2D.h"
 
+#include <algorithm>
+
 #include <GLES2/gl2.h>
 #include <spng.h>
 
@@ -35,12 +37,32 @@ bool Image::decodePng(const void* data, size_t size) {
     return true;
 }
 
-std::vector<uint8_t> Image::encodePng() const {
+std::vector<uint8_t> Image::encodePng(const PngEncoding& how) const {
     std::vector<uint8_t> result;
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return result;
     std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
     if (!ctx) return result;
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, std::clamp(how.level, 0, 9));
+    int filters = SPNG_FILTER_CHOICE_ALL;
+    switch (how.filters) {
+        case PngEncoding::Filters::Adaptive:
+            filters = SPNG_FILTER_CHOICE_ALL;
+            break;
+        case PngEncoding::Filters::None:
+            filters = SPNG_DISABLE_FILTERING;
+            break;
+        case PngEncoding::Filters::Sub:
+            filters = SPNG_FILTER_CHOICE_SUB;
+            break;
+        case PngEncoding::Filters::Up:
+            filters = SPNG_FILTER_CHOICE_UP;
+            break;
+        case PngEncoding::Filters::Paeth:
+            filters = SPNG_FILTER_CHOICE_PAETH;
+            break;
+    }
+    spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, filters);
     spng_ihdr ihdr{};
     ihdr.width = static_cast<uint32_t>(width);
     ihdr.height = static_cast<uint32_t>(height);
@@ -101,6 +123,8 @@ std::vector<uint8_t> premultiplied(const Image& image, Alpha alpha) {
 }  // namespace
 
 Texture2D::Texture2D() : GLResource(Rank::Texture) {
+    static uint64_t next = 0;  // main thread only
+    serial_ = ++next;
     liveTextures().push_back(this);
 }
 
@@ -158,6 +182,8 @@ Texture2D* Texture2D::createWithImage(const Image& image, const std::string& nam
         return nullptr;
     }
     if (name.empty()) t->kept_ = std::move(pm);
+    t->opaque_ = true;
+    for (size_t i = 3; i < image.rgba.size() && t->opaque_; i += 4) t->opaque_ = image.rgba[i] == 255;
     t->autorelease();
     return t;
 }
@@ -183,7 +209,8 @@ enum class Strips { Done, NotThisWay, Failed };
 // page's size (straight rows premultiplied on the way), so the page is never in memory whole
 // besides the texture. NotThisWay: an interlaced PNG, whose rows do not come in order (the caller
 // decodes it whole); Failed: not a PNG of that size, or its data ends early (logged by the caller).
-Strips decodeInStrips(const std::string& bytes, int w, int h, Alpha alpha, std::string& problem) {
+Strips decodeInStrips(const std::string& bytes, int w, int h, Alpha alpha, bool& opaque,
+                      std::string& problem) {
     std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), spng_ctx_free);
     spng_ihdr ihdr{};
     if (!ctx || spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0 ||
@@ -207,7 +234,9 @@ Strips decodeInStrips(const std::string& bytes, int w, int h, Alpha alpha, std::
     const size_t row = static_cast<size_t>(w) * 4;
     std::vector<uint8_t> strip(row * kStrip);
     int y0 = 0, rows = 0, ret = 0;
+    opaque = true;
     const auto flush = [&]() {
+        for (size_t i = 3; i < row * static_cast<size_t>(rows) && opaque; i += 4) opaque = strip[i] == 255;
         if (alpha == Alpha::Straight) {
             for (size_t i = 0; i + 3 < row * static_cast<size_t>(rows); i += 4) {
                 const unsigned a = strip[i + 3];
@@ -248,13 +277,15 @@ uint32_t Texture2D::getName() const {
     } else if (const auto bytes = FileUtils::instance().getContents(path_)) {
         glName_ = makeTexture(width_, height_, nullptr, linear_);
         if (!glName_) return 0;
-        how = decodeInStrips(*bytes, width_, height_, fileAlpha_, problem);
+        how = decodeInStrips(*bytes, width_, height_, fileAlpha_, opaque_, problem);
         if (how == Strips::NotThisWay) {
             Image img;
             how = img.decodePng(bytes->data(), bytes->size()) && img.width == width_ && img.height == height_
                       ? Strips::Done
                       : Strips::Failed;
             if (how == Strips::Done) {
+                opaque_ = true;
+                for (size_t i = 3; i < img.rgba.size() && opaque_; i += 4) opaque_ = img.rgba[i] == 255;
                 const std::vector<uint8_t> pm = premultiplied(img, fileAlpha_);
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
                                 pm.data());
@@ -269,6 +300,7 @@ uint32_t Texture2D::getName() const {
         ++g_loads;
         return glName_;
     }
+    opaque_ = false;
     logOnce("tex-page:" + path_, "picture " + path_ + " " + problem + "; left out");
     // One clear pixel stands in: what was meant to be drawn from it is not drawn.
     if (glName_) {
@@ -291,6 +323,7 @@ Texture2D* Texture2D::createEmpty(int width, int height) {
     t->height_ = height;
     t->fileAlpha_ = Alpha::Premultiplied;
     t->origin_ = Origin::Target;
+    t->contentEmpty_ = true;
     t->autorelease();
     return t;
 }
