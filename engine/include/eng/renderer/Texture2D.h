@@ -134,8 +134,9 @@ class Texture2D : public Ref, public GLResource {
   private:
     enum class Origin : uint8_t { File, Pixels, Target };
     void setUnsaved(bool unsaved);
-    /// Keeps the opaque rectangles the decoded pixels bear out (logged once when one is not).
-    void keepOpaqueRects(const Image& img) const;
+    /// Keeps the opaque rectangles the decoded pixels bear out, dropping those marked wrong
+    /// (logged once when one is).
+    void keepOpaqueRects(const std::vector<uint8_t>& wrong) const;
     /// Makes the GL texture from premultiplied pixels; false without GL.
     bool upload(const uint8_t* premultipliedPixels) const;
 
