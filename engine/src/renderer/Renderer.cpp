@@ -702,7 +702,8 @@ uint32_t Renderer::drawLayer(uint32_t index) {
     };
     const auto x0 = static_cast<float>(layer.x), y0 = static_cast<float>(layer.y);
     const auto x1 = static_cast<float>(layer.x + layer.w), y1 = static_cast<float>(layer.y + layer.h);
-    const Quad q{corner(x0, y0, 0, 0), corner(x1, y0, 1, 0), corner(x0, y1, 0, 1), corner(x1, y1, 1, 1)};
+    // The layer is stored upside down (composeLayer): its first row is the box's top one.
+    const Quad q{corner(x0, y0, 0, 1), corner(x1, y0, 1, 1), corner(x0, y1, 0, 0), corner(x1, y1, 1, 0)};
     batchQuad(q, layer.texture.get(), layer.opaque ? kUnblended : kNormal, Shader::Textured,
               static_cast<double>(layer.w) * layer.h);
     ++last_.cachedLayers;
@@ -820,13 +821,21 @@ bool Renderer::composeLayer(CachedLayer& layer) {
     GLint windowFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFbo);
     const RenderViewport window = viewport_;
+    const AffineTransform windowProjection = projection_;
     glBindFramebuffer(GL_FRAMEBUFFER, layer.fbo);
-    setViewport(RenderViewport{window.x - x0, window.y - y0, window.width, window.height, w, h});
+    // Upside down, with the window's top row first in memory as the window's own buffer has it:
+    // the rasteriser then computes every vertex, edge and texture coordinate exactly as it does
+    // on the window (a window's buffer is flipped, a texture's is not), so the layer holds the
+    // very pixels the window would.
+    setProjection(AffineTransform{1, 0, 0, -1, 0, 0} * windowProjection);
+    setViewport(
+        RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h});
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     for (uint32_t i = layer.first; i <= layer.last; ++i) drawQuadsEntry(queue[i]);
     flushBatch();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFbo));
+    setProjection(windowProjection);
     setViewport(window);
     layer.texture->markDrawn(false);
     layer.built = true;
