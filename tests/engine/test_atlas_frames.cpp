@@ -60,6 +60,10 @@ Color4B stroke(int x, int y) {
 Color4B bar(int x, int y) {
     return {u8(x), u8(100 + y * 4), 200, 255};
 }
+// A large opaque slab: its piece is drawn unblended.
+Color4B slab(int x, int y) {
+    return {u8(40 + x), u8(200 - y), u8((x * y) % 256), 255};
+}
 // A soft blob with a clear border: trimmed to its paint.
 Color4B blob(int x, int y) {
     const double r = std::hypot(x - 40, y - 22);
@@ -83,11 +87,10 @@ struct TestPicture {
     Color4B (*fn)(int, int);
     const char* trim;  // how picpack is told to store it
 };
-const TestPicture kPictures[] = {{"stroke.png", 120, 250, stroke, "transparent"},
-                                 {"bar.png", 200, 24, bar, "transparent"},
-                                 {"blob.png", 80, 44, blob, "transparent"},
-                                 {"sheet.png", 300, 200, sheet, "edges"},
-                                 {"dim.png", 128, 96, dim, "edges"}};
+const TestPicture kPictures[] = {
+    {"stroke.png", 120, 250, stroke, "transparent"}, {"bar.png", 200, 24, bar, "transparent"},
+    {"blob.png", 80, 44, blob, "transparent"},       {"slab.png", 160, 120, slab, "transparent"},
+    {"sheet.png", 300, 200, sheet, "edges"},         {"dim.png", 128, 96, dim, "edges"}};
 
 class AtlasFrames : public ::testing::Test {
   protected:
@@ -98,8 +101,9 @@ class AtlasFrames : public ::testing::Test {
         out_ = test::makeTempDir("frames-out");
         std::string parts, atlasFiles;
         for (const TestPicture& p : kPictures) test::writePng(src_ + p.name, p.w, p.h, p.fn);
-        // Three share an atlas; the flat and the smooth one get pages of their own.
-        ASSERT_EQ(pack("atlas_t.png", "transparent", {"stroke.png", "bar.png", "blob.png"}), 0) << log_;
+        // Four share an atlas; the flat and the smooth one get pages of their own.
+        ASSERT_EQ(pack("atlas_t.png", "transparent", {"stroke.png", "bar.png", "blob.png", "slab.png"}), 0)
+            << log_;
         ASSERT_EQ(pack("sheet.png", "edges", {"sheet.png"}), 0) << log_;
         ASSERT_EQ(pack("dim.png", "edges", {"dim.png"}), 0) << log_;
         ASSERT_EQ(run("'" + kPicpack + "' index --out '" + out_ + "pictures.atlas' '" + out_ +
@@ -199,16 +203,17 @@ TEST_F(AtlasFrames, APageIsDecodedWhenFirstDrawnAndLeavesWithTheLastScreenShowin
     EXPECT_EQ(cache.loadCount(), before + 2) << "the shared page was not decoded again";
 }
 
-// A piece whose texels and the ring of one round them are all opaque is marked so and drawn
-// unblended (the same pixels: its alpha 1 leaves nothing of what is under it), scaled and turned
-// too; a piece the page's pixels do not bear out is drawn blended whatever the index says.
+// A large piece whose texels and the ring of one round them are all opaque is marked so and
+// drawn unblended (the same pixels: its alpha 1 leaves nothing of what is under it), scaled and
+// turned too; a small one (the bar) is not worth the draw calls; a piece the page's pixels do
+// not bear out is drawn blended whatever the index says.
 TEST_F(AtlasFrames, OpaquePiecesAreDrawnUnblendedOnlyWhereThePageIsOpaque) {
     const auto regionLine = [&](const std::string& name) {
         const size_t at = index_.find("region " + name);
         return at == std::string::npos ? std::string() : index_.substr(at, index_.find('\n', at) - at);
     };
-    EXPECT_NE(regionLine("bar.png").find(" opaque=1"), std::string::npos) << index_;
-    EXPECT_EQ(index_.find(" opaque=1"), index_.rfind(" opaque=1")) << "the bar alone: " << index_;
+    EXPECT_NE(regionLine("slab.png").find(" opaque=1"), std::string::npos) << index_;
+    EXPECT_EQ(index_.find(" opaque=1"), index_.rfind(" opaque=1")) << "the slab alone: " << index_;
 
     const auto renderer = [] { return Director::getInstance()->getRenderer(); };
     const auto drawOver = [&](const char* name, float scale, float rotation, bool plain) {
@@ -230,12 +235,12 @@ TEST_F(AtlasFrames, OpaquePiecesAreDrawnUnblendedOnlyWhereThePageIsOpaque) {
     struct Case {
         float scale, rotation;
     };
-    for (const Case c : {Case{1, 0}, Case{2.5f, 0}, Case{0.7f, 0}, Case{1.6f, 33}}) {
+    for (const Case c : {Case{1, 0}, Case{2.5f, 0}, Case{0.7f, 0}, Case{1.6f, 33}, Case{2.2f, -71}}) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " rotation " << c.rotation);
-        const auto plain = drawOver("bar.png", c.scale, c.rotation, true);
-        const auto fast = drawOver("bar.png", c.scale, c.rotation, false);
-        // The bar, 200 x 24 scaled, is all unblended.
-        EXPECT_NEAR(renderer()->lastStats().opaquePixels, 200.0 * 24.0 * c.scale * c.scale, 1.0);
+        const auto plain = drawOver("slab.png", c.scale, c.rotation, true);
+        const auto fast = drawOver("slab.png", c.scale, c.rotation, false);
+        // The slab, 160 x 120 scaled, is all unblended.
+        EXPECT_NEAR(renderer()->lastStats().opaquePixels, 160.0 * 120.0 * c.scale * c.scale, 1.0);
         EXPECT_LE(largestDifference(plain, fast), 1);
     }
 

@@ -493,7 +493,7 @@ bool pieceIsOpaque(const Picture& p, const Piece& q) {
     return true;
 }
 
-std::vector<std::string> regionLines(const Picture& p, int ring) {
+std::vector<std::string> regionLines(const Picture& p, int ring, long long minOpaque) {
     std::vector<std::string> lines;
     const auto cuts = seamCuts(p.pieces);
     for (size_t i = 0; i < p.pieces.size(); ++i) {
@@ -526,6 +526,7 @@ std::vector<std::string> regionLines(const Picture& p, int ring) {
                 // the piece's own ring). A picture stored smaller or with its edges extended is
                 // alone on its page: the texture itself knows it is opaque.
                 if (ring >= 1 && p.scale == 1 && !p.extend &&
+                    static_cast<long long>(sx1 - sx0) * (sy1 - sy0) >= minOpaque &&
                     pieceIsOpaque(p, Piece{xs[cx], ys[cy], sx1 - sx0, sy1 - sy0}))
                     line << " opaque=1";
                 lines.push_back(line.str());

@@ -41,6 +41,10 @@ constexpr double kPiecesWorth = 0.9;
 // A picture alone on its page is stored smaller when, filtered back up, no premultiplied channel
 // is further than this from its own (a smooth gradient such as a dim layer).
 constexpr int kSmoothError = 1;
+// A cell is marked opaque (drawn unblended) when it holds at least this many pixels: where it lies
+// between blended pictures it costs two more draw calls (blending off and on again), which only a
+// large cell pays for.
+constexpr long long kOpaqueCellPixels = 128 * 128;
 
 [[noreturn]] void fail(const std::string& msg) {
     std::fprintf(stderr, "picpack: %s\n", msg.c_str());
@@ -120,7 +124,8 @@ int pack(const Args& a) {
     long long stored = 0;
     size_t pieces = 0;
     for (const atlaspack::Picture& p : pictures) {
-        for (const std::string& line : atlaspack::regionLines(p, ring)) part << line << "\n";
+        for (const std::string& line : atlaspack::regionLines(p, ring, kOpaqueCellPixels))
+            part << line << "\n";
         for (const atlaspack::Piece& q : p.pieces)
             stored += static_cast<long long>(q.tw / p.scale) * (q.th / p.scale);
         pieces += p.pieces.size();
