@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Bounded.h"
 #include "Script.h"
 
 namespace {
@@ -217,6 +218,18 @@ TEST(DriverScript, MinusReadsTheScriptFromStandardInput) {
     const desktop::ScriptResult b = desktop::loadScript("-");
     std::cin.rdbuf(saved);
     EXPECT_EQ(b.error.rfind("-:2: 'oops' is not a time", 0), 0u) << b.error;
+}
+
+// Hour-long drags are played as they go, not written out up front: 400 of them in a 10 KB
+// script once needed tens of gigabytes of moves and ended the driver in std::bad_alloc.
+TEST(DriverScript, HourLongDragsCostNothingUntilTheyPlay) {
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "0 drag 10 10 700 900 3600\n";
+    text += "1 quit\n";
+    ASSERT_LT(text.size(), 11000u);
+    EXPECT_EQ(tc::test::runBounded(size_t{256} << 20,
+                                   [&] { return desktop::parseScript(text, "drags.txt").error.empty(); }),
+              "");
 }
 
 }  // namespace
