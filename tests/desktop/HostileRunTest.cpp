@@ -92,7 +92,8 @@ TEST(HostileRun, SigtermAndSigintEndTheRunCleanlyWithTheSignalsStatus) {
 }
 
 // A screenshot or a dump refuses a target that is there and is not a regular file, and
-// never writes through a link; the run reports that an output is missing.
+// never writes through a link; as for any output that cannot be written, it is said on
+// standard error and the run goes on.
 TEST(HostileRun, ScreenshotsAndDumpsNeverReplaceWhatIsNotARegularFile) {
     const std::string outside = fs::temp_directory_path() / ("tc-outside-" + std::to_string(::getpid()));
     writeFile(outside, "precious");
@@ -109,7 +110,7 @@ TEST(HostileRun, ScreenshotsAndDumpsNeverReplaceWhatIsNotARegularFile) {
         "0.1 screenshot fifo.png\n0.1 dump link.json\n0.1 dump adir\n0.1 screenshot dev.png\n"
         "0.2 screenshot good.png\n0.3 quit",
         o);
-    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(fs::symlink_status(run.path("fifo.png")).type(), fs::file_type::fifo);
     EXPECT_EQ(fs::symlink_status(run.path("link.json")).type(), fs::file_type::symlink);
     EXPECT_EQ(fs::symlink_status(run.path("adir")).type(), fs::file_type::directory);
@@ -191,7 +192,8 @@ TEST(HostileRun, APictureTooLargeToShowIsRefusedAndTheGameGoesOn) {
     const size_t first = run.errors.find(said);
     EXPECT_NE(first, std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find(said, first + 1), std::string::npos) << "said twice";
-    const json* splash = tc::test::findImage(run.dump("splash.json"), "SplashIPAD.png");
+    const json dump = run.dump("splash.json");
+    const json* splash = tc::test::findImage(dump, "SplashIPAD.png");
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ((*splash)["width"], 0);
 }

@@ -17,9 +17,9 @@
 
 namespace {
 
-bool decodes(const std::string& png) {
+bool decodes(const std::string& png, const eng::Image::Limits& limits = {}) {
     eng::Image img;
-    return img.decodePng(png.data(), png.size());
+    return img.decodePng(png.data(), png.size(), limits);
 }
 
 }  // namespace
@@ -36,6 +36,32 @@ TEST(PngLimits, HugePicturesAreRefusedFromTheirHeaderBeforeAnythingIsAllocated) 
     }
     // The same kind of picture at a size the game can show decodes.
     EXPECT_TRUE(decodes(tc::test::makePng(1024, 768, 1, 0)));
+}
+
+TEST(PngLimits, TheLargestSideAndTheByteBudgetAreBothLimits) {
+    struct Case {
+        uint32_t w, h;
+        eng::Image::Limits limits;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {256, 8, {256, 1 << 20}, true},
+        {257, 8, {256, 1 << 20}, false},
+        {8, 257, {256, 1 << 20}, false},
+        {256, 256, {256, 256 * 256 * 4}, true},
+        {256, 256, {256, 256 * 256 * 4 - 1}, false},
+        {0, 8, {256, 1 << 20}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(decodes(tc::test::makePng(c.w, c.h, 8, 6), c.limits), c.decodes);
+    }
+    // The defaults hold the game's largest picture (1320 x 2760) and refuse a side over 16384
+    // or more than 64 MiB of pixels.
+    EXPECT_TRUE(decodes(tc::test::makePng(1320, 2760, 8, 6)));
+    EXPECT_FALSE(decodes(tc::test::makePng(16385, 1, 1, 0)));
+    EXPECT_FALSE(decodes(tc::test::makePng(4097, 4096, 1, 0)));
+    EXPECT_TRUE(decodes(tc::test::makePng(4096, 4096, 1, 0)));
 }
 
 TEST(PngLimits, ARefusedPictureGivesNoTextureAndSaysWhyOnce) {

@@ -155,7 +155,7 @@ TEST_F(DrawingCanvasTest, ALineFarOffTheCanvasDrawsOnlyItsVisiblePartAndStaysSma
         EXPECT_EQ(painted, inRun) << "paint outside the line";
         // Far-apart stamps of a long line may round to the neighbouring pixel: allow one gap.
         EXPECT_GE(inRun, expected - 1);
-        EXPECT_LE(stamps, expected + 2);
+        EXPECT_LE(stamps, expected + 4);  // and a brush's reach beyond each edge
     }
 }
 

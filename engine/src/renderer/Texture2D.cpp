@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <spng.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "eng/base/FileUtils.h"
@@ -12,21 +13,32 @@ namespace eng {
 
 // --- PNG -------------------------------------------------------------------------------------
 
-bool Image::decodePng(const void* data, size_t size) {
+bool Image::decodePng(const void* data, size_t size, const Limits& limits, std::string* problem) {
     width = height = 0;
     rgba.clear();
+    const auto fail = [&](std::string why) {
+        if (problem) *problem = std::move(why);
+        return false;
+    };
     std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), spng_ctx_free);
-    if (!ctx || !data || size == 0) return false;
+    if (!ctx || !data || size == 0) return fail("not a readable PNG");
     spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
-    spng_set_image_limits(ctx.get(), 16384, 16384);
-    if (spng_set_png_buffer(ctx.get(), data, size) != 0) return false;
+    if (spng_set_png_buffer(ctx.get(), data, size) != 0) return fail("not a readable PNG");
     spng_ihdr ihdr{};
-    if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return false;
+    if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return fail("not a readable PNG");
+    // Checked here, from the header, before the decoder allocates anything of the picture's size.
+    const uint64_t bytes = uint64_t{ihdr.width} * ihdr.height * 4;
+    const bool wide = ihdr.width > limits.maxSide || ihdr.height > limits.maxSide;
+    if (wide || bytes > limits.maxBytes)
+        return fail("too large (" + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) + ", " +
+                    (wide ? "a side over " + std::to_string(limits.maxSide) + " pixels"
+                          : "over " + std::to_string(limits.maxBytes) + " bytes decoded") +
+                    ")");
     size_t outSize = 0;
-    if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &outSize) != 0) return false;
+    if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &outSize) != 0) return fail("not a readable PNG");
     std::vector<uint8_t> out(outSize);
     if (spng_decode_image(ctx.get(), out.data(), out.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0)
-        return false;
+        return fail("not a readable PNG");
     width = static_cast<int>(ihdr.width);
     height = static_cast<int>(ihdr.height);
     rgba = std::move(out);
@@ -117,6 +129,19 @@ void Texture2D::setLinearFilter(bool linear) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
 }
 
+// The decoder's limits with the side capped at the largest texture the renderer takes (asked
+// once, when there is a GL context to ask).
+Image::Limits TextureCache::decodeLimits() {
+    if (maxTextureSide_ == 0) {
+        GLint side = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+        if (side > 0) maxTextureSide_ = static_cast<uint32_t>(side);
+    }
+    Image::Limits limits;
+    if (maxTextureSide_ > 0) limits.maxSide = std::min(limits.maxSide, maxTextureSide_);
+    return limits;
+}
+
 TextureCache& TextureCache::instance() {
     static TextureCache c;
     return c;
@@ -132,8 +157,9 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         return nullptr;
     }
     Image img;
-    if (!img.decodePng(bytes->data(), bytes->size())) {
-        logOnce("tex-corrupt:" + file, "picture is not a readable PNG: " + file);
+    std::string problem;
+    if (!img.decodePng(bytes->data(), bytes->size(), decodeLimits(), &problem)) {
+        logOnce("tex-corrupt:" + file, "picture " + file + " is " + problem + ": not shown");
         return nullptr;
     }
     ++loads_;

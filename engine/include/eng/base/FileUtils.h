@@ -1,11 +1,16 @@
 // Finding and reading files: the asset search path (searched in order, then the default
 // asset root) and the app's writable directory. Writes are atomic: data goes to a temporary
-// file in the same folder which is then renamed over the target, so a reader never sees a
-// torn file. Main thread only.
+// file "TARGET.tmpPID" in the same folder which is then renamed over the target, so a reader
+// never sees a torn file. A write replaces a regular file or makes a new one and nothing
+// else: a device, a FIFO, a folder or a symbolic link at the target is left as it is, and the
+// temporary file is made new (never opened through a link). A write killed halfway leaves
+// its temporary file; the host removes those of processes that are gone when it starts
+// (removeStaleFiles). Main thread only.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -29,9 +34,19 @@ class FileUtils {
     std::string fullPathForFilename(const std::string& name) const;
     /// Whole file contents, or nullopt if it cannot be found or read.
     std::optional<std::string> getContents(const std::string& name) const;
-    /// Writes data to path through a temporary file and a rename; false on any failure,
-    /// in which case an existing file at path is left as it was.
+    /// Writes data to path through a temporary file and a rename; false (logged) on any
+    /// failure, in which case what is at path is left as it was. Refuses a path where
+    /// something other than a regular file is (including a symbolic link).
     static bool writeAtomic(const std::string& path, const void* data, size_t size);
+    /// The process id in the name of an atomic write's temporary file ("NAME.tmpPID", NAME not
+    /// empty); 0 for any other name.
+    static long temporaryFilePid(std::string_view fileName);
+    /// Removes, from dir only (not its subfolders), the regular files of this user for which
+    /// pidOf gives the id of a process that is gone (or of this process, which has written
+    /// nothing yet when the host calls this at its start). Nothing else is touched. Returns
+    /// how many files were removed.
+    static size_t removeStaleFiles(const std::string& dir,
+                                   long (*pidOf)(std::string_view fileName) = temporaryFilePid);
     /// Number of successful getContents() reads of this name so far (tests count parses).
     size_t readCount(const std::string& name) const;
 

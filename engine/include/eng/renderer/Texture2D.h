@@ -1,6 +1,7 @@
 // Textures: a GL texture with its pixel size, premultiplied alpha. TextureCache loads PNG
-// files found through FileUtils once per file name. A missing or corrupt file is logged once
-// and gives nullptr (sprites then have size 0 and draw nothing). Main thread only; creating a
+// files found through FileUtils once per file name. A missing or corrupt file, or one larger
+// than the renderer's largest texture or the decoder's byte budget, is logged once and gives
+// nullptr (sprites then have size 0 and draw nothing). Main thread only; creating a
 // texture needs a current GL context.
 #pragma once
 
@@ -14,13 +15,22 @@
 
 namespace eng {
 
+/// The largest picture Image::decodePng takes: its header is checked before anything of the
+/// picture's size is allocated.
+struct ImageLimits {
+    uint32_t maxSide = 16384;            ///< pixels, either side (the texture size limit)
+    size_t maxBytes = size_t{64} << 20;  ///< decoded RGBA bytes (4096 x 4096)
+};
+
 /// Decoded picture, 8-bit RGBA rows from the top.
 struct Image {
+    using Limits = ImageLimits;
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
-    /// Decodes PNG bytes; false (and an empty image) if they are not a valid PNG.
-    bool decodePng(const void* data, size_t size);
+    /// Decodes PNG bytes; false (and an empty image) if they are not a valid PNG or are over
+    /// limits, with the reason in *problem when given ("too large (W x H, ...)").
+    bool decodePng(const void* data, size_t size, const Limits& limits = {}, std::string* problem = nullptr);
     /// Encodes as an RGBA PNG; empty on failure.
     std::vector<uint8_t> encodePng() const;
 };
@@ -67,8 +77,10 @@ class TextureCache {
     size_t loadCount() const { return loads_; }
 
   private:
+    Image::Limits decodeLimits();
     std::map<std::string, RefPtr<Texture2D>> textures_;
     size_t loads_ = 0;
+    uint32_t maxTextureSide_ = 0;  // GL_MAX_TEXTURE_SIZE once known
 };
 
 }  // namespace eng
