@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -142,11 +143,13 @@ Atlas* Atlas::createFromText(std::string_view text, const std::string& pageFolde
             if (r.originalWidth < 0) r.originalWidth = r.width;
             if (r.originalHeight < 0) r.originalHeight = r.height;
             const AtlasPage& page = atlas->pages_.back();
-            const int sw = r.rotated ? r.height : r.width;
-            const int sh = r.rotated ? r.width : r.height;
+            // Sums in 64 bits: a number near the int limit must fail the check, not wrap past it.
+            const int64_t sw = r.rotated ? r.height : r.width;
+            const int64_t sh = r.rotated ? r.width : r.height;
             if (!ok || r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.x + sw > page.width ||
                 r.y + sh > page.height || r.offsetX < 0 || r.offsetY < 0 ||
-                r.offsetX + r.width > r.originalWidth || r.offsetY + r.height > r.originalHeight) {
+                int64_t{r.offsetX} + r.width > r.originalWidth ||
+                int64_t{r.offsetY} + r.height > r.originalHeight) {
                 bad(lineNo, "bad region '" + r.name + "' (skipped)");
                 continue;
             }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -107,10 +108,15 @@ FlatJsonFile readFlatJson(const std::string& path, size_t maxBytes) {
         f.state = FlatJsonFile::State::Corrupt;
         f.problem = "it is larger than " + std::to_string(maxBytes) + " bytes";
     } else {
-        // At most one byte more than the limit, in case the file grows while it is read.
-        text.resize(maxBytes + 1);
+        // Its size and one byte more to begin with; a file that grows while it is read is read
+        // on, up to one byte over the limit.
+        text.resize(static_cast<size_t>(st.st_size) + 1);
         size_t got = 0;
-        while (got < text.size()) {
+        while (true) {
+            if (got == text.size()) {
+                if (text.size() > maxBytes) break;
+                text.resize(std::min(maxBytes + 1, text.size() * 2));
+            }
             const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
             if (n == 0) break;
             if (n < 0) {

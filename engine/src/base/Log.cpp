@@ -8,6 +8,11 @@ namespace eng {
 
 namespace {
 LogLevel g_min = LogLevel::Info;
+
+std::unordered_set<std::string>& seenKeys() {
+    static std::unordered_set<std::string> seen;
+    return seen;
+}
 const char* tagOf(LogLevel l) {
     switch (l) {
         case LogLevel::Debug:
@@ -29,8 +34,7 @@ void log(LogLevel level, std::string_view message) {
 }
 
 void logOnce(std::string_view key, std::string_view message) {
-    static std::unordered_set<std::string> seen;
-    if (!seen.emplace(key).second) return;
+    if (!seenKeys().emplace(key).second) return;
     log(LogLevel::Warning, message);
 }
 
@@ -42,6 +46,10 @@ void assertFailed(const char* message, const char* file, int line, const char* f
 
 void setMinimumLogLevel(LogLevel level) {
     g_min = level;
+}
+
+void forgetLoggedOnce() {
+    seenKeys().clear();
 }
 
 }  // namespace eng
