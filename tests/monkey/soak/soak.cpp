@@ -5,10 +5,12 @@
 // It prints one line per run and a summary, and writes every memory sample to a CSV file.
 // Not a test: docs/reliability.md gives the command. Exit status 0 when no run found a fault.
 //
-//   monkey_soak [--minutes M] [--rounds R] [--jobs J] [--seed S] [--csv FILE] [--scene NAME]
+//   monkey_soak [--minutes M] [--rounds R] [--jobs J] [--seed S] [--csv FILE] [--scene NAME] [--draw]
 //
 // M minutes of game time a run (default 30), R runs (seeds S, S+1, ...) of every scene and
-// layout (default 1), J runs at once (default 4).
+// layout (default 1), J runs at once (default 4); --draw draws every frame as a window would
+// (far slower). The sanitizers' options default to the CI's (no leak report at exit: the GL
+// driver's own allocations would be reported; growth over time is what the samples show).
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,8 +107,13 @@ int main(int argc, char** argv) {
     int rounds = 1, jobs = 4;
     uint32_t seed = 1000;
     std::string csv = "soak.csv", only;
+    bool draw = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--draw") {
+            draw = true;
+            continue;
+        }
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (!v) {
             usage();
@@ -135,6 +142,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const double length = minutes * 60.0;
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0:allocator_may_return_null=1", 0);
+    ::setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1", 0);
 
     std::vector<Run> todo;
     for (int r = 0; r < rounds; ++r)
@@ -142,8 +151,8 @@ int main(int argc, char** argv) {
             for (const Layout& layout : {tc::monkey::kNormal, tc::monkey::kTall})
                 if (only.empty() || only == scene)
                     todo.push_back({scene, layout, seed + static_cast<uint32_t>(r), nullptr, {}, {}, {}, 0});
-    std::printf("soak: %zu runs of %.0f game minutes (%.1f game hours), %d at once\n", todo.size(), minutes,
-                static_cast<double>(todo.size()) * minutes / 60.0, jobs);
+    std::printf("soak: %zu runs of %.0f game minutes (%.1f game hours), %d at once%s\n", todo.size(), minutes,
+                static_cast<double>(todo.size()) * minutes / 60.0, jobs, draw ? ", every frame drawn" : "");
     std::fflush(stdout);
 
     std::ofstream samples(csv);
@@ -159,13 +168,14 @@ int main(int argc, char** argv) {
             o.size = std::to_string(r.layout.width) + "x" + std::to_string(r.layout.height);
             o.start = r.scene;
             o.patient = 1 + static_cast<int>(r.seed % 4);
+            if (draw) o.extra = {"--draw-every-frame"};
             r.process =
                 std::make_unique<GameProcess>(tc::monkey::makeScript(r.seed, length, r.layout, r.scene), o);
             r.started = std::chrono::steady_clock::now();
             live.push_back(&r);
             ++running;
         }
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         for (auto it = live.begin(); it != live.end();) {
             Run& r = **it;
             const double wall =
