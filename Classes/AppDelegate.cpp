@@ -24,8 +24,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
     eng::GLView* view = director->getOpenGLView();
     if (!view) {
-        // The phone and desktop hosts make the view before launching; this is the fallback.
-        view = eng::SdlGLView::create("SampleProject", 768, 1024, false);
+        // The phone and desktop hosts make the view before launching; this is the fallback,
+        // from whatever view the platform offers (the desktop's window).
+        view = eng::GLView::createDefault("SampleProject", 768, 1024);
         if (!view) return false;
         director->setOpenGLView(view);
     }

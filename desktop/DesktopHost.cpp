@@ -23,6 +23,7 @@
 #include "InputMapper.h"
 #include "SceneDirectory.h"
 #include "eng/audio/AudioEngine.h"
+#include "eng/audio/SdlMixerBackend.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
 #include "eng/base/Random.h"
@@ -30,7 +31,7 @@
 #include "eng/events/Events.h"
 #include "eng/nodes/Layer.h"
 #include "eng/platform/Director.h"
-#include "eng/platform/GLView.h"
+#include "eng/platform/SdlGLView.h"
 #include "eng/renderer/Renderer.h"
 
 #ifndef TC_ASSET_DIR
@@ -226,7 +227,8 @@ int DesktopHost::Impl::setUp() {
     start = std::chrono::steady_clock::now();
     if (!opt.events.empty()) events.install([this] { return now; });
 
-    eng::AudioEngine::init();  // without a device the game still runs, silently
+    // Without a device the game still runs, silently.
+    eng::AudioEngine::init(std::make_unique<eng::SdlMixerBackend>());
 
     services = std::make_unique<HostServices>(HostConfig{opt.headless, opt.exitAnswerYes, opt.picturesDir});
     services->removeStaleSaves();
@@ -244,6 +246,7 @@ int DesktopHost::Impl::setUp() {
         w = w * (usable.h * 9 / 10) / h;
         h = usable.h * 9 / 10;
     }
+    eng::SdlGLView::installAsDefaultFactory();
     view = eng::SdlGLView::create(kTitle, w, h, opt.headless);
     if (!view) return fail(1, "no OpenGL ES 2 surface could be made");
     eng::Director::getInstance()->setOpenGLView(view.get());

@@ -16,6 +16,7 @@
 
 #include "GLTestEnv.h"
 #include "eng/audio/AudioEngine.h"
+#include "eng/audio/SdlMixerBackend.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Trace.h"
 
@@ -83,14 +84,14 @@ class AudioTest : public ::testing::Test {
     // Opens the device on the dummy driver (no output, real mixer).
     void openDummy() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_TRUE(AudioEngine::init());
+        ASSERT_TRUE(AudioEngine::init(std::make_unique<eng::SdlMixerBackend>()));
     }
     // Opens the device on the disk driver; everything mixed is appended to the returned file.
     std::string openDisk() {
         const std::string file = dir_ + "/out" + std::to_string(diskRuns_++) + ".raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-        EXPECT_TRUE(AudioEngine::init());
+        EXPECT_TRUE(AudioEngine::init(std::make_unique<eng::SdlMixerBackend>()));
         return file;
     }
     // Closes the device and reads what it wrote: interleaved stereo 16-bit frames.

@@ -7,6 +7,7 @@
 #include "GLTestEnv.h"
 #include "Globals.h"
 #include "eng/audio/AudioEngine.h"
+#include "eng/audio/SdlMixerBackend.h"
 #include "eng/platform/Director.h"
 #include "eng/platform/GLView.h"
 
@@ -19,7 +20,7 @@ TEST(StartupSequence, WindowShapesDecideTheTallLayoutAndTheDesignSpace) {
     ASSERT_NE(view, nullptr);
     const eng::Size savedFrame = view->getFrameSize();
     const eng::Size savedDesign = view->getDesignResolutionSize();
-    eng::AudioEngine::init();
+    eng::AudioEngine::init(std::make_unique<eng::SdlMixerBackend>());
     AppDelegate app;
     const struct {
         float w, h;

@@ -318,3 +318,51 @@ TEST_F(RenderTest, MissingOrCorruptPictureGivesAnEmptySprite) {
         EXPECT_EQ(at(f, 100, 924).a, 0);
     }
 }
+
+TEST_F(RenderTest, PixelCountsAreTheFilledAreaInTheTarget) {
+    // white.png is 8 x 8: scale 10 makes an 80 x 80 square (6,400 pixels) on the 768 x 1024 window.
+    struct Case {
+        const char* name;
+        Vec2 pos;
+        float rotation;
+        double pixels;
+    };
+    const Case cases[] = {
+        {"inside", {384, 512}, 0, 6400},
+        {"half off the left edge", {0, 512}, 0, 3200},
+        {"a quarter in the bottom-left corner", {0, 0}, 0, 1600},
+        {"off the window", {-100, 512}, 0, 0},
+        {"turned 45 degrees, inside", {384, 512}, 45, 6400},
+        // The turned square's corner pokes 56.6 - 40 units past x = 0: a triangle of 16.6^2 is cut off.
+        {"turned 45 degrees, a corner off", {40, 512}, 45, 6400 - 16.5685 * 16.5685},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Node> root = Node::create();
+        Sprite* s = Sprite::create("white.png");
+        s->setPosition(c.pos);
+        s->setScale(10);
+        s->setRotation(c.rotation);
+        root->addChild(s);
+        test::renderToPixels(root.get());
+        EXPECT_NEAR(Director::getInstance()->getRenderer()->lastStats().blendedPixels, c.pixels, 0.5);
+    }
+    // Drawn into a 64 x 64 target at one design unit a pixel: clipped to the target.
+    RefPtr<RenderTexture> rt = RenderTexture::create(64, 64);
+    ASSERT_TRUE(rt);
+    RefPtr<Sprite> s = Sprite::create("white.png");
+    s->setPosition(48, 48);
+    s->setScale(10);
+    Director::getInstance()->getRenderer()->endFrame();
+    rt->beginWithClear(0, 0, 0, 0);
+    s->visit(*Director::getInstance()->getRenderer());
+    rt->end();
+    Director::getInstance()->getRenderer()->render();
+    // The square spans 8..88 in both axes: 56 x 56 of it lie in the target.
+    EXPECT_NEAR(Director::getInstance()->getRenderer()->lastStats().blendedPixels, 56.0 * 56.0, 0.5);
+    // A frame's count gathers every render since the last frame's end: the target's and the window's.
+    s->setPosition(384, 512);
+    test::renderToPixels(s.get());
+    Director::getInstance()->getRenderer()->endFrame();
+    EXPECT_NEAR(Director::getInstance()->getRenderer()->frameStats().blendedPixels, 56.0 * 56.0 + 6400, 0.5);
+}

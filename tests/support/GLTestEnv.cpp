@@ -10,7 +10,7 @@
 #include "eng/base/Ref.h"
 #include "eng/nodes/Node.h"
 #include "eng/platform/Director.h"
-#include "eng/platform/GLView.h"
+#include "eng/platform/SdlGLView.h"
 #include "eng/renderer/Renderer.h"
 #include "eng/renderer/Texture2D.h"
 
@@ -30,6 +30,11 @@ bool ensureGL(int width, int height) {
     AutoreleasePool::instance().drain();
     state = 1;
     return true;
+}
+
+bool recreateContext() {
+    auto* view = dynamic_cast<SdlGLView*>(Director::getInstance()->getOpenGLView());
+    return view && view->recreateContext();
 }
 
 void resetDirector() {

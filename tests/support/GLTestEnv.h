@@ -18,6 +18,10 @@ namespace eng::test {
 
 /// Creates the context and the director's view once; false if GL cannot start here.
 bool ensureGL(int width = 768, int height = 1024);
+/// Throws the GL context away and makes a new one for the same surface, as a phone or a browser
+/// may; every GL object of the old one is gone. The engine is not told (GLContext::lost and
+/// restored are the caller's). False if no new context could be made.
+bool recreateContext();
 /// Drops the running scene, queued commands and pending releases between tests.
 void resetDirector();
 /// Clears the window to transparent black, draws the node tree as the root and reads the whole

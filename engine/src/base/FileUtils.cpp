@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "eng/base/Log.h"
 
@@ -29,7 +27,14 @@ void FileUtils::setSearchPaths(std::vector<std::string> paths) {
 }
 
 void FileUtils::setDefaultRoot(std::string root) {
+    source_ = std::make_unique<FolderAssetSource>(root);
     defaultRoot_ = std::move(root);
+}
+
+void FileUtils::setAssetSource(std::unique_ptr<AssetSource> source) {
+    source_ = std::move(source);
+    auto* folder = dynamic_cast<FolderAssetSource*>(source_.get());
+    defaultRoot_ = folder ? folder->root() : std::string();
 }
 
 void FileUtils::setWritablePath(std::string path) {
@@ -44,39 +49,53 @@ std::string FileUtils::getWritablePath() const {
     return p;
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& name) const {
+// A file in one of the search path folders (or an absolute path), or empty.
+std::string FileUtils::searchPathFile(const std::string& name) const {
     if (name.empty()) return {};
     std::error_code ec;
     if (name.front() == '/') return fs::is_regular_file(name, ec) ? name : std::string();
-    auto tryDir = [&](const std::string& dir) -> std::string {
-        if (dir.empty()) return {};
-        std::string p = dir;
+    for (const auto& d : searchPaths_) {
+        if (d.empty()) continue;
+        std::string p = d;
         if (p.back() != '/') p += '/';
         p += name;
-        return fs::is_regular_file(p, ec) ? p : std::string();
-    };
-    for (const auto& d : searchPaths_) {
-        if (auto p = tryDir(d); !p.empty()) return p;
+        if (fs::is_regular_file(p, ec)) return p;
     }
-    return tryDir(defaultRoot_);
+    return {};
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    std::string p = searchPathFile(name);
+    if (p.empty() && source_ && !name.empty() && name.front() != '/') p = source_->pathFor(name);
+    return p;
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    if (!searchPathFile(name).empty()) return true;
+    return source_ && !name.empty() && name.front() != '/' && source_->exists(name);
 }
 
 std::optional<std::string> FileUtils::getContents(const std::string& name) const {
-    const std::string path = fullPathForFilename(name);
-    if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
+    std::optional<std::string> data;
+    if (const std::string path = searchPathFile(name); !path.empty())
+        data = readWholeFile(path);
+    else if (source_ && !name.empty() && name.front() != '/')
+        data = source_->read(name);
+    if (!data) return std::nullopt;
     for (auto& r : reads_) {
         if (r.first == name) {
             ++r.second;
-            return ss.str();
+            return data;
         }
     }
     reads_.emplace_back(name, 1);
-    return ss.str();
+    return data;
+}
+
+AssetRange FileUtils::openRange(const std::string& name) const {
+    if (const std::string path = searchPathFile(name); !path.empty()) return openFileRange(path);
+    if (source_ && !name.empty() && name.front() != '/') return source_->openRange(name);
+    return {};
 }
 
 size_t FileUtils::readCount(const std::string& name) const {

@@ -13,6 +13,8 @@
 
 namespace eng {
 
+RenderTexture::RenderTexture() : GLResource(Rank::Target) {}
+
 RenderTexture* RenderTexture::create(int w, int h) {
     auto* rt = new RenderTexture();
     if (!rt->init(w, h)) {
@@ -33,29 +35,7 @@ bool RenderTexture::init(int w, int h) {
         logOnce("rt-no-gl", "render target needs a GL context");
         return false;
     }
-    GLint prev = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
-    GLuint fbo = 0, rb = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->getName(), 0);
-    glGenRenderbuffers(1, &rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
-    fbo_ = fbo;
-    depthStencil_ = rb;
-    if (!complete) {
-        log(LogLevel::Error, "render target framebuffer is incomplete");
-        return false;
-    }
-    // Start transparent.
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+    if (!makeFramebuffer()) return false;
 
     anchor_ = Vec2(0.5f, 0.5f);
     setContentSize(Size(static_cast<float>(w), static_cast<float>(h)));
@@ -68,6 +48,61 @@ bool RenderTexture::init(int w, int h) {
     clearCmd_.setCallback([this] { onClear(); });
     saveCmd_.setCallback([this] { onSave(); });
     return true;
+}
+
+// The framebuffer on the texture, with a depth buffer; the texture's pixels are left as they are.
+bool RenderTexture::makeFramebuffer() {
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    GLuint fbo = 0, rb = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->getName(), 0);
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+    fbo_ = fbo;
+    depthStencil_ = rb;
+    if (!complete) log(LogLevel::Error, "render target framebuffer is incomplete");
+    return complete;
+}
+
+void RenderTexture::setAutoDraw(bool on) {
+    autoDraw_ = on;
+    if (on) setContentPolicy(ContentPolicy::Redraw);
+}
+
+void RenderTexture::setContentPolicy(ContentPolicy policy) {
+    if (texture_) texture_->setKeepsContent(policy == ContentPolicy::Keep);
+}
+
+RenderTexture::ContentPolicy RenderTexture::getContentPolicy() const {
+    return !texture_ || texture_->keepsContent() ? ContentPolicy::Keep : ContentPolicy::Redraw;
+}
+
+void RenderTexture::glContextLost() {
+    fbo_ = 0;
+    depthStencil_ = 0;
+}
+
+void RenderTexture::glContextRestored() {
+    // The texture (a lower rank) is already back, with its kept pixels or transparent.
+    if (!texture_) return;
+    makeFramebuffer();
+    contentLostPending_ = !texture_->contentSurvived();
+}
+
+void RenderTexture::glAfterRestore() {
+    if (!contentLostPending_) return;
+    contentLostPending_ = false;
+    if (contentLost_) {
+        retain();  // the owner may let go of the target in its callback
+        contentLost_(this);
+        release();
+    }
 }
 
 RenderTexture::~RenderTexture() {
@@ -118,9 +153,10 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 void RenderTexture::onBegin() {
     Renderer& r = *Director::getInstance()->getRenderer();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFbo_);
-    glGetIntegerv(GL_VIEWPORT, savedViewport_);
+    savedViewport_ = r.getViewport();
     savedProjection_ = r.getProjection();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    texture_->markContentChanged();
     if (!keepMatrix_) {
         // One design unit per pixel, origin at the bottom left.
         r.setProjection(AffineTransform{2.0f / static_cast<float>(width_), 0, 0,
@@ -129,19 +165,19 @@ void RenderTexture::onBegin() {
     if (virtualViewport_ && fullRect_.size.width > 0 && fullRect_.size.height > 0) {
         const float sx = fullViewport_.size.width / fullRect_.size.width;
         const float sy = fullViewport_.size.height / fullRect_.size.height;
-        glViewport(static_cast<GLint>(-(rtBegin_.x - fullRect_.origin.x) * sx),
-                   static_cast<GLint>(-(rtBegin_.y - fullRect_.origin.y) * sy),
-                   static_cast<GLsizei>(fullViewport_.size.width),
-                   static_cast<GLsizei>(fullViewport_.size.height));
+        r.setViewport(RenderViewport{static_cast<int>(-(rtBegin_.x - fullRect_.origin.x) * sx),
+                                     static_cast<int>(-(rtBegin_.y - fullRect_.origin.y) * sy),
+                                     static_cast<int>(fullViewport_.size.width),
+                                     static_cast<int>(fullViewport_.size.height), width_, height_});
     } else {
-        glViewport(0, 0, width_, height_);
+        r.setViewport(RenderViewport{0, 0, width_, height_, width_, height_});
     }
 }
 
 void RenderTexture::onEnd() {
     Renderer& r = *Director::getInstance()->getRenderer();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFbo_));
-    glViewport(savedViewport_[0], savedViewport_[1], savedViewport_[2], savedViewport_[3]);
+    r.setViewport(savedViewport_);
     r.setProjection(savedProjection_);
 }
 

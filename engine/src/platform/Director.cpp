@@ -12,6 +12,7 @@
 #include "eng/nodes/Layer.h"
 #include "eng/platform/GLView.h"
 #include "eng/platform/Scheduler.h"
+#include "eng/renderer/GLContext.h"
 #include "eng/renderer/Renderer.h"
 #include "eng/renderer/Texture2D.h"
 
@@ -206,7 +207,8 @@ void Director::mainLoop(double dt, bool draw) {
         purgeTextures_ = true;
     }
 
-    renderer_->resetFrameStats();
+    // Without a context (lost, not yet restored) the frame still steps; nothing is drawn.
+    if (GLContext::isLost()) draw = false;
     if (draw && view_ && running_) {
         view_->applyViewport();
         glClearColor(0, 0, 0, 1);
@@ -214,8 +216,13 @@ void Director::mainLoop(double dt, bool draw) {
         renderer_->setProjection(windowProjection());
         running_->visit(*renderer_);
     }
-    if (view_) renderer_->render();
+    if (view_ && !GLContext::isLost()) renderer_->render();
+    renderer_->endFrame();
     if (displayStats_) drawStats();
+    // Where the context can go without warning, a finished stroke or a new photo is copied to
+    // memory once no finger is down any more (GLContext.h).
+    if (GLContext::isLossPossible() && GLContext::hasUnsavedTargets() && !events_->touchInProgress())
+        GLContext::saveTargetContents();
 
     std::vector<std::function<void()>> after;
     after.swap(afterRender_);

@@ -1,21 +1,31 @@
 #include "eng/platform/GLView.h"
 
 #include <GLES2/gl2.h>
-#include <SDL.h>
 
 #include "eng/base/Log.h"
+#include "eng/platform/Director.h"
+#include "eng/renderer/Renderer.h"
 
 namespace eng {
 
 namespace {
 GLContextAttrs g_attrs;
-}
+GLView::Factory g_factory = nullptr;
+}  // namespace
 
 void GLView::setGLContextAttrs(const GLContextAttrs& a) {
     g_attrs = a;
 }
 GLContextAttrs GLView::getGLContextAttrs() {
     return g_attrs;
+}
+
+void GLView::setDefaultFactory(Factory factory) {
+    g_factory = factory;
+}
+
+GLView* GLView::createDefault(const std::string& title, int w, int h) {
+    return g_factory ? g_factory(title, w, h) : nullptr;
 }
 
 void GLView::setFrameSize(float w, float h) {
@@ -41,85 +51,15 @@ void GLView::updateScale() {
 
 Vec2 GLView::convertToGL(Vec2 viewPoint) const {
     const Size d = getDesignResolutionSize();
-    return {viewPoint.x / scaleX_, d.height - viewPoint.y / scaleY_};
+    // A surface of no size yet has no scale: points pass through unscaled rather than as infinity.
+    const float sx = scaleX_ > 0 ? scaleX_ : 1.0f;
+    const float sy = scaleY_ > 0 ? scaleY_ : 1.0f;
+    return {viewPoint.x / sx, d.height - viewPoint.y / sy};
 }
 
 void GLView::applyViewport() const {
-    glViewport(0, 0, static_cast<GLsizei>(frameSize_.width), static_cast<GLsizei>(frameSize_.height));
-}
-
-// --- SDL -------------------------------------------------------------------------------------
-
-SdlGLView* SdlGLView::create(const std::string& title, int w, int h, bool offscreen) {
-    auto* v = new SdlGLView();
-    if (!v->init(title, w, h, offscreen)) {
-        v->release();
-        return nullptr;
-    }
-    v->autorelease();
-    return v;
-}
-
-bool SdlGLView::init(const std::string& title, int w, int h, bool offscreen) {
-    offscreen_ = offscreen;
-    title_ = title;
-    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log(LogLevel::Error, std::string("SDL video could not start: ") + SDL_GetError());
-        return false;
-    }
-    const GLContextAttrs a = g_attrs;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    Uint32 flags = SDL_WINDOW_OPENGL;
-    if (!offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window_) {
-        log(LogLevel::Error, std::string("window could not be created: ") + SDL_GetError());
-        return false;
-    }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        log(LogLevel::Error, std::string("OpenGL ES 2 context could not be created: ") + SDL_GetError());
-        return false;
-    }
-    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
-    if (!offscreen) SDL_GL_SetSwapInterval(1);
-    refreshFrameSize();
-    return true;
-}
-
-SdlGLView::~SdlGLView() {
-    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    if (window_) SDL_DestroyWindow(window_);
-}
-
-void SdlGLView::refreshFrameSize() {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
-    setFrameSize(static_cast<float>(w), static_cast<float>(h));
-}
-
-void SdlGLView::swapBuffers() {
-    if (window_) SDL_GL_SwapWindow(window_);
-}
-
-void SdlGLView::makeCurrent() {
-    if (window_ && context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
-}
-
-void SdlGLView::setTitle(const std::string& title) {
-    title_ = title;
-    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+    const int w = static_cast<int>(frameSize_.width), h = static_cast<int>(frameSize_.height);
+    Director::getInstance()->getRenderer()->setViewport(RenderViewport{0, 0, w, h, w, h});
 }
 
 }  // namespace eng

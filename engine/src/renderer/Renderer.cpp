@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "eng/base/Log.h"
@@ -89,7 +90,7 @@ struct Renderer::Impl {
     BlendFunc appliedBlend{0xFFFF, 0xFFFF};
 };
 
-Renderer::Renderer() : impl_(new Impl()) {}  // owned; deleted in the destructor
+Renderer::Renderer() : GLResource(Rank::Renderer), impl_(new Impl()) {}  // owned; deleted in the destructor
 
 Renderer::~Renderer() {
     clear();
@@ -136,6 +137,13 @@ void Renderer::ensureGL() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     m.scratch.reserve(4096);
+    if (viewport_.width == 0) {
+        // Nobody has said where drawing lands yet: take the viewport in force for the counts.
+        GLint v[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, v);
+        viewport_ = RenderViewport{v[0], v[1], v[2], v[3], v[0] + v[2], v[1] + v[3]};
+        updatePixelMap();
+    }
 }
 
 void Renderer::releaseGL() {
@@ -145,7 +153,19 @@ void Renderer::releaseGL() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
     glDeleteTextures(1, &m.white);
-    m = Impl();
+    glContextLost();
+}
+
+void Renderer::glContextLost() {
+    // Only the GL side: what is queued (and the textures it holds) stays for the next render.
+    Impl& m = *impl_;
+    m.glReady = false;
+    m.program = m.vbo = m.ibo = m.white = 0;
+    m.aPos = m.aColor = m.aUv = m.uProj = m.uTex = -1;
+    m.vboBytes = 0;
+    m.appliedBlend = BlendFunc{0xFFFF, 0xFFFF};
+    m.stateDirty = true;
+    m.projectionDirty = true;
 }
 
 // --- queueing ----------------------------------------------------------------------------------
@@ -231,6 +251,96 @@ void Renderer::setProjection(const AffineTransform& proj) {
     if (impl_->executing) flushBatch();
     projection_ = proj;
     impl_->projectionDirty = true;
+    updatePixelMap();
+}
+
+void Renderer::setViewport(const RenderViewport& vp) {
+    if (impl_->executing) flushBatch();
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    viewport_ = vp;
+    updatePixelMap();
+}
+
+void Renderer::updatePixelMap() {
+    const RenderViewport& v = viewport_;
+    // Clip space [-1, 1] covers the viewport; what falls outside the target is not filled.
+    const float hw = 0.5f * static_cast<float>(v.width), hh = 0.5f * static_cast<float>(v.height);
+    toPixels_ = AffineTransform{hw, 0, 0, hh, static_cast<float>(v.x) + hw, static_cast<float>(v.y) + hh} *
+                projection_;
+    const float x0 = static_cast<float>(std::max(v.x, 0)), y0 = static_cast<float>(std::max(v.y, 0));
+    const float x1 = static_cast<float>(std::min(v.x + v.width, v.targetWidth));
+    const float y1 = static_cast<float>(std::min(v.y + v.height, v.targetHeight));
+    pixelClip_ = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+namespace {
+
+struct P2 {
+    float x, y;
+};
+
+// Shoelace area of a polygon (either winding).
+double polygonArea(const P2* p, int n) {
+    double twice = 0;
+    for (int i = 0; i < n; ++i) {
+        const P2& a = p[i];
+        const P2& b = p[(i + 1) % n];
+        twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    return std::abs(twice) * 0.5;
+}
+
+// Keeps the part of the polygon on the inner side of one edge of the clip box (Sutherland-Hodgman).
+template <typename Inside, typename Cut>
+int clipEdge(const P2* in, int n, P2* out, Inside inside, Cut cut) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const P2& a = in[i];
+        const P2& b = in[(i + 1) % n];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) out[m++] = a;
+        if (ia != ib) out[m++] = cut(a, b);
+    }
+    return m;
+}
+
+}  // namespace
+
+double Renderer::pixelArea(const Quad& q) const {
+    const AffineTransform& t = toPixels_;
+    const auto map = [&t](const Vertex& v) {
+        return P2{t.a * v.x + t.c * v.y + t.tx, t.b * v.x + t.d * v.y + t.ty};
+    };
+    // Perimeter order: bottom-left, bottom-right, top-right, top-left.
+    P2 a[8] = {map(q.bl), map(q.br), map(q.tr), map(q.tl)};
+    const float x0 = pixelClip_.getMinX(), x1 = pixelClip_.getMaxX();
+    const float y0 = pixelClip_.getMinY(), y1 = pixelClip_.getMaxY();
+    float minX = a[0].x, maxX = a[0].x, minY = a[0].y, maxY = a[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, a[i].x);
+        maxX = std::max(maxX, a[i].x);
+        minY = std::min(minY, a[i].y);
+        maxY = std::max(maxY, a[i].y);
+    }
+    if (maxX <= x0 || minX >= x1 || maxY <= y0 || minY >= y1) return 0;
+    if (minX >= x0 && maxX <= x1 && minY >= y0 && maxY <= y1) return polygonArea(a, 4);
+    P2 b[8];
+    int n = 4;
+    const auto atX = [](float x) {
+        return [x](const P2& p, const P2& r) { return P2{x, p.y + (r.y - p.y) * (x - p.x) / (r.x - p.x)}; };
+    };
+    const auto atY = [](float y) {
+        return [y](const P2& p, const P2& r) { return P2{p.x + (r.x - p.x) * (y - p.y) / (r.y - p.y), y}; };
+    };
+    n = clipEdge(
+        a, n, b, [x0](const P2& p) { return p.x >= x0; }, atX(x0));
+    n = clipEdge(
+        b, n, a, [x1](const P2& p) { return p.x <= x1; }, atX(x1));
+    n = clipEdge(
+        a, n, b, [y0](const P2& p) { return p.y >= y0; }, atY(y0));
+    n = clipEdge(
+        b, n, a, [y1](const P2& p) { return p.y <= y1; }, atY(y1));
+    return n >= 3 ? polygonArea(a, n) : 0;
 }
 
 void Renderer::flushBatch() {
@@ -299,9 +409,11 @@ void Renderer::executeQueue(uint32_t queueIndex) {
                 m.batchTex = e.texture;
                 m.batchBlend = e.blend;
                 m.batchShader = e.shader;
+                double area = 0;
                 for (uint32_t i = 0; i < e.count; ++i) {
                     if (m.batchQuads == kMaxQuadsPerDraw) flushBatch();
                     const Quad& q = m.arena[e.first + i];
+                    area += pixelArea(q);
                     m.scratch.push_back(q.bl);
                     m.scratch.push_back(q.br);
                     m.scratch.push_back(q.tl);
@@ -309,6 +421,7 @@ void Renderer::executeQueue(uint32_t queueIndex) {
                     ++m.batchQuads;
                 }
                 last_.quads += e.count;
+                last_.blendedPixels += area;
                 break;
             }
             case Entry::Kind::Custom:
@@ -351,6 +464,8 @@ void Renderer::render() {
     frame_.drawCalls += last_.drawCalls;
     frame_.quads += last_.quads;
     frame_.commands += last_.commands;
+    frame_.blendedPixels += last_.blendedPixels;
+    frame_.opaquePixels += last_.opaquePixels;
 }
 
 }  // namespace eng

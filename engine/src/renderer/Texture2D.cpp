@@ -4,6 +4,7 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "eng/base/FileUtils.h"
@@ -71,40 +72,83 @@ std::vector<uint8_t> Image::encodePng() const {
 // --- textures ----------------------------------------------------------------------------------
 
 Texture2D::~Texture2D() {
+    setUnsaved(false);
     if (glName_) {
         GLuint n = glName_;
         glDeleteTextures(1, &n);
     }
 }
 
-static GLuint makeTexture(int w, int h, const void* pixels) {
+namespace {
+
+GLuint makeTexture(int w, int h, const void* pixels, bool linear) {
     GLuint name = 0;
     glGenTextures(1, &name);
     if (!name) return 0;
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint f = linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return name;
 }
 
-Texture2D* Texture2D::createWithImage(const Image& image, const std::string& name) {
-    if (image.width <= 0 || image.height <= 0) return nullptr;
+std::vector<uint8_t> premultiplied(const Image& image) {
     std::vector<uint8_t> pm(image.rgba);
     for (size_t i = 0; i + 3 < pm.size(); i += 4) {
         const unsigned a = pm[i + 3];
         for (int k = 0; k < 3; ++k) pm[i + k] = static_cast<uint8_t>((pm[i + k] * a + 127) / 255);
     }
-    GLuint gl = makeTexture(image.width, image.height, pm.data());
+    return pm;
+}
+
+}  // namespace
+
+// The decoder's limits with the side capped at the largest texture the renderer takes (asked
+// once, on a thread with a GL context: elsewhere the query gives nothing and the decoder's own
+// limits stand).
+static ImageLimits textureLimits() {
+    static std::atomic<uint32_t> maxTextureSide{0};
+    if (maxTextureSide.load() == 0) {
+        GLint side = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+        if (side > 0) maxTextureSide.store(static_cast<uint32_t>(side));
+    }
+    ImageLimits limits;
+    if (const uint32_t side = maxTextureSide.load(); side > 0)
+        limits.maxSide = std::min(limits.maxSide, side);
+    return limits;
+}
+
+bool Texture2D::loadImageFile(const std::string& file, Image& image) {
+    auto bytes = FileUtils::instance().getContents(file);
+    if (!bytes) {
+        logOnce("tex-missing:" + file, "picture not found: " + file);
+        return false;
+    }
+    std::string problem;
+    if (!image.decodePng(bytes->data(), bytes->size(), textureLimits(), &problem)) {
+        logOnce("tex-corrupt:" + file, "picture " + file + " is " + problem + ": not shown");
+        return false;
+    }
+    return true;
+}
+
+Texture2D* Texture2D::createWithImage(const Image& image, const std::string& name) {
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    std::vector<uint8_t> pm = premultiplied(image);
+    GLuint gl = makeTexture(image.width, image.height, pm.data(), true);
     if (!gl) return nullptr;
     auto* t = new Texture2D();
     t->glName_ = gl;
     t->width_ = image.width;
     t->height_ = image.height;
     t->path_ = name;
+    t->origin_ = name.empty() ? Origin::Pixels : Origin::File;
+    if (name.empty()) t->kept_ = std::move(pm);
     t->autorelease();
     return t;
 }
@@ -112,34 +156,106 @@ Texture2D* Texture2D::createWithImage(const Image& image, const std::string& nam
 Texture2D* Texture2D::createEmpty(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     std::vector<uint8_t> zero(static_cast<size_t>(width) * height * 4, 0);
-    GLuint gl = makeTexture(width, height, zero.data());
+    GLuint gl = makeTexture(width, height, zero.data(), true);
     if (!gl) return nullptr;
     auto* t = new Texture2D();
     t->glName_ = gl;
     t->width_ = width;
     t->height_ = height;
+    t->origin_ = Origin::Target;
     t->autorelease();
     return t;
 }
 
 void Texture2D::setLinearFilter(bool linear) {
+    linear_ = linear;
     glBindTexture(GL_TEXTURE_2D, glName_);
     const GLint f = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
 }
 
-// The decoder's limits with the side capped at the largest texture the renderer takes (asked
-// once, when there is a GL context to ask).
-Image::Limits TextureCache::decodeLimits() {
-    if (maxTextureSide_ == 0) {
-        GLint side = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
-        if (side > 0) maxTextureSide_ = static_cast<uint32_t>(side);
+void Texture2D::setUnsaved(bool unsaved) {
+    if (unsaved == unsaved_) return;
+    unsaved_ = unsaved;
+    GLContext::noteUnsaved(unsaved ? 1 : -1);
+}
+
+void Texture2D::setKeepsContent(bool keep) {
+    keepContent_ = keep;
+    if (!keep) {
+        setUnsaved(false);
+        kept_.clear();
+        kept_.shrink_to_fit();
     }
-    Image::Limits limits;
-    if (maxTextureSide_ > 0) limits.maxSide = std::min(limits.maxSide, maxTextureSide_);
-    return limits;
+}
+
+void Texture2D::markContentChanged() {
+    if (origin_ == Origin::Target && keepContent_) setUnsaved(true);
+}
+
+void Texture2D::glContextLost() {
+    glName_ = 0;
+}
+
+void Texture2D::glContextRestored() {
+    const size_t bytes = static_cast<size_t>(width_) * height_ * 4;
+    std::vector<uint8_t> fresh;
+    const uint8_t* pixels = nullptr;
+    contentSurvived_ = true;
+    switch (origin_) {
+        case Origin::File: {
+            Image img;
+            if (loadImageFile(path_, img) && img.width == width_ && img.height == height_) {
+                fresh = premultiplied(img);
+                pixels = fresh.data();
+            } else {
+                logOnce("tex-restore:" + path_,
+                        "picture could not be read again after a lost context: " + path_);
+                contentSurvived_ = false;
+            }
+            break;
+        }
+        case Origin::Pixels:
+            pixels = kept_.data();
+            break;
+        case Origin::Target:
+            // Keep: the last copy (a target never drawn into was transparent, as it comes
+            // back); not as it was when drawn into after that copy. Redraw: always lost.
+            if (keepContent_ && kept_.size() == bytes) pixels = kept_.data();
+            contentSurvived_ = keepContent_ && !unsaved_;
+            setUnsaved(false);
+            break;
+    }
+    if (!pixels) {
+        fresh.assign(bytes, 0);
+        pixels = fresh.data();
+    }
+    glName_ = makeTexture(width_, height_, pixels, linear_);
+}
+
+bool Texture2D::glSaveContent() {
+    if (origin_ != Origin::Target || !keepContent_ || !unsaved_ || !glName_) return false;
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glName_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        kept_.resize(static_cast<size_t>(width_) * height_ * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, kept_.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+    glDeleteFramebuffers(1, &fbo);
+    if (!complete) {
+        logOnce("tex-save", "a render target's pixels could not be read for safe keeping");
+        return false;
+    }
+    setUnsaved(false);
+    return true;
 }
 
 TextureCache& TextureCache::instance() {
@@ -151,17 +267,8 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
     auto it = textures_.find(file);
     if (it != textures_.end()) return it->second.get();
-    auto bytes = FileUtils::instance().getContents(file);
-    if (!bytes) {
-        logOnce("tex-missing:" + file, "picture not found: " + file);
-        return nullptr;
-    }
     Image img;
-    std::string problem;
-    if (!img.decodePng(bytes->data(), bytes->size(), decodeLimits(), &problem)) {
-        logOnce("tex-corrupt:" + file, "picture " + file + " is " + problem + ": not shown");
-        return nullptr;
-    }
+    if (!Texture2D::loadImageFile(file, img)) return nullptr;
     ++loads_;
     Texture2D* t = Texture2D::createWithImage(img, file);
     if (!t) {

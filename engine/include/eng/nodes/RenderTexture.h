@@ -6,7 +6,9 @@
 // test). Its sprite shows the texture the right way up (flipped in y); a sprite made directly
 // from getTexture() shows it upside down. saveToFile() writes a PNG with alpha into the
 // writable directory, complete on disk (temporary file, then rename) before its callback runs.
-// Main thread only.
+// Through a lost GL context (GLContext.h) a target keeps its pixels (policy Keep, the default) or
+// its owner draws them again (Redraw); either way the content-lost callback tells the owner when
+// the pixels did not come back as they were. Main thread only.
 #pragma once
 
 #include <functional>
@@ -20,9 +22,12 @@ namespace eng {
 class Sprite;
 class Texture2D;
 
-class RenderTexture : public Node {
+class RenderTexture : public Node, public GLResource {
   public:
     using SaveCallback = std::function<void(RenderTexture*, const std::string& fullPath)>;
+    /// What becomes of the pixels when the GL context is lost: Keep copies them to memory at
+    /// save points and puts them back; Redraw lets them go (the owner draws them again).
+    enum class ContentPolicy : uint8_t { Keep, Redraw };
     /// A target of w by h pixels (at least 1 each); nullptr without GL.
     static RenderTexture* create(int w, int h);
     const char* typeName() const override { return "RenderTexture"; }
@@ -42,8 +47,20 @@ class RenderTexture : public Node {
     /// drawn over fullViewport (pixels).
     void setVirtualViewport(Vec2 rtBegin, Rect fullRect, Rect fullViewport);
     /// Whether visiting the node draws its children into the target each frame (default off).
-    void setAutoDraw(bool on) { autoDraw_ = on; }
+    /// An auto-drawn target is redrawn anyway: switching it on sets the policy to Redraw.
+    void setAutoDraw(bool on);
     bool isAutoDraw() const { return autoDraw_; }
+
+    void setContentPolicy(ContentPolicy policy);
+    ContentPolicy getContentPolicy() const;
+    /// Called after a new GL context when the pixels did not come back as they were (Redraw,
+    /// or Keep and drawn into after the last copy): the target now holds what it could get
+    /// back (transparent, or the last copy). The owner redraws it or marks it to be redrawn.
+    void setContentLostCallback(std::function<void(RenderTexture*)> fn) { contentLost_ = std::move(fn); }
+
+    void glContextLost() override;
+    void glContextRestored() override;
+    void glAfterRestore() override;
 
     Sprite* getSprite() const { return sprite_; }
     Texture2D* getTexture() const { return texture_.get(); }
@@ -61,9 +78,10 @@ class RenderTexture : public Node {
     void visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity) override;
 
   protected:
-    RenderTexture() = default;
+    RenderTexture();
     ~RenderTexture() override;
     bool init(int w, int h);
+    bool makeFramebuffer();
     void onBegin();
     void onEnd();
     void onClear();
@@ -85,10 +103,12 @@ class RenderTexture : public Node {
     CustomCommand beginCmd_, endCmd_, clearCmd_, saveCmd_;
     // State saved by onBegin and restored by onEnd.
     int savedFbo_ = 0;
-    int savedViewport_[4] = {0, 0, 0, 0};
+    RenderViewport savedViewport_;
     AffineTransform savedProjection_;
     std::string saveFile_;
     SaveCallback saveCallback_;
+    std::function<void(RenderTexture*)> contentLost_;
+    bool contentLostPending_ = false;
 };
 
 }  // namespace eng

@@ -5,7 +5,8 @@
 //   3. swap in a scene asked for by replaceScene();
 //   4. visit the running scene into the renderer (when the frame is drawn) and render the queue
 //      (render-target work queued by the game is always rendered);
-//   5. run callbacks that waited for the render (saved files).
+//   5. run callbacks that waited for the render (saved files); where the GL context can be lost
+//      (GLContext.h), copy render targets that changed once no finger is down.
 // Main thread only.
 #pragma once
 

@@ -1,17 +1,17 @@
 // The window (or offscreen surface) the engine draws into, with the design resolution.
 // Exact fit stretches the design space over the whole frame, each axis on its own. View
 // coordinates are frame pixels with the origin at the top left; GL coordinates are design units
-// with the origin at the bottom left. SdlGLView is the SDL2 implementation with an OpenGL ES 2
-// context, windowed or on SDL's offscreen video driver (EGL on Mesa) for tests.
-// Main thread only.
+// with the origin at the bottom left. Two kinds of view exist: SdlGLView (SdlGLView.h, in the
+// engine_sdl library) makes its own window and context on the desktop; SurfaceGLView
+// (SurfaceGLView.h) wraps a surface and context that a host made (the phone's GL surface view,
+// the browser's canvas). The design resolution, exact fit and everything built on them live
+// here, so every platform decides them the same way. Main thread only.
 #pragma once
 
 #include <string>
 
 #include "eng/base/Ref.h"
 #include "eng/math/Geometry.h"
-
-struct SDL_Window;
 
 namespace eng {
 
@@ -48,6 +48,13 @@ class GLView : public Ref {
     static void setGLContextAttrs(const GLContextAttrs& a);
     static GLContextAttrs getGLContextAttrs();
 
+    /// Makes the view a host's platform offers when the game starts without one (the desktop
+    /// installs its window); title, and the size in pixels.
+    using Factory = GLView* (*)(const std::string& title, int w, int h);
+    static void setDefaultFactory(Factory factory);
+    /// A view from the installed factory (autoreleased), or nullptr when there is none or it fails.
+    static GLView* createDefault(const std::string& title, int w, int h);
+
   protected:
     GLView() = default;
     void updateScale();
@@ -56,29 +63,6 @@ class GLView : public Ref {
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     std::string title_;
-};
-
-class SdlGLView : public GLView {
-  public:
-    /// A window of w by h pixels (resizable), or with offscreen true a surface on SDL's
-    /// offscreen video driver. nullptr (logged) when SDL or GL cannot start.
-    static SdlGLView* create(const std::string& title, int w, int h, bool offscreen);
-    void swapBuffers() override;
-    bool isOpenGLReady() const override { return context_ != nullptr; }
-    void makeCurrent() override;
-    void setTitle(const std::string& title) override;
-    SDL_Window* getWindow() const { return window_; }
-    /// Re-reads the drawable size after a resize (high-DPI aware).
-    void refreshFrameSize();
-    bool isOffscreen() const { return offscreen_; }
-
-  private:
-    SdlGLView() = default;
-    ~SdlGLView() override;
-    bool init(const std::string& title, int w, int h, bool offscreen);
-    SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;
-    bool offscreen_ = false;
 };
 
 }  // namespace eng

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "eng/math/Geometry.h"
+#include "eng/renderer/GLContext.h"
 
 namespace eng {
 
@@ -50,20 +51,31 @@ class CustomCommand {
     std::function<void()> fn_;
 };
 
-/// Numbers of the last render() call, for benchmarks and the stats display.
+/// Numbers of the last render() call, for benchmarks and the stats display. Pixels are the
+/// area of each drawn quad in target pixels, clipped to the viewport and the target (what the
+/// rasteriser fills), split by whether blending was on for it.
 struct RenderStats {
     uint32_t drawCalls = 0;
     uint32_t quads = 0;
     uint32_t commands = 0;
+    double blendedPixels = 0;
+    double opaquePixels = 0;
+};
+
+/// Where drawing lands: the GL viewport in pixels of the bound target and that target's size.
+struct RenderViewport {
+    int x = 0, y = 0, width = 0, height = 0;
+    int targetWidth = 0, targetHeight = 0;
+    constexpr bool operator==(const RenderViewport& o) const = default;
 };
 
 /// Which of the built-in shaders draws a quad.
 enum class Shader : uint8_t { Textured = 0, Count };
 
-class Renderer {
+class Renderer final : public GLResource {
   public:
     Renderer();
-    ~Renderer();
+    ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -91,13 +103,28 @@ class Renderer {
     /// this call use it; render targets set their own and restore the previous one.
     void setProjection(const AffineTransform& proj);
     const AffineTransform& getProjection() const { return projection_; }
-    /// Numbers of the last render() and of all renders since resetFrameStats().
+    /// Sets the GL viewport and tells the renderer where it lands (for its pixel counts); the
+    /// window's view and render targets call it. Takes effect at once, also while executing.
+    void setViewport(const RenderViewport& vp);
+    const RenderViewport& getViewport() const { return viewport_; }
+
+    /// Numbers of the last render().
     const RenderStats& lastStats() const { return last_; }
-    const RenderStats& frameStats() const { return frame_; }
-    void resetFrameStats() { frame_ = {}; }
+    /// Numbers of every render() of the last whole frame (see endFrame()), input-time renders
+    /// such as pixel hit tests included.
+    const RenderStats& frameStats() const { return completed_; }
+    /// Closes the frame's numbers: frameStats() then reports everything rendered since the
+    /// previous endFrame(). The director calls it once at the end of each main loop.
+    void endFrame() {
+        completed_ = frame_;
+        frame_ = {};
+    }
 
     /// GL objects are created lazily on the first render; call when the context goes away.
     void releaseGL();
+    /// A lost context: the shaders and buffers are forgotten and made again on the next render.
+    void glContextLost() override;
+    void glContextRestored() override {}
 
   private:
     struct Entry;
@@ -105,12 +132,19 @@ class Renderer {
     void executeQueue(uint32_t queueIndex);
     void flushBatch();
     void ensureGL();
+    void updatePixelMap();
+    /// Area in target pixels of a world-space quad under the projection and viewport in force.
+    double pixelArea(const Quad& q) const;
 
     struct Impl;
     Impl* impl_;
     AffineTransform projection_ = AffineTransform::identity();
+    RenderViewport viewport_;
+    AffineTransform toPixels_ = AffineTransform::identity();  // world units to target pixels
+    Rect pixelClip_;                                          // viewport within the target
     RenderStats last_;
     RenderStats frame_;
+    RenderStats completed_;
 };
 
 }  // namespace eng

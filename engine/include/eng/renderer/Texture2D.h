@@ -1,8 +1,10 @@
 // Textures: a GL texture with its pixel size, premultiplied alpha. TextureCache loads PNG
 // files found through FileUtils once per file name. A missing or corrupt file, or one larger
 // than the renderer's largest texture or the decoder's byte budget, is logged once and gives
-// nullptr (sprites then have size 0 and draw nothing). Main thread only; creating a
-// texture needs a current GL context.
+// nullptr (sprites then have size 0 and draw nothing). A texture outlives its GL context
+// (GLContext.h): one from a file reads the file again, one made from pixels keeps a copy of
+// them, one drawn into by a render target keeps a copy of its pixels taken at save points when
+// its content policy is Keep. Main thread only; creating a texture needs a current GL context.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 
 #include "eng/base/Ref.h"
 #include "eng/math/Geometry.h"
+#include "eng/renderer/GLContext.h"
 
 namespace eng {
 
@@ -35,12 +38,16 @@ struct Image {
     std::vector<uint8_t> encodePng() const;
 };
 
-class Texture2D : public Ref {
+class Texture2D : public Ref, public GLResource {
   public:
     /// A texture from straight-alpha RGBA pixels (premultiplied on upload); nullptr without GL.
+    /// name: the asset file the pixels were decoded from, read again after a lost context; a
+    /// texture without one keeps a copy of its pixels for that.
     static Texture2D* createWithImage(const Image& image, const std::string& name = {});
-    /// An empty texture of the given size for render targets (already premultiplied).
+    /// An empty (transparent) texture of the given size for render targets.
     static Texture2D* createEmpty(int width, int height);
+    /// Decodes a PNG asset found through FileUtils; false (logged once) if missing or corrupt.
+    static bool loadImageFile(const std::string& file, Image& image);
 
     uint32_t getName() const { return glName_; }
     int getPixelsWide() const { return width_; }
@@ -50,15 +57,39 @@ class Texture2D : public Ref {
     /// Linear filtering on (default) or nearest.
     void setLinearFilter(bool linear);
 
+    /// Render-target textures: whether a copy of the pixels is kept through a lost context
+    /// (true by default) or the owner draws them again (false: they come back transparent).
+    void setKeepsContent(bool keep);
+    bool keepsContent() const { return keepContent_; }
+    /// Render-target textures: the pixels are about to change (drawing was queued into them);
+    /// the next save point copies them.
+    void markContentChanged();
+    /// Whether the last restore brought the pixels back (always true before any loss).
+    bool contentSurvived() const { return contentSurvived_; }
+
+    void glContextLost() override;
+    void glContextRestored() override;
+    bool glSaveContent() override;
+
   protected:
-    Texture2D() = default;
+    Texture2D() : GLResource(Rank::Texture) {}
     ~Texture2D() override;
 
   private:
+    enum class Origin : uint8_t { File, Pixels, Target };
+    void setUnsaved(bool unsaved);
+
     uint32_t glName_ = 0;
     int width_ = 0;
     int height_ = 0;
     std::string path_;
+    Origin origin_ = Origin::Target;
+    bool linear_ = true;
+    bool keepContent_ = true;
+    bool unsaved_ = false;
+    bool contentSurvived_ = true;
+    // Pixels: the premultiplied upload; Target: the last copy, GL rows from the bottom.
+    std::vector<uint8_t> kept_;
 };
 
 class TextureCache {
@@ -77,10 +108,8 @@ class TextureCache {
     size_t loadCount() const { return loads_; }
 
   private:
-    Image::Limits decodeLimits();
     std::map<std::string, RefPtr<Texture2D>> textures_;
     size_t loads_ = 0;
-    uint32_t maxTextureSide_ = 0;  // GL_MAX_TEXTURE_SIZE once known
 };
 
 }  // namespace eng

@@ -1,0 +1,46 @@
+// The desktop's audio backend on SDL2_mixer (engine_sdl library), keeping the contract of
+// AudioBackend.h. The device runs at 44.1 kHz, signed 16-bit stereo, held to that format so that
+// every decoded chunk has one known layout: pitch is done by resampling a chunk (once per file
+// and pitch, then cached). Each playing effect sits on one mixer channel; a table remembers
+// which effect id plays on each channel and with what gain. Sounds are read through FileUtils,
+// so any asset source works. SDL's audio thread mixes inside SDL2_mixer; every call here is
+// made on the main thread. Owned by the audio engineer.
+#pragma once
+
+#include <memory>
+
+#include "eng/audio/AudioBackend.h"
+
+namespace eng {
+
+class SdlMixerBackend final : public AudioBackend {
+  public:
+    SdlMixerBackend();
+    ~SdlMixerBackend() override;
+    SdlMixerBackend(const SdlMixerBackend&) = delete;
+    SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
+
+    /// Opens the device of the SDL audio driver in force (SDL_AUDIODRIVER: dummy, disk ...).
+    bool open() override;
+    void close() override;
+    void playMusic(const std::string& file, bool loop, float volume) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void setMusicVolume(float volume) override;
+    void playEffect(unsigned int id, const std::string& file, bool loop, float pitch, float pan, float gain,
+                    float effectsVolume) override;
+    void stopEffect(unsigned int id) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void setEffectsVolume(float volume) override;
+    void preloadEffect(const std::string& file) override;
+    bool isEffectPlaying(unsigned int id) override;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng
