@@ -92,7 +92,6 @@ struct DesktopHost::Impl {
     bool sdlStarted = false;
     bool inBackground = false;
     bool quit = false;
-    int outputsLost = 0;            // screenshots and dumps that could not be written
     double now = 0;                 // the event log's clock
     InputMapper input;              // windowed: SDL events to the game's inputs
     std::vector<HostInput> mapped;  // reused for each event
@@ -140,7 +139,6 @@ std::string DesktopHost::defaultAssetsDir() {
 
 int DesktopHost::run() {
     Impl& m = *impl_;
-    catchEndSignals();
     const int status = m.setUp();
     if (status != 0) {
         m.tearDown();
@@ -200,8 +198,10 @@ int DesktopHost::Impl::setUp() {
         eng::setMinimumLogLevel(eng::LogLevel::Warning);
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // SIGTERM and SIGINT are the host's (catchEndSignals), not SDL's quit event.
+    // SIGTERM and SIGINT are the host's from here on, not SDL's quit event (before, while the
+    // script is read, they end the process as usual: there is nothing to close yet).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catchEndSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(1, std::string("SDL could not start: ") + SDL_GetError());
     sdlStarted = true;
@@ -379,11 +379,10 @@ void DesktopHost::Impl::frame(double dt, bool draw, const std::vector<ScriptInpu
     }
     const eng::Size fs = view->getFrameSize();
     for (const ScriptInput& o : outputs) {
-        const bool written =
-            o.kind == ScriptInput::Kind::Screenshot
-                ? writeScreenshot(o.file, static_cast<int>(fs.width), static_cast<int>(fs.height))
-                : writeSceneDump(o.file);
-        if (!written) ++outputsLost;
+        if (o.kind == ScriptInput::Kind::Screenshot)
+            writeScreenshot(o.file, static_cast<int>(fs.width), static_cast<int>(fs.height));
+        else
+            writeSceneDump(o.file);
     }
     if ((draw || shot) && (d->isAnimating() || shot)) view->swapBuffers();
     // The offscreen surface's swap hands nothing to the software renderer, which then keeps

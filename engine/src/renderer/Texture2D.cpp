@@ -14,6 +14,10 @@ namespace eng {
 
 // --- PNG -------------------------------------------------------------------------------------
 
+// The largest chunk besides the rows (a colour profile, text, a palette) and all of them together.
+constexpr size_t kMaxChunkBytes = size_t{4} << 20;
+constexpr size_t kMaxChunkCacheBytes = size_t{16} << 20;
+
 bool Image::decodePng(const void* data, size_t size, const Limits& limits, std::string* problem) {
     width = height = 0;
     rgba.clear();
@@ -24,6 +28,9 @@ bool Image::decodePng(const void* data, size_t size, const Limits& limits, std::
     std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), spng_ctx_free);
     if (!ctx || !data || size == 0) return fail("not a readable PNG");
     spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
+    // Chunks other than the picture's rows are held whole while decoding: one that claims a
+    // gigabyte (an sPLT of a 149-byte file did) is refused instead of allocated.
+    spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkCacheBytes);
     if (spng_set_png_buffer(ctx.get(), data, size) != 0) return fail("not a readable PNG");
     spng_ihdr ihdr{};
     if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return fail("not a readable PNG");
