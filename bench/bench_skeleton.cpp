@@ -33,6 +33,14 @@ eng::Color4B opaque(int x, int y) {
     return {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 128, 255};
 }
 
+// "b7", "s12", "part3": a name and a number. Appended rather than `"b" + std::to_string(i)`,
+// whose inlined insert at the front GCC 12 at -O3 takes for an overlapping copy (-Wrestrict).
+std::string named(const char* prefix, int i) {
+    std::string s(prefix);
+    s += std::to_string(i);
+    return s;
+}
+
 // A chain-and-fan rig: bone i hangs from bone (i - 1) / 2; slot j sits on bone j % 40 and shows
 // one of eight 32 x 32 regions; the animation rotates, moves and scales every bone with
 // Bezier keys and switches and tints a few slots.
@@ -41,28 +49,25 @@ skel::SkeletonData* benchData() {
     eng::test::writePng(dir + "bench_skel.png", 128, 64, opaque);
     std::string atlas = "tc-atlas 1\npage " + dir + "bench_skel.png w=128 h=64\n";
     for (int r = 0; r < 8; ++r)
-        atlas += "region part" + std::to_string(r) + " x=" + std::to_string((r % 4) * 32) +
-                 " y=" + std::to_string((r / 4) * 32) + " w=32 h=32\n";
+        atlas += named("region part", r) + named(" x=", (r % 4) * 32) + named(" y=", (r / 4) * 32) +
+                 " w=32 h=32\n";
     nlohmann::json j;
     j["format"] = "tc-skeleton";
     for (int i = 0; i < kBones; ++i) {
-        nlohmann::json b = {
-            {"name", "b" + std::to_string(i)}, {"x", 12}, {"y", 6}, {"rotation", 8 * (i % 5)}};
-        if (i > 0) b["parent"] = "b" + std::to_string((i - 1) / 2);
+        nlohmann::json b = {{"name", named("b", i)}, {"x", 12}, {"y", 6}, {"rotation", 8 * (i % 5)}};
+        if (i > 0) b["parent"] = named("b", (i - 1) / 2);
         j["bones"].push_back(b);
     }
     for (int s = 0; s < kSlots; ++s) {
-        const std::string name = "s" + std::to_string(s);
-        j["slots"].push_back(
-            {{"name", name}, {"bone", "b" + std::to_string(s % kBones)}, {"attachment", "a"}});
-        j["skins"]["default"][name]["a"] = {
-            {"path", "part" + std::to_string(s % 8)}, {"width", 30}, {"height", 30}};
+        const std::string name = named("s", s);
+        j["slots"].push_back({{"name", name}, {"bone", named("b", s % kBones)}, {"attachment", "a"}});
+        j["skins"]["default"][name]["a"] = {{"path", named("part", s % 8)}, {"width", 30}, {"height", 30}};
         j["skins"]["default"][name]["b"] = {
-            {"path", "part" + std::to_string((s + 3) % 8)}, {"width", 30}, {"height", 30}};
+            {"path", named("part", (s + 3) % 8)}, {"width", 30}, {"height", 30}};
     }
     const nlohmann::json ease = {0.42, 0, 0.58, 1};
     for (int i = 0; i < kBones; ++i) {
-        auto& tl = j["animations"]["Idle"]["bones"]["b" + std::to_string(i)];
+        auto& tl = j["animations"]["Idle"]["bones"][named("b", i)];
         tl["rotate"] = {{{"time", 0}, {"angle", 0}, {"curve", ease}},
                         {{"time", 0.5}, {"angle", 15}, {"curve", ease}},
                         {{"time", 1}, {"angle", 0}}};
@@ -72,7 +77,7 @@ skel::SkeletonData* benchData() {
                        {{"time", 1}, {"x", 1}, {"y", 1}}};
     }
     for (int s = 0; s < kSlots; s += 10) {
-        auto& tl = j["animations"]["Idle"]["slots"]["s" + std::to_string(s)];
+        auto& tl = j["animations"]["Idle"]["slots"][named("s", s)];
         tl["attachment"] = {{{"time", 0}, {"name", "a"}}, {{"time", 0.5}, {"name", "b"}}};
         tl["color"] = {{{"time", 0}, {"color", "FFFFFFFF"}}, {{"time", 1}, {"color", "FF8080C0"}}};
     }

@@ -34,8 +34,9 @@
 #include "eng/platform/SdlGLView.h"
 #include "eng/renderer/Renderer.h"
 
-#ifndef TC_ASSET_DIR
-#define TC_ASSET_DIR ""
+#ifndef TC_INSTALLED_ASSETS
+#error \
+    "TC_INSTALLED_ASSETS: the installed assets' folder relative to the executable's (desktop/CMakeLists.txt)"
 #endif
 
 namespace fs = std::filesystem;
@@ -127,14 +128,14 @@ DesktopHost::~DesktopHost() = default;
 std::string DesktopHost::defaultAssetsDir() {
     std::string base;
     if (char* p = SDL_GetBasePath()) {
-        base = p;
+        base = p;  // the executable's folder, with a trailing slash
         SDL_free(p);
     }
-    if (!base.empty()) {
-        if (isDir(base + "assets")) return base + "assets";
-        if (isDir(base + "../share/toothclinic/assets")) return base + "../share/toothclinic/assets";
-    }
-    return TC_ASSET_DIR;
+    if (base.empty()) return "assets";  // no way to know where we are: the working folder's
+    // The build tree first (build/toothclinic next to build/assets), then the installed layout.
+    if (isDir(base + "assets")) return base + "assets";
+    // SDL resolves the executable's real path, so ".." is the real parent folder.
+    return fs::path(base + TC_INSTALLED_ASSETS).lexically_normal().string();
 }
 
 int DesktopHost::run() {

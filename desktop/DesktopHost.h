@@ -31,8 +31,9 @@ class DesktopHost {
     /// with its default action) once the host is gone.
     static int endingSignal();
 
-    /// Where the game's assets are: --assets, else an installed copy next to the binary, else
-    /// the assets of the build.
+    /// Where the game's assets are when --assets is not given: "assets" next to the executable
+    /// (a build tree), else the installed folder relative to it (bin/../share/toothclinic), so an
+    /// installed tree works wherever it is copied. The folder may not exist (the caller warns).
     static std::string defaultAssetsDir();
 
   private:

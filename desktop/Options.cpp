@@ -46,6 +46,7 @@ std::string usage() {
            "                      LevelScreen, PlayArea, Find_View, Teeth_Color ...)\n"
            "  --patient N         the chosen patient, 1 to 4 (default 1)\n"
            "  --help              this text\n"
+           "  --version           the game's version\n"
            "\n"
            "Script commands: down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 D |\n"
            "key back | key N | tilt X Y Z | background | foreground | screenshot FILE |\n"
@@ -95,6 +96,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!flag(o.drawEveryFrame)) return r;
         } else if (name == "--help" || name == "-h") {
             if (!flag(o.help)) return r;
+        } else if (name == "--version") {
+            if (!flag(o.version)) return r;
         } else if (name == "--size") {
             if (!value(v)) return r;
             if (!parseSize(v, o.width, o.height)) {

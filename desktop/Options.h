@@ -26,6 +26,7 @@ struct Options {
     std::string start;           // empty: the splash; else a scene class to start in
     int patient = 0;             // 0: the game's default; else 1-4, the chosen patient
     bool help = false;
+    bool version = false;  // print the version and end
 };
 
 struct ParsedOptions {

@@ -8,6 +8,10 @@
 #include "DesktopHost.h"
 #include "Options.h"
 
+#ifndef TC_VERSION
+#error "TC_VERSION comes from the project's version in CMakeLists.txt"
+#endif
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     desktop::ParsedOptions parsed = desktop::parseOptions(args);
@@ -17,6 +21,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::fputs(desktop::usage().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::puts("toothclinic " TC_VERSION);
         return 0;
     }
     int status = 0;

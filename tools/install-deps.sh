@@ -13,6 +13,7 @@ packages=(
   librsvg2-bin sox libsox-fmt-mp3 espeak-ng lame python3
   default-jdk-headless
   xvfb xfonts-base xfonts-75dpi
+  desktop-file-utils appstream devscripts dpkg-dev file
 )
 
 missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the normal build first, then
-# the tests again built with the address and undefined-behaviour sanitizers, then a short run
-# of every fuzz target (tools/fuzz.sh: clang's libFuzzer over the seed corpora and the inputs
-# that once failed).
+# the game built as a distribution builds it, installed and packaged, then the tests again built
+# with the address and undefined-behaviour sanitizers, then a short run of every fuzz target
+# (tools/fuzz.sh: clang's libFuzzer over the seed corpora and the inputs that once failed).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${TC_JOBS:-$(nproc)}"
@@ -12,6 +12,15 @@ echo "== build"
 bash "$root/tools/build.sh" "$root/build"
 echo "== tests"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+echo "== distribution build"
+# A Release build in a fresh folder with the distribution's compiler flags and warnings as errors:
+# only the game (the assets and icons are the normal build's). It is installed into a prefix that
+# is then moved and played, validated, packaged and checked for hardening (tests/install).
+bash "$root/tools/dist.sh" "$root/build-dist" -DTC_WERROR=ON -DTC_INSTALL_TESTS=ON -DTC_BUILD_ASSETS=OFF \
+  -DTC_ASSET_DIR="$root/build/assets" -DTC_ICON_DIR="$root/build/icons" "-DTC_SUBSYSTEMS=skeleton;Classes;desktop"
+echo "== install tests"
+(cd "$root/build-dist" && ctest --output-on-failure -j "$jobs" --timeout 300 -L install)
 
 echo "== sanitizer build"
 # Assets come from the normal build; the JVM test does not run under the sanitizers.

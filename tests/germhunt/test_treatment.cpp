@@ -36,6 +36,15 @@ int count(const std::vector<std::string>& effects, const std::string& file) {
     return static_cast<int>(std::count(effects.begin(), effects.end(), file));
 }
 
+// "d120.json": the dump at frame 120. Appended, not "d" + std::to_string(f), which GCC 12 at -O3
+// takes for an overlapping copy (a false -Wrestrict).
+std::string dumpAt(int frame) {
+    std::string name = "d";
+    name += std::to_string(frame);
+    name += ".json";
+    return name;
+}
+
 }  // namespace
 
 // Under the tool tip but outside the window nothing happens; with the window over it the same
@@ -194,7 +203,7 @@ TEST(GermHuntTreatment, AGermTakesSixZapsPlaysTapAndIsHiddenTwoSecondsLater) {
         std::vector<int> dumps;  // every 0.05 s from here on
         for (int f = 0; f < 150; f += 3) {
             dumps.push_back(s.frame());
-            s.dump("d" + std::to_string(s.frame()) + ".json");
+            s.dump(dumpAt(s.frame()));
             s.waitFrames(3);
         }
         const GameRun run = hunt::runHunt(s.text(), kSeed);
@@ -209,10 +218,7 @@ TEST(GermHuntTreatment, AGermTakesSixZapsPlaysTapAndIsHiddenTwoSecondsLater) {
         // The sixth zap's shrink is cut short by the finish: five shrinks of 0.005 remain.
         float five = (i == 1) ? 0.3f : 0.85f;
         for (int n = 0; n < 5; ++n) five = static_cast<float>(static_cast<double>(five) - 0.005);
-        EXPECT_EQ(nth(hunt::germNodes(run.dump("d" + std::to_string(dumps.back()) + ".json")), i)["scaleX"]
-                      .get<float>(),
-                  five)
-            << i;
+        EXPECT_EQ(nth(hunt::germNodes(run.dump(dumpAt(dumps.back()))), i)["scaleX"].get<float>(), five) << i;
 
         double zapped = -1;
         for (const json& e : run.eventsOf("effect"))
@@ -221,7 +227,7 @@ TEST(GermHuntTreatment, AGermTakesSixZapsPlaysTapAndIsHiddenTwoSecondsLater) {
         EXPECT_GE(zapped, first / 60.0 + 1.0 - 1e-6) << i;  // the sixth zap, 5 x 0.2 s after the first
         int seenAfter = 0, goneAfter = 0;
         for (int f : dumps) {
-            const json d = run.dump("d" + std::to_string(f) + ".json");
+            const json d = run.dump(dumpAt(f));
             ASSERT_FALSE(d.is_null());
             const double t = f / 60.0;
             if (t < zapped + 0.02) continue;

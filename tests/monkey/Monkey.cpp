@@ -85,7 +85,14 @@ class Writer {
         lines_.push_back({static_cast<int64_t>(std::llround(t * 1000.0)), text});
         last_ = std::max(last_, t);
     }
-    void touch(double t, const char* kind, double x, double y) { add(t, kind + (" " + xy(x, y))); }
+    void touch(double t, const char* kind, double x, double y) {
+        // Appended in order: `kind + (" " + ...)` inserts at the front, which GCC 12 at -O3 takes
+        // for an overlapping copy (a false -Wrestrict).
+        std::string line(kind);
+        line += ' ';
+        line += xy(x, y);
+        add(t, line);
+    }
 
     /// A point in view pixels: a spot of the scene played (with the finger's wobble), one of
     /// another scene (the child gets there too), or anywhere, now and then a little outside the

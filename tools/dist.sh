@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the game the way a distribution does: a fresh folder (build-dist/, or $1), the Release
+# build type, and the compiler and linker flags of `dpkg-buildflags` with every hardening feature
+# (-O2, stack protector, _FORTIFY_SOURCE, format security, PIE, full RELRO, BIND_NOW). No tests
+# or benchmarks; warnings stay warnings unless -DTC_WERROR=ON is passed. Arguments after the
+# folder go to cmake's configure step. Then, in the folder: `cmake --install . --prefix DIR`, or
+# `cpack -G DEB` for the Debian package (see the README).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build-dist}"
+jobs="${TC_JOBS:-$(nproc)}"
+# Fresh means emptied: only a folder that is empty or an earlier CMake build folder.
+if [ -e "$build" ] && [ -n "$(ls -A "$build")" ] && [ ! -f "$build/CMakeCache.txt" ]; then
+  echo "dist.sh: $build is neither empty nor a build folder; not emptying it" >&2
+  exit 2
+fi
+rm -rf "$build"
+mkdir -p "$build"
+# dpkg-buildflags maps the folder it runs in out of the paths compiled into the game.
+cd "$root"
+eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+# CMake takes CFLAGS, CXXFLAGS and LDFLAGS from the environment; CPPFLAGS it does not read.
+export CFLAGS="$CFLAGS $CPPFLAGS" CXXFLAGS="$CXXFLAGS $CPPFLAGS" LDFLAGS
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTC_BUILD_TESTS=OFF -DTC_BUILD_BENCH=OFF \
+  "${@:2}" > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
+cmake --build "$build" -j "$jobs"
