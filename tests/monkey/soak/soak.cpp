@@ -6,10 +6,12 @@
 // Not a test: docs/reliability.md gives the command. Exit status 0 when no run found a fault.
 //
 //   monkey_soak [--minutes M] [--rounds R] [--jobs J] [--seed S] [--csv FILE] [--scene NAME] [--draw]
+//   [--keep]
 //
 // M minutes of game time a run (default 30), R runs (seeds S, S+1, ...) of every scene and
 // layout (default 1), J runs at once (default 4); --draw draws every frame as a window would
-// (far slower). The sanitizers' options default to the CI's (no leak report at exit: the GL
+// (far slower); --keep keeps every run's folder (script, event log), not only those with a
+// fault. The sanitizers' options default to the CI's (no leak report at exit: the GL
 // driver's own allocations would be reported; growth over time is what the samples show).
 #include <unistd.h>
 
@@ -107,11 +109,11 @@ int main(int argc, char** argv) {
     int rounds = 1, jobs = 4;
     uint32_t seed = 1000;
     std::string csv = "soak.csv", only;
-    bool draw = false;
+    bool draw = false, keep = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--draw") {
-            draw = true;
+        if (a == "--draw" || a == "--keep") {
+            (a == "--draw" ? draw : keep) = true;
             continue;
         }
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -209,12 +211,12 @@ int main(int argc, char** argv) {
                 static_cast<double>(peak) / 1024, static_cast<double>(last) / 1024,
                 growthPerHour(r.samples, length), r.problems.empty() ? "clean" : "FAULT");
             for (const std::string& p : r.problems) std::printf("    %s\n", p.c_str());
-            if (r.problems.empty()) {
+            if (!r.problems.empty()) ++faults;
+            if (r.problems.empty() && !keep) {
                 std::error_code ec;
                 std::filesystem::remove_all(run.dir, ec);
             } else {
                 std::printf("    kept: %s\n", run.dir.c_str());
-                ++faults;
             }
             std::fflush(stdout);
             r.process.reset();
