@@ -36,14 +36,23 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::FileUtils& files = eng::FileUtils::instance();
     files.setSearchPaths({files.getWritablePath()});
 
-    // No design resolution is in force yet: this is the surface in pixels.
-    const eng::Size frame = view->getFrameSize();
-    const float w = frame.width;
-    const float h = frame.height;
-
     eng::UserDefault::instance().setFloatForKey("AdScaleRatio", 1.0f);
     eng::UserDefault::instance().flush();
 
+    // No design resolution is in force yet: the view's frame is the surface in pixels.
+    adaptToFrame(view);
+
+    eng::AudioEngine::playBackgroundMusic("BG_Sound.mp3", true);
+    eng::AudioEngine::setBackgroundMusicVolume(0.2f);
+
+    director->runWithScene(SplashScreen::scene());
+    return true;
+}
+
+void AppDelegate::adaptToFrame(eng::GLView* view) {
+    const eng::Size frame = view->getFrameSize();
+    const float w = frame.width;
+    const float h = frame.height;
     // The quotient is single precision and compared widened with the double 0.7, so a
     // 700 x 1000 window (0.7f lies just below 0.7) gets the tall layout.
     const float r = w > h ? h / w : w / h;
@@ -51,16 +60,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
         isIphone5 = false;
     else
         isIphone5 = true;
-    if (isIphone5) Iphone_Pos = 167;
+    Iphone_Pos = isIphone5 ? 167 : 0;
 
     view->setDesignResolutionSize(w < h ? 768.0f : 1024.0f, w > h ? 768.0f : 1024.0f,
                                   eng::ResolutionPolicy::ExactFit);
-
-    eng::AudioEngine::playBackgroundMusic("BG_Sound.mp3", true);
-    eng::AudioEngine::setBackgroundMusicVolume(0.2f);
-
-    director->runWithScene(SplashScreen::scene());
-    return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -1,10 +1,15 @@
 // The application delegate: the one object through which the host starts the game, sends it
 // to the background and brings it back. It decides the tall layout and the design resolution
-// once, stores "AdScaleRatio", starts the background music and runs the splash screen.
+// at start (again when a host's frame changes shape), stores "AdScaleRatio", starts the
+// background music and runs the splash screen.
 // Owned by the application-shell engineer. Main thread only.
 #pragma once
 
 #include "eng/platform/Application.h"
+
+namespace eng {
+class GLView;
+}
 
 class AppDelegate final : public eng::Application {
   public:
@@ -20,6 +25,11 @@ class AppDelegate final : public eng::Application {
     /// Starts the frame loop, then resumes the music, then every effect. A muted channel stays
     /// silent because its volume is still 0.
     void applicationWillEnterForeground() override;
+
+    /// Decides the tall layout (isIphone5, Iphone_Pos) and the exact-fit design resolution from
+    /// the view's frame in pixels: at start, and from hosts whose frame can change shape (a
+    /// browser window); scenes built from then on follow it.
+    static void adaptToFrame(eng::GLView* view);
 
     /// Asks the host for its exit dialog ("showExitDialog"); returns at once.
     void ExitPopUp();

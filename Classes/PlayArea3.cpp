@@ -157,23 +157,7 @@ void PlayArea3::buildRoom() {
         gelSpots[k] = spot;
     }
 
-    const Size win = Director::getInstance()->getWinSize();
-    const float dsx = DesignScaleX(), dsy = DesignScaleY();
-    tiltPhoneHint = Sprite::create("Hint_Phone.png");
-    tiltPhoneHint->setPosition(win.width / 2, win.height / 2 + 200.0f);
-    tiltPhoneHint->setScale(dsx, dsy);
-    tiltPhoneHint->setVisible(false);
-    addChild(tiltPhoneHint, 20);
-    tiltPhoneHint->runAction(RepeatForever::create(JumpBy::create(1.0, Vec2(0.0f, 0.0f), 50.0f, 1)));
-
-    tiltTextHint = Sprite::create("Hint_text.png");
-    tiltTextHint->setPosition(win.width / 2, win.height / 2 - 60.0f);
-    tiltTextHint->setScale(dsx, dsy);
-    tiltTextHint->setVisible(false);
-    addChild(tiltTextHint, 20);
-    const float m = (dsx + dsy) / 2;
-    tiltTextHint->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.5, DesignScaled(0.7, m)), ScaleTo::create(0.5, dsx, dsy))));
+    addTiltHints();
 }
 
 void PlayArea3::addTools() {
@@ -262,16 +246,15 @@ void PlayArea3::foamRule() {
 
 void PlayArea3::grip() {
     Sprite* loose = dirt[static_cast<size_t>(kLoosePiece)];
-    if (!meets(toolTip, loose)) return;
-    tiltTextHint->setVisible(true);
-    tiltPhoneHint->setVisible(true);
+    // Once pulled (tag 1) the piece is out, even while it still falls.
+    if (loose->getTag() == 1 || !meets(toolTip, loose)) return;
     Sprite* puller = toolSprites[static_cast<size_t>(kPuller)];
     puller->setTexture(kPullerGrips);
     closeHintBubble();
     expressionState = 1;
     Char_expetion();
     puller->setPosition(kGripRest);
-    tiltArmed = true;
+    armTilt(puller, loose->getPosition());
     // The puller stays in the mouth: the rest of the stroke moves and returns nothing.
     currentTool = 0;
 }
@@ -294,10 +277,11 @@ bool PlayArea3::pulls(double y) {
 }
 
 void PlayArea3::accelerated(const Acceleration& sample) {
-    if (!tiltArmed || !pulls(sample.y)) return;
-    tiltTextHint->setVisible(false);
-    tiltPhoneHint->setVisible(false);
-    tiltArmed = false;
+    if (tiltArmed && pulls(sample.y)) pullOut();
+}
+
+void PlayArea3::pullOut() {
+    disarmTilt();
 
     Sprite* puller = toolSprites[static_cast<size_t>(kPuller)];
     puller->runAction(Sequence::create(JumpBy::create(0.4, Vec2(0.0f, 0.0f), 20.0f, 1),
@@ -305,6 +289,7 @@ void PlayArea3::accelerated(const Acceleration& sample) {
                                        Hide::create()));
     upperTeeth[5]->runAction(Sequence::create(DelayTime::create(0.55), Show::create()));
     Sprite* loose = dirt[static_cast<size_t>(kLoosePiece)];
+    loose->setTag(1);  // out of the mouth from now on: it cannot be gripped while it falls
     loose->runAction(Sequence::create(JumpBy::create(0.4, Vec2(0.0f, 0.0f), 20.0f, 1),
                                       MoveTo::create(0.8, Vec2(loose->getPositionX(), -300.0f)),
                                       Hide::create()));

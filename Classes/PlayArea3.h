@@ -27,18 +27,11 @@ class PlayArea3 final : public TreatmentRoom {
     /// Where the puller rests on the loose piece while the tilt is awaited (room layer).
     static constexpr eng::Vec2 kGripRest{372.05f, 451.76f};
 
-    // --- elements of this room only (non-owning) ---
+    // --- elements of this room only (non-owning); the tilt hints are TreatmentRoom's ---
     std::array<eng::Sprite*, 2> gelSpots{};  // [0] A on piece 3, [1] B on piece 2
-    eng::Sprite* tiltPhoneHint{};
-    eng::Sprite* tiltTextHint{};
-
-    // --- state ---
-    bool tiltArmed{};  // the puller grips the loose piece and a tilt is awaited
 
     /// One accelerometer sample (x, y, z in g; only y counts). While the puller grips, the
-    /// first sample with y above 3/7 g pulls the piece out: the hints go, the puller jumps and
-    /// flies back, the piece jumps and falls off the screen, tooth 5 shows after 0.55 s, tool 5
-    /// is done, and its thumb comes back with the idle patient after 0.7 s. Otherwise nothing.
+    /// first sample with y above 3/7 g pulls the piece out (pullOut). Otherwise nothing.
     void accelerated(const eng::Acceleration& sample);
     /// Whether a sample's y pulls: (y + 1) / 2 x 0.7 (0.7 as a float, the product in double,
     /// narrowed to float) above 0.5, i.e. y above 3/7 g.
@@ -61,6 +54,10 @@ class PlayArea3 final : public TreatmentRoom {
     bool canPick(int n) const override;
     void pickEffects(int n) override;
     void moveTool(int n) override;
+    /// The piece comes out: the hints go, the puller jumps and flies back, the piece jumps and
+    /// falls off the screen, tooth 5 shows after 0.55 s, tool 5 is done, and its thumb comes
+    /// back with the idle patient after 0.7 s.
+    void pullOut() override;
 
   private:
     void gelRule();

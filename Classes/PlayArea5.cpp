@@ -118,6 +118,9 @@ constexpr float kDoseRestBelowTop = 50.0f;
 constexpr float kDoseRestScaleY = 0.34f;
 constexpr float kPlungerTravel = 90.0f;
 constexpr double kInjectionStart = 0.1;
+// Where the pointing hand sits while the syringe waits on its spot: its fingertip on the
+// barrel just above the plunger's flange, the hand over the tray at the syringe's lower right.
+constexpr Vec2 kTapCue{63.0f, -68.0f};
 constexpr double kInjectionTime = 1.2;
 constexpr double kSwellingShrink = 1.3;
 constexpr double kSwellingPause = 0.15;
@@ -284,7 +287,9 @@ void PlayArea5::placeSyringe() {
         Sprite* syringe = toolSprites[kSyringe];
         syringe->setTag(1);
         syringe->setPosition(syringeSpot(i));
-        // The stroke goes on with nothing in hand: the syringe stays where it is.
+        // The stroke goes on with nothing in hand: the syringe stays where it is, and the
+        // pointing hand shows that it waits for a tap.
+        showPointingHand(syringeSpot(i) + kTapCue);
         toolTip->setPosition(touchPoint.x, -500.0f);
         currentTool = 0;
         return;
@@ -295,6 +300,7 @@ void PlayArea5::startInjection() {
     Sprite* syringe = toolSprites[kSyringe];
     const Size s = syringe->getContentSize();
     syringe->setTag(0);
+    hidePointingHand();
     playSound("Injectionshuck.mp3");
     syringeDose->runAction(Sequence::create(DelayTime::create(kInjectionStart),
                                             MoveTo::create(kInjectionTime, Vec2(s.width / 2, s.height))));

@@ -102,9 +102,8 @@ const RoomTable kRoom{
     .dirtPattern = "Scree6_Dust%d.png",
     .dirtPos = kDirt,
     .mouthRingPos = {380.01f, 565.4f},
-    // The hose's bubbles stay in the vacuum's clear tube, where its picture has it (lower, they
-    // would float in the air beside the hose).
-    .flowAnimationY = 1800.0f,
+    // This room's vacuum shows its bubbles lower down the same straight clear tube.
+    .flowAnimationY = 1228.53f,
     .dirtRingZ = 1,
 };
 
@@ -201,23 +200,6 @@ void PlayArea6::addDesignPicker() {
     }
 }
 
-void PlayArea6::addTiltHints() {
-    const Vec2 centre = windowCentre();
-    const float dsx = DesignScaleX(), dsy = DesignScaleY();
-    tiltPhoneHint = scaledSprite("Hint_Phone.png");
-    tiltPhoneHint->setPosition(centre.x, centre.y + 200.0f);
-    tiltPhoneHint->setVisible(false);
-    addChild(tiltPhoneHint, 20);
-    tiltPhoneHint->runAction(RepeatForever::create(JumpBy::create(1.0, Vec2(0.0f, 0.0f), 50.0f, 1)));
-
-    tiltTextHint = scaledSprite("Hint_text.png");
-    tiltTextHint->setPosition(centre.x, centre.y - 60.0f);
-    tiltTextHint->setVisible(false);
-    addChild(tiltTextHint, 20);
-    tiltTextHint->runAction(RepeatForever::create(Sequence::create(
-        ScaleTo::create(0.5, DesignScaled(0.7, (dsx + dsy) / 2)), ScaleTo::create(0.5, dsx, dsy))));
-}
-
 void PlayArea6::wireExtraInput() {
     Device::setAccelerometerEnabled(true);
     EventListenerAcceleration* tilt = EventListenerAcceleration::create(
@@ -287,6 +269,16 @@ void PlayArea6::showHintRings(int n) {
         if (gapRings[kBraceRing]->getTag() != 1) gapRings[kBraceRing]->setVisible(true);
         return;
     }
+    if (n == 2) {
+        // The rings of the bits still in the teeth, not of one that is falling out.
+        for (int k = 1; k <= 3; ++k) {
+            Sprite* bit = dirt[static_cast<size_t>(k)];
+            if (!bit->isVisible() || bit->getTag() == 1) continue;
+            dirtRings[static_cast<size_t>(k)]->setPosition(bit->getPosition());
+            dirtRings[static_cast<size_t>(k)]->setVisible(true);
+        }
+        return;
+    }
     TreatmentRoom::showHintRings(n);
 }
 
@@ -313,9 +305,9 @@ void PlayArea6::sendToolBack(int n) {
 
 void PlayArea6::grip() {
     for (int k = 1; k <= 3; ++k) {
-        if (!meets(toolTip, dirt[static_cast<size_t>(k)])) continue;
-        tiltTextHint->setVisible(true);
-        tiltPhoneHint->setVisible(true);
+        // A bit that was pulled (tag 1) is gone from the teeth, even while it still falls.
+        Sprite* bit = dirt[static_cast<size_t>(k)];
+        if (bit->getTag() == 1 || !meets(toolTip, bit)) continue;
         Sprite* puller = toolSprites[2];
         puller->setTexture(kPullerGripping);
         closeHintBubble();
@@ -328,7 +320,7 @@ void PlayArea6::grip() {
         puller->setPosition(pose.at);
         puller->setRotation(pose.rotation);
         // The puller stays in the mouth; the end of this stroke sends nothing back.
-        tiltArmed = true;
+        armTilt(puller, bit->getPosition());
         currentTool = 0;
         if (cleanedCount[2] == 3) {
             doneMarks[2]->setVisible(true);
@@ -339,11 +331,12 @@ void PlayArea6::grip() {
 }
 
 void PlayArea6::accelerated(double /*x*/, double y, double /*z*/) {
-    if (!tiltArmed || !tiltPulls(y)) return;
+    if (tiltArmed && tiltPulls(y)) pullOut();
+}
+
+void PlayArea6::pullOut() {
     ++pulledCount;
-    tiltTextHint->setVisible(false);
-    tiltPhoneHint->setVisible(false);
-    tiltArmed = false;
+    disarmTilt();
 
     Sprite* puller = toolSprites[2];
     puller->runAction(Sequence::create(JumpBy::create(0.4, Vec2(0.0f, 0.0f), 20.0f, 1),
@@ -351,6 +344,7 @@ void PlayArea6::accelerated(double /*x*/, double y, double /*z*/) {
                                        Hide::create()));
     if (targetIndex >= 1 && targetIndex <= 3) {
         Sprite* bit = dirt[static_cast<size_t>(targetIndex)];
+        bit->setTag(1);  // out of the teeth from now on: it cannot be gripped while it falls
         bit->runAction(Sequence::create(JumpBy::create(0.4, Vec2(0.0f, 0.0f), 20.0f, 1),
                                         MoveTo::create(0.8, Vec2(bit->getPositionX(), -300.0f)),
                                         Hide::create()));

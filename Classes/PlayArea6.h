@@ -37,7 +37,7 @@ class PlayArea6 final : public TreatmentRoom {
     static bool tiltPulls(double y);
 
     /// An accelerometer sample (x, y, z in g): with the puller gripping a bit, a sample whose y
-    /// pulls takes the bit out and sends the puller home; otherwise nothing.
+    /// pulls takes the bit out (pullOut); otherwise nothing.
     void accelerated(double x, double y, double z);
     /// Announces completion once (the next button pulses, stars at the tray), without counting
     /// check marks: it is called when the brace is fitted.
@@ -52,12 +52,9 @@ class PlayArea6 final : public TreatmentRoom {
     eng::Sprite* pickerPopup{};
     eng::Sprite* pickerClose{};
     std::array<eng::Sprite*, kDesigns + 1> designThumbs{};
-    eng::Sprite* tiltPhoneHint{};  // shown while a tilt is awaited; the tray is locked then
-    eng::Sprite* tiltTextHint{};
-    eng::Sprite* fittedTool{};  // the brace, once fitted
+    eng::Sprite* fittedTool{};  // the brace, once fitted (the tilt hints are TreatmentRoom's)
 
     // --- room 6's own state ---
-    bool tiltArmed{};       // the puller grips a bit and a tilt is awaited
     int32_t targetIndex{};  // the bit gripped (1..3), later the gap being filled (1..7)
     int32_t pulledCount{};  // bits pulled out by a tilt
     int32_t filledGaps{};   // gaps filled with a new tooth
@@ -75,11 +72,12 @@ class PlayArea6 final : public TreatmentRoom {
     void showHintRings(int n) override;
     void beforeToolReturn(int n) override;
     eng::FiniteTimeAction* thumbReturn(int n, double t) override;
+    /// The gripped bit comes out and falls away, the puller flies home; the third opens the gaps.
+    void pullOut() override;
 
   private:
     void addGapRings();
     void addDesignPicker();
-    void addTiltHints();
     void grip();
     void reachGap();
     void fitBrace();

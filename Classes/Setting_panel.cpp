@@ -16,18 +16,20 @@ namespace {
 
 enum Tag { kGear = 1001, kHome = 1002, kSound = 1003, kShare = 1004, kMusic = 1005, kCamera = 1006 };
 
-// The unfolding row: each item's pause before it starts and its jump step d (design units),
-// normal and tall layout. Four jumps of d carry it 4 x d to the right of the gear.
+// The unfolding row: each item's pause before it starts and its jump step d (design units).
+// Four jumps of d carry it 4 x d to the right of the gear: 100 apart, so that at 0.8 of their
+// 128 units (a painted disc of 96) no item covers another, and the last stays clear of the
+// button in the top-right corner (the next button, the studio's drawing button) in both layouts.
 struct RowStep {
     Tag tag;
     double pause;
-    float dNormal;
-    float dTall;
+    float d;
 };
 constexpr RowStep kRow[] = {
-    {kCamera, 0.05, 109, 132}, {kShare, 0.05, 95, 119}, {kMusic, 0.1, 72, 89},
-    {kSound, 0.15, 48, 59},    {kHome, 0.2, 25, 29},
+    {kCamera, 0.05, 125}, {kShare, 0.05, 100}, {kMusic, 0.1, 75}, {kSound, 0.15, 50}, {kHome, 0.2, 25},
 };
+// The items' scale at rest, times the design factors, in every layout.
+constexpr double kRestScale = 0.8;
 
 constexpr float kJumpHeight = 25;
 constexpr double kJumpTime = 0.2;
@@ -55,15 +57,11 @@ bool Setting_panel::init() {
     share = make("Share.png", kShare);
     camera = make("Setting_Camera.png", kCamera);
 
-    Vec2 gearAt = landscape ? Vec2(-480 * dsx, 310 * dsy) : Vec2(-335 * dsx, 460 * dsy + P);
+    gearAt = landscape ? Vec2(-480 * dsx, 310 * dsy) : Vec2(-335 * dsx, 460 * dsy + P);
     if (isIphone5) gearAt = Vec2(-325 * dsx, 450 * dsy + P);
     for (MenuItemImage* item : {gear, home, sound, music, share, camera}) {
         item->setPosition(gearAt);
-        if (isIphone5) {
-            item->setScale(dsx, dsy);
-        } else {
-            item->setScale(DesignScaled(0.8, dsx), DesignScaled(0.8, dsy));
-        }
+        item->setScale(DesignScaled(kRestScale, dsx), DesignScaled(kRestScale, dsy));
     }
     // The gear goes in last so that it draws over the folded row.
     menu = Menu::createWithArray({home, sound, music, share, camera, gear});
@@ -115,7 +113,8 @@ void Setting_panel::pulse(MenuItemImage* item, float first, float secondX, float
 void Setting_panel::pressPulse(MenuItemImage* item) {
     const float a = averageScale();
     if (isIphone5) {
-        pulse(item, DesignScaled(1.2, a), DesignScaleX(), DesignScaleY());
+        pulse(item, DesignScaled(1.2 * kRestScale, a), DesignScaled(kRestScale, DesignScaleX()),
+              DesignScaled(kRestScale, DesignScaleY()));
     } else {
         pulse(item, a, DesignScaled(0.8, a), DesignScaled(0.8, a));
     }
@@ -131,7 +130,8 @@ void Setting_panel::menuItemFunction(Ref* sender) {
         case kGear:
             if (share->getNumberOfRunningActions() > 0) return;
             if (isIphone5) {
-                pulse(gear, DesignScaled(1.2, a), DesignScaleX(), DesignScaleY());
+                pulse(gear, DesignScaled(1.2 * kRestScale, a), DesignScaled(kRestScale, DesignScaleX()),
+                      DesignScaled(kRestScale, DesignScaleY()));
             } else {
                 pulse(gear, DesignScaled(0.6, a), DesignScaled(0.8, a), DesignScaled(0.8, a));
             }
@@ -191,15 +191,20 @@ void Setting_panel::menuItemFunction(Ref* sender) {
     }
 }
 
+// Each jump of the row is relative, so an item stopped part-way (the fold stops home, whose
+// unfold ends 0.05 s after the busy lock frees) or still landing would end off its place; every
+// item's last step therefore puts it exactly where its row ends: on the gear when folded, 4 x d
+// to its right when unfolded, whatever the timing of the taps.
 void Setting_panel::unfold() {
     const float dsx = DesignScaleX(), dsy = DesignScaleY();
     for (const RowStep& step : kRow) {
         auto* item = static_cast<MenuItemImage*>(menu->getChildByTag(step.tag));
-        const float d = (isIphone5 ? step.dTall : step.dNormal) * dsx;
+        const float d = step.d * dsx;
         auto* jumps = Sequence::create(JumpBy::create(kJumpTime, Vec2(d, 0), kJumpHeight * dsy, 1),
                                        JumpBy::create(kJumpTime, Vec2(d, 0), -kJumpHeight * dsy, 1));
-        item->runAction(
-            Sequence::create(DelayTime::create(step.pause), Show::create(), Repeat::create(jumps, 2)));
+        item->runAction(Sequence::create(DelayTime::create(step.pause), Show::create(),
+                                         Repeat::create(jumps, 2),
+                                         MoveTo::create(0.0, gearAt + Vec2(4 * d, 0))));
     }
     for (MenuItemImage* item : {home, sound, music, share, camera}) item->setEnabled(true);
     open = 1;
@@ -210,16 +215,17 @@ void Setting_panel::fold() {
     for (MenuItemImage* item : {home, sound, music, share, camera}) item->setEnabled(false);
     home->stopAllActions();
     if (isIphone5) {
-        home->setScale(dsx, dsy);
+        home->setScale(DesignScaled(kRestScale, dsx), DesignScaled(kRestScale, dsy));
     } else {
         home->setScale(DesignScaled(0.8, averageScale()));
     }
     for (const RowStep& step : kRow) {
         auto* item = static_cast<MenuItemImage*>(menu->getChildByTag(step.tag));
-        const float d = -(isIphone5 ? step.dTall : step.dNormal) * dsx;
+        const float d = -step.d * dsx;
         auto* jumps = Sequence::create(JumpBy::create(kJumpTime, Vec2(d, 0), kJumpHeight * dsy, 1),
                                        JumpBy::create(kJumpTime, Vec2(d, 0), -kJumpHeight * dsy, 1));
-        item->runAction(Sequence::create(DelayTime::create(step.pause), Repeat::create(jumps, 2)));
+        item->runAction(Sequence::create(DelayTime::create(step.pause), Repeat::create(jumps, 2),
+                                         MoveTo::create(0.0, gearAt)));
     }
     open = 0;
 }

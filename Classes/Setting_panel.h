@@ -30,6 +30,8 @@ class Setting_panel : public eng::Layer {
     eng::MenuItemImage* share{};
     eng::MenuItemImage* camera{};
     eng::Menu* menu{};
+    /// Where the gear sits (the menu is centred on the window): the folded row's place.
+    eng::Vec2 gearAt{};
 
     static Setting_panel* create() { return SceneSkeleton::create<Setting_panel>(); }
     const char* typeName() const override { return "Setting_panel"; }

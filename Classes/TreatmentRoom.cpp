@@ -12,6 +12,7 @@
 #include "eng/base/Log.h"
 #include "eng/nodes/Sprite.h"
 #include "eng/particles/ParticleSystem.h"
+#include "eng/platform/Application.h"
 #include "mHelper.h"
 #include "skel/SkeletonAnimation.h"
 
@@ -271,12 +272,24 @@ void TreatmentRoom::addTools() {
 }
 
 void TreatmentRoom::addPointingHand() {
-    const float dsx = DesignScaleX(), dsy = DesignScaleY();
     pointingHand = Sprite::create("Inidication_hand.png");
-    pointingHand->setPosition(147.39f, 843.46f);
     addChild(pointingHand, 10);
+    showPointingHand({147.39f, 843.46f});
+}
+
+void TreatmentRoom::showPointingHand(Vec2 at) {
+    const float dsx = DesignScaleX(), dsy = DesignScaleY();
+    pointingHand->stopAllActions();
+    pointingHand->setScale(dsx, dsy);
+    pointingHand->setPosition(at);
+    pointingHand->setVisible(true);
     pointingHand->runAction(RepeatForever::create(
         Sequence::create(ScaleTo::create(0.2, dsx, DesignScaled(0.8, dsy)), ScaleTo::create(0.2, dsx, dsy))));
+}
+
+void TreatmentRoom::hidePointingHand() {
+    pointingHand->stopAllActions();
+    pointingHand->setVisible(false);
 }
 
 void TreatmentRoom::arrangeTools() {
@@ -423,6 +436,10 @@ void TreatmentRoom::Complet() {
 bool TreatmentRoom::onTouchBegan(Touch* touch, Event* /*event*/) {
     SceneSkeleton::convertTouch(this, touch, touchPoint);
     const Vec2 glLocation = Director::getInstance()->convertToGL(touch->getLocationInView());
+    // A device that cannot be tilted: a stroke begun on the gripping puller may drag it out.
+    dragging_ = tiltArmed && puller_ && !Device::hasAccelerometer() &&
+                puller_->getBoundingBox().containsPoint(touchPoint);
+    if (dragging_) dragFrom_ = touchPoint;
 
     if (nextButton->getBoundingBox().containsPoint(touchPoint)) pressNext();
     if (finishTool->getBoundingBox().containsPoint(touchPoint)) {
@@ -451,8 +468,7 @@ void TreatmentRoom::pressNext() {
 }
 
 void TreatmentRoom::switchLampOn() {
-    pointingHand->stopAllActions();
-    pointingHand->setVisible(false);
+    hidePointingHand();
     playSound(kTap);
     lampGlow->runAction(FadeTo::create(0.5, 255));
     for (int n = 1; n <= table_.tools; ++n) {
@@ -515,10 +531,15 @@ void TreatmentRoom::pickEffects(int n) {
 
 void TreatmentRoom::onTouchMoved(Touch* touch, Event* /*event*/) {
     SceneSkeleton::convertTouch(this, touch, touchPoint);
+    if (dragging_ && draggedOut()) {
+        dragging_ = false;
+        pullOut();
+        return;
+    }
     if (currentTool < 1) return;
     if (currentTool == kFinishTool) {
         finishTool->setPosition(touchPoint);
-        toolTip->setPosition(touchPoint + Vec2(200.0f, -150.0f));
+        toolTip->setPosition(touchPoint + kBrushHead);
         if (meets(toolTip, finishRing)) leaveRoom();
         return;
     }
@@ -679,6 +700,7 @@ void TreatmentRoom::setDoneMark(int n) {
 
 void TreatmentRoom::onTouchEnded(Touch* touch, Event* /*event*/) {
     SceneSkeleton::convertTouch(this, touch, touchPoint);
+    dragging_ = false;
     stopToolSound();
     if (currentTool == kFinishTool) {
         finishRing->setVisible(false);
@@ -715,6 +737,58 @@ void TreatmentRoom::returnTool(int n) {
 
 FiniteTimeAction* TreatmentRoom::thumbReturn(int /*n*/, double t) {
     return Sequence::create(DelayTime::create(t), Show::create());
+}
+
+// --- the tilt step ---------------------------------------------------------------------------
+
+void TreatmentRoom::addTiltHints() {
+    const Vec2 centre = windowCentre();
+    const float dsx = DesignScaleX(), dsy = DesignScaleY();
+    tiltPhoneHint = scaledSprite("Hint_Phone.png");
+    tiltPhoneHint->setPosition(centre.x, centre.y + 200.0f);
+    tiltPhoneHint->setVisible(false);
+    addChild(tiltPhoneHint, 20);
+    tiltPhoneHint->runAction(RepeatForever::create(JumpBy::create(1.0, Vec2(0.0f, 0.0f), 50.0f, 1)));
+
+    tiltTextHint = scaledSprite("Hint_text.png");
+    tiltTextHint->setPosition(centre.x, centre.y - 60.0f);
+    tiltTextHint->setVisible(false);
+    addChild(tiltTextHint, 20);
+    tiltTextHint->runAction(RepeatForever::create(Sequence::create(
+        ScaleTo::create(0.5, DesignScaled(0.7, (dsx + dsy) / 2)), ScaleTo::create(0.5, dsx, dsy))));
+
+    if (Device::hasAccelerometer()) return;
+    // The keys that tilt a desktop: the up key pressed and let go, beside the phone.
+    tiltKeysHint = scaledSprite("Hint_Keys1.png");
+    tiltKeysHint->setPosition(centre.x + 175.0f, centre.y + 200.0f);
+    tiltKeysHint->setVisible(false);
+    addChild(tiltKeysHint, 20);
+    tiltKeysHint->runAction(RepeatForever::create(
+        Animate::create(Animation::createWithFileNames({"Hint_Keys2.png", "Hint_Keys1.png"}, 0.5))));
+}
+
+void TreatmentRoom::armTilt(Node* puller, Vec2 piece) {
+    tiltTextHint->setVisible(true);
+    tiltPhoneHint->setVisible(true);
+    if (tiltKeysHint) tiltKeysHint->setVisible(true);
+    tiltArmed = true;
+    puller_ = puller;
+    grippedAt_ = piece;
+    // The finger that gripped may go on to drag the piece out in the same stroke.
+    dragging_ = !Device::hasAccelerometer();
+    dragFrom_ = touchPoint;
+}
+
+void TreatmentRoom::disarmTilt() {
+    tiltTextHint->setVisible(false);
+    tiltPhoneHint->setVisible(false);
+    if (tiltKeysHint) tiltKeysHint->setVisible(false);
+    tiltArmed = false;
+    dragging_ = false;
+}
+
+bool TreatmentRoom::draggedOut() const {
+    return tiltArmed && touchPoint.distance(grippedAt_) - dragFrom_.distance(grippedAt_) > kPullDragDistance;
 }
 
 // --- back key ---------------------------------------------------------------------------------

@@ -43,8 +43,14 @@ class TreatmentRoom : public eng::Layer {
     static constexpr int32_t kFinishTool = 30;
     /// Where the finishing toothbrush rests once the tray has gone.
     static constexpr eng::Vec2 kFinishRest{85.57f, 315.82f};
+    /// The toothbrush's head, where it is drawn, from the finger that holds it by its anchor
+    /// (0.9, 0.95): its probe sits there, so the head on the ring leads on to the germ hunt.
+    static constexpr eng::Vec2 kBrushHead{-20.0f, -85.0f};
     /// Design units per second of a tool flying back to its thumb.
     static constexpr double kReturnSpeed = 1000.0;
+    /// On a device without an accelerometer the gripping puller is pulled out by dragging it:
+    /// the finger must get this many design units further from the piece than it started.
+    static constexpr float kPullDragDistance = 80.0f;
 
     // --- scene skeleton fields, first ---
     eng::Vec2 touchPoint{};
@@ -81,6 +87,10 @@ class TreatmentRoom : public eng::Layer {
     eng::Sprite* finishTool{};
     eng::ParticleSystem* finishRing{};
     eng::Sprite* toolTip{};  // never shown: its box is the working area of the tool in hand
+    // The tilt step of the rooms with a puller (3 and 6), built by addTiltHints():
+    eng::Sprite* tiltPhoneHint{};  // shown while a tilt is awaited; the tray is locked then
+    eng::Sprite* tiltTextHint{};
+    eng::Sprite* tiltKeysHint{};  // the arrow keys beside the phone, on a device without a sensor
 
     // --- state ---
     int32_t currentTool{};      // 0 nothing, 1..T a tool, kFinishTool the toothbrush
@@ -90,6 +100,7 @@ class TreatmentRoom : public eng::Layer {
     unsigned int expressionSound{};
     std::array<int32_t, kMaxTools + 1> cleanedCount{};  // pieces cleaned, per tool
     bool roomComplete{};
+    bool tiltArmed{};  // the puller grips a piece and a tilt is awaited
 
     /// The patient idles: expressionState 0, set-up pose, tracks cleared, "Idle" looping.
     void Char_idel();
@@ -205,6 +216,24 @@ class TreatmentRoom : public eng::Layer {
     void stopToolSound();
     /// The finishing toothbrush met its ring: the germ hunt through a 0.1 s fade via white.
     void leaveRoom();
+    /// The pointing hand, pulsing, at `at` (its fingertip 43 left of and 48 above it): tap
+    /// there. It first points at the lamp; room 5 points it at the syringe waiting for its tap.
+    void showPointingHand(eng::Vec2 at);
+    void hidePointingHand();
+
+    // --- the tilt step (rooms 3 and 6) ---
+    /// The tilt hints, hidden, at z 20: the jumping phone (window middle + (0, 200)), the
+    /// pulsing tilt pictogram (window middle - (0, 60)) and, on a device without an
+    /// accelerometer, the arrow keys pressing their up key beside the phone.
+    void addTiltHints();
+    /// The puller grips the piece at `piece`: the hints show and a tilt is awaited. Without a
+    /// sensor the stroke that gripped, or a later one begun on the puller, may drag it out.
+    void armTilt(eng::Node* puller, eng::Vec2 piece);
+    /// The hints go and no tilt is awaited any more.
+    void disarmTilt();
+    /// The room's pull (a tilt above the threshold, or the drag): the piece comes out.
+    virtual void pullOut() {}
+
     /// Whether the boxes of two children of the room layer overlap.
     static bool meets(const eng::Node* a, const eng::Node* b);
     /// A thumb's position in the room layer's space (the tray moves in the tall layout).
@@ -217,6 +246,14 @@ class TreatmentRoom : public eng::Layer {
     void switchLampOn();
     bool pickThumb(eng::Vec2 glLocation);
     void returnTool(int n);
+    /// With a drag of the gripping puller under way, whether the finger has pulled it out.
+    bool draggedOut() const;
 
     const RoomTable& table_;
+    // The drag that pulls on a device without a sensor: the puller, the gripped piece's place
+    // and where the dragging finger started (active while a stroke may drag).
+    eng::Node* puller_{};
+    eng::Vec2 grippedAt_{};
+    eng::Vec2 dragFrom_{};
+    bool dragging_{};
 };

@@ -41,12 +41,29 @@ eng::Acceleration Accelerometer::sample(double timestamp) const {
         SDL_SensorUpdate();
         if (SDL_SensorGetData(sensor_, data, 3) == 0) a = fromSensor(data);
     } else {
-        const Uint8* keys = SDL_GetKeyboardState(nullptr);
-        a = fromKeys(keys[SDL_SCANCODE_UP], keys[SDL_SCANCODE_DOWN], keys[SDL_SCANCODE_LEFT],
-                     keys[SDL_SCANCODE_RIGHT]);
+        a = fromKeys(up_, down_, left_, right_);
     }
     a.timestamp = timestamp;
     return a;
+}
+
+bool Accelerometer::setKey(eng::KeyCode key, bool pressed) {
+    switch (key) {
+        case eng::KeyCode::Up:
+            up_ = pressed;
+            return true;
+        case eng::KeyCode::Down:
+            down_ = pressed;
+            return true;
+        case eng::KeyCode::Left:
+            left_ = pressed;
+            return true;
+        case eng::KeyCode::Right:
+            right_ = pressed;
+            return true;
+        default:
+            return false;
+    }
 }
 
 eng::Acceleration Accelerometer::fromKeys(bool up, bool down, bool left, bool right) {

@@ -22,6 +22,7 @@
 #include "HostServices.h"
 #include "InputMapper.h"
 #include "SceneDirectory.h"
+#include "ScriptInputs.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/SdlMixerBackend.h"
 #include "eng/base/FileUtils.h"
@@ -115,10 +116,10 @@ struct DesktopHost::Impl {
     void frame(double dt, bool draw, const std::vector<ScriptInput>& outputs);
     bool signalled() const { return g_endSignal != 0; }
     int finish(int status);
-    void drawOnly();
     void goBackground();
     void goForeground();
     void handleEvent(const SDL_Event& e);
+    void arrowKey(eng::KeyCode key, bool pressed);
 };
 
 DesktopHost::DesktopHost(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -251,8 +252,12 @@ int DesktopHost::Impl::setUp() {
     view = eng::SdlGLView::create(kTitle, w, h, opt.headless);
     if (!view) return fail(1, "no OpenGL ES 2 surface could be made");
     eng::Director::getInstance()->setOpenGLView(view.get());
-    if (!opt.headless && !accelerometer.open())
+    // The game learns whether there is a sensor before its first scene: without one it shows
+    // the arrow keys beside its tilt hints. Headless there is none unless the run says so.
+    const bool sensor = !opt.headless && opt.accelerometer.value_or(true) && accelerometer.open();
+    if (!opt.headless && !sensor)
         eng::log(eng::LogLevel::Info, "no accelerometer: the arrow keys tilt the device");
+    eng::Device::setHasAccelerometer(opt.accelerometer.value_or(sensor));
     if (opt.patient != 0) Selected_Charater = opt.patient;
     if (!app->applicationDidFinishLaunching()) return fail(1, "the game did not start");
     if (!opt.start.empty()) {
@@ -298,44 +303,19 @@ void DesktopHost::Impl::goForeground() {
 }
 
 void DesktopHost::Impl::deliver(const ScriptInput& in) {
-    eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
-    using K = ScriptInput::Kind;
-    switch (in.kind) {
-        case K::Down:
-            d->dispatchTouch(eng::TouchPhase::Began, 0, {in.x, in.y});
-            break;
-        case K::Move:
-            d->dispatchTouch(eng::TouchPhase::Moved, 0, {in.x, in.y});
-            break;
-        case K::Up:
-            d->dispatchTouch(eng::TouchPhase::Ended, 0, {in.x, in.y});
-            break;
-        case K::Key:
-            d->dispatchKey(static_cast<eng::KeyCode>(in.key), true);
-            d->dispatchKey(static_cast<eng::KeyCode>(in.key), false);
-            break;
-        case K::Tilt:
-            // A sample comes from the sensor, which only reports while the game has it on.
-            if (eng::Device::isAccelerometerEnabled()) {
-                eng::Acceleration a;
-                a.x = in.ax;
-                a.y = in.ay;
-                a.z = in.az;
-                a.timestamp = now;
-                d->dispatchAcceleration(a);
-            }
-            break;
-        case K::Background:
-            goBackground();
-            break;
-        case K::Foreground:
-            goForeground();
-            break;
-        case K::Screenshot:
-        case K::Dump:
-        case K::Quit:
-            break;
-    }
+    deliverScriptInput(
+        in, now, [this](bool away) { away ? goBackground() : goForeground(); },
+        [this](eng::KeyCode key, bool pressed) { arrowKey(key, pressed); });
+}
+
+// Without a sensor the arrow keys tilt the virtual device: each press and release is a sample
+// at once (while the game has the accelerometer on), besides the regular ones of a window. A
+// device the game is told has a sensor is tilted by it (or the script's tilt) only.
+void DesktopHost::Impl::arrowKey(eng::KeyCode key, bool pressed) {
+    if (accelerometer.hasSensor() || eng::Device::hasAccelerometer() || !accelerometer.setKey(key, pressed))
+        return;
+    if (eng::Device::isAccelerometerEnabled())
+        eng::Director::getInstance()->getEventDispatcher()->dispatchAcceleration(accelerometer.sample(now));
 }
 
 // Delivers the inputs due at this frame; screenshots and dumps are collected for after it.
@@ -355,20 +335,6 @@ bool DesktopHost::Impl::deliverDue(int64_t frameNo, std::vector<ScriptInput>& ou
     return false;
 }
 
-// A frame drawn without advancing anything, for a screenshot while the loop is stopped.
-void DesktopHost::Impl::drawOnly() {
-    eng::Director* d = eng::Director::getInstance();
-    view->applyViewport();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    eng::Renderer& r = *d->getRenderer();
-    if (eng::Scene* s = d->getRunningScene()) {
-        r.setProjection(d->windowProjection());
-        s->visit(r);
-    }
-    r.render();
-}
-
 void DesktopHost::Impl::frame(double dt, bool draw, const std::vector<ScriptInput>& outputs) {
     eng::Director* d = eng::Director::getInstance();
     bool shot = false;
@@ -376,7 +342,7 @@ void DesktopHost::Impl::frame(double dt, bool draw, const std::vector<ScriptInpu
     if (d->isAnimating()) {
         d->mainLoop(dt, draw || shot);
     } else if (shot) {
-        drawOnly();
+        drawWithoutAdvancing(*view);
     }
     const eng::Size fs = view->getFrameSize();
     for (const ScriptInput& o : outputs) {
@@ -421,6 +387,7 @@ void DesktopHost::Impl::handleEvent(const SDL_Event& e) {
                 break;
             case HostInput::Kind::Key:
                 d->dispatchKey(in.key, in.pressed);
+                arrowKey(in.key, in.pressed);
                 break;
             case HostInput::Kind::ToggleFullscreen: {
                 const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;

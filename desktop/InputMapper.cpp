@@ -4,6 +4,31 @@ namespace desktop {
 
 namespace {
 
+// The keys the game hears: Escape, Backspace and the Android back key are its back key; the
+// arrows, on the main keys or the keypad, are its arrows (they tilt a device without a sensor).
+eng::KeyCode gameKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            return eng::KeyCode::Back;
+        case SDLK_UP:
+        case SDLK_KP_8:
+            return eng::KeyCode::Up;
+        case SDLK_DOWN:
+        case SDLK_KP_2:
+            return eng::KeyCode::Down;
+        case SDLK_LEFT:
+        case SDLK_KP_4:
+            return eng::KeyCode::Left;
+        case SDLK_RIGHT:
+        case SDLK_KP_6:
+            return eng::KeyCode::Right;
+        default:
+            return eng::KeyCode::None;
+    }
+}
+
 HostInput touch(eng::TouchPhase phase, eng::Vec2 p) {
     HostInput in;
     in.kind = HostInput::Kind::Touch;
@@ -70,9 +95,9 @@ void InputMapper::map(const SDL_Event& e, bool minimized, std::vector<HostInput>
             const bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
             if (k == SDLK_F11 || (enter && (e.key.keysym.mod & KMOD_ALT))) {
                 if (down) out.push_back(plain(HostInput::Kind::ToggleFullscreen));
-            } else if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
+            } else if (const eng::KeyCode code = gameKey(k); code != eng::KeyCode::None) {
                 HostInput in = plain(HostInput::Kind::Key);
-                in.key = eng::KeyCode::Back;
+                in.key = code;
                 in.pressed = down;
                 out.push_back(in);
             }

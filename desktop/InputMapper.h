@@ -1,10 +1,10 @@
 // What the desktop's window events mean to the game: the left mouse button and touch-screen
 // fingers become one touch at a time (SDL's mouse events made from touches are ignored, so a
 // finger is never seen twice), Escape, Backspace and the Android back key become the back key
-// (key code 6), F11 and Alt+Enter toggle full screen, a minimised or unfocused window sends the
-// game to the background and a restored one brings it back. Kept apart from the host's loop so
-// that the mapping can be tested with made-up events. Owned by the platform engineer. Main
-// thread only.
+// (key code 6), the arrow keys (main or keypad) the game's arrows, F11 and Alt+Enter toggle full screen, a
+// minimised or unfocused window sends the game to the background and a restored one brings it back. Kept
+// apart from the host's loop so that the mapping can be tested with made-up events. Owned by the platform
+// engineer. Main thread only.
 #pragma once
 
 #include <SDL.h>

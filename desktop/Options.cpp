@@ -45,15 +45,18 @@ std::string usage() {
            "  --start SCENE       start in this scene instead of the splash (MainScreen,\n"
            "                      LevelScreen, PlayArea, Find_View, Teeth_Color ...)\n"
            "  --patient N         the chosen patient, 1 to 4 (default 1)\n"
+           "  --accelerometer A   'yes' or 'no': whether the device has a tilt sensor (default: the\n"
+           "                      sensors SDL finds; headless: no)\n"
            "  --help              this text\n"
            "  --version           the game's version\n"
            "\n"
            "Script commands: down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 D |\n"
-           "key back | key N | tilt X Y Z | background | foreground | screenshot FILE |\n"
+           "key back | key up|down|left|right | key N | tilt X Y Z | background | foreground |\n"
+           "screenshot FILE |\n"
            "dump FILE | quit. Coordinates are frame pixels from the top left; '#' starts a comment.\n"
            "\n"
            "Window keys: F11 or Alt+Enter full screen; Escape or Backspace is the back key; the\n"
-           "arrow keys tilt the device while the game uses the accelerometer.\n";
+           "arrow keys tilt the device while the game uses the accelerometer, where it has none.\n";
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -130,6 +133,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.exitAnswerYes = v == "yes";
+        } else if (name == "--accelerometer") {
+            if (!value(v)) return r;
+            if (v != "yes" && v != "no") {
+                r.error = "--accelerometer: expected 'yes' or 'no', got '" + v + "'";
+                return r;
+            }
+            o.accelerometer = v == "yes";
         } else if (name == "--start") {
             if (!value(o.start)) return r;
         } else if (name == "--patient") {

@@ -25,6 +25,9 @@ struct Options {
     bool exitAnswerYes = false;  // headless: how the exit dialog is answered
     std::string start;           // empty: the splash; else a scene class to start in
     int patient = 0;             // 0: the game's default; else 1-4, the chosen patient
+    /// Whether the game is told the device has an accelerometer; none: the sensor list's answer
+    /// in a window, no sensor headless.
+    std::optional<bool> accelerometer;
     bool help = false;
     bool version = false;  // print the version and end
 };

@@ -62,10 +62,14 @@ bool parseTime(std::string_view s, double& out) {
 }
 
 bool parseKey(std::string_view s, int& out) {
-    if (s == "back") {
-        out = 6;
-        return true;
-    }
+    // Named keys carry the engine's key codes (eng::KeyCode).
+    const std::pair<std::string_view, int> named[] = {
+        {"back", 6}, {"up", 19}, {"down", 20}, {"left", 21}, {"right", 22}};
+    for (const auto& [name, code] : named)
+        if (s == name) {
+            out = code;
+            return true;
+        }
     if (s.empty() || s.size() > 9) return false;
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
@@ -92,7 +96,7 @@ constexpr Command kCommands[] = {
     {"up", 2, "up X Y"},
     {"tap", 2, "tap X Y"},
     {"drag", 5, "drag X1 Y1 X2 Y2 D"},
-    {"key", 1, "key back | key N"},
+    {"key", 1, "key back | key up | key down | key left | key right | key N"},
     {"tilt", 3, "tilt X Y Z"},
     {"background", 0, "background"},
     {"foreground", 0, "foreground"},
@@ -219,7 +223,8 @@ ScriptResult parseScript(std::string_view text, const std::string& name) {
         in.line = lineNo;
         if (cmdName == "key") {
             if (!parseKey(words[2], in.key))
-                return fail("'" + std::string(words[2]) + "' is not a key: key back | key N (N >= 0)");
+                return fail("'" + std::string(words[2]) +
+                            "' is not a key: key back | key up|down|left|right | key N (N >= 0)");
             in.kind = Kind::Key;
             out.push_back(in);
             continue;

@@ -11,9 +11,11 @@ packages=(
   libspng-dev libpng-dev libpugixml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin sox libsox-fmt-mp3 espeak-ng lame python3
+  libmpg123-dev
   default-jdk-headless
   xvfb xfonts-base xfonts-75dpi
   desktop-file-utils appstream devscripts dpkg-dev file
+  emscripten chromium nodejs
 )
 
 missing=()
@@ -23,13 +25,21 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+# npm comes with some builds of node; Debian packages it apart.
+if ! command -v npm > /dev/null 2>&1; then missing+=(npm); fi
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The browser tests' driver (playwright-core, which drives Debian's chromium) from the npm
+# registry, at the version locked in tests/web/package-lock.json.
+root="$(cd "$(dirname "$0")/.." && pwd)"
+if [ ! -f "$root/tests/web/node_modules/playwright-core/package.json" ]; then
+  (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+fi

@@ -22,6 +22,12 @@ bash "$root/tools/dist.sh" "$root/build-dist" -DTC_WERROR=ON -DTC_INSTALL_TESTS=
 echo "== install tests"
 (cd "$root/build-dist" && ctest --output-on-failure -j "$jobs" --timeout 300 -L install)
 
+echo "== web build"
+# The same game for the browser (emscripten), with the assets of the build above.
+TC_NATIVE_BUILD="$root/build" bash "$root/tools/web.sh" --build-only
+echo "== web tests"
+node --test "$root/tests/web/web.test.mjs"
+
 echo "== sanitizer build"
 # Assets come from the normal build; the JVM test does not run under the sanitizers.
 bash "$root/tools/build.sh" "$root/build-asan" -DTC_SANITIZE=ON -DTC_BUILD_BENCH=OFF -DTC_BUILD_ASSETS=OFF \

@@ -208,20 +208,18 @@ inline void expectMarksOnThumbs(const RoomTable& room) {
     }
 }
 
-/// Checks that the vacuum's flow frames, centred at (3.56, flowAnimationY) of the vacuum's
-/// picture, draw their bubbles over its tube, not beside it.
-inline void expectFlowInsideVacuumTube(const RoomTable& room) {
-    const RoomTool& vacuum = room.tool[room.tools - 1];
+/// Checks that the vacuum's flow frames, centred at `at` of the vacuum's picture, draw their
+/// bubbles over its tube, not beside it.
+inline void expectFlowInsideVacuumTube(eng::Vec2 at) {
     ArtPicture v;
-    ASSERT_TRUE(v.load(vacuum.heldImage));
+    ASSERT_TRUE(v.load("Scree1_Thumb_Tool6.png"));
     for (int k = 1; k <= 3; ++k) {
         char name[64];
         std::snprintf(name, sizeof name, "LastFlow_Animation%d.png", k);
         SCOPED_TRACE(name);
         ArtPicture f;
         ASSERT_TRUE(f.load(name));
-        const Overlap o =
-            overlap(f, {3.56f, room.flowAnimationY}, [&](eng::Vec2 q) { return v.painted(q.x, q.y); });
+        const Overlap o = overlap(f, at, [&](eng::Vec2 q) { return v.painted(q.x, q.y); });
         EXPECT_GT(o.painted, 200);
         EXPECT_GE(o.over, o.painted * 95 / 100);
     }

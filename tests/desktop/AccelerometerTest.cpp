@@ -28,6 +28,21 @@ TEST(DesktopTilt, ArrowKeysTiltTheVirtualDevice) {
     }
 }
 
+TEST(DesktopTilt, TheVirtualDeviceFollowsTheArrowKeysItIsTold) {
+    Accelerometer device;  // not opened: no sensor
+    EXPECT_TRUE(device.setKey(eng::KeyCode::Up, true));
+    EXPECT_DOUBLE_EQ(device.sample(1.5).y, 0.8);
+    EXPECT_DOUBLE_EQ(device.sample(1.5).timestamp, 1.5);
+    EXPECT_TRUE(device.setKey(eng::KeyCode::Left, true));
+    EXPECT_DOUBLE_EQ(device.sample(0).x, -0.8);
+    EXPECT_TRUE(device.setKey(eng::KeyCode::Up, false));
+    EXPECT_TRUE(device.setKey(eng::KeyCode::Left, false));
+    EXPECT_DOUBLE_EQ(device.sample(0).x, 0.0);
+    EXPECT_DOUBLE_EQ(device.sample(0).y, 0.0);
+    EXPECT_FALSE(device.setKey(eng::KeyCode::Back, true)) << "only the arrows tilt";
+    EXPECT_DOUBLE_EQ(device.sample(0).y, 0.0);
+}
+
 TEST(DesktopTilt, SensorReadingsInMetresPerSecondSquaredBecomeG) {
     const float lying[3] = {0.0f, 0.0f, -9.80665f};
     const eng::Acceleration flat = Accelerometer::fromSensor(lying);

@@ -259,10 +259,11 @@ TEST(DriverRun, DumpsCarryEveryFieldAndBoxesInBothSpaces) {
 }
 
 TEST(DriverRun, ASavedPictureIsCompleteBeforeTheHostIsAskedAndTheDesktopFilesACopy) {
-    // The settings panel's camera in a room: unfold the row with the gear, then the camera.
+    // The settings panel's camera in a room: unfold the row with the gear, then the camera, the
+    // last of the row, 500 right of the gear.
     RunOptions o;
     o.start = "PlayArea";
-    const GameRun run = runGame("0.5 tap 49 52\n2 tap 485 52\n2.5 tap 485 52\n3 quit", o);
+    const GameRun run = runGame("0.5 tap 49 52\n2 tap 549 52\n2.5 tap 549 52\n3 quit", o);
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<std::string> order;
     for (const json& e : run.events) {
@@ -305,6 +306,7 @@ TEST(DriverRun, BadArgumentsAndScriptsExitTwoNamingTheProblem) {
         {{"--events"}, "1 quit", "--events needs a value"},
         {{"--start", "Nowhere"}, "1 quit", "--start: no scene called 'Nowhere'"},
         {{"--patient", "7"}, "1 quit", "--patient: expected 1, 2, 3 or 4"},
+        {{"--accelerometer", "maybe"}, "1 quit", "--accelerometer: expected 'yes' or 'no'"},
         {{"--assets", "/nonexistent-assets"}, "1 quit", "--assets: no such folder"},
         {{"--script", "/nonexistent/s.txt"}, "1 quit", "/nonexistent/s.txt:0: cannot read the script"},
         {{}, "0 tap 1 2\n0.5 tap 3\n", "script.txt:2: 'tap' takes 2 arguments"},

@@ -99,27 +99,39 @@ TEST(InputMapper, MouseAndFingersMakeOneTouchAtATime) {
     EXPECT_FALSE(m.touching());
 }
 
-TEST(InputMapper, BackKeysFullScreenAndOtherKeys) {
+TEST(InputMapper, BackKeysArrowsFullScreenAndOtherKeys) {
+    using eng::KeyCode;
     const struct {
         SDL_Event event;
         std::vector<Kind> kinds;
         bool pressed;
+        KeyCode code;
     } cases[] = {
-        {key(true, SDLK_ESCAPE), {Kind::Key}, true},
-        {key(false, SDLK_ESCAPE), {Kind::Key}, false},
-        {key(true, SDLK_BACKSPACE), {Kind::Key}, true},
-        {key(false, SDLK_BACKSPACE), {Kind::Key}, false},
-        {key(true, SDLK_AC_BACK), {Kind::Key}, true},
-        {key(false, SDLK_AC_BACK), {Kind::Key}, false},
-        {key(true, SDLK_ESCAPE, KMOD_NONE, 1), {}, false},  // auto-repeat of a held key
-        {key(true, SDLK_F11), {Kind::ToggleFullscreen}, false},
-        {key(false, SDLK_F11), {}, false},
-        {key(true, SDLK_RETURN, KMOD_LALT), {Kind::ToggleFullscreen}, false},
-        {key(true, SDLK_KP_ENTER, KMOD_RALT), {Kind::ToggleFullscreen}, false},
-        {key(true, SDLK_F11, KMOD_NONE, 1), {}, false},
-        {key(true, SDLK_RETURN), {}, false},  // Enter alone
-        {key(true, SDLK_a), {}, false},
-        {key(true, SDLK_UP), {}, false},  // the arrows tilt the device; they are no keys of the game
+        {key(true, SDLK_ESCAPE), {Kind::Key}, true, KeyCode::Back},
+        {key(false, SDLK_ESCAPE), {Kind::Key}, false, KeyCode::Back},
+        {key(true, SDLK_BACKSPACE), {Kind::Key}, true, KeyCode::Back},
+        {key(false, SDLK_BACKSPACE), {Kind::Key}, false, KeyCode::Back},
+        {key(true, SDLK_AC_BACK), {Kind::Key}, true, KeyCode::Back},
+        {key(false, SDLK_AC_BACK), {Kind::Key}, false, KeyCode::Back},
+        {key(true, SDLK_ESCAPE, KMOD_NONE, 1), {}, false, KeyCode::None},  // auto-repeat of a held key
+        {key(true, SDLK_F11), {Kind::ToggleFullscreen}, false, KeyCode::None},
+        {key(false, SDLK_F11), {}, false, KeyCode::None},
+        {key(true, SDLK_RETURN, KMOD_LALT), {Kind::ToggleFullscreen}, false, KeyCode::None},
+        {key(true, SDLK_KP_ENTER, KMOD_RALT), {Kind::ToggleFullscreen}, false, KeyCode::None},
+        {key(true, SDLK_F11, KMOD_NONE, 1), {}, false, KeyCode::None},
+        {key(true, SDLK_RETURN), {}, false, KeyCode::None},  // Enter alone
+        {key(true, SDLK_a), {}, false, KeyCode::None},
+        // The arrows, on the main keys and on the keypad (they tilt a device without a sensor).
+        {key(true, SDLK_UP), {Kind::Key}, true, KeyCode::Up},
+        {key(false, SDLK_UP), {Kind::Key}, false, KeyCode::Up},
+        {key(true, SDLK_KP_8), {Kind::Key}, true, KeyCode::Up},
+        {key(true, SDLK_DOWN), {Kind::Key}, true, KeyCode::Down},
+        {key(true, SDLK_KP_2), {Kind::Key}, true, KeyCode::Down},
+        {key(true, SDLK_LEFT), {Kind::Key}, true, KeyCode::Left},
+        {key(true, SDLK_KP_4), {Kind::Key}, true, KeyCode::Left},
+        {key(true, SDLK_RIGHT), {Kind::Key}, true, KeyCode::Right},
+        {key(false, SDLK_KP_6), {Kind::Key}, false, KeyCode::Right},
+        {key(true, SDLK_UP, KMOD_NONE, 1), {}, false, KeyCode::None},  // a held arrow is one press
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << SDL_GetKeyName(c.event.key.keysym.sym) << " type " << c.event.type
@@ -129,11 +141,11 @@ TEST(InputMapper, BackKeysFullScreenAndOtherKeys) {
         ASSERT_EQ(out.size(), c.kinds.size());
         for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i].kind, c.kinds[i]);
         if (!out.empty() && out[0].kind == Kind::Key) {
-            EXPECT_EQ(out[0].key, eng::KeyCode::Back);
-            EXPECT_EQ(static_cast<int>(out[0].key), 6);
+            EXPECT_EQ(out[0].key, c.code);
             EXPECT_EQ(out[0].pressed, c.pressed);
         }
     }
+    EXPECT_EQ(static_cast<int>(KeyCode::Back), 6);
 }
 
 TEST(InputMapper, TheWindowsStateSendsTheGameAwayAndBringsItBack) {

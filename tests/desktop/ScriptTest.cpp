@@ -60,6 +60,13 @@ TEST(DriverScript, EachCommandBecomesItsInputs) {
         "1 screenshot shots/with space.png\n"
         "1 dump d.json\n"
         "1.2 quit\n");
+    // The arrows by name carry the engine's arrow codes (the phone's direction pad).
+    const desktop::Script arrows = parse("0 key up\n0 key down\n0 key left\n0 key right\n");
+    ASSERT_EQ(arrows.inputs.size(), 4u);
+    EXPECT_EQ(arrows.inputs[0].key, 19);
+    EXPECT_EQ(arrows.inputs[1].key, 20);
+    EXPECT_EQ(arrows.inputs[2].key, 21);
+    EXPECT_EQ(arrows.inputs[3].key, 22);
     const struct {
         Kind kind;
         int64_t frame;

@@ -38,8 +38,8 @@ std::string script(const Layout& l) {
       << "3.5 tap " << flat.at(384, 612) << "\n"                                       // the centre patient
       << "5 tap " << l.at(720, 970, true) << "\n"  // the room's next button
       << "6 down " << l.at(60, 250) << "\n";       // the toothbrush
-    // Carried to its ring at the mouth: its tip is 200 right of and 150 below the finger.
-    const float fx = 377.01f - 200, fy = 545 + 150;
+    // Carried to its ring at the mouth: its head is drawn 20 left of and 85 below the finger.
+    const float fx = 377.01f + 20, fy = 545 + 85;
     for (int i = 1; i <= 10; ++i) {
         const float t = static_cast<float>(i) / 10;
         s << 6 + 0.05 * i << " move " << l.at(60 + (fx - 60) * t, 250 + (fy - 250) * t) << "\n";

@@ -17,11 +17,12 @@ using tc::test::runGame;
 
 namespace {
 
-// View pixels of the gear and of the unfolded items (design x = gear + offset, design y 972).
+// View pixels of the gear and of the unfolded items (design x = gear + offset, design y 972):
+// the row unfolds 100 apart.
 constexpr const char* kGear = "49 52";
 constexpr const char* kHome = "149 52";
-constexpr const char* kSound = "241 52";
-constexpr const char* kCamera = "525 52";
+constexpr const char* kSound = "249 52";
+constexpr const char* kCamera = "549 52";
 
 GameRun runPanel(const std::string& script, int patient = 0) {
     tc::test::RunOptions options;
@@ -59,7 +60,7 @@ TEST(SettingsPanel, GearUnfoldsTheRowIgnoresASecondTapWhileJumpingAndFoldsItBack
         EXPECT_EQ(s[2].get<bool>(), tag == 1001) << tag;
     }
     // Unfolded: 4 x d to the right of the gear; the second tap did not fold it halfway.
-    const std::map<int, float> offset = {{1002, 100}, {1003, 192}, {1005, 288}, {1004, 380}, {1006, 436}};
+    const std::map<int, float> offset = {{1002, 100}, {1003, 200}, {1005, 300}, {1004, 400}, {1006, 500}};
     for (const auto& [tag, s] : items(run.dump("open.json"))) {
         if (tag == 1001) continue;
         EXPECT_NEAR(s[0].get<float>(), gearX + offset.at(tag), 1e-3) << tag;
@@ -85,7 +86,7 @@ TEST(SettingsPanel, ItemsLandExactlyOnTheGearAfterManyFolds) {
     GameRun run = runPanel(script + "16 dump folded.json\n16.1 quit\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     const float gearX = -335;
-    const std::map<int, float> offset = {{1002, 100}, {1003, 192}, {1005, 288}, {1004, 380}, {1006, 436}};
+    const std::map<int, float> offset = {{1002, 100}, {1003, 200}, {1005, 300}, {1004, 400}, {1006, 500}};
     for (const auto& [tag, s] : items(run.dump("open.json")))
         if (tag != 1001) {
             EXPECT_FLOAT_EQ(s[0].get<float>(), gearX + offset.at(tag)) << tag;
@@ -160,9 +161,9 @@ TEST(SettingsPanel, TallLayoutPictureIsTallerByTheEdgeOffset) {
     tall.start = "Find_View";
     tall.size = "640x1136";
     // The gear sits at (-325, 450 + 167) from the centre, design (59, 1129) in the layer, seen
-    // through its 0.75 squeeze at y 512 + 617 x 0.75; the camera 528 units to its right.
+    // through its 0.75 squeeze at y 512 + 617 x 0.75; the camera 500 units to its right.
     // View pixels: x * 640 / 768, y = 1136 x (1 - design y / 1024).
-    GameRun run = runGame("0.5 tap 49 51\n0.5 dump tall.json\n1.6 tap 489 51\n2.5 quit", tall);
+    GameRun run = runGame("0.5 tap 49 51\n0.5 dump tall.json\n1.6 tap 466 51\n2.5 quit", tall);
     ASSERT_EQ(run.status, 0) << run.errors;
     const json dump = run.dump("tall.json");
     const json* gear = tc::test::findImage(dump, "Setting.png");
@@ -174,4 +175,141 @@ TEST(SettingsPanel, TallLayoutPictureIsTallerByTheEdgeOffset) {
     ASSERT_TRUE(readPng(run.path("data/Image_Save.png"), saved));
     EXPECT_EQ(saved.width, 768);
     EXPECT_EQ(saved.height, 1024 + 167);
+}
+
+namespace {
+
+// The row of a layout as the player sees it, in view pixels: the gear and the five items at
+// their centres (gear, home, sound, music, share, camera), and the items' scale on screen.
+struct Row {
+    const char* size;
+    int width, height;
+    double centres[6][2];
+    double scaleX, scaleY;  // picture pixels to view pixels
+};
+// Normal: the gear at design (49, 972), the items 100 apart at 0.8. Tall (640 x 1136): the gear
+// at (59, 1129) of the layer squeezed to 0.75 about its middle, the items 100 apart at 0.8.
+const Row kRows[] = {
+    {"768x1024", 768, 1024, {{49, 52}, {149, 52}, {249, 52}, {349, 52}, {449, 52}, {549, 52}}, 0.8, 0.8},
+    {"640x1136",
+     640,
+     1136,
+     {{49.17, 54.64}, {132.5, 54.64}, {215.83, 54.64}, {299.17, 54.64}, {382.5, 54.64}, {465.83, 54.64}},
+     0.8 * 640 / 768,
+     0.8 * 0.75 * 1136 / 1024},
+};
+const char* const kPictures[6] = {"Setting.png", "Level.png", "Sound.png",
+                                  "Music.png",   "Share.png", "Setting_Camera.png"};
+
+std::string at(const double (&p)[2]) {
+    return std::to_string(p[0]) + " " + std::to_string(p[1]);
+}
+
+}  // namespace
+
+TEST(SettingsPanel, EveryItemIsFullyVisibleAndAnswersATapAtItsCentreInBothLayouts) {
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.size);
+        tc::test::RunOptions options;
+        options.start = "Find_View";
+        options.size = row.size;
+        // Unfolded, then each item tapped at its centre: sound, music, share, camera, home.
+        const std::string script = "0.5 tap " + at(row.centres[0]) + "\n1.7 screenshot row.png\n" +
+                                   "1.8 tap " + at(row.centres[2]) + "\n2.4 tap " + at(row.centres[3]) +
+                                   "\n3.0 tap " + at(row.centres[4]) + "\n3.6 tap " + at(row.centres[5]) +
+                                   "\n4.2 tap " + at(row.centres[1]) + "\n5 quit\n";
+        GameRun run = runGame(script, options);
+        ASSERT_EQ(run.status, 0) << run.errors;
+
+        // Each item's painted disc shows whole in the picture of the row: every solid pixel of
+        // its picture, seen at its place and scale, has the picture's colour (a neighbour drawn
+        // over it would not).
+        eng::Image shot;
+        ASSERT_TRUE(readPng(run.path("row.png"), shot));
+        for (int k = 0; k < 6; ++k) {
+            SCOPED_TRACE(kPictures[k]);
+            eng::Image pic;
+            ASSERT_TRUE(readPng(std::string(TC_ASSET_DIR) + "/" + kPictures[k], pic));
+            int solid = 0, unlike = 0;
+            for (int py = 4; py < pic.height - 4; py += 2)
+                for (int px = 4; px < pic.width - 4; px += 2) {
+                    const uint8_t* p = &pic.rgba[(static_cast<size_t>(py) * static_cast<size_t>(pic.width) +
+                                                  static_cast<size_t>(px)) *
+                                                 4];
+                    if (p[3] < 255) continue;
+                    // Flat colour only (no outline or symbol edge within 3 pixels), which
+                    // scaling leaves as it is.
+                    bool flat = true;
+                    for (int dy = -3; dy <= 3 && flat; ++dy)
+                        for (int dx = -3; dx <= 3 && flat; ++dx) {
+                            const uint8_t* o =
+                                &pic.rgba[(static_cast<size_t>(py + dy) * static_cast<size_t>(pic.width) +
+                                           static_cast<size_t>(px + dx)) *
+                                          4];
+                            for (int c = 0; c < 4; ++c) flat = flat && std::abs(int{o[c]} - int{p[c]}) <= 24;
+                        }
+                    if (!flat) continue;
+                    ++solid;
+                    const double vx = row.centres[k][0] + (px + 0.5 - pic.width / 2.0) * row.scaleX;
+                    const double vy = row.centres[k][1] + (py + 0.5 - pic.height / 2.0) * row.scaleY;
+                    const uint8_t* q = &shot.rgba[(static_cast<size_t>(vy) * static_cast<size_t>(shot.width) +
+                                                   static_cast<size_t>(vx)) *
+                                                  4];
+                    int diff = 0;
+                    for (int c = 0; c < 3; ++c) diff = std::max(diff, std::abs(int{p[c]} - int{q[c]}));
+                    unlike += diff > 60 ? 1 : 0;
+                }
+            EXPECT_GT(solid, 400);
+            EXPECT_LT(unlike, solid / 50) << unlike << " of " << solid << " pixels are not the item's";
+        }
+
+        // Each tap reached its own item.
+        std::vector<std::string> got;
+        for (const json& e : run.events) {
+            const std::string ev = e.value("ev", "");
+            if (e["t"].get<double>() < 1.75) continue;
+            if (ev == "volume" && e["value"].get<double>() == 0.0)
+                got.push_back("mute " + e.value("channel", ""));
+            if (ev == "host") got.push_back(e.value("method", ""));
+            if (ev == "scene") got.push_back(e.value("name", ""));
+        }
+        EXPECT_EQ(got, (std::vector<std::string>{"mute effects", "mute music", "ShowShareDailog",
+                                                 "SaveImageToAlbum", "showFullAd", "LevelScreen"}));
+    }
+}
+
+TEST(SettingsPanel, AGearTapAsTheRowSettlesStillLandsEveryItemExactlyInPlace) {
+    // The sound item (the busy lock) lands 0.95 s after the gear's tap, home 0.05 s later: a
+    // gear tap in between folds the row while home is still in the air; it must land on the
+    // gear all the same. And the other way: a tap as the fold settles unfolds it to its exact
+    // places. Every frame of that window, and one either side.
+    const float gearX = -335;
+    const std::map<int, float> offset = {{1002, 100}, {1003, 200}, {1005, 300}, {1004, 400}, {1006, 500}};
+    for (int frame = 56; frame <= 61; ++frame) {
+        SCOPED_TRACE(frame);
+        const double second = 0.55 + frame / 60.0;  // the first tap lifts at 0.55 s
+        std::string script = std::string("0.5 tap ") + kGear + "\n" + std::to_string(second - 0.05) +
+                             " tap " + kGear + "\n" + std::to_string(second + 1.3) + " dump first.json\n";
+        // Back the other way from wherever that left the row.
+        const double third = second + 1.5, fourth = third + 0.05 + frame / 60.0;
+        script += std::to_string(third) + " tap " + kGear + "\n" + std::to_string(fourth - 0.05) + " tap " +
+                  kGear + "\n" + std::to_string(fourth + 1.3) + " dump second.json\n" +
+                  std::to_string(fourth + 1.4) + " quit\n";
+        GameRun run = runPanel(script);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        for (const char* file : {"first.json", "second.json"}) {
+            const json dump = run.dump(file);
+            const json* gear = tc::test::findImage(dump, "Setting.png");
+            ASSERT_NE(gear, nullptr);
+            bool open = false;
+            for (const auto& [tag, state] : items(dump)) open = open || (tag != 1001 && state[2].get<bool>());
+            for (const json* n :
+                 tc::test::findNodes(dump, [](const json& j) { return j.value("type", "") == "MenuItem"; })) {
+                const int tag = (*n)["tag"].get<int>();
+                EXPECT_FLOAT_EQ((*n)["x"].get<float>(), gearX + (open && tag != 1001 ? offset.at(tag) : 0.0f))
+                    << file << " " << tag;
+                EXPECT_FLOAT_EQ((*n)["y"].get<float>(), (*gear)["y"].get<float>()) << file << " " << tag;
+            }
+        }
+    }
 }

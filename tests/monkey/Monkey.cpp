@@ -224,7 +224,7 @@ double hurry(Writer& w, double t, const std::string& scene) {
         tapAt({720, 970, true});
         t += rng.uniform(0.2, 0.6);
         double mx = 0, my = 0;
-        w.at({177, 695}, mx, my);
+        w.at({397, 630}, mx, my);
         w.at({60, 250}, x, y);
         w.touch(t, "down", x, y);
         t = w.slide(t, rng.uniform(0.2, 0.8), x, y, mx, my);

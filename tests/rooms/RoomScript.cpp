@@ -201,6 +201,9 @@ RoomScript& RoomScript::screenshot(const std::string& file) {
 RoomScript& RoomScript::back() {
     return line("key back");
 }
+RoomScript& RoomScript::key(const std::string& name) {
+    return line("key " + name);
+}
 RoomScript& RoomScript::tilt(double x, double y, double z) {
     return line("tilt " + fmt(x) + " " + fmt(y) + " " + fmt(z));
 }
@@ -215,8 +218,8 @@ RoomScript& RoomScript::workOn(int n, std::initializer_list<int> pieces, int mov
     return wait(0.1).up(fingerFor(n, piece(*(pieces.end() - 1)))).wait(1.0);
 }
 RoomScript& RoomScript::finishAndLeave(const std::string& file) {
-    tap({720.0f, 970.0f}).wait(0.5).down({60.0f, 250.0f}).slide({60.0f, 250.0f}, {177.0f, 695.0f}, 0.3);
-    return up({177.0f, 695.0f}).wait(0.2).dump(file).back().wait(0.2);
+    tap({720.0f, 970.0f}).wait(0.5).down({60.0f, 250.0f}).slide({60.0f, 250.0f}, brushInMouth(), 0.3);
+    return up(brushInMouth()).wait(0.2).dump(file).back().wait(0.2);
 }
 RoomScript& RoomScript::workWater(int n, eng::Vec2 nudge, const std::string& shot, double settle) {
     const eng::Vec2 f = fingerFor(n, water());
@@ -233,12 +236,14 @@ std::string RoomScript::text() const {
     return text_ + frameTime(frame_ + 6) + " quit\n";
 }
 
-GameRun RoomScript::run(const std::string& start, int patient) const {
+GameRun RoomScript::run(const std::string& start, int patient, const std::vector<std::string>& extra) const {
     RunOptions options;
     options.size = layout_.size();
     options.start = start;
     options.patient = patient;
-    if (std::getenv("TC_TEST_ASSETS")) options.extra = {"--assets", roomAssetDir()};
+    options.extra = extra;
+    if (std::getenv("TC_TEST_ASSETS"))
+        options.extra.insert(options.extra.end(), {"--assets", roomAssetDir()});
     return runGame(text(), options);
 }
 

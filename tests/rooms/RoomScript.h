@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "GameRun.h"
 #include "RoomTool.h"
@@ -46,8 +47,9 @@ class RoomScript {
     static eng::Vec2 water() { return {386.0f, 493.23f}; }
     /// Where the finishing toothbrush lies once the next button is tapped.
     static eng::Vec2 toothbrush() { return {60.0f, 250.0f}; }
-    /// The finger that puts the toothbrush's head in the mouth (the germ hunt starts there).
-    static eng::Vec2 brushInMouth() { return eng::Vec2{377.01f, 545.0f} - eng::Vec2{200.0f, -150.0f}; }
+    /// The finger that puts the toothbrush's head on its ring in the mouth at (377.01, 545): the
+    /// head is drawn 20 left of and 85 below the finger (the germ hunt starts there).
+    static eng::Vec2 brushInMouth() { return {397.01f, 630.0f}; }
 
     // Commands at the clock's time; wait() moves the clock on.
     RoomScript& wait(double seconds);
@@ -67,13 +69,15 @@ class RoomScript {
     RoomScript& dump(const std::string& file);
     RoomScript& screenshot(const std::string& file);
     RoomScript& back();
+    /// A key pressed and let go: "back", "up", "down", "left", "right" or a key code.
+    RoomScript& key(const std::string& name);
     RoomScript& tilt(double x, double y, double z);
     /// Tool n picked and held on each of pieces in turn (0.05 s after the pick): movesPerPiece
     /// moves of the finger there, a screenshot shot + i + ".png" 0.3 s into piece i; let go on
     /// the last piece, then 1 s for the tool to fly home.
     RoomScript& workOn(int n, std::initializer_list<int> pieces, int movesPerPiece, const std::string& shot);
-    /// The next button tapped, the toothbrush dragged from its spot into the mouth in 0.3 s and
-    /// let go; 0.2 s later a dump to file, then the back key and 0.2 s.
+    /// The next button tapped, the toothbrush dragged from its spot until its head is on its
+    /// ring in 0.3 s and let go; 0.2 s later a dump to file, then the back key and 0.2 s.
     RoomScript& finishAndLeave(const std::string& file);
     /// Water tool n (shower or vacuum) picked and slid from its thumb onto the water in 0.3 s,
     /// moved on by nudge in 0.8 s, screenshot shot, back in 1.0 s, let go; then settle seconds.
@@ -86,8 +90,9 @@ class RoomScript {
     /// The clock, in seconds (a whole number of frames).
     double now() const { return static_cast<double>(frame_) / 60.0; }
 
-    /// Runs it headless in the room named start, for the chosen patient.
-    GameRun run(const std::string& start, int patient = 1) const;
+    /// Runs it headless in the room named start, for the chosen patient, with more arguments
+    /// of the driver (say {"--accelerometer", "yes"}: a device with a tilt sensor).
+    GameRun run(const std::string& start, int patient = 1, const std::vector<std::string>& extra = {}) const;
     /// Runs it headless in the room named start on an empty asset folder: every picture,
     /// particle file, skeleton and sound missing.
     GameRun runWithoutAssets(const std::string& start) const;

@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "PlayArea.h"
 #include "RoomDump.h"
 #include "RoomScript.h"
+#include "eng/renderer/Texture2D.h"
 
 using eng::Vec2;
 using namespace tc::test;
@@ -80,7 +83,7 @@ TEST(Room1, FirstTouchSwitchesTheLampOnAndPicksNothing) {
 TEST(Room1, NextButtonSkipsToTheToothbrushWhichLeadsToTheGermHunt) {
     const Vec2 next{720.0f, 970.0f};
     const Vec2 toothbrush = RoomScript::toothbrush();
-    // The finger for the toothbrush's tip, 200 right of and 150 below it, on its ring.
+    // The finger that puts the toothbrush's head on its ring.
     const Vec2 mouth = RoomScript::brushInMouth();
     for (const bool dark : {true, false}) {
         RoomScript s(PlayArea::roomTable(), kNormal);
@@ -119,6 +122,51 @@ TEST(Room1, NextButtonSkipsToTheToothbrushWhichLeadsToTheGermHunt) {
         EXPECT_NEAR(scenes.back().value("duration", 0.0), 0.1, 1e-6);
         const std::vector<std::string> names = run.scenes();
         EXPECT_EQ(std::count(names.begin(), names.end(), "Find_View"), 1);
+    }
+}
+
+// The toothbrush is held by its anchor, its head drawn 20 left of and 85 below the finger: in
+// every room the germ hunt starts when that head, and nothing else, reaches the ring at (377.01,
+// 545) in the mouth. The finger 200 left of and 150 above the ring (where the brush's head lies
+// on the cheek) or the head 40 above the ring leads nowhere.
+TEST(Rooms, TheToothbrushsHeadOnTheRingInTheMouthStartsTheGermHunt) {
+    const Vec2 ring{377.01f, 545.0f}, head{-20.0f, -85.0f};
+    const Vec2 onCheek{177.01f, 695.0f}, beside = ring - head + Vec2{0.0f, 40.0f}, onRing = ring - head;
+    for (const char* room : {"PlayArea", "PlayArea2", "PlayArea3", "PlayArea4", "PlayArea5", "PlayArea6"}) {
+        RoomScript s(PlayArea::roomTable(), kNormal);
+        s.tap({720.0f, 970.0f}).wait(0.5).down(RoomScript::toothbrush());
+        s.slide(RoomScript::toothbrush(), onCheek, 0.3).wait(0.1).dump("cheek.json");
+        s.slide(onCheek, beside, 0.3).wait(0.1).screenshot("beside.png").dump("beside.json");
+        const double reached = s.now();
+        s.slide(beside, onRing, 0.2).wait(0.3);
+        const GameRun run = s.run(room);
+        ASSERT_RAN(run);
+        EXPECT_EQ(findType(run.dump("cheek.json"), room) != nullptr, true) << room;
+        EXPECT_EQ(findType(run.dump("beside.json"), room) != nullptr, true) << room;
+        const std::vector<json> scenes = run.eventsOf("scene");
+        ASSERT_FALSE(scenes.empty());
+        EXPECT_EQ(scenes.back().value("name", ""), "Find_View") << room;
+        EXPECT_GE(scenes.back()["t"].get<double>(), reached) << room;
+
+        // Beside the ring, the paste on the brush's head is drawn where its probe is: mint
+        // pixels within 20 units of the finger + (-20, -85), none round the old probe spot.
+        std::ifstream in(run.path("beside.png"), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        eng::Image shot;
+        ASSERT_TRUE(shot.decodePng(bytes.data(), bytes.size()));
+        auto mint = [&](Vec2 c) {
+            int count = 0;
+            for (int y = static_cast<int>(c.y) - 20; y <= static_cast<int>(c.y) + 20; ++y)
+                for (int x = static_cast<int>(c.x) - 20; x <= static_cast<int>(c.x) + 20; ++x) {
+                    const uint8_t* p =
+                        &shot.rgba[(static_cast<size_t>(1024 - 1 - y) * 768 + static_cast<size_t>(x)) * 4];
+                    count +=
+                        std::abs(p[0] - 94) < 30 && std::abs(p[1] - 214) < 30 && std::abs(p[2] - 200) < 30;
+                }
+            return count;
+        };
+        EXPECT_GT(mint(beside + head), 40) << room;
+        EXPECT_EQ(mint(beside + Vec2{200.0f, -150.0f}), 0) << room;
     }
 }
 

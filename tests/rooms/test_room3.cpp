@@ -44,6 +44,8 @@ struct Room : RoomDump {
     }
     const json* upperTooth(int i) const { return child("Char_Up_teeth" + std::to_string(i) + ".png"); }
     const json* phone() const { return child("Hint_Phone.png"); }
+    // The arrow keys beside the phone (pressing their up key, or letting it go).
+    const json* keys() const { return child({"Hint_Keys1.png", "Hint_Keys2.png"}); }
     const json* tiltPicture() const { return child("Hint_text.png"); }
     // Gel spot A (on piece 3) and B (on piece 2), told apart by where they lie.
     const json* gelSpot(char which) const {
@@ -179,7 +181,8 @@ TEST(Room3, ThePullerGripsTheLoosePieceAndTheTiltPullsItOut) {
     s.at(tiltAt + 0.65).dump("before_thumb.json");
     s.at(tiltAt + 0.75).dump("thumb.json");
     s.at(tiltAt + 1.5).tilt(0.0, 1.0, 0.0).wait(0.1).dump("fallen.json");
-    const GameRun run = s.run("PlayArea3");
+    // A phone: with a sensor the rest of the gripping stroke drags nothing out.
+    const GameRun run = s.run("PlayArea3", 1, {"--accelerometer", "yes"});
     ASSERT_RAN(run);
 
     const Room before(run.dump("before.json"));
@@ -268,6 +271,98 @@ TEST(Room3, AfterThePullThePullerFindsNothingToGrip) {
     EXPECT_NEAR(num(r.held(5), "y"), grip.y, 0.01);
     EXPECT_EQ(voices(run, again), (std::vector<std::string>{"char_expr9.mp3"}));  // only the pick
     EXPECT_TRUE(visible(Room(run.dump("back.json")).thumb(5)));
+}
+
+TEST(Room3, APulledPieceCannotBeGrippedAgainWhileItFalls) {
+    // The puller's thumb is back 0.7 s after the tilt, but the piece, pulled from (371.52, 624.01),
+    // jumps for 0.4 s and falls to y -300 in 0.8 s more. The puller brought onto it as it falls
+    // finds nothing: no hints, no lock, no pain, the jaws open and following the finger.
+    REQUIRE_THUMBS(5);
+    RoomScript s(kTable, kNormal);
+    const Vec2 loose{371.52f, 624.01f}, tip{15.0f, 165.0f};
+    s.lampOn().pick(5).slide(s.thumb(5), loose - tip, 0.3).up(loose - tip).wait(0.2);
+    const double tilted = s.now();
+    s.tilt(0, 1, 0).at(tilted + 0.72).pick(5);
+    Vec2 finger;
+    for (const double t : {0.75, 0.8, 0.85}) {
+        const float y = loose.y + (-300.0f - loose.y) * static_cast<float>((t - 0.4) / 0.8);
+        finger = Vec2{loose.x, y} - tip;
+        s.at(tilted + t).move(finger);
+    }
+    s.wait(0.05).dump("falling.json");
+    const GameRun run = s.run("PlayArea3");
+    ASSERT_RAN(run);
+    const Room r(run.dump("falling.json"));
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(visible(r.dirt(4)));  // still on its way down
+    EXPECT_FALSE(visible(r.phone()));
+    EXPECT_FALSE(visible(r.tiltPicture()));
+    EXPECT_EQ(image(r.held(5)), "Scree6_Tool1_2.png");
+    EXPECT_NEAR(num(r.held(5), "x"), finger.x, 0.01);
+    EXPECT_NEAR(num(r.held(5), "y"), finger.y, 0.01);
+    EXPECT_EQ(voices(run, tilted + 0.7), (std::vector<std::string>{"char_expr9.mp3"}));  // only the pick
+}
+
+// On a device without an accelerometer (the driver's default) the tilt hints show the arrow
+// keys beside the phone; the up arrow pulls the piece out (the others do not), and so does the
+// puller dragged more than 80 units further from the piece than the finger started, in the
+// stroke that gripped or in a later one begun on the puller. With a sensor none of that is there.
+TEST(Room3, WithoutASensorTheUpArrowOrADragOfThePullerPullsThePieceOut) {
+    REQUIRE_THUMBS(5);
+    const Vec2 loose{371.52f, 624.01f}, grip = loose - Vec2{15.0f, 165.0f}, rest{372.05f, 451.76f};
+    struct Case {
+        const char* name;
+        bool sensor;
+        int way;  // 0 the arrows, 1 a drag in the gripping stroke, 2 a drag begun on the puller
+    };
+    for (const Case& c : {Case{"arrows", false, 0}, Case{"drag", false, 1}, Case{"drag again", false, 2},
+                          Case{"sensor arrows", true, 0}, Case{"sensor drag", true, 2}}) {
+        SCOPED_TRACE(c.name);
+        RoomScript s(kTable, kNormal);
+        // Straight onto the piece: the grip happens with the finger at `grip`.
+        s.lampOn().pick(5).wait(0.1).move(grip);
+        if (c.way == 1) {
+            // 60 units down and 60 sideways stay within reach; 100 down pulls.
+            s.slide(grip, grip - Vec2{0.0f, 60.0f}, 0.2)
+                .slide(grip - Vec2{0.0f, 60.0f}, grip + Vec2{60.0f, 0.0f}, 0.2);
+            s.wait(0.05).dump("short.json").slide(grip + Vec2{60.0f, 0.0f}, grip - Vec2{0.0f, 100.0f}, 0.2);
+            s.up(grip - Vec2{0.0f, 100.0f});
+        } else {
+            s.up(grip).wait(0.1).dump("armed.json");
+        }
+        if (c.way == 0) {
+            s.key("left").key("right").key("down").wait(0.1).dump("short.json").key("up");
+        } else if (c.way == 2) {
+            // A drag that does not begin on the puller does nothing; one that does pulls.
+            s.down({600.0f, 700.0f}).slide({600.0f, 700.0f}, {600.0f, 450.0f}, 0.2).up({600.0f, 450.0f});
+            s.wait(0.05).dump("short.json").down(rest).slide(rest, rest - Vec2{0.0f, 130.0f}, 0.3);
+            s.up(rest - Vec2{0.0f, 130.0f});
+        }
+        s.wait(0.1).dump("after.json");
+        const GameRun run = c.sensor ? s.run("PlayArea3", 1, {"--accelerometer", "yes"}) : s.run("PlayArea3");
+        ASSERT_RAN(run);
+        if (c.way != 1) {
+            const Room armed(run.dump("armed.json"));
+            ASSERT_TRUE(armed.ok());
+            EXPECT_TRUE(visible(armed.phone()));
+            if (c.sensor)
+                EXPECT_EQ(armed.keys(), nullptr);
+            else
+                EXPECT_TRUE(visible(armed.keys()));
+            EXPECT_EQ(actions(armed.keys()), c.sensor ? -1 : 1);  // the up key pressed and let go
+        }
+        if (!c.sensor) {
+            const Room waiting(run.dump("short.json"));
+            EXPECT_TRUE(visible(waiting.phone()));
+            EXPECT_TRUE(visible(waiting.keys()));
+            EXPECT_FLOAT_EQ(num(waiting.dirt(4), "y"), loose.y);
+        }
+        const Room after(run.dump("after.json"));
+        EXPECT_NE(visible(after.phone()), !c.sensor);
+        EXPECT_EQ(visible(after.keys()), false);
+        EXPECT_EQ(actions(after.dirt(4)), c.sensor ? 0 : 1) << "the piece jumps and falls";
+        EXPECT_EQ(tag(after.mark(5)), c.sensor ? -1 : 1);
+    }
 }
 
 TEST(Room3, WhileTheTiltIsAwaitedTheNextButtonAndTheBackKeyStillWork) {

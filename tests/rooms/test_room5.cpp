@@ -44,6 +44,7 @@ struct Room : RoomDump {
         return nullptr;
     }
     const json* plate() const { return child("Player5_Plate.png"); }
+    const json* hand() const { return child("Inidication_hand.png"); }
     const json* platePiece(int i) const { return part(plate(), dustName(i)); }
     const json* carried() const {
         const json* plucker = held(6);
@@ -211,6 +212,36 @@ TEST(Room5, SyringeStaysOnTheSwellingLockingTheTrayUntilItsTapInjectsAndItFliesH
     EXPECT_EQ(tc::test::countEffect(run, "Injectionshuck.mp3"), 2);
     EXPECT_EQ(effectsFrom(run, again, second),
               (std::vector<std::string>{"tap.mp3", "char_expr9.mp3", "char_expr7.mp3", "sc6_injection.mp3"}));
+}
+
+TEST(Room5, TheWaitingSyringeIsPointedAtByThePulsingHandUntilItsTap) {
+    // On each spot the lamp's pointing hand comes back, pulsing as at the lamp, its fingertip on
+    // the syringe's barrel just above the plunger: 63 right of and 68 below the syringe's spot.
+    const struct {
+        int piece;
+        Vec2 swelling, spot;
+    } spots[] = {{4, {219.77f, 540.12f}, {219.77f, 352.76f}}, {5, {285.66f, 558.09f}, {287.66f, 375.23f}}};
+    for (const auto& c : spots) {
+        SCOPED_TRACE(c.piece);
+        RoomScript s(kTable, kNormal);
+        const Vec2 finger = c.swelling - Vec2{0.0f, 165.0f};  // the needle's tip on the swelling
+        s.lampOn().dump("lit.json").pick(2).move(finger).up(finger).wait(0.3).dump("waiting.json");
+        s.tap(c.spot + Vec2{0.0f, 60.0f}).wait(0.2).dump("tapped.json");
+        const GameRun run = s.run("PlayArea5");
+        ASSERT_RAN(run);
+        EXPECT_FALSE(visible(Room(run.dump("lit.json")).hand()));
+        const Room waiting(run.dump("waiting.json"));
+        ASSERT_TRUE(waiting.ok());
+        EXPECT_EQ(tag(waiting.held(2)), 1);
+        EXPECT_TRUE(visible(waiting.hand()));
+        EXPECT_EQ(actions(waiting.hand()), 1);  // pulsing
+        EXPECT_FLOAT_EQ(num(waiting.hand(), "x"), c.spot.x + 63.0f);
+        EXPECT_FLOAT_EQ(num(waiting.hand(), "y"), c.spot.y - 68.0f);
+        const Room tapped(run.dump("tapped.json"));
+        EXPECT_FALSE(visible(tapped.hand()));
+        EXPECT_EQ(actions(tapped.hand()), 0);
+        EXPECT_EQ(countEffect(run, "Injectionshuck.mp3"), 1);
+    }
 }
 
 TEST(Room5, ASyringeLetGoAwayFromTheSwellingsFliesHomeAndLocksTheTrayUntilItLands) {

@@ -74,6 +74,7 @@ struct Room : RoomDump {
     const json* held(int n) const { return child(table->tool[n - 1].heldImage); }
     const json* dim() const { return child("Papup_Background.png"); }
     const json* phoneHint() const { return child("Hint_Phone.png"); }
+    const json* keysHint() const { return child({"Hint_Keys1.png", "Hint_Keys2.png"}); }
     const json* tiltHint() const { return child("Hint_text.png"); }
     const json* ring(Vec2 at) const {
         for (const json& c : (*layer)["children"])
@@ -156,6 +157,12 @@ TEST(Room6, StartsWithSixGapsThreeBrokenBitsInThemAndTheAccelerometerOn) {
     EXPECT_FALSE(visible(r.tiltHint()));
     EXPECT_FALSE(visible(r.fitted()));
     for (int n = 1; n <= 9; ++n) EXPECT_NE(r.design(n), nullptr) << n;
+    // The vacuum's bubbles ride at (3.56, 1228.53) of its picture, down its straight clear tube.
+    const json* flow = withImage(*r.held(5), "LastFlow_Animation1.png");
+    if (!flow) flow = withImage(*r.held(5), "LastFlow_Animation2.png");
+    if (!flow) flow = withImage(*r.held(5), "LastFlow_Animation3.png");
+    EXPECT_FLOAT_EQ(num(flow, "x"), 3.56f);
+    EXPECT_FLOAT_EQ(num(flow, "y"), 1228.53f);
     const std::vector<json> acc = run.eventsOf("accelerometer");
     ASSERT_FALSE(acc.empty());
     EXPECT_TRUE(acc.back()["enabled"].get<bool>());
@@ -288,6 +295,94 @@ TEST(Room6, EachGripTakesOneBitTheThirdSetsTheMarkAndTheThirdPullOpensTheGaps) {
     int pains = 0;
     for (const std::string& e : run.effects()) pains += e == "char_expr7.mp3" ? 1 : 0;
     EXPECT_EQ(pains, 3);
+}
+
+TEST(Room6, APulledBitCannotBeGrippedAgainWhileItFalls) {
+    // The puller's thumb is back 0.7 s after the tilt, but bit 1, pulled from (425.93, 626.01),
+    // jumps for 0.4 s and falls to y -300 in 0.8 s more. The puller brought onto it as it falls
+    // grips nothing and shows no ring on it; the three bits still take three grips and pulls
+    // before the gaps open.
+    RoomScript s(table(), kNormal);
+    const Vec2 bit1{425.93f, 626.01f}, tip{15.0f, 165.0f};
+    s.lampOn();
+    grip(s, 1);
+    const double tilted = s.now();
+    s.tilt(0.0, 0.9, -0.4).at(tilted + 0.72).pick(2).wait(0.02).dump("repicked.json");
+    Vec2 finger;
+    for (const double t : {0.75, 0.8, 0.85}) {
+        const float y = bit1.y + (-300.0f - bit1.y) * static_cast<float>((t - 0.4) / 0.8);
+        finger = Vec2{bit1.x, y} - tip;
+        s.at(tilted + t).move(finger);
+    }
+    s.wait(0.05).dump("falling.json").up(finger).wait(1.0);
+    pull(grip(s, 2));
+    grip(s, 3).dump("third.json");
+    pull(s).dump("open.json");
+    const GameRun run = s.run("PlayArea6");
+    ASSERT_RAN(run);
+    const Room again(run.dump("repicked.json"));
+    ASSERT_TRUE(again.ok());
+    EXPECT_FALSE(visible(again.ring(bit1)));
+    const Room r(run.dump("falling.json"));
+    EXPECT_TRUE(visible(r.dirt(1)));  // still on its way down
+    EXPECT_FALSE(visible(r.phoneHint()));
+    EXPECT_EQ(image(r.puller()), "Scree6_Tool1_2.png");
+    EXPECT_NEAR(num(r.puller(), "x"), finger.x, 0.01);
+    EXPECT_NEAR(num(r.puller(), "y"), finger.y, 0.01);
+    const Room third(run.dump("third.json"));
+    EXPECT_TRUE(visible(third.mark(2)));
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(tag(third.gapRing(k)), 1) << k;
+    const Room open(run.dump("open.json"));
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(visible(open.dirt(i))) << i;
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(tag(open.gapRing(k)), 0) << k;
+}
+
+// Without an accelerometer (the driver's default) the arrow keys show beside the phone: the up
+// arrow pulls bit 1, and the gripping puller dragged away from its bit by a stroke begun on it
+// pulls bits 2 and 3 (the puller on bit 3 is upside down, its handle above the bit). With a
+// sensor there are no keys and the up arrow does nothing.
+TEST(Room6, WithoutASensorTheUpArrowOrADragOfThePullerPullsTheBits) {
+    for (const bool sensor : {false, true}) {
+        SCOPED_TRACE(sensor);
+        RoomScript s(table(), kNormal);
+        s.lampOn();
+        grip(s, 1).dump("armed.json").key("up").wait(0.1).dump("pulled1.json").wait(1.2);
+        if (sensor) {
+            s.tilt(0.0, 0.9, 0.0).wait(1.3);
+        } else {
+            grip(s, 2)
+                .down({488.34f, 445.53f})
+                .slide({488.34f, 445.53f}, {488.34f, 315.0f}, 0.3)
+                .up({488.34f, 315.0f});
+            s.wait(1.3);
+            grip(s, 3)
+                .down({365.0f, 640.0f})
+                .slide({365.0f, 640.0f}, {365.0f, 770.0f}, 0.3)
+                .up({365.0f, 770.0f});
+            s.wait(1.3).dump("open.json");
+        }
+        const GameRun run = sensor ? s.run("PlayArea6", 1, {"--accelerometer", "yes"}) : s.run("PlayArea6");
+        ASSERT_RAN(run);
+        const Room armed(run.dump("armed.json"));
+        ASSERT_TRUE(armed.ok());
+        EXPECT_TRUE(visible(armed.phoneHint()));
+        if (sensor) {
+            EXPECT_EQ(armed.keysHint(), nullptr);
+        } else {
+            EXPECT_TRUE(visible(armed.keysHint()));
+            EXPECT_FLOAT_EQ(num(armed.keysHint(), "x"), 384.0f + 175.0f);
+            EXPECT_FLOAT_EQ(num(armed.keysHint(), "y"), 512.0f + 200.0f);
+        }
+        const Room one(run.dump("pulled1.json"));
+        EXPECT_EQ(visible(one.phoneHint()), sensor);
+        EXPECT_EQ(actions(one.dirt(1)), sensor ? 0 : 1);
+        if (sensor) continue;
+        EXPECT_FALSE(visible(one.keysHint()));
+        const Room open(run.dump("open.json"));
+        for (int i = 1; i <= 3; ++i) EXPECT_FALSE(visible(open.dirt(i))) << i;
+        for (int k = 1; k <= 7; ++k) EXPECT_EQ(tag(open.gapRing(k)), 0) << k;
+        EXPECT_FALSE(visible(open.phoneHint()));
+    }
 }
 
 TEST(Room6, TheDesignToolFindsNoGapAndTheBraceNoRingTooEarly) {

@@ -41,9 +41,19 @@ TOOLS = {
     "Scree1_Thumb_Tool6": dict(size=(600, 2000), anchor=(0.2, 0.88), offset=(-100, 180), emitter=None),
 }
 
-# The vacuum's flow frames sit at this point of the vacuum's picture (y up), centred.
+# The vacuum's flow frames sit centred at this point of the vacuum's picture (y up) in rooms 1
+# to 5, and at FLOW_POS_LOW in room 6: the same frames, so the tube runs straight up through the
+# bubbles at both places.
 FLOW_POS = (3.56, 1800.0)
+FLOW_POS_LOW = (3.56, 1228.53)
 FLOW_SIZE = (240, 280)
+# The vacuum's clear tube: straight at x TUBE_X from TUBE_FOOT up to TUBE_TOP (y up), then bent
+# over to the mouthpiece; its grip (SVG y) lies under the finger, the anchor (120, 1760).
+TUBE_X = 100
+TUBE_TOP, TUBE_FOOT = 1905, 1080
+GRIP = (215, 360)
+# The bubbles: a column down the tube from 105 to 5 above the frame's centre (y up).
+BUBBLES_TOP, BUBBLES_FOOT = 105, 5
 
 
 def work_point(name):
@@ -207,30 +217,35 @@ def draw_drill(d, frame=0):
 
 
 def draw_vacuum(d, frame=0):
-    """Vacuum: a clear suction tube from a grey mouthpiece (the working point, top left) down to
-    a mint grip, and a ribbed hose that runs from the grip down off the screen."""
+    """Vacuum: a long clear suction tube standing straight at x = TUBE_X, its top bent over to
+    the left into a grey mouthpiece (the working point), a mint grip round it under the finger,
+    and a ribbed hose from its foot down off the screen. The flow frames' bubbles run down the
+    straight part wherever the room places them along it (FLOW_POS, FLOW_POS_LOW)."""
     W, H = TOOLS["Scree1_Thumb_Tool6"]["size"]
     tip = svg_pt("Scree1_Thumb_Tool6", work_point("Scree1_Thumb_Tool6"))
-    grip0, grip1 = (112, 226), (178, 345)
-    # hose: ribbed, down to the bottom of the picture
-    hose = f"M{grip1[0]},{grip1[1]} C205,420 250,520 262,700 C270,900 250,1300 262,{H + 40}"
+    x = TUBE_X
+    top, foot = H - TUBE_TOP, H - TUBE_FOOT  # SVG y of the straight part's ends
+    # hose: ribbed, from a collar at the tube's foot down to the bottom of the picture
+    hose = f"M{x},{foot + 20} C{x},{foot + 180} {x + 40},{foot + 380} {x + 50},{foot + 580} C{x + 58},{foot + 780} {x + 50},{foot + 980} {x + 52},{H + 40}"
     d.stroke(hose, sw=46, color=INK)
     d.stroke(hose, sw=36, color=METAL)
     d.stroke(hose, sw=36, color=METAL_SH, extra=' stroke-dasharray="5 11"')
-    d.stroke(f"M{grip1[0] - 6},{grip1[1] + 20} C196,430 238,520 248,700 C256,900 238,1300 248,{H + 40}", sw=6, color="#FFFFFF", opacity=0.5)
-    # clear tube from the mouthpiece to the grip (the flow bubbles run inside it)
-    tube = capsule(tip[0] + 8, tip[1] + 14, grip0[0] + 4, grip0[1] + 6, 16)
-    d.fill(tube, light("sky"), opacity=0.75)
-    d.stroke(f"M{tip[0] + 2},{tip[1] + 24} L{grip0[0] - 10},{grip0[1] + 6}", sw=4, color="#FFFFFF", opacity=0.8)
-    d.outline(tube, sw=5)
-    # grip
-    grip = capsule(grip0[0], grip0[1], grip1[0], grip1[1], 24)
+    d.stroke(f"M{x - 10},{foot + 30} C{x - 10},{foot + 180} {x + 28},{foot + 380} {x + 38},{foot + 580} C{x + 46},{foot + 780} {x + 38},{foot + 980} {x + 40},{H + 40}",
+             sw=6, color="#FFFFFF", opacity=0.5)
+    # the clear tube, straight up from its foot, then bent over to the mouthpiece
+    tube = f"M{x},{foot} L{x},{top} C{x},{top - 26} {num(tip[0] + 44)},{num(tip[1] + 6)} {num(tip[0] + 8)},{num(tip[1] + 4)}"
+    d.stroke(tube, sw=36, color=INK)
+    d.stroke(tube, sw=26, color=light("sky"))
+    d.stroke(f"M{x - 7},{foot - 10} L{x - 7},{top}", sw=4, color="#FFFFFF", opacity=0.8)
+    collar = svgkit.rrect(x - 22, foot - 6, 44, 30, 10)
+    d.shape(collar, "grey", sw=5, highlight=False)
+    # grip round the tube, under the finger
+    grip = capsule(x, GRIP[0], x, GRIP[1], 24)
     d.shadow(grip, dx=4, dy=6, std=4)
     d.shape(grip, "mint", sw=6)
     for k in range(3):
-        f = 0.4 + k * 0.15
-        x, y = grip0[0] + (grip1[0] - grip0[0]) * f, grip0[1] + (grip1[1] - grip0[1]) * f
-        d.stroke(f"M{num(x - 15)},{num(y + 8)} L{num(x + 15)},{num(y - 8)}", sw=3.5, color=shade("mint"))
+        y = GRIP[0] + 40 + k * 28
+        d.stroke(f"M{x - 15},{y + 6} L{x + 15},{y - 6}", sw=3.5, color=shade("mint"))
     # mouthpiece: a grey funnel opening up and to the left at the working point
     with d.group(transform=f"rotate(-30 {num(tip[0])} {num(tip[1])})"):
         mouth = svgkit.Shape(f"M{num(tip[0] - 22)},{num(tip[1] - 4)} L{num(tip[0] + 22)},{num(tip[1] - 4)} "
@@ -304,31 +319,26 @@ def pic_thumb(thumb):
 
 
 def pic_flow(k):
-    """Water and air bubbles drawn up the vacuum's clear tube, from the mouthpiece toward the
-    grip: three frames a third of a step apart. Placed centred at FLOW_POS of the vacuum."""
+    """Water and air bubbles sucked down the vacuum's clear tube: a column of them at x TUBE_X,
+    three frames a third of a step apart. The frames are placed centred at FLOW_POS (rooms 1 to
+    5) or FLOW_POS_LOW (room 6) of the vacuum; both lie on the tube's straight part."""
 
     def f():
         fw, fh = FLOW_SIZE
         d = Drawing(fw, fh)
-        name = "Scree1_Thumb_Tool6"
-        tip = svg_pt(name, work_point(name))
-        cx, cy = svg_pt(name, FLOW_POS)
-        ox, oy = fw / 2 - cx, fh / 2 - cy  # vacuum SVG -> frame
-        a = (tip[0] + 10 + ox, tip[1] + 18 + oy)
-        b = (112 + 2 + ox, 226 + oy)
-        steps = 6
+        cx = fw / 2 + (TUBE_X - FLOW_POS[0])
+        top, foot = fh / 2 - BUBBLES_TOP, fh / 2 - BUBBLES_FOOT  # SVG y in the frame
+        steps = 5
+        step = (foot - top) / steps
+        d.stroke(f"M{num(cx)},{num(top)} L{num(cx)},{num(foot)}", sw=8, color=base("sky"), opacity=0.4)
         for j in range(steps):
-            t = (j + k / 3.0) / steps
-            x = a[0] + (b[0] - a[0]) * t + 4 * math.sin(j * 2.1 + k)
-            y = a[1] + (b[1] - a[1]) * t
-            r = 6 + (j % 3) * 1.8
+            y = top + (j + k / 3.0) * step
+            x = cx + 3 * math.sin(j * 2.1 + k)
+            r = 5 + (j % 3) * 1.5
             c = svgkit.circle(x, y, r)
             d.fill(c, "#FFFFFF", opacity=0.9)
             d.outline(c, sw=2.5, color=shade("sky"))
             d.fill(svgkit.circle(x - r * 0.35, y - r * 0.35, r * 0.3), "#FFFFFF")
-        # a streak of water between the bubbles
-        d.stroke(f"M{num(a[0] + (b[0] - a[0]) * (k / 3.0) * 0.3)},{num(a[1] + (b[1] - a[1]) * (k / 3.0) * 0.3)} "
-                 f"L{num(b[0])},{num(b[1])}", sw=6, color=base("sky"), opacity=0.45)
         return d
 
     return f

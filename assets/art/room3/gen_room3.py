@@ -174,6 +174,8 @@ for _t in THUMBS:
     PICTURES[_t] = pic_thumb(_t)
 PICTURES["Hint_Phone"] = K.pic_phone
 PICTURES["Hint_text"] = K.pic_tilt_arrows
+PICTURES["Hint_Keys1"] = K.pic_arrow_keys(False)
+PICTURES["Hint_Keys2"] = K.pic_arrow_keys(True)
 PICTURES["screen6_Tubegell"] = K.pic_gel_spot
 for _i in range(1, 10):
     PICTURES["Screen3_Dust%d" % _i] = K.pic_dust(_i)

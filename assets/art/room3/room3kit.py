@@ -142,6 +142,49 @@ def pic_tilt_arrows():
     return d
 
 
+KEYS_W, KEYS_H = 160, 130
+
+
+def keycap(d, cx, cy, ang, lit, pressed):
+    """One keyboard key seen from the front: a rounded cap with its side below it and an arrow
+    on its face pointing ang degrees (SVG, 0 = right, -90 = up); lit keys are yellow, a pressed
+    key sits down on its side."""
+    w, h, side = 44, 40, 8
+    drop = side - 2 if pressed else 0
+    base_shape = svgkit.rrect(cx - w / 2, cy - h / 2 + drop, w, h + side - drop, 11)
+    d.shadow(base_shape, dx=2, dy=4, std=2.5)
+    d.shape(base_shape, shade("yellow") if lit else shade("cream"), sw=4.5, highlight=False, shift=0)
+    face = svgkit.rrect(cx - w / 2, cy - h / 2 + drop, w, h, 11)
+    d.shape(face, "yellow" if lit else "cream", sw=4.5, shift=3)
+    a = math.radians(ang)
+    ux, uy = math.cos(a), math.sin(a)  # along the arrow
+    vx, vy = -uy, ux  # across it
+    fx, fy = cx, cy + drop
+    tip = (fx + ux * 12, fy + uy * 12)
+    left = (fx - ux * 7 + vx * 11, fy - uy * 7 + vy * 11)
+    right = (fx - ux * 7 - vx * 11, fy - uy * 7 - vy * 11)
+    d.fill(svgkit.rounded_polygon([tip, left, right], 3), INK)
+
+
+def pic_arrow_keys(pressed):
+    """Hint_Keys1/2: the keyboard's four arrow keys, the up key lit, for a device that cannot be
+    tilted: frame 2 presses the up key (its cap sinks and little lines spring from it), frame 1
+    lets it go. Shown beside the tilting phone, no letters."""
+
+    def f():
+        d = Drawing(KEYS_W, KEYS_H)
+        row = 90
+        for x, ang in ((30, 180), (80, 90), (130, 0)):
+            keycap(d, x, row, ang, False, False)
+        keycap(d, 80, 36, -90, True, pressed)
+        if pressed:
+            for x0, y0, x1, y1 in ((48, 20, 40, 12), (112, 20, 120, 12), (80, 11, 80, 3)):
+                d.stroke(f"M{x0},{y0} L{x1},{y1}", sw=4.5, color=base("yellow"))
+        return d
+
+    return f
+
+
 # ================================================================ gel and dirt
 
 

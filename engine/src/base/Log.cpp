@@ -8,11 +8,13 @@ namespace eng {
 
 namespace {
 LogLevel g_min = LogLevel::Info;
+LogSink g_sink = nullptr;
 
 std::unordered_set<std::string>& seenKeys() {
     static std::unordered_set<std::string> seen;
     return seen;
 }
+
 const char* tagOf(LogLevel l) {
     switch (l) {
         case LogLevel::Debug:
@@ -30,6 +32,10 @@ const char* tagOf(LogLevel l) {
 
 void log(LogLevel level, std::string_view message) {
     if (level < g_min) return;
+    if (g_sink) {
+        g_sink(level, message);
+        return;
+    }
     std::fprintf(stderr, "[%s] %.*s\n", tagOf(level), static_cast<int>(message.size()), message.data());
 }
 
@@ -46,6 +52,10 @@ void assertFailed(const char* message, const char* file, int line, const char* f
 
 void setMinimumLogLevel(LogLevel level) {
     g_min = level;
+}
+
+void setLogSink(LogSink sink) {
+    g_sink = sink;
 }
 
 void forgetLoggedOnce() {

@@ -7,6 +7,7 @@ namespace eng {
 namespace {
 Application* g_app = nullptr;
 bool g_accelerometer = false;
+bool g_hasAccelerometer = true;
 }  // namespace
 
 Application::Application() {
@@ -28,6 +29,14 @@ void Device::setAccelerometerEnabled(bool on) {
 
 bool Device::isAccelerometerEnabled() {
     return g_accelerometer;
+}
+
+bool Device::hasAccelerometer() {
+    return g_hasAccelerometer;
+}
+
+void Device::setHasAccelerometer(bool present) {
+    g_hasAccelerometer = present;
 }
 
 }  // namespace eng

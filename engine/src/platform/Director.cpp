@@ -88,7 +88,12 @@ Director::Director()
       actions_(std::make_unique<ActionManager>()),
       events_(std::make_unique<EventDispatcher>()) {}
 
-Director::~Director() = default;
+Director::~Director() {
+    // The scenes go first: their cleanup still needs the scheduler, the actions and the
+    // dispatcher (a process that ends without the host's teardown, as a phone's may).
+    next_.reset();
+    running_.reset();
+}
 
 void Director::setOpenGLView(GLView* view) {
     view_ = view;

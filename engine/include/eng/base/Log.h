@@ -22,6 +22,9 @@ void setMinimumLogLevel(LogLevel level);
 /// Forgets the keys logOnce() has seen, so a process that reads many files one after another
 /// (the fuzz targets) neither grows without end nor stays silent on a new file of the same name.
 void forgetLoggedOnce();
+/// Where lines go instead of standard error (the phone's system log); null: standard error.
+using LogSink = void (*)(LogLevel level, std::string_view message);
+void setLogSink(LogSink sink);
 
 }  // namespace eng
 

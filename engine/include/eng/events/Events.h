@@ -21,8 +21,8 @@ namespace eng {
 
 class Node;
 
-/// Key codes as the host reports them.
-enum class KeyCode : int { None = 0, Back = 6 };
+/// Key codes as the host reports them. The arrows have the phone's direction-pad numbers.
+enum class KeyCode : int { None = 0, Back = 6, Up = 19, Down = 20, Left = 21, Right = 22 };
 
 class Touch : public Ref {
   public:

@@ -23,12 +23,17 @@ class Application {
     virtual void applicationWillEnterForeground() = 0;
 };
 
-/// Device services the game switches.
+/// Device services the game switches, and what the device has.
 class Device {
   public:
     /// Turns the device accelerometer on or off (reported to Trace and to the host).
     static void setAccelerometerEnabled(bool on);
     static bool isAccelerometerEnabled();
+    /// Whether the device has an accelerometer, as its host says (the desktop from its sensor
+    /// list; a phone or a browser from theirs). True until the host answers, as a phone has one.
+    static bool hasAccelerometer();
+    /// The host's answer, given before the first scene is built.
+    static void setHasAccelerometer(bool present);
 };
 
 }  // namespace eng

@@ -1,0 +1,312 @@
+package com.toothclinic.game;
+
+import android.Manifest;
+import android.app.Activity;
+import android.app.AlertDialog;
+import android.content.ActivityNotFoundException;
+import android.content.ContentResolver;
+import android.content.ContentValues;
+import android.content.Context;
+import android.content.Intent;
+import android.content.pm.ApplicationInfo;
+import android.content.pm.PackageManager;
+import android.hardware.SensorManager;
+import android.media.MediaScannerConnection;
+import android.net.Uri;
+import android.os.Build;
+import android.os.Bundle;
+import android.os.Environment;
+import android.provider.MediaStore;
+import android.view.KeyEvent;
+import android.view.View;
+import android.view.Window;
+import android.view.WindowManager;
+import java.io.File;
+import java.io.FileInputStream;
+import java.io.FileOutputStream;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
+import java.util.Date;
+import java.util.Random;
+
+/**
+ * The host activity: a full-screen portrait GL surface for the native game, its touches, back
+ * key and accelerometer, pause and resume, and the five services the game asks for by name. The
+ * services are called by the native library on the game's GL thread; each returns at once and
+ * does its work on the UI thread. There is no ad library: no ad is ever shown.
+ */
+public final class HostActivity extends Activity implements GameRenderer.AccelerometerListener {
+    static {
+        System.loadLibrary("toothclinic");
+    }
+
+    /** The manifest entry holding the address of the maker's other apps (empty: none). */
+    private static final String MORE_APPS_KEY = "com.toothclinic.game.MORE_APPS_URL";
+    private static final String HANDED_OVER = "Image_Save.png";
+    private static final int SAVE_PERMISSION_REQUEST = 1;
+
+    /** The activity in front, for the services the native library calls from its thread. */
+    private static volatile HostActivity current;
+
+    private GameSurfaceView view;
+    private TiltForwarder tilt;
+    private boolean tiltWanted;
+    private boolean resumed;
+    private boolean pausedOnce;
+
+    private interface Task {
+        void run(HostActivity activity);
+    }
+
+    private static void onUiThread(final Task task) {
+        final HostActivity a = current;
+        if (a == null) return;
+        a.runOnUiThread(() -> {
+            if (!a.isFinishing()) task.run(a);
+        });
+    }
+
+    @Override
+    protected void onCreate(Bundle savedInstanceState) {
+        super.onCreate(savedInstanceState);
+        requestWindowFeature(Window.FEATURE_NO_TITLE);
+        getWindow().setFlags(WindowManager.LayoutParams.FLAG_FULLSCREEN, WindowManager.LayoutParams.FLAG_FULLSCREEN);
+        getWindow().addFlags(WindowManager.LayoutParams.FLAG_KEEP_SCREEN_ON);
+        GameLib.nativeUseAssets(getAssets());
+        GameLib.nativeInit(getFilesDir().getAbsolutePath(), null);
+        tilt = new TiltForwarder((SensorManager) getSystemService(Context.SENSOR_SERVICE),
+                getWindowManager().getDefaultDisplay());
+        view = new GameSurfaceView(this, new GameRenderer(FrameClock.SYSTEM, this));
+        setContentView(view);
+        current = this;
+    }
+
+    @Override
+    public void onWindowFocusChanged(boolean hasFocus) {
+        super.onWindowFocusChanged(hasFocus);
+        if (hasFocus) {
+            view.setSystemUiVisibility(View.SYSTEM_UI_FLAG_FULLSCREEN | View.SYSTEM_UI_FLAG_HIDE_NAVIGATION
+                    | View.SYSTEM_UI_FLAG_IMMERSIVE_STICKY | View.SYSTEM_UI_FLAG_LAYOUT_STABLE
+                    | View.SYSTEM_UI_FLAG_LAYOUT_HIDE_NAVIGATION | View.SYSTEM_UI_FLAG_LAYOUT_FULLSCREEN);
+        }
+    }
+
+    @Override
+    protected void onPause() {
+        super.onPause();
+        resumed = false;
+        tilt.stop();
+        // Queued before the view pauses, so it runs on the GL thread while the context is there.
+        view.queueEvent(GameLib::nativePause);
+        view.onPause();
+        pausedOnce = true;
+    }
+
+    @Override
+    protected void onResume() {
+        super.onResume();
+        current = this;
+        resumed = true;
+        view.onResume();
+        if (pausedOnce) view.queueEvent(GameLib::nativeResume);
+        if (tiltWanted) tilt.start();
+    }
+
+    @Override
+    protected void onDestroy() {
+        if (current == this) current = null;
+        super.onDestroy();
+    }
+
+    @Override
+    public boolean onKeyDown(int keyCode, KeyEvent event) {
+        if (keyCode != KeyEvent.KEYCODE_BACK) return super.onKeyDown(keyCode, event);
+        if (event.getRepeatCount() == 0) GameLib.nativeKey(keyCode, true);
+        return true;
+    }
+
+    @Override
+    public boolean onKeyUp(int keyCode, KeyEvent event) {
+        if (keyCode != KeyEvent.KEYCODE_BACK) return super.onKeyUp(keyCode, event);
+        GameLib.nativeKey(keyCode, false);
+        return true;
+    }
+
+    /** On the GL thread: the game switched the accelerometer on or off. */
+    @Override
+    public void onAccelerometerWanted(final boolean wanted) {
+        runOnUiThread(() -> {
+            tiltWanted = wanted;
+            if (wanted && resumed) tilt.start();
+            else tilt.stop();
+        });
+    }
+
+    // --- the services the game asks for ------------------------------------------------------
+
+    /** No ad library: nothing is shown. */
+    public static void showFullAd() {}
+
+    /** The platform's dialog, with pictograms for its two answers: the game has no text. */
+    public static void showExitDialog() {
+        onUiThread(a -> new AlertDialog.Builder(a)
+                .setIcon(android.R.drawable.ic_dialog_alert)
+                .setTitle("\u2716 ?")
+                .setPositiveButton("\u2714", (dialog, which) -> a.finish())
+                .setNegativeButton("\u2716", null)
+                .show());
+    }
+
+    /** The configured page of other apps, behind a question a small child cannot answer. */
+    public static void moreApps() {
+        onUiThread(HostActivity::parentGateThenMoreApps);
+    }
+
+    /** "Image_Save.png" copied into Pictures/Tooth Clinic under a new name. */
+    public static void SaveImageToAlbum() {
+        onUiThread(HostActivity::saveToAlbumWithPermission);
+    }
+
+    /** "Image_Save.png" offered to the platform's share sheet. */
+    public static void ShowShareDailog() {
+        onUiThread(HostActivity::share);
+    }
+
+    /** Called by the ad network when a banner loaded; implemented by the native library. */
+    public static native void BannerAdLoaded(String loaded);
+
+    // --- more apps -------------------------------------------------------------------------------
+
+    private String moreAppsAddress() {
+        try {
+            ApplicationInfo info =
+                    getPackageManager().getApplicationInfo(getPackageName(), PackageManager.GET_META_DATA);
+            String url = info.metaData == null ? null : info.metaData.getString(MORE_APPS_KEY);
+            // Only a web page: a configured address can never start anything else.
+            if (url != null && (url.startsWith("https://") || url.startsWith("http://"))) return url;
+        } catch (PackageManager.NameNotFoundException e) {
+            return null;
+        }
+        return null;
+    }
+
+    private void parentGateThenMoreApps() {
+        final String url = moreAppsAddress();
+        if (url == null) return;
+        final Random random = new Random();
+        final int a = 6 + random.nextInt(4), b = 6 + random.nextInt(4);
+        final int answer = a * b;
+        final int right = random.nextInt(3);
+        final String[] choices = new String[3];
+        for (int i = 0; i < 3; i++) choices[i] = Integer.toString(answer + (i - right) * 3);
+        new AlertDialog.Builder(this)
+                .setTitle(a + " \u00d7 " + b + " = ?")
+                .setItems(choices, (dialog, which) -> {
+                    if (which != right) return;
+                    try {
+                        startActivity(new Intent(Intent.ACTION_VIEW, Uri.parse(url)));
+                    } catch (ActivityNotFoundException e) {
+                        // No browser: nothing to open.
+                    }
+                })
+                .setNegativeButton("\u2716", null)
+                .show();
+    }
+
+    // --- saving and sharing --------------------------------------------------------------------
+
+    private File handedOver() {
+        return new File(getFilesDir(), HANDED_OVER);
+    }
+
+    private static void copy(InputStream in, OutputStream out) throws IOException {
+        byte[] buf = new byte[64 * 1024];
+        for (int n; (n = in.read(buf)) > 0;) out.write(buf, 0, n);
+    }
+
+    private void saveToAlbumWithPermission() {
+        // Until Android 10 the shared Pictures folder needs the storage permission.
+        if (Build.VERSION.SDK_INT >= 23 && Build.VERSION.SDK_INT < 29
+                && checkSelfPermission(Manifest.permission.WRITE_EXTERNAL_STORAGE)
+                        != PackageManager.PERMISSION_GRANTED) {
+            requestPermissions(new String[] {Manifest.permission.WRITE_EXTERNAL_STORAGE}, SAVE_PERMISSION_REQUEST);
+            return;
+        }
+        saveToAlbum();
+    }
+
+    @Override
+    public void onRequestPermissionsResult(int requestCode, String[] permissions, int[] grantResults) {
+        if (requestCode == SAVE_PERMISSION_REQUEST && grantResults.length > 0
+                && grantResults[0] == PackageManager.PERMISSION_GRANTED) {
+            saveToAlbum();
+        }
+    }
+
+    private void saveToAlbum() {
+        final File source = handedOver();
+        final String name = PictureNames.forMoment(new Date());
+        final Context app = getApplicationContext();
+        new Thread(() -> {
+            try {
+                if (Build.VERSION.SDK_INT >= 29) saveThroughMediaStore(app, source, name);
+                else saveIntoPicturesFolder(app, source, name);
+            } catch (IOException | RuntimeException e) {
+                // Nothing to tell a child: the picture is simply not saved.
+            }
+        }, "save-picture").start();
+    }
+
+    private static void saveThroughMediaStore(Context app, File source, String name) throws IOException {
+        ContentResolver resolver = app.getContentResolver();
+        ContentValues values = new ContentValues();
+        values.put(MediaStore.MediaColumns.DISPLAY_NAME, name);
+        values.put(MediaStore.MediaColumns.MIME_TYPE, "image/png");
+        values.put(MediaStore.MediaColumns.RELATIVE_PATH, Environment.DIRECTORY_PICTURES + "/Tooth Clinic");
+        values.put(MediaStore.MediaColumns.IS_PENDING, 1);
+        // The media store gives a taken name a number of its own: nothing is overwritten.
+        Uri uri = resolver.insert(MediaStore.Images.Media.EXTERNAL_CONTENT_URI, values);
+        if (uri == null) throw new IOException("no place in the media store");
+        try (InputStream in = new FileInputStream(source); OutputStream out = resolver.openOutputStream(uri)) {
+            if (out == null) throw new IOException("cannot write the picture");
+            copy(in, out);
+        } catch (IOException e) {
+            resolver.delete(uri, null, null);
+            throw e;
+        }
+        values.clear();
+        values.put(MediaStore.MediaColumns.IS_PENDING, 0);
+        resolver.update(uri, values, null, null);
+    }
+
+    private static void saveIntoPicturesFolder(Context app, File source, String name) throws IOException {
+        File dir = new File(Environment.getExternalStoragePublicDirectory(Environment.DIRECTORY_PICTURES), "Tooth Clinic");
+        if (!dir.isDirectory() && !dir.mkdirs()) throw new IOException("cannot make " + dir);
+        File target = PictureNames.unused(dir, name);
+        try (InputStream in = new FileInputStream(source); OutputStream out = new FileOutputStream(target)) {
+            copy(in, out);
+        }
+        MediaScannerConnection.scanFile(app, new String[] {target.getPath()}, new String[] {"image/png"}, null);
+    }
+
+    private void share() {
+        File copy = ShareProvider.sharedFile(getCacheDir());
+        File dir = copy.getParentFile();
+        if (dir != null && !dir.isDirectory() && !dir.mkdirs()) return;
+        try (InputStream in = new FileInputStream(handedOver()); OutputStream out = new FileOutputStream(copy)) {
+            copy(in, out);
+        } catch (IOException e) {
+            return;
+        }
+        Intent send = new Intent(Intent.ACTION_SEND);
+        send.setType("image/png");
+        send.putExtra(Intent.EXTRA_STREAM, ShareProvider.sharedUri());
+        send.addFlags(Intent.FLAG_GRANT_READ_URI_PERMISSION);
+        try {
+            startActivity(Intent.createChooser(send, null));
+        } catch (ActivityNotFoundException e) {
+            // Nothing to share with.
+        }
+    }
+}

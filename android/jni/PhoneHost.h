@@ -1,0 +1,125 @@
+// The phone's side of the game loop: what the app's GL surface view and activity tell the native
+// library (surface created and changed, frames, touches, keys, accelerometer samples, pause and
+// resume, a new GL context) turned into the engine's calls, in the order the desktop host makes
+// them. Plain C++ without JNI (NativeEntries.cpp binds it to the app's Java class).
+//
+// Threads: the surface, frame, pause and resume calls come on the host's GL thread, which is the
+// game's main thread. Touches, keys and samples may come on any thread (the UI thread): they are
+// queued and delivered at the start of the next frame, before its update, in arrival order.
+// Pause and resume from another thread are queued the same way.
+//
+// The game launches at the first usable surface size after a surface was created (the tall
+// layout needs the size). Bad input (a frame before there is a surface, input before the game
+// launched, a second surface with the same context, a pause while paused, sizes of nothing) is
+// logged once and ignored. Owned by the platform-bridge engineer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "eng/base/Ref.h"
+#include "eng/events/Events.h"
+
+namespace eng {
+class Application;
+class AudioBackend;
+class SurfaceGLView;
+}  // namespace eng
+
+namespace phone {
+
+/// Android's key code of the back key, and the one the game listens for.
+inline constexpr int kAndroidBackKey = 4;
+/// Standard gravity in m/s^2, the unit the game's samples are divided into.
+inline constexpr double kStandardGravity = 9.80665;
+
+/// An accelerometer sample as the game's listener takes it: the platform's axes (x to the right
+/// of the screen, y to its top, z out of it, in the screen's portrait orientation, at rest
+/// upright y is +1) and units of g instead of m/s^2; the timestamp in seconds.
+eng::Acceleration accelerationFromSensor(double xMs2, double yMs2, double zMs2, int64_t timestampNs);
+
+/// The step of a frame drawn at nowNs after one drawn at lastNs, in seconds: never negative,
+/// at most maxStep, and exactly interval when within a microsecond of it (a host on an exact
+/// 60 Hz clock steps the game exactly as the desktop's virtual clock does).
+double frameStep(int64_t lastNs, int64_t nowNs, double interval, double maxStep);
+
+class PhoneHost {
+  public:
+    /// Longest step of one frame, in seconds (a stall is not played back as a jump).
+    static constexpr double kMaxStep = 0.1;
+
+    static PhoneHost& instance();
+
+    /// The app's writable directory (key-value store, "Image_Save.png") and the folder of the
+    /// shipped assets (empty: keep the asset source already set, e.g. the APK's).
+    void configure(const std::string& writableDir, const std::string& assetFolder);
+    /// The backend the game's sound goes to when it launches (default: silent).
+    void setAudioBackend(std::unique_ptr<eng::AudioBackend> backend);
+
+    /// The GL thread has a current context. A new context after the first brings every texture
+    /// and target back; the same one again changes nothing. (Context handles can be reused by a
+    /// new context, so the host keeps a one-pixel texture of its own and asks the context whether
+    /// it still knows it.)
+    void surfaceCreated();
+    /// The surface has w by h pixels; the first usable size launches the game.
+    void surfaceChanged(int w, int h);
+    /// One frame at the host's clock (nanoseconds): queued input, then the game's update and
+    /// drawing. The host swaps the buffers afterwards.
+    void drawFrame(int64_t nowNs);
+
+    void touch(eng::TouchPhase phase, int pointerId, float x, float y);
+    /// Android key codes: the back key becomes the game's key 6; other keys are not the game's.
+    void key(int androidKeyCode, bool down);
+    void acceleration(float xMs2, float yMs2, float zMs2, int64_t timestampNs);
+
+    /// The app goes to the background: the delegate's background hook (the frame loop stops,
+    /// the music and the effects pause); render targets are copied while the context is here.
+    void pause();
+    /// The app comes back: the delegate's foreground hook; the next frame steps one interval.
+    void resume();
+
+    bool launched() const { return launched_; }
+    bool paused() const { return paused_; }
+    /// Frames that ran the game's loop so far.
+    uint64_t framesRun() const { return framesRun_; }
+
+  private:
+    struct Input {
+        enum class Kind : uint8_t { Touch, Key, Tilt, Pause, Resume };
+        explicit Input(Kind k) : kind(k) {}
+        Kind kind;
+        eng::TouchPhase phase = eng::TouchPhase::Began;
+        int id = 0;
+        float x = 0, y = 0;
+        bool down = false;
+        eng::Acceleration sample;
+    };
+    PhoneHost() = default;
+    bool onGLThread() const;
+    void enqueue(const Input& in);
+    void deliverQueued();
+    void deliver(const Input& in);
+    void launch();
+
+    std::mutex queueMutex_;
+    std::vector<Input> queue_;    // filled on any thread, taken on the GL thread
+    std::vector<Input> pending_;  // the batch being delivered (kept to reuse its storage)
+    std::thread::id glThread_;
+    bool hasGLThread_ = false;
+    bool surface_ = false;
+    uint32_t marker_ = 0;  // the host's own texture in the current context
+    bool launched_ = false;
+    bool paused_ = false;
+    bool stepOneInterval_ = false;  // the first frame after a resume or a new context
+    bool firstFrame_ = true;
+    int64_t lastNs_ = 0;
+    uint64_t framesRun_ = 0;
+    eng::RefPtr<eng::SurfaceGLView> view_;
+    std::unique_ptr<eng::AudioBackend> audio_;
+};
+
+}  // namespace phone

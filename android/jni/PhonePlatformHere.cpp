@@ -1,0 +1,13 @@
+// This machine's stand-ins for the NDK-only pieces of PhonePlatform.h: the library built here
+// runs inside a JVM in tests, with the assets in a folder and no sound device.
+#include "PhonePlatform.h"
+
+namespace phone {
+
+std::unique_ptr<eng::AudioBackend> makePlatformAudio() {
+    return std::make_unique<eng::SilentAudioBackend>();
+}
+
+void installPlatformLog() {}
+
+}  // namespace phone

@@ -1,0 +1,71 @@
+#include "ScriptInputs.h"
+
+#include <GLES2/gl2.h>
+
+#include "eng/events/Events.h"
+#include "eng/nodes/Layer.h"
+#include "eng/platform/Application.h"
+#include "eng/platform/Director.h"
+#include "eng/platform/GLView.h"
+#include "eng/renderer/Renderer.h"
+
+namespace desktop {
+
+void deliverScriptInput(const ScriptInput& in, double now, const std::function<void(bool)>& toBackground,
+                        const std::function<void(eng::KeyCode, bool)>& keyHook) {
+    eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
+    using K = ScriptInput::Kind;
+    switch (in.kind) {
+        case K::Down:
+            d->dispatchTouch(eng::TouchPhase::Began, 0, {in.x, in.y});
+            break;
+        case K::Move:
+            d->dispatchTouch(eng::TouchPhase::Moved, 0, {in.x, in.y});
+            break;
+        case K::Up:
+            d->dispatchTouch(eng::TouchPhase::Ended, 0, {in.x, in.y});
+            break;
+        case K::Key:
+            for (const bool pressed : {true, false}) {
+                d->dispatchKey(static_cast<eng::KeyCode>(in.key), pressed);
+                if (keyHook) keyHook(static_cast<eng::KeyCode>(in.key), pressed);
+            }
+            break;
+        case K::Tilt:
+            // A sample comes from the sensor, which only reports while the game has it on.
+            if (eng::Device::isAccelerometerEnabled()) {
+                eng::Acceleration a;
+                a.x = in.ax;
+                a.y = in.ay;
+                a.z = in.az;
+                a.timestamp = now;
+                d->dispatchAcceleration(a);
+            }
+            break;
+        case K::Background:
+            toBackground(true);
+            break;
+        case K::Foreground:
+            toBackground(false);
+            break;
+        case K::Screenshot:
+        case K::Dump:
+        case K::Quit:
+            break;
+    }
+}
+
+void drawWithoutAdvancing(const eng::GLView& view) {
+    eng::Director* d = eng::Director::getInstance();
+    view.applyViewport();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    eng::Renderer& r = *d->getRenderer();
+    if (eng::Scene* s = d->getRunningScene()) {
+        r.setProjection(d->windowProjection());
+        s->visit(r);
+    }
+    r.render();
+}
+
+}  // namespace desktop

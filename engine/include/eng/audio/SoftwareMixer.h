@@ -1,0 +1,154 @@
+// The portable sound of platforms that give the game a plain PCM output (the phone): a mixer of
+// decoded sounds, fed by a platform's decoder and drained by a platform's output.
+//   - SoundDecoder turns a sound file (found through FileUtils) into 16-bit PCM at its own rate
+//     (the phone: the NDK's media decoder; tests here: libmpg123).
+//   - AudioOutput pulls stereo 16-bit frames from a callback on a thread of its own (the phone:
+//     OpenSL ES; here: an SDL audio device, SdlAudioOutput).
+//   - SoftwareMixer mixes one music track and any number of effects into those frames: pitch by
+//     resampling with linear interpolation (which also converts a sound's rate to the output's),
+//     pan (the far channel falls linearly to silence at -1 or 1), gain times the effects volume,
+//     loops, pause and resume. Control calls come from the main thread, mix() from the output's
+//     thread; a mutex keeps them apart (held only while one buffer is mixed).
+//   - MixerBackend is the AudioBackend over the three, keeping AudioBackend.h's contract: it
+//     decodes each file once and keeps it by name (a file that fails is remembered as silence).
+// Owned by the audio engineer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "eng/audio/AudioBackend.h"
+
+namespace eng {
+
+/// Decoded sound: interleaved 16-bit samples, 1 or 2 channels, at rate frames per second.
+struct PcmSound {
+    int rate = 44100;
+    int channels = 2;
+    std::vector<int16_t> samples;
+    size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+};
+
+class SoundDecoder {
+  public:
+    enum class Result { Ok, Missing, Undecodable };
+    virtual ~SoundDecoder() = default;
+    /// Decodes a whole file; why says what went wrong when the result is not Ok.
+    virtual Result decode(const std::string& file, PcmSound& out, std::string& why) = 0;
+
+  protected:
+    SoundDecoder() = default;
+    SoundDecoder(const SoundDecoder&) = default;
+    SoundDecoder& operator=(const SoundDecoder&) = default;
+};
+
+class AudioOutput {
+  public:
+    /// Fills frames stereo 16-bit frames (2 * frames samples); called on the output's thread.
+    using Pull = std::function<void(int16_t* stereo, int frames)>;
+    virtual ~AudioOutput() = default;
+    /// Starts pulling at rate frames per second; false when there is no output.
+    virtual bool start(int rate, Pull pull) = 0;
+    /// Stops pulling; when it returns the callback is not running and will not run again.
+    virtual void stop() = 0;
+
+  protected:
+    AudioOutput() = default;
+    AudioOutput(const AudioOutput&) = default;
+    AudioOutput& operator=(const AudioOutput&) = default;
+};
+
+class SoftwareMixer {
+  public:
+    /// A mixer producing rate frames per second.
+    explicit SoftwareMixer(int rate = 44100);
+    int rate() const { return rate_; }
+
+    void playMusic(std::shared_ptr<const PcmSound> sound, bool loop, float volume);
+    void stopMusic();
+    void pauseMusic();
+    void resumeMusic();
+    void setMusicVolume(float volume);
+
+    /// Arguments as AudioBackend's (checked by the audio engine's front).
+    void playEffect(unsigned int id, std::shared_ptr<const PcmSound> sound, bool loop, float pitch, float pan,
+                    float gain, float effectsVolume);
+    void stopEffect(unsigned int id);
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void setEffectsVolume(float volume);
+    bool isEffectPlaying(unsigned int id) const;
+    /// Effects sounding or paused now.
+    size_t effectCount() const;
+
+    /// Mixes the next frames into out (stereo, interleaved), replacing what was there.
+    void mix(int16_t* out, int frames);
+
+  private:
+    struct Voice {
+        std::shared_ptr<const PcmSound> sound;
+        unsigned int id = 0;
+        double position = 0;  // in the sound's frames
+        double step = 1;      // the sound's frames per output frame
+        float gain = 1, left = 1, right = 1;
+        bool loop = false;
+        bool paused = false;
+    };
+    // Adds one voice's next frames to acc at level (times its gain and pan); false once it ended.
+    static bool addVoice(Voice& v, float level, int32_t* acc, int frames);
+
+    const int rate_;
+    mutable std::mutex mutex_;
+    std::vector<Voice> voices_;
+    std::vector<int32_t> acc_;  // the mix before clipping, reused
+    Voice music_;
+    bool hasMusic_ = false;
+    float musicVolume_ = 1;
+    float effectsVolume_ = 1;
+};
+
+class MixerBackend final : public AudioBackend {
+  public:
+    MixerBackend(std::unique_ptr<SoundDecoder> decoder, std::unique_ptr<AudioOutput> output,
+                 int rate = 44100);
+    ~MixerBackend() override;
+    MixerBackend(const MixerBackend&) = delete;
+    MixerBackend& operator=(const MixerBackend&) = delete;
+
+    bool open() override;
+    void close() override;
+    void playMusic(const std::string& file, bool loop, float volume) override;
+    void stopMusic() override { mixer_.stopMusic(); }
+    void pauseMusic() override { mixer_.pauseMusic(); }
+    void resumeMusic() override { mixer_.resumeMusic(); }
+    void setMusicVolume(float volume) override { mixer_.setMusicVolume(volume); }
+    void playEffect(unsigned int id, const std::string& file, bool loop, float pitch, float pan, float gain,
+                    float effectsVolume) override;
+    void stopEffect(unsigned int id) override { mixer_.stopEffect(id); }
+    void stopAllEffects() override { mixer_.stopAllEffects(); }
+    void pauseAllEffects() override { mixer_.pauseAllEffects(); }
+    void resumeAllEffects() override { mixer_.resumeAllEffects(); }
+    void setEffectsVolume(float volume) override { mixer_.setEffectsVolume(volume); }
+    void preloadEffect(const std::string& file) override { soundFor(file, "sound"); }
+    bool isEffectPlaying(unsigned int id) override { return mixer_.isEffectPlaying(id); }
+
+    SoftwareMixer& mixer() { return mixer_; }
+
+  private:
+    std::shared_ptr<const PcmSound> soundFor(const std::string& file, const char* what);
+
+    std::unique_ptr<SoundDecoder> decoder_;
+    std::unique_ptr<AudioOutput> output_;
+    SoftwareMixer mixer_;
+    bool open_ = false;
+    // Decoded sounds by name; null remembers a file that plays silence.
+    std::unordered_map<std::string, std::shared_ptr<const PcmSound>> sounds_;
+};
+
+}  // namespace eng

@@ -1,0 +1,213 @@
+#include "eng/audio/SoftwareMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+// Both channels at full in the middle; the far one falls linearly to silence at -1 or 1.
+void panGains(float pan, float& left, float& right) {
+    left = 1.0f - std::max(0.0f, pan);
+    right = 1.0f + std::min(0.0f, pan);
+}
+
+}  // namespace
+
+SoftwareMixer::SoftwareMixer(int rate) : rate_(rate > 0 ? rate : 44100) {}
+
+void SoftwareMixer::playMusic(std::shared_ptr<const PcmSound> sound, bool loop, float volume) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    musicVolume_ = volume;
+    hasMusic_ = sound && sound->frames() > 0;
+    music_ = Voice{};
+    if (!hasMusic_) return;
+    music_.step = static_cast<double>(sound->rate) / rate_;
+    music_.sound = std::move(sound);
+    music_.loop = loop;
+}
+
+void SoftwareMixer::stopMusic() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hasMusic_ = false;
+    music_ = Voice{};
+}
+
+void SoftwareMixer::pauseMusic() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    music_.paused = true;
+}
+
+void SoftwareMixer::resumeMusic() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    music_.paused = false;
+}
+
+void SoftwareMixer::setMusicVolume(float volume) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    musicVolume_ = volume;
+}
+
+void SoftwareMixer::playEffect(unsigned int id, std::shared_ptr<const PcmSound> sound, bool loop, float pitch,
+                               float pan, float gain, float effectsVolume) {
+    if (!sound || sound->frames() == 0) return;
+    Voice v;
+    v.id = id;
+    v.step = static_cast<double>(pitch) * sound->rate / rate_;
+    v.sound = std::move(sound);
+    v.loop = loop;
+    v.gain = gain;
+    panGains(pan, v.left, v.right);
+    std::lock_guard<std::mutex> lock(mutex_);
+    effectsVolume_ = effectsVolume;
+    voices_.push_back(std::move(v));
+}
+
+void SoftwareMixer::stopEffect(unsigned int id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; }),
+                  voices_.end());
+}
+
+void SoftwareMixer::stopAllEffects() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    voices_.clear();
+}
+
+void SoftwareMixer::pauseAllEffects() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Voice& v : voices_) v.paused = true;
+}
+
+void SoftwareMixer::resumeAllEffects() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Voice& v : voices_) v.paused = false;
+}
+
+void SoftwareMixer::setEffectsVolume(float volume) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    effectsVolume_ = volume;
+}
+
+bool SoftwareMixer::isEffectPlaying(unsigned int id) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::any_of(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+}
+
+size_t SoftwareMixer::effectCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return voices_.size();
+}
+
+bool SoftwareMixer::addVoice(Voice& v, float level, int32_t* acc, int frames) {
+    const PcmSound& s = *v.sound;
+    const size_t n = s.frames();
+    const int16_t* pcm = s.samples.data();
+    const bool stereo = s.channels >= 2;
+    const size_t stride = static_cast<size_t>(s.channels);
+    const float l = level * v.gain * v.left, r = level * v.gain * v.right;
+    for (int f = 0; f < frames; ++f) {
+        if (v.position >= static_cast<double>(n)) {
+            if (!v.loop) return false;
+            v.position = std::fmod(v.position, static_cast<double>(n));
+        }
+        const auto i0 = static_cast<size_t>(v.position);
+        // The frame after the last is the first again when looping, silence otherwise.
+        const size_t i1 = i0 + 1 < n ? i0 + 1 : (v.loop ? 0 : i0);
+        const auto t = static_cast<float>(v.position - static_cast<double>(i0));
+        const float a0 = pcm[i0 * stride], a1 = pcm[i1 * stride];
+        const float left = a0 + (a1 - a0) * t;
+        float right = left;
+        if (stereo) {
+            const float b0 = pcm[i0 * stride + 1], b1 = pcm[i1 * stride + 1];
+            right = b0 + (b1 - b0) * t;
+        }
+        acc[2 * f] += static_cast<int32_t>(std::lround(left * l));
+        acc[2 * f + 1] += static_cast<int32_t>(std::lround(right * r));
+        v.position += v.step;
+    }
+    return true;
+}
+
+void SoftwareMixer::mix(int16_t* out, int frames) {
+    if (frames <= 0) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    acc_.assign(static_cast<size_t>(frames) * 2, 0);
+    if (hasMusic_ && !music_.paused && !addVoice(music_, musicVolume_, acc_.data(), frames))
+        hasMusic_ = false;
+    for (size_t i = 0; i < voices_.size();) {
+        Voice& v = voices_[i];
+        if (v.paused || addVoice(v, effectsVolume_, acc_.data(), frames)) {
+            ++i;
+        } else {
+            voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));  // ended
+        }
+    }
+    for (size_t i = 0; i < acc_.size(); ++i)
+        out[i] = static_cast<int16_t>(std::clamp(acc_[i], -32768, 32767));
+}
+
+// --- the backend -------------------------------------------------------------------------------
+
+MixerBackend::MixerBackend(std::unique_ptr<SoundDecoder> decoder, std::unique_ptr<AudioOutput> output,
+                           int rate)
+    : decoder_(std::move(decoder)), output_(std::move(output)), mixer_(rate) {}
+
+MixerBackend::~MixerBackend() {
+    close();
+}
+
+bool MixerBackend::open() {
+    if (open_) return true;
+    if (!decoder_ || !output_) return false;
+    open_ = output_->start(mixer_.rate(), [this](int16_t* out, int frames) { mixer_.mix(out, frames); });
+    return open_;
+}
+
+void MixerBackend::close() {
+    if (open_ && output_) output_->stop();
+    open_ = false;
+    mixer_.stopMusic();
+    mixer_.stopAllEffects();
+    sounds_.clear();
+}
+
+std::shared_ptr<const PcmSound> MixerBackend::soundFor(const std::string& file, const char* what) {
+    auto it = sounds_.find(file);
+    if (it != sounds_.end()) return it->second;
+    auto pcm = std::make_shared<PcmSound>();
+    std::string why;
+    std::shared_ptr<const PcmSound> kept;
+    switch (decoder_ ? decoder_->decode(file, *pcm, why) : SoundDecoder::Result::Undecodable) {
+        case SoundDecoder::Result::Ok:
+            if (pcm->frames() > 0 && pcm->rate > 0 && (pcm->channels == 1 || pcm->channels == 2))
+                kept = std::move(pcm);
+            else
+                reportUndecodableSound(file, what, "no sound in it");
+            break;
+        case SoundDecoder::Result::Missing:
+            reportMissingSound(file, what);
+            break;
+        case SoundDecoder::Result::Undecodable:
+            reportUndecodableSound(file, what, why);
+            break;
+    }
+    sounds_.emplace(file, kept);
+    return kept;
+}
+
+void MixerBackend::playMusic(const std::string& file, bool loop, float volume) {
+    // Music is decoded whole like an effect but not kept: it plays until another replaces it.
+    auto it = sounds_.find(file);
+    std::shared_ptr<const PcmSound> sound = it != sounds_.end() ? it->second : soundFor(file, "music");
+    if (it == sounds_.end() && sound) sounds_.erase(file);
+    mixer_.playMusic(std::move(sound), loop, volume);
+}
+
+void MixerBackend::playEffect(unsigned int id, const std::string& file, bool loop, float pitch, float pan,
+                              float gain, float effectsVolume) {
+    mixer_.playEffect(id, soundFor(file, "sound"), loop, pitch, pan, gain, effectsVolume);
+}
+
+}  // namespace eng

@@ -1,0 +1,8 @@
+package android;
+public final class R {
+    public R() { throw new RuntimeException("Stub!"); }
+    public static final class drawable {
+        public drawable() { throw new RuntimeException("Stub!"); }
+        public static final int ic_dialog_alert = 17301543;
+    }
+}

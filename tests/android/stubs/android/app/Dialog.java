@@ -1,0 +1,5 @@
+package android.app;
+import android.content.Context;
+public class Dialog {
+    public Dialog(Context context) { throw new RuntimeException("Stub!"); }
+}

@@ -1,0 +1,6 @@
+package android.content.pm;
+import android.os.Bundle;
+public class PackageItemInfo {
+    public PackageItemInfo() { throw new RuntimeException("Stub!"); }
+    public Bundle metaData;
+}

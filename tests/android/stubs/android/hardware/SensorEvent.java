@@ -1,0 +1,8 @@
+package android.hardware;
+public class SensorEvent {
+    SensorEvent() { throw new RuntimeException("Stub!"); }
+    public final float[] values = null;
+    public Sensor sensor;
+    public int accuracy;
+    public long timestamp;
+}

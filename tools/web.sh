@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The game in a web browser: installs what is missing, builds build-web/ (the site: the game's
+# .wasm and .js, its assets, index.html, the manifest, the service worker, the icons) and serves
+# it on http://127.0.0.1:8080/.
+#   bash tools/web.sh [--build-only] [--port N]
+# The assets and icons come from the normal build's asset pipeline (build/, or $TC_NATIVE_BUILD);
+# the module is compiled with Debian's emscripten in build-web-obj/. TOOTHCLINIC_MORE_APPS_URL,
+# when set, is the address the title screen's other-apps button opens after the parent gate.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="${TC_JOBS:-$(nproc)}"
+port=8080
+serve=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-only) serve=0 ;;
+    --port) [ $# -ge 2 ] || { echo "web.sh: --port needs a number" >&2; exit 2; }; port="$2"; shift ;;
+    --port=*) port="${1#--port=}" ;;
+    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "web.sh: unknown option '$1' (--build-only, --port N)" >&2; exit 2 ;;
+  esac
+  shift
+done
+case "$port" in ''|*[!0-9]*) echo "web.sh: --port needs a number, not '$port'" >&2; exit 2 ;; esac
+
+bash "$root/tools/install-deps.sh"
+
+native="${TC_NATIVE_BUILD:-$root/build}"
+obj="$root/build-web-obj"
+site="$root/build-web"
+
+echo "== web: assets (asset pipeline in $native)"
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  mkdir -p "$native"
+  cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$native/configure.log" 2>&1 || {
+    cat "$native/configure.log"; exit 1; }
+fi
+cmake --build "$native" -j "$jobs" --target art icons
+
+echo "== web: module (emscripten)"
+bash "$root/web/fetch-sources.sh" "$obj/third_party"
+# Debian's emcc runs its JavaScript tools with node and finds their modules only through this.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+# Emscripten keeps its compiled system libraries in a cache; a user who cannot write Debian's
+# gets a copy of it of their own.
+if [ ! -w /usr/share/emscripten/cache ] && [ -z "${EM_CACHE:-}" ]; then
+  export EM_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/toothclinic-emscripten"
+  if [ ! -d "$EM_CACHE" ]; then
+    mkdir -p "$EM_CACHE" && cp -a /usr/share/emscripten/cache/. "$EM_CACHE/" 2>/dev/null || true
+  fi
+fi
+if [ ! -f "$obj/cmake/CMakeCache.txt" ]; then
+  mkdir -p "$obj/cmake"
+  emcmake cmake -S "$root/web" -B "$obj/cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DTC_THIRD_PARTY="$obj/third_party" > "$obj/configure.log" 2>&1 || { cat "$obj/configure.log"; exit 1; }
+fi
+cmake --build "$obj/cmake" -j "$jobs"
+
+echo "== web: site ($site)"
+python3 "$root/web/stage.py" --module "$obj/cmake" --assets "$native/assets" --icons "$native/icons" \
+  --shell "$root/web/shell" --out "$site" --more-apps "${TOOTHCLINIC_MORE_APPS_URL:-}"
+
+if [ "$serve" = 1 ]; then
+  exec node "$root/web/serve.mjs" --root "$site" --port "$port"
+fi

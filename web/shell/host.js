@@ -1,0 +1,601 @@
+// The page's half of the web host (web/src/WebHost.h is the other): the canvas's size, pointer,
+// keyboard and motion input, the page lifecycle, the browser's Back button, storage of the
+// writable folder, downloads and the share sheet, the exit dialog and the parent gate, and
+// the driver's output elements. loader.js starts it once the module runs: TC.host.start(opts).
+// Owned by the web platform. Runs on the page's one thread.
+'use strict';
+
+var TC = window.TC || (window.TC = {});
+
+TC.host = (function () {
+  const BACK_KEY = 6;
+  const GRAVITY = 9.80665;
+  const KEY_TILT = 0.8; // g, as the desktop's arrow keys
+  const GATE_HOLD_MS = 3000;
+
+  let M = null; // the emscripten module
+  let opts = {};
+  let canvas = null;
+  let stage = null;
+  const warned = new Set();
+
+  function warnOnce(key, message) {
+    if (warned.has(key)) return;
+    warned.add(key);
+    console.warn(message);
+  }
+
+  // --- the driver's output elements -----------------------------------------------------------
+  function driverElement(id) {
+    let el = document.getElementById(id);
+    if (!el) {
+      el = document.createElement('pre');
+      el.id = id;
+      document.getElementById('tc-driver').appendChild(el);
+    }
+    return el;
+  }
+
+  // Lines of the event log arrive as bytes written to /dev/tc-events by the game's log.
+  let eventPartial = '';
+  const eventDecoder = new TextDecoder();
+  function eventBytes(bytes) {
+    eventPartial += eventDecoder.decode(bytes, { stream: true });
+    let nl;
+    while ((nl = eventPartial.indexOf('\n')) >= 0) {
+      const line = eventPartial.slice(0, nl);
+      eventPartial = eventPartial.slice(nl + 1);
+      driverElement('tc-events').append(line + '\n');
+      console.log(line);
+    }
+  }
+
+  function installEventDevice(FS) {
+    const dev = FS.makedev(64, 0);
+    FS.registerDevice(dev, {
+      open: function () {},
+      close: function () {},
+      read: function () { return 0; },
+      write: function (stream, buffer, offset, length) {
+        eventBytes(buffer.slice(offset, offset + length));
+        return length;
+      },
+    });
+    FS.mkdev('/dev/tc-events', dev);
+  }
+
+  function toBase64(bytes) {
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  }
+
+  function publish(kind, name, path) {
+    try {
+      if (kind === 'shot') {
+        const png = M.FS.readFile(path);
+        driverElement('tc-shot-' + name).textContent = 'data:image/png;base64,' + toBase64(png);
+      } else {
+        driverElement('tc-dump-' + name).textContent = M.FS.readFile(path, { encoding: 'utf8' });
+      }
+      M.FS.unlink(path);
+    } catch (e) {
+      console.warn('driver output ' + name + ' could not be read: ' + e);
+    }
+    // A page script watching the run (the browser tests) hears of each output as it is made,
+    // before the next frame runs.
+    if (api.onPublish) api.onPublish(kind, name);
+  }
+
+  // The end of a script run; an error is shown where the events go, as the desktop prints it.
+  function scriptEnded(error) {
+    if (error) {
+      driverElement('tc-events').append(error + '\n');
+      console.error(error);
+    }
+    const status = driverElement('tc-status');
+    status.textContent = error ? 'error' : 'done';
+    document.documentElement.dataset.tcRun = error ? 'error' : 'done';
+  }
+
+  // --- storage: the writable folder lives in IndexedDB ----------------------------------------
+  let storageOk = false;
+  let persistTimer = 0;
+  let persisting = false;
+  let persistAgain = false;
+
+  // Mounts /data from the browser's storage and loads it; done(ok) is called in every case.
+  function mountStorage(FS, IDBFS, done) {
+    FS.mkdir('/data');
+    let ok = false;
+    try {
+      if (!window.indexedDB) throw new Error('no IndexedDB');
+      FS.mount(IDBFS, {}, '/data');
+      ok = true;
+    } catch (e) {
+      warnOnce('storage', 'the browser gives no storage (' + e + '): the game plays on without keeping anything');
+    }
+    if (!ok) return done(false);
+    let finished = false;
+    const finish = function (good) {
+      if (finished) return;
+      finished = true;
+      storageOk = good;
+      done(good);
+    };
+    // A browser that neither answers nor fails must not hold the game back.
+    const timer = setTimeout(function () {
+      warnOnce('storage', 'the browser\'s storage did not answer: the game plays on without keeping anything');
+      finish(false);
+    }, 4000);
+    try {
+      FS.syncfs(true, function (err) {
+        clearTimeout(timer);
+        if (err) warnOnce('storage', 'the browser refused its storage (' + err + '): the game plays on without keeping anything');
+        finish(!err);
+      });
+    } catch (e) {
+      clearTimeout(timer);
+      warnOnce('storage', 'the browser refused its storage (' + e + '): the game plays on without keeping anything');
+      finish(false);
+    }
+  }
+
+  // Saves /data to the browser soon; writes that come while one runs are saved after it.
+  function persist() {
+    if (!storageOk) return;
+    if (persisting) {
+      persistAgain = true;
+      return;
+    }
+    clearTimeout(persistTimer);
+    persistTimer = setTimeout(function () {
+      persisting = true;
+      try {
+        M.FS.syncfs(false, function (err) {
+          persisting = false;
+          if (err) warnOnce('persist', 'the browser could not keep the game\'s files (' + err + '); the game plays on');
+          if (persistAgain) {
+            persistAgain = false;
+            persist();
+          }
+        });
+      } catch (e) {
+        persisting = false;
+        warnOnce('persist', 'the browser could not keep the game\'s files (' + e + '); the game plays on');
+      }
+    }, 50);
+  }
+
+  // --- host requests --------------------------------------------------------------------------
+  function stamp() {
+    const d = new Date();
+    const p = function (n) { return String(n).padStart(2, '0'); };
+    return d.getFullYear() + '-' + p(d.getMonth() + 1) + '-' + p(d.getDate()) + ' ' + p(d.getHours()) + '-' +
+      p(d.getMinutes()) + '-' + p(d.getSeconds());
+  }
+
+  function savedPicture() {
+    try {
+      const bytes = M.FS.readFile('/data/Image_Save.png');
+      return new File([bytes], 'Tooth Clinic ' + stamp() + '.png', { type: 'image/png' });
+    } catch (e) {
+      console.warn('no picture to save: /data/Image_Save.png is missing');
+      return null;
+    }
+  }
+
+  function download(file) {
+    const url = URL.createObjectURL(file);
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = file.name;
+    a.style.display = 'none';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    console.info('picture saved as ' + file.name);
+  }
+
+  function share(file) {
+    const data = { files: [file], title: 'Tooth Clinic' };
+    if (navigator.share && navigator.canShare && navigator.canShare(data)) {
+      navigator.share(data).catch(function (e) {
+        if (e && e.name === 'AbortError') return; // the person closed the sheet
+        console.info('share sheet unavailable (' + e + '): downloading the picture instead');
+        download(file);
+      });
+    } else {
+      download(file);
+    }
+  }
+
+  function moreAppsUrl() {
+    const meta = document.querySelector('meta[name="tc-more-apps"]');
+    const url = meta ? meta.content.trim() : '';
+    if (!url) return '';
+    try {
+      const u = new URL(url);
+      if (u.protocol === 'http:' || u.protocol === 'https:') return u.href;
+    } catch (e) { /* not an address */ }
+    warnOnce('more-apps', 'more apps: \'' + url + '\' is not an http(s) address; not opened');
+    return '';
+  }
+
+  function request(method) {
+    switch (method) {
+      case 'showFullAd':
+        console.info('full-screen ad requested (no ads in the browser)');
+        break;
+      case 'showExitDialog':
+        showExitDialog();
+        break;
+      case 'moreApps': {
+        const url = moreAppsUrl();
+        if (!url) console.info('more apps requested, but no address is set (tc-more-apps in index.html)');
+        else showParentGate(url);
+        break;
+      }
+      case 'SaveImageToAlbum': {
+        const f = savedPicture();
+        if (f) download(f);
+        break;
+      }
+      case 'ShowShareDailog': {
+        const f = savedPicture();
+        if (f) share(f);
+        break;
+      }
+      default:
+        warnOnce('host-' + method, 'the web host has no service \'' + method + '\'');
+    }
+  }
+
+  // --- dialogs --------------------------------------------------------------------------------
+  function show(id, on) {
+    document.getElementById(id).hidden = !on;
+  }
+  function isShown(id) {
+    return !document.getElementById(id).hidden;
+  }
+
+  function showExitDialog() {
+    show('exit-dialog', true);
+    document.getElementById('exit-stay').focus();
+  }
+
+  function leave() {
+    show('exit-dialog', false);
+    TC.host.leaving = true;
+    if (M) M._tc_visible(0); // quiet and still while the page goes
+    const before = location.href;
+    history.go(guarded ? -2 : -1);
+    // Nothing to go back to (the game was opened on its own): say goodbye in the page.
+    setTimeout(function () {
+      if (location.href === before && document.visibilityState === 'visible') {
+        TC.host.leaving = false;
+        show('goodbye', true);
+      }
+    }, 400);
+  }
+
+  let gateTimer = 0;
+  let gateStart = 0;
+  let gateUrl = '';
+  function gateProgress(f) {
+    document.getElementById('gate-ring').style.strokeDashoffset = String(264 * (1 - f));
+  }
+  function showParentGate(url) {
+    gateUrl = url;
+    gateProgress(0);
+    show('parent-gate', true);
+  }
+  function gateRelease() {
+    cancelAnimationFrame(gateTimer);
+    gateTimer = 0;
+    gateProgress(0);
+  }
+  function gateHold(e) {
+    e.preventDefault();
+    gateStart = performance.now();
+    const tick = function () {
+      const f = Math.min(1, (performance.now() - gateStart) / GATE_HOLD_MS);
+      gateProgress(f);
+      if (f >= 1) {
+        gateTimer = 0;
+        show('parent-gate', false);
+        window.open(gateUrl, '_blank', 'noopener,noreferrer');
+        return;
+      }
+      gateTimer = requestAnimationFrame(tick);
+    };
+    gateTimer = requestAnimationFrame(tick);
+  }
+
+  function wireDialogs() {
+    document.getElementById('exit-stay').addEventListener('click', function () { show('exit-dialog', false); });
+    document.getElementById('exit-leave').addEventListener('click', leave);
+    document.getElementById('goodbye-again').addEventListener('click', function () { location.reload(); });
+    const hold = document.getElementById('gate-hold');
+    hold.addEventListener('pointerdown', gateHold);
+    for (const ev of ['pointerup', 'pointercancel', 'pointerleave']) hold.addEventListener(ev, gateRelease);
+    document.getElementById('gate-close').addEventListener('click', function () {
+      gateRelease();
+      show('parent-gate', false);
+    });
+    for (const id of ['exit-dialog', 'parent-gate', 'goodbye'])
+      document.getElementById(id).addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  }
+
+  // --- the canvas: full viewport on portrait screens, a portrait frame on landscape ones ------
+  function layout() {
+    const vw = window.innerWidth;
+    const vh = window.innerHeight;
+    let w = vw;
+    let h = vh;
+    if (opts.fixedSize) {
+      w = opts.fixedSize[0] / (window.devicePixelRatio || 1);
+      h = opts.fixedSize[1] / (window.devicePixelRatio || 1);
+    } else if (vw > vh) {
+      w = Math.min(vw, Math.round(vh * 3 / 4)); // the game is drawn for portrait
+    }
+    stage.style.width = w + 'px';
+    stage.style.height = h + 'px';
+    stage.style.left = Math.max(0, Math.round((vw - w) / 2)) + 'px';
+    stage.style.top = Math.max(0, Math.round((vh - h) / 2)) + 'px';
+    const dpr = window.devicePixelRatio || 1;
+    const pw = opts.fixedSize ? opts.fixedSize[0] : Math.max(1, Math.round(w * dpr));
+    const ph = opts.fixedSize ? opts.fixedSize[1] : Math.max(1, Math.round(h * dpr));
+    if (canvas.width !== pw || canvas.height !== ph) {
+      canvas.width = pw;
+      canvas.height = ph;
+      if (M && started) M._tc_resize(pw, ph);
+    }
+  }
+
+  // --- input ----------------------------------------------------------------------------------
+  let activePointer = null;
+  let firstGesture = true;
+  let guarded = false;
+
+  function canvasPoint(e) {
+    const r = canvas.getBoundingClientRect();
+    return [(e.clientX - r.left) * (canvas.width / r.width), (e.clientY - r.top) * (canvas.height / r.height)];
+  }
+
+  function touch(phase, e) {
+    const p = canvasPoint(e);
+    M._tc_touch(phase, p[0], p[1]);
+  }
+
+  // Things a browser allows only in answer to the person: sound, the motion sensor, and the
+  // history entry that catches the Back button.
+  function onGesture() {
+    TC.audio.unlock();
+    if (!guarded) guardHistory();
+    if (!firstGesture) return;
+    firstGesture = false;
+    if (window.DeviceMotionEvent && typeof DeviceMotionEvent.requestPermission === 'function') {
+      DeviceMotionEvent.requestPermission().then(function (answer) {
+        motionAllowed = answer === 'granted';
+        if (!motionAllowed) console.info('motion sensor not allowed: the arrow keys tilt the device');
+        listenMotion();
+      }).catch(function () { motionAllowed = false; });
+    }
+  }
+
+  function wirePointer() {
+    canvas.addEventListener('pointerdown', function (e) {
+      e.preventDefault();
+      onGesture();
+      if (activePointer !== null) return; // one touch at a time
+      activePointer = e.pointerId;
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable */ }
+      canvas.focus({ preventScroll: true });
+      touch(0, e);
+    });
+    canvas.addEventListener('pointermove', function (e) {
+      if (e.pointerId !== activePointer) return;
+      e.preventDefault();
+      touch(1, e);
+    });
+    const end = function (phase) {
+      return function (e) {
+        if (e.pointerId !== activePointer) return;
+        e.preventDefault();
+        activePointer = null;
+        touch(phase, e);
+      };
+    };
+    canvas.addEventListener('pointerup', end(2));
+    canvas.addEventListener('pointercancel', end(3));
+    // No long-press menu, no selection, no pinch or double-tap zoom over the game.
+    for (const ev of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart', 'gesturechange'])
+      document.addEventListener(ev, function (e) { e.preventDefault(); });
+    document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+    document.addEventListener('wheel', function (e) { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
+  }
+
+  // --- the back key: Escape, Backspace and the browser's Back --------------------------------
+  function backKey() {
+    if (isShown('exit-dialog')) return show('exit-dialog', false); // as a phone's dialog
+    if (isShown('parent-gate')) {
+      gateRelease();
+      return show('parent-gate', false);
+    }
+    M._tc_key(BACK_KEY, 1);
+    M._tc_key(BACK_KEY, 0);
+  }
+
+  function guardHistory() {
+    if (opts.scripted) return;
+    history.pushState({ tcGuard: true }, '');
+    guarded = true;
+  }
+
+  function wireHistory() {
+    window.addEventListener('popstate', function () {
+      if (TC.host.leaving || !guarded) return;
+      // The guard entry was left: that was the Back button or gesture. Put it back at once (a
+      // browser may skip it on a later Back unless the player touches the page again).
+      guarded = false;
+      guardHistory();
+      if (started) backKey();
+    });
+  }
+
+  const arrows = { ArrowUp: false, ArrowDown: false, ArrowLeft: false, ArrowRight: false };
+  function keyTilt() {
+    const x = (arrows.ArrowRight ? KEY_TILT : 0) - (arrows.ArrowLeft ? KEY_TILT : 0);
+    const y = (arrows.ArrowUp ? KEY_TILT : 0) - (arrows.ArrowDown ? KEY_TILT : 0);
+    if (!sensorSeen) M._tc_tilt(x, y, 0);
+  }
+
+  function wireKeys() {
+    document.addEventListener('keydown', function (e) {
+      if (!started) return;
+      if (e.key === 'Escape' || e.key === 'Backspace' || e.key === 'BrowserBack' || e.key === 'GoBack') {
+        e.preventDefault();
+        onGesture();
+        if (!e.repeat) backKey();
+      } else if (e.key in arrows) {
+        e.preventDefault();
+        onGesture();
+        arrows[e.key] = true;
+        keyTilt();
+      }
+    });
+    document.addEventListener('keyup', function (e) {
+      if (e.key in arrows) {
+        arrows[e.key] = false;
+        keyTilt();
+      }
+    });
+    window.addEventListener('blur', function () {
+      for (const k in arrows) arrows[k] = false;
+      if (started) keyTilt();
+    });
+  }
+
+  // --- tilt: the motion sensor while the game has its accelerometer on ------------------------
+  let motionAllowed = !(window.DeviceMotionEvent && typeof DeviceMotionEvent.requestPermission === 'function');
+  let motionOn = false;
+  let sensorSeen = false;
+  let listening = false;
+
+  function onMotion(e) {
+    const g = e.accelerationIncludingGravity;
+    if (!g || g.x === null || g.y === null || g.z === null) return;
+    sensorSeen = true;
+    M._tc_tilt(g.x / GRAVITY, g.y / GRAVITY, g.z / GRAVITY);
+  }
+
+  function listenMotion() {
+    const want = motionOn && motionAllowed && !!window.DeviceMotionEvent;
+    if (want === listening) return;
+    listening = want;
+    if (want) window.addEventListener('devicemotion', onMotion);
+    else window.removeEventListener('devicemotion', onMotion);
+  }
+
+  function accelerometer(on) {
+    motionOn = on;
+    listenMotion();
+  }
+
+  // --- lifecycle ------------------------------------------------------------------------------
+  let started = false;
+  let hidden = false;
+  let contextLost = false;
+
+  function setHidden(h) {
+    if (h === hidden) return;
+    hidden = h;
+    if (!started) return;
+    M._tc_visible(h ? 0 : 1);
+    if (!h) {
+      TC.audio.resume();
+      TC.loop.kick();
+    }
+  }
+
+  function wireLifecycle() {
+    document.addEventListener('visibilitychange', function () {
+      setHidden(document.visibilityState === 'hidden');
+    });
+    window.addEventListener('pagehide', function () { setHidden(true); });
+    window.addEventListener('pageshow', function (e) {
+      if (e.persisted) {
+        TC.host.leaving = false; // back from the browser's page cache
+        show('goodbye', false);
+      }
+      setHidden(document.visibilityState === 'hidden');
+    });
+    canvas.addEventListener('webglcontextlost', function (e) {
+      e.preventDefault(); // asks the browser to give the context back
+      contextLost = true;
+      console.warn('the WebGL context was lost; waiting for it to come back');
+      if (started) M._tc_context(0);
+    });
+    canvas.addEventListener('webglcontextrestored', function () {
+      contextLost = false;
+      console.info('the WebGL context is back');
+      if (started) M._tc_context(1);
+      TC.loop.kick();
+    });
+    window.addEventListener('resize', layout);
+    window.addEventListener('orientationchange', layout);
+    if (window.matchMedia) {
+      // A change of the device's pixel ratio (zoom, another screen) fires no resize.
+      const watchRatio = function () {
+        const q = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+        q.addEventListener('change', function () { layout(); watchRatio(); }, { once: true });
+      };
+      watchRatio();
+    }
+  }
+
+  const api = {
+    leaving: false,
+    onPublish: null,
+    // Sets up the page before the module starts: the canvas and its events.
+    prepare: function (options) {
+      opts = options;
+      canvas = document.getElementById('canvas');
+      stage = document.getElementById('stage');
+      layout();
+      wireDialogs();
+      wirePointer();
+      wireKeys();
+      wireHistory();
+      wireLifecycle();
+      if (opts.events || opts.scripted) driverElement('tc-events');
+      if (opts.scripted) driverElement('tc-status').textContent = 'loading';
+    },
+    // The module is there (before the game starts): files, devices, storage.
+    attach: function (module) {
+      M = module;
+    },
+    installEventDevice: installEventDevice,
+    mountStorage: mountStorage,
+    // The game runs.
+    started: function () {
+      started = true;
+      hidden = document.visibilityState === 'hidden';
+      if (hidden) M._tc_visible(0);
+      if (opts.scripted) driverElement('tc-status').textContent = 'running';
+    },
+    isHidden: function () { return hidden; },
+    isContextLost: function () { return contextLost; },
+    canvasSize: function () { return [canvas.width, canvas.height]; },
+    driverElement: driverElement,
+    scriptEnded: scriptEnded,
+    // Called by the game (web/src/WebHost.cpp).
+    request: request,
+    persist: persist,
+    publish: publish,
+    accelerometer: accelerometer,
+  };
+  return api;
+})();

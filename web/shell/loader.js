@@ -1,0 +1,269 @@
+// Starting the game in the page: reads the page address (script=URL, seed=N, events=1,
+// size=WxH), registers the service worker, checks for WebGL, downloads the module and every
+// asset listed in files.json with a progress bar over the splash picture, puts the assets into
+// the module's file system (/assets), mounts the writable folder (/data) from the browser's
+// storage, starts the game and runs its frames: one per animation frame for the plain game, or
+// the script's virtual 60 Hz clock in slices that keep the page responsive.
+// A file missing on the server is logged once and left out: the game shows an empty node or
+// plays silence there, as with any missing asset. Owned by the web platform.
+'use strict';
+
+var TC = window.TC || (window.TC = {});
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const scriptUrl = params.get('script');
+  const seedText = params.get('seed');
+  const sizeText = params.get('size');
+  const opts = {
+    scripted: !!scriptUrl,
+    events: params.get('events') === '1',
+    seed: seedText !== null && /^\d+$/.test(seedText) ? Number(seedText) >>> 0 : null,
+    // A script's pixels are the desktop driver's: 768 x 1024 unless the address says otherwise.
+    fixedSize: null,
+  };
+  if (opts.scripted) {
+    const m = /^(\d+)x(\d+)$/.exec(sizeText || '768x1024');
+    opts.fixedSize = m ? [Number(m[1]), Number(m[2])] : [768, 1024];
+  }
+  const SLICE_MS = 40; // a script's frames run in slices this long, between which the page breathes
+
+  // The bar follows the bytes, redrawn at most once a display frame.
+  let progress = 0;
+  let progressPending = false;
+  function showProgress() {
+    progressPending = false;
+    document.getElementById('loading-fill').style.width = (progress * 100).toFixed(1) + '%';
+    document.getElementById('loading-bar').setAttribute('aria-valuenow', String(Math.round(progress * 100)));
+  }
+  function setProgress(done, total) {
+    progress = total > 0 ? Math.min(1, done / total) : 0;
+    if (progressPending) return;
+    progressPending = true;
+    requestAnimationFrame(showProgress);
+  }
+
+  function noWebGL() {
+    document.getElementById('no-webgl').hidden = false;
+    document.getElementById('loading').hidden = true;
+    document.documentElement.dataset.tcRun = 'no-webgl';
+  }
+
+  function hasWebGL() {
+    try {
+      const c = document.createElement('canvas');
+      return !!(c.getContext('webgl2') || c.getContext('webgl'));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.info('no offline copy: the service worker could not be registered (' + e + ')');
+    });
+  }
+
+  // Fetches a file whole, counting its bytes into the progress (a big one as they arrive, a
+  // small one once it is there); null when the server does not have it.
+  const STREAM_FROM = 256 * 1024;
+  async function fetchCounted(path, expected, onBytes) {
+    let response;
+    try {
+      response = await fetch(path);
+    } catch (e) {
+      console.warn('could not download ' + path + ': ' + e);
+      return null;
+    }
+    if (!response.ok) {
+      console.warn('could not download ' + path + ': HTTP ' + response.status + ' (left out)');
+      return null;
+    }
+    if (expected < STREAM_FROM || !response.body || !response.body.getReader) {
+      const whole = new Uint8Array(await response.arrayBuffer());
+      onBytes(whole.length);
+      return whole;
+    }
+    const reader = response.body.getReader();
+    const parts = [];
+    let size = 0;
+    for (;;) {
+      const r = await reader.read();
+      if (r.done) break;
+      parts.push(r.value);
+      size += r.value.length;
+      onBytes(r.value.length);
+    }
+    const all = new Uint8Array(size);
+    let at = 0;
+    for (const p of parts) {
+      all.set(p, at);
+      at += p.length;
+    }
+    return all;
+  }
+
+  async function downloadAll(list) {
+    let total = 0;
+    for (const f of list) total += f.bytes;
+    let done = 0;
+    const count = function (n) {
+      done += n;
+      setProgress(done, total);
+    };
+    const out = new Map();
+    let next = 0;
+    const worker = async function () {
+      while (next < list.length) {
+        const f = list[next++];
+        out.set(f.path, await fetchCounted(f.path, f.bytes, count));
+      }
+    };
+    const workers = [];
+    for (let i = 0; i < 6; i++) workers.push(worker());
+    await Promise.all(workers);
+    setProgress(total, total);
+    showProgress();
+    return out;
+  }
+
+  async function readScript() {
+    try {
+      const r = await fetch(scriptUrl, { cache: 'no-store' });
+      if (!r.ok) return { error: 'toothclinic: ' + scriptUrl + ':0: cannot read the script: HTTP ' + r.status };
+      return { text: await r.text() };
+    } catch (e) {
+      return { error: 'toothclinic: ' + scriptUrl + ':0: cannot read the script: ' + e };
+    }
+  }
+
+  // --- the frame loop -------------------------------------------------------------------------
+  TC.loop = (function () {
+    let M = null;
+    let t0 = 0;
+    let pending = false;
+    let over = false;
+    const channel = new MessageChannel();
+
+    function plainFrame() {
+      pending = false;
+      if (over || TC.host.isHidden() || TC.host.isContextLost()) return;
+      if (M._tc_frame(performance.now() / 1000 - t0) === 0) {
+        over = true;
+        return;
+      }
+      schedule();
+    }
+    function scriptSlice() {
+      pending = false;
+      if (over || TC.host.isContextLost()) return;
+      if (M._tc_script_slice(SLICE_MS) === 0) {
+        over = true;
+        return;
+      }
+      schedule();
+    }
+    // Scripts do not wait for the display (nor stop in a hidden page): the next slice is a
+    // message to the page itself, which browsers do not throttle as they do timers.
+    channel.port1.onmessage = scriptSlice;
+    function schedule() {
+      if (pending || over) return;
+      pending = true;
+      if (opts.scripted) channel.port2.postMessage(0);
+      else requestAnimationFrame(plainFrame);
+    }
+    return {
+      start: function (module) {
+        M = module;
+        t0 = performance.now() / 1000;
+        schedule();
+      },
+      kick: function () {
+        if (M) schedule();
+      },
+    };
+  })();
+
+  // --- start ----------------------------------------------------------------------------------
+  async function main() {
+    TC.host.prepare(opts);
+    registerWorker();
+    if (!hasWebGL()) return noWebGL();
+
+    let script = null;
+    if (opts.scripted) {
+      script = await readScript();
+      if (script.error) {
+        document.getElementById('loading').classList.add('done');
+        return TC.host.scriptEnded(script.error);
+      }
+    }
+
+    let manifest;
+    try {
+      const r = await fetch('files.json');
+      manifest = await r.json();
+    } catch (e) {
+      console.error('the game\'s file list could not be read: ' + e);
+      return;
+    }
+    const files = await downloadAll(manifest.files.filter(function (f) { return f.path !== 'toothclinic.js'; }));
+    performance.mark('tc-downloaded');
+    const wasm = files.get('toothclinic.wasm');
+    if (!wasm) {
+      console.error('the game\'s code (toothclinic.wasm) could not be downloaded');
+      return;
+    }
+
+    const Module = {
+      tcHost: TC.host,
+      canvas: document.getElementById('canvas'),
+      print: function (t) { console.log(t); },
+      printErr: function (t) { console.warn(t); },
+      instantiateWasm: function (imports, receive) {
+        WebAssembly.instantiate(wasm, imports).then(function (r) { receive(r.instance); }, function (e) {
+          console.error('the game\'s code could not start: ' + e);
+        });
+        return {};
+      },
+      preRun: [function () {
+        performance.mark('tc-instantiated');
+        const FS = Module.FS;
+        FS.mkdir('/assets');
+        FS.mkdir('/tc-out');
+        for (const [path, bytes] of files) {
+          if (!bytes || !path.startsWith('assets/')) continue;
+          FS.writeFile('/' + path, bytes);
+        }
+        files.clear();
+        TC.host.installEventDevice(FS);
+        Module.addRunDependency('storage');
+        TC.host.mountStorage(FS, Module.IDBFS, function () { Module.removeRunDependency('storage'); });
+      }],
+      onRuntimeInitialized: function () {
+        performance.mark('tc-runtime');
+        TC.host.attach(Module);
+        TC.audio.attach(Module);
+        const size = TC.host.canvasSize();
+        const status = Module.ccall('tc_start', 'number',
+          ['number', 'number', 'number', 'number', 'number', 'string', 'string'],
+          [size[0], size[1], opts.seed || 0, opts.seed !== null ? 1 : 0, opts.events ? 1 : 0,
+            scriptUrl || '', script ? script.text : null]);
+        document.getElementById('loading').classList.add('done');
+        if (status === 1) return noWebGL();
+        if (status !== 0) return;
+        performance.mark('tc-started');
+        TC.host.started();
+        TC.loop.start(Module);
+      },
+    };
+    window.Module = Module;
+    const tag = document.createElement('script');
+    tag.src = 'toothclinic.js';
+    tag.onerror = function () { console.error('the game\'s code (toothclinic.js) could not be downloaded'); };
+    document.body.appendChild(tag);
+  }
+
+  main();
+})();

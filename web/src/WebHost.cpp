@@ -1,0 +1,390 @@
+#include "WebHost.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "EventLog.h"
+#include "FrameOutput.h"
+#include "HostBridge.h"
+#include "Script.h"
+#include "ScriptInputs.h"
+#include "WebAudioBackend.h"
+#include "eng/audio/AudioEngine.h"
+#include "eng/base/FileUtils.h"
+#include "eng/base/Log.h"
+#include "eng/base/Random.h"
+#include "eng/base/Trace.h"
+#include "eng/events/Events.h"
+#include "eng/platform/Director.h"
+#include "eng/platform/SurfaceGLView.h"
+#include "eng/renderer/GLContext.h"
+
+// --- the page's side (web/shell/host.js installs Module.tcHost) ---------------------------------
+
+// A request of the game to its host ("showFullAd", "moreApps", ...); returns at once.
+EM_JS(void, tc_js_host_request, (const char* method), {
+    if (Module.tcHost) Module.tcHost.request(UTF8ToString(method));
+});
+// A file the game wrote or the store flushed: the writable folder is saved to the browser.
+EM_JS(void, tc_js_persist, (), {
+    if (Module.tcHost) Module.tcHost.persist();
+});
+// A screenshot ("shot") or dump ("dump") of a script is ready in the file at path.
+EM_JS(void, tc_js_publish, (const char* kind, const char* name, const char* path), {
+    if (Module.tcHost) Module.tcHost.publish(UTF8ToString(kind), UTF8ToString(name), UTF8ToString(path));
+});
+// The script ended (0), or stopped on an error (message).
+EM_JS(void, tc_js_script_end, (const char* error), {
+    if (Module.tcHost) Module.tcHost.scriptEnded(error ? UTF8ToString(error) : "");
+});
+// The game switched its accelerometer: the page listens to the motion sensor only while on.
+EM_JS(void, tc_js_accelerometer, (int on), {
+    if (Module.tcHost) Module.tcHost.accelerometer(!!on);
+});
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr const char* kAssetRoot = "/assets";
+constexpr const char* kDataDir = "/data/";
+constexpr const char* kEventDevice = "/dev/tc-events";
+constexpr const char* kOutDir = "/tc-out/";
+
+struct Host {
+    std::unique_ptr<AppDelegate> app;
+    eng::RefPtr<eng::SurfaceGLView> view;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    int webglVersion = 0;
+    desktop::Script script;
+    desktop::EventLog events;
+    bool eventsOn = false;
+    bool scripted = false;
+    bool started = false;
+    bool ended = false;
+    bool inBackground = false;
+    bool contextLost = false;
+    bool accelerometerOn = false;
+    std::unique_ptr<desktop::ScriptPlayer> player;  // plays `script`, drags' moves as they come
+    int64_t frameNo = 0;
+    int outputs = 0;  // files written for screenshots and dumps
+    double now = 0;   // the event log's clock: virtual with a script, else seconds since start
+    double last = -1;
+    double sampleDue = 0;
+    eng::Acceleration tilt;
+    std::vector<desktop::ScriptInput> taken;  // the inputs of this frame
+    std::vector<desktop::ScriptInput> due;    // its screenshots and dumps
+};
+
+Host& host() {
+    static Host h;
+    return h;
+}
+
+// The page's WebGL context on "#canvas": WebGL 2 where the browser has it, else WebGL 1 (both
+// run the engine's OpenGL ES 2 shaders). The frame is opaque, as a window's: the page never
+// shows through. 0 when the browser gives neither.
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE createContext(int& version) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    const eng::GLContextAttrs want = eng::GLView::getGLContextAttrs();
+    attrs.alpha = false;
+    attrs.depth = want.depth > 0;
+    attrs.stencil = want.stencil > 0;
+    attrs.antialias = false;
+    attrs.premultipliedAlpha = true;
+    attrs.preserveDrawingBuffer = false;
+    attrs.enableExtensionsByDefault = true;
+    attrs.failIfMajorPerformanceCaveat = false;
+    for (const int major : {2, 1}) {
+        attrs.majorVersion = major;
+        attrs.minorVersion = 0;
+        const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
+        if (ctx <= 0) continue;
+        if (emscripten_webgl_make_context_current(ctx) != EMSCRIPTEN_RESULT_SUCCESS) {
+            emscripten_webgl_destroy_context(ctx);
+            continue;
+        }
+        version = major;
+        return ctx;
+    }
+    return 0;
+}
+
+// A loss found at the start of a frame (the browser's event comes later): no GL call may run
+// until the context is back.
+bool contextGone() {
+    Host& h = host();
+    if (!h.contextLost && h.context > 0 && emscripten_is_webgl_context_lost(h.context)) {
+        h.contextLost = true;
+        eng::GLContext::lost();
+    }
+    return h.contextLost;
+}
+
+eng::EventDispatcher* dispatcher() {
+    return eng::Director::getInstance()->getEventDispatcher();
+}
+
+// Every engine event goes to the event log (when asked for); files and the store's flushes
+// also save the writable folder to the browser's storage.
+void installTrace() {
+    eng::Trace::setSink([](const char* ev, const nlohmann::json& fields) {
+        Host& h = host();
+        if (h.eventsOn) h.events.write(ev, fields);
+        const std::string name = ev;
+        if (name == "file" || name == "kv_flush") tc_js_persist();
+        if (name == "accelerometer") {
+            const bool on = fields.value("enabled", false);
+            if (on != h.accelerometerOn) {
+                h.accelerometerOn = on;
+                tc_js_accelerometer(on ? 1 : 0);
+            }
+        }
+    });
+}
+
+void goBackground() {
+    Host& h = host();
+    if (h.inBackground) return;
+    h.inBackground = true;
+    h.app->applicationDidEnterBackground();
+}
+
+void goForeground() {
+    Host& h = host();
+    if (!h.inBackground) return;
+    h.inBackground = false;
+    h.app->applicationWillEnterForeground();
+}
+
+void sendTilt(const eng::Acceleration& a) {
+    if (!eng::Device::isAccelerometerEnabled()) return;
+    eng::Acceleration s = a;
+    s.timestamp = host().now;
+    dispatcher()->dispatchAcceleration(s);
+}
+
+// One frame of a script run, with its screenshots and dumps.
+void scriptFrame(double dt) {
+    Host& h = host();
+    eng::Director* d = eng::Director::getInstance();
+    bool shot = false;
+    for (const desktop::ScriptInput& o : h.due)
+        shot = shot || o.kind == desktop::ScriptInput::Kind::Screenshot;
+    if (d->isAnimating())
+        d->mainLoop(dt, shot);
+    else if (shot)
+        desktop::drawWithoutAdvancing(*h.view);
+    const eng::Size fs = h.view->getFrameSize();
+    for (const desktop::ScriptInput& o : h.due) {
+        const bool isShot = o.kind == desktop::ScriptInput::Kind::Screenshot;
+        const std::string path = kOutDir + std::to_string(h.outputs++) + (isShot ? ".png" : ".json");
+        const bool ok =
+            isShot ? desktop::writeScreenshot(path, static_cast<int>(fs.width), static_cast<int>(fs.height))
+                   : desktop::writeSceneDump(path);
+        if (ok) tc_js_publish(isShot ? "shot" : "dump", o.file.c_str(), path.c_str());
+    }
+}
+
+void endRun(const std::string& error) {
+    Host& h = host();
+    if (h.ended) return;
+    h.ended = true;
+    tc_js_script_end(error.empty() ? nullptr : error.c_str());
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int tc_start(int width, int height, uint32_t seed, int hasSeed, int events,
+                                  const char* scriptName, const char* scriptText) {
+    Host& h = host();
+    if (h.started) return 0;
+    eng::setMinimumLogLevel(eng::LogLevel::Info);
+    h.eventsOn = events != 0;
+    if (scriptText) {
+        desktop::ScriptResult parsed = desktop::parseScript(scriptText, scriptName ? scriptName : "script");
+        if (!parsed.error.empty()) {
+            // Reported as the desktop driver reports it, before anything starts.
+            const std::string message = "toothclinic: " + parsed.error;
+            eng::log(eng::LogLevel::Error, message);
+            tc_js_script_end(message.c_str());
+            h.ended = true;
+            return 2;
+        }
+        h.script = std::move(parsed.script);
+        h.player = std::make_unique<desktop::ScriptPlayer>(h.script);
+        h.scripted = true;
+    }
+    if (h.eventsOn) {
+        std::string error;
+        if (!h.events.open(kEventDevice, error)) {
+            eng::log(eng::LogLevel::Warning, error);
+            h.eventsOn = false;
+        }
+        h.events.install([] { return host().now; });  // the clock; the sink is ours below
+    }
+    installTrace();
+
+    eng::FileUtils& files = eng::FileUtils::instance();
+    files.setWritablePath(kDataDir);
+    files.setDefaultRoot(kAssetRoot);
+    if (!hasSeed) {
+        seed = std::random_device{}() ^
+               static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        eng::log(eng::LogLevel::Info,
+                 "random seed " + std::to_string(seed) + " (seed=N in the address repeats it)");
+    }
+    eng::Random::seed(seed);
+
+    // Without Web Audio the game still runs, silently.
+    eng::AudioEngine::init(std::make_unique<web::WebAudioBackend>());
+    HostBridge::setHandler([](const char* method) { tc_js_host_request(method); });
+
+    h.app = std::make_unique<AppDelegate>();
+    h.app->initGLContextAttrs();
+    h.context = createContext(h.webglVersion);
+    if (h.context <= 0) {
+        eng::log(eng::LogLevel::Error, "this browser gives the page no WebGL");
+        return 1;
+    }
+    // The browser may take the context away at any time (and give it back).
+    eng::GLContext::setLossPossible(true);
+    h.view = eng::SurfaceGLView::create(width, height);
+    eng::log(eng::LogLevel::Info, "drawing with WebGL " + std::to_string(h.webglVersion));
+    eng::Director::getInstance()->setOpenGLView(h.view.get());
+    h.started = true;
+    if (!h.app->applicationDidFinishLaunching()) {
+        eng::log(eng::LogLevel::Error, "the game did not start");
+        return 1;
+    }
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int tc_frame(double now) {
+    Host& h = host();
+    if (!h.started || h.scripted || h.ended) return 0;
+    eng::Director* d = eng::Director::getInstance();
+    h.now = now;
+    const double dt = h.last < 0 ? 0.0 : std::min(now - h.last, 0.1);
+    const bool first = h.last < 0;
+    h.last = now;
+    if (contextGone() || !d->isAnimating()) return 1;
+    if (eng::Device::isAccelerometerEnabled()) {
+        // 60 samples a second of game time, whatever the display's rate.
+        h.sampleDue += dt;
+        for (int n = 0; (h.sampleDue >= kFrame || first) && n < 4; ++n) {
+            sendTilt(h.tilt);
+            h.sampleDue = std::max(0.0, h.sampleDue - kFrame);
+        }
+    }
+    d->mainLoop(dt, true);
+    if (d->isEnding()) {
+        h.ended = true;
+        return 0;
+    }
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int tc_script_slice(double budgetMs) {
+    Host& h = host();
+    if (!h.started || !h.scripted || h.ended) return 0;
+    if (contextGone()) return 1;  // nothing can be drawn until the context is back
+    eng::Director* d = eng::Director::getInstance();
+    const double start = emscripten_get_now();
+    bool over = false;
+    do {
+        const int64_t k = h.frameNo++;
+        h.now = static_cast<double>(k) / 60.0;
+        h.due.clear();
+        h.taken.clear();
+        h.player->take(k, h.taken);
+        bool quit = false;
+        for (const desktop::ScriptInput& e : h.taken) {
+            if (e.kind == desktop::ScriptInput::Kind::Quit) {
+                quit = true;  // this frame still runs, as on the desktop; nothing after it
+                break;
+            }
+            if (e.kind == desktop::ScriptInput::Kind::Screenshot ||
+                e.kind == desktop::ScriptInput::Kind::Dump)
+                h.due.push_back(e);
+            else
+                desktop::deliverScriptInput(e, h.now,
+                                            [](bool away) { away ? goBackground() : goForeground(); });
+        }
+        scriptFrame(k == 0 ? 0.0 : kFrame);
+        over = quit || d->isEnding() || h.player->finished();
+    } while (!over && !contextGone() && emscripten_get_now() - start < budgetMs);
+    if (!over) return 1;
+    endRun("");
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void tc_touch(int phase, float x, float y) {
+    Host& h = host();
+    if (!h.started || h.scripted || h.ended || h.inBackground) return;
+    static constexpr eng::TouchPhase kPhases[] = {eng::TouchPhase::Began, eng::TouchPhase::Moved,
+                                                  eng::TouchPhase::Ended, eng::TouchPhase::Cancelled};
+    if (phase < 0 || phase > 3) return;
+    dispatcher()->dispatchTouch(kPhases[phase], 0, {x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE void tc_key(int code, int pressed) {
+    Host& h = host();
+    if (!h.started || h.scripted || h.ended || h.inBackground) return;
+    dispatcher()->dispatchKey(static_cast<eng::KeyCode>(code), pressed != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tc_tilt(double x, double y, double z) {
+    Host& h = host();
+    h.tilt.x = x;
+    h.tilt.y = y;
+    h.tilt.z = z;
+}
+
+EMSCRIPTEN_KEEPALIVE void tc_visible(int visible) {
+    Host& h = host();
+    if (!h.started || h.scripted || h.ended) return;
+    if (visible) {
+        h.last = -1;  // the time away is not game time
+        goForeground();
+    } else {
+        goBackground();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void tc_resize(int width, int height) {
+    Host& h = host();
+    if (!h.view || !h.view->surfaceChanged(width, height)) return;
+    // A window or a device turned: the same layout decision as at start, for the scenes to come.
+    if (h.app && eng::Director::getInstance()->getRunningScene()) AppDelegate::adaptToFrame(h.view.get());
+}
+
+EMSCRIPTEN_KEEPALIVE void tc_context(int restored) {
+    Host& h = host();
+    if (!h.started) return;
+    if (!restored) {
+        if (!h.contextLost) eng::GLContext::lost();
+        h.contextLost = true;
+        return;
+    }
+    emscripten_webgl_make_context_current(h.context);
+    h.contextLost = false;
+    // Textures, the renderer's objects and the render targets (with their kept pixels) come
+    // back in the same context object, which the browser has made usable again.
+    eng::GLContext::restored();
+}
+
+EMSCRIPTEN_KEEPALIVE int tc_accelerometer_enabled() {
+    return eng::Device::isAccelerometerEnabled() ? 1 : 0;
+}
+
+}  // extern "C"
