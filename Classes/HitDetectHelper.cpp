@@ -97,10 +97,8 @@ bool HitDetectHelper::hitTest(eng::Sprite* sprite, eng::Vec2 point) {
     // A batched sprite is drawn by its batch; a lone copy of its picture stands in for it.
     eng::Sprite* working = sprite;
     if (sprite->getBatchNode()) {
-        working = eng::Sprite::createWithTexture(sprite->getTexture(), sprite->getTextureRect(),
-                                                 sprite->isTextureRectRotated());
-        working->setTextureRect(sprite->getTextureRect(), sprite->isTextureRectRotated(),
-                                sprite->getContentSize());
+        // Its frame: the same texture, rectangle, turn and trim, the sprite's size as untrimmed.
+        working = eng::Sprite::createWithSpriteFrame(sprite->getSpriteFrame());
         // Drawn as the batch would draw it, so that both give the same answer.
         working->setFlippedX(sprite->isFlippedX());
         working->setFlippedY(sprite->isFlippedY());

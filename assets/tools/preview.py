@@ -2,7 +2,7 @@
 """Composes previews of the game's screens from the built pictures, placed as the game places
 them, so the art can be judged together (standard library + rsvg-convert).
 
-    python3 assets/tools/preview.py --assets build/assets --out build/art_preview [--tall]
+    python3 assets/tools/preview.py --assets build/art_work/pictures --out build/art_preview [--tall]
                                     [--marks] [SCREEN...]
 
 Screens: splash, main, level1..level4 (patient selection with that patient chosen), settings

@@ -96,10 +96,32 @@ eng::Rect SkeletonRenderer::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(bounds_);
 }
 
+eng::Texture2D* SkeletonRenderer::pageTexture(int page) {
+    const SkeletonData* data = skeleton_.data();
+    if (!data || !data->atlas() || page < 0) return nullptr;
+    const size_t count = data->atlas()->pages().size();
+    if (static_cast<size_t>(page) >= count) return nullptr;
+    if (pages_.size() != count) pages_.resize(count);
+    PageHold& hold = pages_[static_cast<size_t>(page)];
+    if (!hold.tried) {
+        hold.tried = true;
+        hold.texture = data->atlas()->loadPageTexture(page);
+    }
+    return hold.texture.get();
+}
+
+void SkeletonRenderer::onEnter() {
+    Node::onEnter();
+    // Taken now rather than at the first draw (they are decoded when first drawn), so that a
+    // page the screen before showed too is still held when that screen's pictures are let go.
+    const SkeletonData* data = skeleton_.data();
+    if (!data || !data->atlas()) return;
+    for (size_t i = 0; i < data->atlas()->pages().size(); ++i) pageTexture(static_cast<int>(i));
+}
+
 void SkeletonRenderer::draw(eng::Renderer& renderer, const eng::AffineTransform& m) {
     const SkeletonData* data = skeleton_.data();
     if (!data || !data->atlas()) return;
-    const Atlas& atlas = *data->atlas();
     const auto& slots = skeleton_.slots();
     const float nodeAlpha = static_cast<float>(getDisplayedOpacity()) / 255.0f;
     const float tr = static_cast<float>(color_.r) / 255.0f;
@@ -114,7 +136,7 @@ void SkeletonRenderer::draw(eng::Renderer& renderer, const eng::AffineTransform&
         if (count > runStart) {
             const eng::BlendFunc blend =
                 runBlend == BlendMode::Additive ? eng::BlendFunc{1, 1} : eng::BlendFunc::alphaPremultiplied();
-            eng::Texture2D* tex = atlas.pageTexture(runPage);
+            eng::Texture2D* tex = pageTexture(runPage);
             if (tex) renderer.addQuads(&quads_[runStart], count - runStart, tex, blend, getGlobalZOrder());
         }
         runStart = count;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltPictures.h"
 #include "RoomTool.h"
 #include "eng/base/FileUtils.h"
 #include "eng/math/Geometry.h"
@@ -32,15 +33,13 @@ constexpr eng::Vec2 kMouthAt{384.0f, 529.97f};
 
 /// Whether `file` is in the built pictures (a picture another room draws may not be yet).
 inline bool built(const std::string& file) {
-    return std::filesystem::exists(kArtDir + "/" + file);
+    return pictureBuilt(kArtDir, file);
 }
 
 struct ArtPicture {
     eng::Image img;
-    bool load(const std::string& file) {
-        const auto bytes = eng::FileUtils::instance().getContents(file);
-        return bytes && img.decodePng(bytes->data(), bytes->size());
-    }
+    /// The built picture whole, as drawn (cut from its atlas page: BuiltPictures.h).
+    bool load(const std::string& file) { return loadBuiltPicture(kArtDir, file, img); }
     float w() const { return static_cast<float>(img.width); }
     float h() const { return static_cast<float>(img.height); }
     /// Alpha at (x, y), 0 outside.

@@ -3,8 +3,9 @@
 // that names a picture, particle file, sound or skeleton (comments left out). A literal with a
 // number in it ("Char_Up_teeth%d.png") stands for a family whose range is given below; a family
 // found in the code without a range fails the test until its range is written down, so a new
-// family cannot slip through unchecked. Particle files also need their picture, and skeleton
-// atlases their page pictures.
+// family cannot slip through unchecked. A picture is built when the picture index holds it or it
+// is a file of its own; particle files need their picture as a file, and the skeletons' atlases
+// and the picture index their page files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "BuiltPictures.h"
 #include "eng/base/FileUtils.h"
 #include "eng/particles/ParticleConfig.h"
+#include "eng/renderer/AtlasText.h"
 #include "eng/renderer/Texture2D.h"
 
 namespace fs = std::filesystem;
@@ -143,7 +146,8 @@ std::string expand(const std::string& pattern, int n) {
 class AssetNamesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!fs::exists(kAssets / "Play_Background.png")) GTEST_SKIP() << "assets not built in " << kAssets;
+        if (!tc::test::pictureBuilt(kAssets, "Play_Background.png"))
+            GTEST_SKIP() << "assets not built in " << kAssets;
         eng::FileUtils::instance().setSearchPaths({kAssets.string()});
     }
 };
@@ -186,25 +190,31 @@ TEST_F(AssetNamesTest, EveryNameTheGameAsksForIsBuilt) {
     EXPECT_TRUE(unranged.empty()) << "numbered names without a range in this test: "
                                   << ::testing::PrintToString(unranged);
 
-    // What the particle files and atlases need in turn.
-    std::map<std::string, std::string> needed = wanted;
+    // What the particle files and atlases need in turn: particle textures are whole files, the
+    // pages of the skeletons' atlases and of the picture index too.
+    std::map<std::string, std::string> needed = wanted, files;
     for (const auto& [name, where] : wanted) {
         const fs::path p = kAssets / name;
         if (!fs::exists(p)) continue;
         if (p.extension() == ".plist") {
             eng::ParticleConfig c;
             std::string error;
-            if (eng::parseParticleConfig(readFile(p), c, error)) needed.emplace(c.texture, name);
+            if (eng::parseParticleConfig(readFile(p), c, error)) files.emplace(c.texture, name);
         } else if (p.extension() == ".atlas") {
-            std::istringstream lines(readFile(p));
-            for (std::string line; std::getline(lines, line);)
-                if (line.size() > 4 && line.ends_with(".png")) needed.emplace(line, name);
+            for (const eng::AtlasPageText& page : eng::parseAtlasText(readFile(p), "", name).pages)
+                files.emplace(page.file, name);
         }
     }
+    for (const eng::AtlasPageText& page :
+         eng::parseAtlasText(readFile(kAssets / "pictures.atlas"), "", "index").pages)
+        files.emplace(page.file, "pictures.atlas");
+    EXPECT_GT(files.size(), 20u) << "pages and particle textures";
 
     std::vector<std::string> missing, waiting;
+    for (const auto& [name, where] : files)
+        if (!fs::exists(kAssets / name)) missing.push_back(name + " (a file, for " + where + ")");
     for (const auto& [name, where] : needed) {
-        if (fs::exists(kAssets / name)) continue;
+        if (tc::test::pictureBuilt(kAssets.string(), name)) continue;
         (kStillBeingDrawn.contains(name) ? waiting : missing).push_back(name + " (" + where + ")");
     }
     EXPECT_TRUE(missing.empty()) << missing.size() << " of " << needed.size()
@@ -212,21 +222,31 @@ TEST_F(AssetNamesTest, EveryNameTheGameAsksForIsBuilt) {
                                  << ::testing::PrintToString(missing);
     if (!waiting.empty()) std::printf("still being drawn: %s\n", ::testing::PrintToString(waiting).c_str());
     for (const std::string& name : kStillBeingDrawn)
-        EXPECT_FALSE(fs::exists(kAssets / name)) << name << " is built now: take it off the waiting list";
+        EXPECT_FALSE(tc::test::pictureBuilt(kAssets.string(), name))
+            << name << " is built now: take it off the waiting list";
 }
 
 TEST_F(AssetNamesTest, EveryPictureDecodes) {
-    int pictures = 0;
+    // Every PNG file (atlas pages, skeleton pages, particle textures) and every picture the index
+    // cuts from them.
+    int files = 0, pictures = 0;
     std::vector<std::string> bad;
     for (const auto& entry : fs::directory_iterator(kAssets)) {
         if (entry.path().extension() != ".png") continue;
-        ++pictures;
+        ++files;
         const std::string bytes = readFile(entry.path());
         eng::Image img;
         if (!img.decodePng(bytes.data(), bytes.size()) || img.width <= 0 || img.height <= 0 ||
             img.rgba.size() != static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4)
             bad.push_back(entry.path().filename().string());
     }
+    for (const std::string& name : tc::test::indexedPictures(kAssets.string())) {
+        ++pictures;
+        eng::Image img;
+        if (!tc::test::loadBuiltPicture(kAssets.string(), name, img) || img.width <= 0 || img.height <= 0)
+            bad.push_back(name);
+    }
+    EXPECT_GT(files, 20);
     EXPECT_GT(pictures, 100);
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltPictures.h"
 #include "eng/base/FileUtils.h"
 #include "eng/renderer/Texture2D.h"
 
@@ -41,8 +42,7 @@ struct Tooth {
     /// Loads the picture centred at `at`; with `front`, only what it leaves uncovered counts.
     bool load(const std::string& file, Mark at, const Tooth* front = nullptr) {
         eng::Image img;
-        const auto bytes = eng::FileUtils::instance().getContents(file);
-        if (!bytes || !img.decodePng(bytes->data(), bytes->size())) return false;
+        if (!tc::test::loadBuiltPicture(kAssets, file, img)) return false;
         width = img.width;
         height = img.height;
         left = at.x - static_cast<float>(width) / 2.0f;
@@ -95,7 +95,7 @@ std::string numbered(const char* format, size_t n) {
 class MouthArt : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kAssets + "/Char_Up_teeth1.png"))
+        if (!tc::test::pictureBuilt(kAssets, "Char_Up_teeth1.png"))
             GTEST_SKIP() << "assets not built in " << kAssets;
         eng::FileUtils::instance().setSearchPaths({kAssets});
     }

@@ -142,3 +142,29 @@ TEST_F(DirectorTest, AScenesPicturesLeaveTheCacheWithItAndSharedOnesStay) {
     EXPECT_NE(cache.addImage("only_old.png"), nullptr);
     EXPECT_EQ(cache.loadCount(), loads + 1);
 }
+
+// Past a fade's midpoint only the incoming screen is shown: the outgoing one and its pictures go
+// then, before the incoming screen's are drawn, not at the fade's end.
+TEST_F(DirectorTest, AFadeLetsTheOutgoingScreensPicturesGoAtItsMidpoint) {
+    ASSERT_TRUE(test::ensureGL());
+    const std::string dir = test::makeTempDir("fade");
+    FileUtils::instance().setSearchPaths({dir});
+    test::writePng(dir + "room.png", 8, 8, [](int, int) { return Color4B{200, 40, 40, 255}; });
+    test::writePng(dir + "hunt.png", 8, 8, [](int, int) { return Color4B{40, 40, 200, 255}; });
+    TextureCache& cache = TextureCache::instance();
+    Scene* room = NamedLayer::scene("Room");
+    room->addChild(Sprite::create("room.png"));
+    Director::getInstance()->runWithScene(room);
+    step(1);
+    Scene* hunt = NamedLayer::scene("Hunt");
+    hunt->addChild(Sprite::create("hunt.png"));
+    Director::getInstance()->replaceSceneWithFade(hunt, 0.2f, Color3B::white());
+    step(5);  // 5 of 12 frames: the room still shows
+    EXPECT_NE(cache.getTextureForKey("room.png"), nullptr);
+    step(3);  // past the midpoint
+    EXPECT_EQ(cache.getTextureForKey("room.png"), nullptr);
+    EXPECT_NE(cache.getTextureForKey("hunt.png"), nullptr);
+    EXPECT_NE(Director::getInstance()->getRunningScene(), hunt) << "the fade still runs";
+    step(5);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), hunt);
+}

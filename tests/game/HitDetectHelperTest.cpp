@@ -167,6 +167,41 @@ TEST_F(HitDetectHelperTest, BatchedSpritesAnswerLikeLoneOnes) {
     }
 }
 
+// Packed as the asset pipeline packs thumbs: only its painted 32 x 22 corner stored (the rest of
+// the 40 x 30 picture transparent), in one piece or cut in two; lone or batched, the answer is
+// the whole picture's, point for point.
+TEST_F(HitDetectHelperTest, TrimmedAndCutUpThumbsAnswerLikeTheWholePicture) {
+    eng::Texture2D* atlas = eng::TextureCache::instance().addImage("hit_atlas.png");
+    ASSERT_NE(atlas, nullptr);
+    // The thumb's bottom 22 rows are the region's last ones (the atlas has y down).
+    const float top = 5 + kH - 22;
+    eng::RefPtr<eng::SpriteFrame> one(
+        eng::SpriteFrame::create(atlas, eng::Rect(3, top, 32, 22), false, Vec2(-4, -4), eng::Size(kW, kH)));
+    eng::RefPtr<eng::SpriteFrame> two(
+        eng::SpriteFrame::create(atlas, eng::Rect(3, top, 16, 22), false, Vec2(-12, -4), eng::Size(kW, kH)));
+    two->setMorePieces({eng::FramePiece{eng::Rect(19, top, 16, 22), false, Vec2(4, -4)}});
+    for (eng::SpriteFrame* frame : {one.get(), two.get()}) {
+        SCOPED_TRACE(frame == one.get() ? "one piece" : "two pieces");
+        eng::RefPtr<eng::SpriteBatchNode> batch(eng::SpriteBatchNode::createWithTexture(atlas));
+        eng::Sprite* batched = eng::Sprite::createWithSpriteFrame(frame);
+        batch->addChild(batched, 0, 7);
+        batched->setPosition(200, 300);
+        batched->setRotation(-25);
+        eng::RefPtr<eng::Sprite> lone(eng::Sprite::createWithSpriteFrame(frame));
+        lone->setPosition(500, 100);
+        lone->setScale(0.8f);
+        ASSERT_EQ(lone->getContentSize(), eng::Size(kW, kH));
+        int wrong = 0;
+        for (int y = -2; y < kH + 2; ++y)
+            for (int x = -2; x < kW + 2; ++x) {
+                const Vec2 p(static_cast<float>(x), static_cast<float>(y));
+                wrong += HitDetectHelper::hitTest(lone.get(), p) != painted(x, y);
+                wrong += HitDetectHelper::hitTest(batched, p) != painted(x, y);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(HitDetectHelperTest, TheAnswerDoesNotDependOnScaleOrMirroring) {
     // The point is in the picture's own unscaled units, so a thumb shrunk on a tray, enlarged
     // under the finger or mirrored answers every point alike; mirroring flips which pixel is

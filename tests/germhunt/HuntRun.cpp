@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "BuiltPictures.h"
 #include "eng/renderer/Texture2D.h"
 
 namespace hunt {
@@ -30,9 +31,7 @@ std::string fmt(P p) {
 // down that far.
 P findSpot(const json& tool, bool painted, const std::vector<Box>& avoid) {
     eng::Image image;
-    std::ifstream in(std::string(TC_ASSET_DIR) + "/" + tool.value("image", ""), std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty() || !image.decodePng(bytes.data(), bytes.size())) return {-1, -1};
+    if (!tc::test::loadBuiltPicture(TC_ASSET_DIR, tool.value("image", ""), image)) return {-1, -1};
     const Box box = boxOf(tool);
     auto wanted = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= image.width || y >= image.height) return false;

@@ -181,7 +181,9 @@ def moved_prefix(a):
             mine = read_png(os.path.join(installed, name))
             check(mine[:2] == (768, 1024), f"{name}: {mine[:2]}")
             check(has_pictures(mine), f"{name} of the installed game shows no pictures")
-            check(mine == read_png(os.path.join(built, name)), f"{name}: the installed game drew another frame")
+            # The same bytes are the same pixels; other bytes are compared as pixels.
+            same = open(os.path.join(installed, name), "rb").read() == open(os.path.join(built, name), "rb").read()
+            check(same or mine == read_png(os.path.join(built, name)), f"{name}: the installed game drew another frame")
 
         # --assets still decides: an empty folder leaves the title screen without its pictures.
         empty = os.path.join(work, "no-assets")

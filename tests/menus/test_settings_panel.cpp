@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include "BuiltPictures.h"
 #include "GameRun.h"
 
 #include "eng/renderer/Texture2D.h"
@@ -229,7 +230,7 @@ TEST(SettingsPanel, EveryItemIsFullyVisibleAndAnswersATapAtItsCentreInBothLayout
         for (int k = 0; k < 6; ++k) {
             SCOPED_TRACE(kPictures[k]);
             eng::Image pic;
-            ASSERT_TRUE(readPng(std::string(TC_ASSET_DIR) + "/" + kPictures[k], pic));
+            ASSERT_TRUE(tc::test::loadBuiltPicture(TC_ASSET_DIR, kPictures[k], pic));
             int solid = 0, unlike = 0;
             for (int py = 4; py < pic.height - 4; py += 2)
                 for (int px = 4; px < pic.width - 4; px += 2) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BuiltPictures.h"
 #include "eng/renderer/Texture2D.h"
 
 namespace tc::test {
@@ -40,9 +41,7 @@ const eng::Image& picture(const std::string& file) {
     auto it = cache.find(file);
     if (it != cache.end()) return it->second;
     eng::Image img;
-    std::ifstream in(roomAssetDir() + "/" + file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    img.decodePng(bytes.data(), bytes.size());
+    tc::test::loadBuiltPicture(roomAssetDir(), file, img);
     return cache.emplace(file, std::move(img)).first->second;
 }
 

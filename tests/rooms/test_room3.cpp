@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "BuiltPictures.h"
 #include "PlayArea3.h"
 #include "RoomDump.h"
 #include "RoomScript.h"
@@ -24,12 +25,12 @@ const RoomTable& kTable = PlayArea3::roomTable();
 
 // A tool can only be picked where its thumb is painted: a play that needs a tool whose picture
 // another room draws is skipped (not passed) until that picture is in the build.
-#define REQUIRE_THUMBS(...)                                                                         \
-    do {                                                                                            \
-        for (int n_ : {__VA_ARGS__}) {                                                              \
-            const std::string f_ = tc::test::roomAssetDir() + "/" + kTable.tool[n_ - 1].thumbImage; \
-            if (!std::filesystem::exists(f_)) GTEST_SKIP() << "needs " << f_;                       \
-        }                                                                                           \
+#define REQUIRE_THUMBS(...)                                                                            \
+    do {                                                                                               \
+        for (int n_ : {__VA_ARGS__}) {                                                                 \
+            const char* f_ = kTable.tool[n_ - 1].thumbImage;                                           \
+            if (!tc::test::pictureBuilt(tc::test::roomAssetDir(), f_)) GTEST_SKIP() << "needs " << f_; \
+        }                                                                                              \
     } while (0)
 
 // Room 3 as a dump shows it.

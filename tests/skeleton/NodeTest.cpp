@@ -7,6 +7,9 @@
 #include "GLTestEnv.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Ref.h"
+#include "eng/nodes/Layer.h"
+#include "eng/platform/Director.h"
+#include "eng/renderer/Texture2D.h"
 #include "mHelper.h"
 #include "skel/SkeletonAnimation.h"
 
@@ -159,3 +162,35 @@ TEST_F(SkeletonNode, DumpNamesTheFileAndTrackZeroAnimation) {
 }
 
 }  // namespace
+
+// The kept data keeps no page picture: the nodes of a screen hold it, so it leaves with the last
+// screen that shows the skeleton, stays through a change to a screen that shows it too, and is
+// taken again by the next node that needs it.
+TEST_F(SkeletonNode, APageLeavesWithTheLastScreenShowingItsSkeletonAndComesBack) {
+    if (!eng::test::ensureGL()) GTEST_SKIP() << "no GL here";
+    const std::string dir = copyRig("Character_8");
+    eng::FileUtils::instance().setSearchPaths({dir, kData});
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    eng::Director* d = eng::Director::getInstance();
+    const auto screen = [](bool withSkeleton) {
+        eng::Scene* s = eng::Scene::create();
+        if (withSkeleton)
+            s->addChild(mHelper::createAnimation("Character_8.json", "Character_8.atlas", 1.0f));
+        return s;
+    };
+    d->runWithScene(screen(true));
+    d->mainLoop(1.0 / 60, true);
+    eng::Texture2D* page = cache.getTextureForKey("rig.png");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isLoaded());
+    d->replaceScene(screen(true));
+    d->mainLoop(1.0 / 60, true);
+    EXPECT_EQ(cache.getTextureForKey("rig.png"), page) << "kept: the next screen shows it too";
+    d->replaceScene(screen(false));
+    d->mainLoop(1.0 / 60, true);
+    EXPECT_EQ(cache.getTextureForKey("rig.png"), nullptr) << "let go with the last screen showing it";
+    d->replaceScene(screen(true));
+    d->mainLoop(1.0 / 60, false);  // entered, not drawn yet
+    EXPECT_NE(cache.getTextureForKey("rig.png"), nullptr) << "taken again by the new node";
+    eng::test::resetDirector();
+}

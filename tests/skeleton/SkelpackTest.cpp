@@ -1,8 +1,8 @@
-// The skeleton art tool on real files: `skelpack pack` trims and places pictures on a page
-// whose pixels are the pictures' own, and `skelpack rig` turns parts (pictures with pivots and
-// parents) and a rig into a skeleton whose set-up pose puts every picture where the parts say
-// and whose animations turn them about their pivots. Bad input makes the tool fail with a
-// message, never a half-written output.
+// The skeleton art tool on real files: `skelpack pack` trims and places pictures on a page as
+// small as they fit whose pixels are the pictures' own (premultiplied), and `skelpack rig` turns parts
+// (pictures with pivots and parents) and a rig into a skeleton whose set-up pose puts every picture where the
+// parts say and whose animations turn them about their pivots. Bad input makes the tool fail with a message,
+// never a half-written output.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -80,6 +80,12 @@ eng::Color4B at(const eng::Image& img, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
+// The colour as a premultiplied page stores it.
+eng::Color4B premultiplied(eng::Color4B c) {
+    const auto pm = [&](uint8_t v) { return static_cast<uint8_t>((v * c.a + 127) / 255); };
+    return {pm(c.r), pm(c.g), pm(c.b), c.a};
+}
+
 std::string text(const std::string& path) {
     std::ifstream in(path);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -134,8 +140,10 @@ TEST_F(SkelpackTest, PackTrimsAndPlacesPicturesWithTheirOwnPixels) {
     const eng::Image pageImage = load(page.file);
     ASSERT_EQ(pageImage.width, page.width);
     ASSERT_EQ(pageImage.height, page.height);
-    EXPECT_EQ(page.width & (page.width - 1), 0) << "a power of two";
-    EXPECT_EQ(page.height & (page.height - 1), 0);
+    EXPECT_TRUE(page.premultiplied);
+    // As small as the pictures fit, not a power of two: smaller than the 128 x 64 page that the
+    // wide picture and its padding would need as one.
+    EXPECT_LT(page.width * page.height, 128 * 64) << page.width << " x " << page.height;
     ASSERT_EQ(atlas->regions().size(), sources.size());
     for (const Source& s : sources) {
         SCOPED_TRACE(s.name);
@@ -153,7 +161,7 @@ TEST_F(SkelpackTest, PackTrimsAndPlacesPicturesWithTheirOwnPixels) {
             for (int y = 0; y < s.th; ++y)
                 for (int x = 0; x < s.tw; ++x) {
                     const eng::Color4B a = at(pageImage, r->x + x, r->y + y);
-                    const eng::Color4B b = at(s.image, s.tx + x, s.ty + y);
+                    const eng::Color4B b = premultiplied(at(s.image, s.tx + x, s.ty + y));
                     wrong += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
                 }
             EXPECT_EQ(wrong, 0);

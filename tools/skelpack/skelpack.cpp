@@ -9,7 +9,8 @@
 //   skelpack build --name N --parts parts.json --images DIR [--rig rig.json] --out DIR [pack options]
 //
 // "build" packs the PNGs named by the parts (their .svg file names with .png) from --images into
-// one page N.png with N.atlas, then writes N.json: what the build's tc_skeleton() runs.
+// one page N.png with N.atlas, then writes N.json: what the build's tc_skeleton() runs. Pages are
+// as small as their pictures fit (any size up to --max-page) and stored premultiplied.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -26,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "AtlasPack.h"
+#include "ToolArgs.h"
 #include "eng/renderer/Texture2D.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +41,10 @@ namespace {
     std::fprintf(stderr, "skelpack: %s\n", msg.c_str());
     std::exit(1);
 }
+
+// Deflate level of the pages: unfiltered rows at this level decode several times faster than the
+// renderer's default PNGs and are no larger (docs/atlas.md).
+constexpr int kPageLevel = 9;
 
 void warn(const std::string& msg) {
     std::fprintf(stderr, "skelpack: warning: %s\n", msg.c_str());
@@ -64,97 +71,7 @@ void writeFile(const fs::path& p, const std::string& data) {
 // ---------------------------------------------------------------------------------------------
 // Packing
 
-struct Picture {
-    std::string name;
-    eng::Image image;
-    int tx = 0, ty = 0, tw = 0, th = 0;  // trimmed rectangle inside image
-    int page = 0, x = 0, y = 0;          // placement
-};
-
-// Trims fully transparent rows and columns; an empty picture keeps a 1x1 corner.
-void trim(Picture& p, bool enabled) {
-    const int w = p.image.width, h = p.image.height;
-    p.tx = 0, p.ty = 0, p.tw = w, p.th = h;
-    if (!enabled) return;
-    int minX = w, minY = h, maxX = -1, maxY = -1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (p.image.rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0) {
-                minX = std::min(minX, x), maxX = std::max(maxX, x);
-                minY = std::min(minY, y), maxY = std::max(maxY, y);
-            }
-    if (maxX < 0) {
-        p.tw = p.th = 1;
-        return;
-    }
-    p.tx = minX, p.ty = minY, p.tw = maxX - minX + 1, p.th = maxY - minY + 1;
-}
-
-// Max-rects packing (best short side fit): the page's free space is kept as a list of maximal
-// free rectangles; each picture (in the given order) goes where it leaves the least slack.
-// Padding is added to every picture's right and bottom and kept free along the page's top and
-// left edges. Returns the number of pages used, or 0 when a picture cannot fit an empty page
-// or singlePage is set and the pictures spill.
-struct FreeRect {
-    int x, y, w, h;
-};
-
-bool placeOnPage(std::vector<FreeRect>& freeRects, int w, int h, int& outX, int& outY) {
-    int bestShort = INT32_MAX, bestLong = INT32_MAX;
-    int bx = -1, by = -1;
-    for (const FreeRect& f : freeRects) {
-        if (w > f.w || h > f.h) continue;
-        const int s = std::min(f.w - w, f.h - h), l = std::max(f.w - w, f.h - h);
-        if (s < bestShort || (s == bestShort && l < bestLong))
-            bestShort = s, bestLong = l, bx = f.x, by = f.y;
-    }
-    if (bx < 0) return false;
-    outX = bx, outY = by;
-    // Split every free rectangle the new one overlaps, then drop those contained in others.
-    std::vector<FreeRect> next;
-    for (const FreeRect& f : freeRects) {
-        if (bx >= f.x + f.w || bx + w <= f.x || by >= f.y + f.h || by + h <= f.y) {
-            next.push_back(f);
-            continue;
-        }
-        if (bx > f.x) next.push_back({f.x, f.y, bx - f.x, f.h});
-        if (bx + w < f.x + f.w) next.push_back({bx + w, f.y, f.x + f.w - bx - w, f.h});
-        if (by > f.y) next.push_back({f.x, f.y, f.w, by - f.y});
-        if (by + h < f.y + f.h) next.push_back({f.x, by + h, f.w, f.y + f.h - by - h});
-    }
-    freeRects.clear();
-    for (size_t i = 0; i < next.size(); ++i) {
-        bool contained = false;
-        for (size_t j = 0; j < next.size() && !contained; ++j) {
-            if (i == j) continue;
-            const FreeRect &a = next[i], &b = next[j];
-            const bool inside = a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
-            // Of two equal rectangles keep the first.
-            const bool equal = a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-            contained = inside && (!equal || j < i);
-        }
-        if (!contained) freeRects.push_back(next[i]);
-    }
-    return true;
-}
-
-int maxRectsPack(std::vector<Picture*>& pics, int pageW, int pageH, int pad, bool singlePage) {
-    std::vector<FreeRect> freeRects{{pad, pad, pageW - pad, pageH - pad}};
-    int page = 0;
-    for (Picture* p : pics) {
-        const int w = p->tw + pad, h = p->th + pad;
-        if (w > pageW - pad || h > pageH - pad) return 0;
-        int x = 0, y = 0;
-        if (!placeOnPage(freeRects, w, h, x, y)) {
-            if (singlePage) return 0;
-            ++page;
-            freeRects = {{pad, pad, pageW - pad, pageH - pad}};
-            if (!placeOnPage(freeRects, w, h, x, y)) return 0;
-        }
-        p->page = page, p->x = x, p->y = y;
-    }
-    return page + 1;
-}
+using atlaspack::Picture;
 
 struct PackOptions {
     int padding = 2;
@@ -163,41 +80,29 @@ struct PackOptions {
     bool singlePage = false;
 };
 
-// Packs the pictures into the smallest power-of-two page that holds them (several pages of the
-// largest size when one is not enough) and writes DIR/NAME.png (NAME_2.png ...) and NAME.atlas.
+// Packs the pictures onto one page as small as they fit (several pages of the largest size when
+// one is not enough), premultiplied, and writes DIR/NAME.png (NAME_2.png ...) and NAME.atlas.
 void pack(std::vector<Picture>& pictures, const std::string& name, const fs::path& outDir,
           const PackOptions& opt) {
     if (pictures.empty()) fail("nothing to pack");
     std::set<std::string> names;
     for (Picture& p : pictures) {
         if (!names.insert(p.name).second) fail("two pictures named '" + p.name + "'");
-        if (p.name.find_first_of(" \t=") != std::string::npos)
-            fail("picture names cannot hold blanks or '=': " + p.name);
-        trim(p, opt.trim);
+        if (p.name.find_first_of(" \t=\"") != std::string::npos)
+            fail("picture names cannot hold blanks, quotes or '=': " + p.name);
+        atlaspack::trim(p, opt.trim ? atlaspack::Trim::Transparent : atlaspack::Trim::None);
     }
-    std::vector<Picture*> order;
-    for (Picture& p : pictures) order.push_back(&p);
-    std::stable_sort(order.begin(), order.end(), [](const Picture* a, const Picture* b) {
-        const int la = std::max(a->tw, a->th), lb = std::max(b->tw, b->th);
-        return la != lb ? la > lb : a->tw * a->th > b->tw * b->th;
-    });
+    std::vector<atlaspack::Piece*> order = atlaspack::allPieces(pictures);
+    atlaspack::PackOptions po;
+    po.padding = opt.padding;
+    po.maxPage = opt.maxPage;
     int pageW = 0, pageH = 0, pages = 0;
-    // Candidate sizes by area, wide before tall; the first that fits on one page wins.
-    std::vector<std::pair<int, int>> sizes;
-    for (int w = 64; w <= opt.maxPage; w *= 2)
-        for (int h = w / 2; h <= w && h <= opt.maxPage; h *= 2) sizes.emplace_back(w, h);
-    std::stable_sort(sizes.begin(), sizes.end(),
-                     [](auto a, auto b) { return a.first * a.second < b.first * b.second; });
-    for (auto [w, h] : sizes) {
-        if (maxRectsPack(order, w, h, opt.padding, true) == 1) {
-            pageW = w, pageH = h, pages = 1;
-            break;
-        }
-    }
-    if (pages == 0) {
+    if (atlaspack::packOnePage(order, po, pageW, pageH)) {
+        pages = 1;
+    } else {
         if (opt.singlePage) fail("the pictures do not fit one " + std::to_string(opt.maxPage) + " page");
         pageW = pageH = opt.maxPage;
-        pages = maxRectsPack(order, pageW, pageH, opt.padding, false);
+        pages = atlaspack::packPages(order, po);
         if (pages == 0) fail("a picture is larger than the largest page");
     }
 
@@ -205,26 +110,14 @@ void pack(std::vector<Picture>& pictures, const std::string& name, const fs::pat
     atlas << "tc-atlas 1\n# " << pictures.size() << " regions written by skelpack\n";
     fs::create_directories(outDir);
     for (int pg = 0; pg < pages; ++pg) {
-        eng::Image img;
-        img.width = pageW, img.height = pageH;
-        img.rgba.assign(static_cast<size_t>(pageW) * pageH * 4, 0);
-        const std::string file = name + (pg == 0 ? std::string() : "_" + std::to_string(pg + 1)) + ".png";
-        atlas << "page " << file << " w=" << pageW << " h=" << pageH << "\n";
-        for (const Picture& p : pictures) {
-            if (p.page != pg) continue;
-            for (int row = 0; row < p.th; ++row) {
-                const uint8_t* src =
-                    &p.image.rgba[(static_cast<size_t>(p.ty + row) * p.image.width + p.tx) * 4];
-                uint8_t* dst = &img.rgba[(static_cast<size_t>(p.y + row) * pageW + p.x) * 4];
-                std::copy_n(src, static_cast<size_t>(p.tw) * 4, dst);
-            }
-            atlas << "region " << p.name << " x=" << p.x << " y=" << p.y << " w=" << p.tw << " h=" << p.th;
-            if (p.tw != p.image.width || p.th != p.image.height)
-                atlas << " ow=" << p.image.width << " oh=" << p.image.height << " ox=" << p.tx
-                      << " oy=" << p.ty;
-            atlas << "\n";
-        }
-        const std::vector<uint8_t> png = img.encodePng();
+        std::string file = name;  // appended piece by piece: GCC 12 misreads the one-line form
+        if (pg > 0) file.append("_").append(std::to_string(pg + 1));
+        file.append(".png");
+        atlas << "page " << file << " w=" << pageW << " h=" << pageH << " premultiplied=1\n";
+        for (const Picture& p : pictures)
+            if (p.pieces.front().page == pg) atlas << atlaspack::regionLines(p).front() << "\n";
+        const std::vector<uint8_t> png =
+            atlaspack::encodePage(atlaspack::pageImage(pictures, pg, pageW, pageH, true, 0), kPageLevel);
         if (png.empty()) fail("cannot encode page " + file);
         writeFile(outDir / file, std::string(png.begin(), png.end()));
     }
@@ -432,56 +325,12 @@ std::set<std::string> regionNames(const std::string& atlasFile) {
 // ---------------------------------------------------------------------------------------------
 // Command line
 
-struct Args {
-    std::map<std::string, std::string> opts;
-    std::set<std::string> flags;
-    std::vector<std::string> rest;
-    std::string get(const std::string& k, const std::string& def = {}) const {
-        const auto it = opts.find(k);
-        return it == opts.end() ? def : it->second;
-    }
-    std::string need(const std::string& k) const {
-        const auto it = opts.find(k);
-        if (it == opts.end()) fail("missing --" + k);
-        return it->second;
-    }
-};
-
-Args parseArgs(int argc, char** argv) {
-    static const std::set<std::string> kFlags = {"no-trim", "single-page"};
-    Args a;
-    for (int i = 2; i < argc; ++i) {
-        std::string s = argv[i];
-        if (s.rfind("--", 0) == 0) {
-            s = s.substr(2);
-            if (kFlags.count(s)) {
-                a.flags.insert(s);
-            } else {
-                if (i + 1 >= argc) fail("--" + s + " needs a value");
-                a.opts[s] = argv[++i];
-            }
-        } else {
-            a.rest.push_back(s);
-        }
-    }
-    return a;
-}
-
-// A whole number of pixels from min to max for an option; anything else fails with a message.
-int pixelsOption(const Args& a, const std::string& key, const char* def, int min, int max) {
-    const std::string v = a.get(key, def);
-    int n = 0;
-    const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc() || p != v.data() + v.size() || n < min || n > max)
-        fail("--" + key + " takes a whole number of pixels from " + std::to_string(min) + " to " +
-             std::to_string(max) + ", not '" + v + "'");
-    return n;
-}
+using Args = atlaspack::ToolArgs;
 
 PackOptions packOptions(const Args& a) {
     PackOptions o;
-    o.padding = pixelsOption(a, "padding", "2", 0, 64);
-    o.maxPage = pixelsOption(a, "max-page", "2048", 16, 16384);
+    o.padding = a.number("padding", 2, 0, 64, "pixels");
+    o.maxPage = a.number("max-page", 2048, 16, 16384, "pixels");
     o.trim = !a.flags.count("no-trim");
     o.singlePage = a.flags.count("single-page") > 0;
     return o;
@@ -503,7 +352,7 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string cmd = argv[1];
-    const Args a = parseArgs(argc, argv);
+    const Args a = atlaspack::parseToolArgs(argc, argv, {"no-trim", "single-page"}, fail);
     if (cmd == "pack") {
         std::vector<Picture> pics;
         for (const std::string& f : a.rest) pics.push_back(loadPicture(f, fs::path(f).stem().string()));

@@ -4,7 +4,7 @@ and rsvg-convert). Renders this group's generator and the germs' parts itself; p
 other groups (the Next button, the tick, the tool tip) come from a built asset folder when one
 is given.
 
-    python3 assets/art/germhunt/preview.py [--out /tmp/tc_germhunt] [--assets BUILD/assets]
+    python3 assets/art/germhunt/preview.py [--out /tmp/tc_germhunt] [--assets BUILD/art_work/pictures]
                                            [--tall] [--seed N] [--at X,Y] [--tool K] [--marks]
 
 Writes hunt.png (the opening screen with the magnifier moved to --at, default where it starts),

@@ -2,7 +2,7 @@
 """Composes the decoration studio from the built pictures, placed as the studio places them
 (positions, scales, anchors, parents, tints), to judge the art together. Run by hand:
 
-    python3 assets/art/studio/preview_studio.py --assets BUILD/assets [--out DIR] [--tall]
+    python3 assets/art/studio/preview_studio.py --assets BUILD/art_work/pictures [--out DIR] [--tall]
         [--patient N] [SCREEN...]
 
 Screens: decorate (tray tools, a few teeth coloured and stickered), held (the brush held with

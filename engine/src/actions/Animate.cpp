@@ -73,11 +73,7 @@ void Animate::startWithTarget(Node* target) {
     }
     if (sprite_ != nullptr && animation_ && animation_->getRestoreOriginalFrame() && sprite_->getTexture()) {
         // The picture shown now, to put back when the animation stops.
-        SpriteFrame* now =
-            SpriteFrame::create(sprite_->getTexture(), sprite_->getTextureRect(),
-                                sprite_->isTextureRectRotated(), Vec2{}, sprite_->getContentSize());
-        now->setName(sprite_->getImageName());
-        original_ = now;
+        original_ = sprite_->getSpriteFrame();
     }
 }
 

@@ -24,17 +24,20 @@ FileUtils& FileUtils::instance() {
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     searchPaths_ = std::move(paths);
+    ++searchGeneration_;
 }
 
 void FileUtils::setDefaultRoot(std::string root) {
     source_ = std::make_unique<FolderAssetSource>(root);
     defaultRoot_ = std::move(root);
+    ++searchGeneration_;
 }
 
 void FileUtils::setAssetSource(std::unique_ptr<AssetSource> source) {
     source_ = std::move(source);
     auto* folder = dynamic_cast<FolderAssetSource*>(source_.get());
     defaultRoot_ = folder ? folder->root() : std::string();
+    ++searchGeneration_;
 }
 
 void FileUtils::setWritablePath(std::string path) {

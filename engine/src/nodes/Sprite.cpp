@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "eng/base/Log.h"
+#include "eng/renderer/PictureIndex.h"
 #include "eng/renderer/Texture2D.h"
 
 namespace eng {
@@ -30,17 +31,72 @@ SpriteFrameCache& SpriteFrameCache::instance() {
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
     frame->setName(name);
-    frames_[name] = frame;
+    frames_[name] = Entry{frame, false};
 }
+
+namespace {
+
+// The centre of a stored rectangle relative to the untrimmed centre, y up (the index has y down).
+Vec2 pieceOffset(const AtlasRegionText& r) {
+    const auto f = [](int v) { return static_cast<float>(v); };
+    const float s = f(r.scale);
+    return {f(r.offsetX) + f(r.width) * s * 0.5f - f(r.originalWidth) * 0.5f,
+            f(r.originalHeight) * 0.5f - f(r.offsetY) - f(r.height) * s * 0.5f};
+}
+
+Rect pieceRect(const AtlasRegionText& r) {
+    return Rect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
+                static_cast<float>(r.height));
+}
+
+// The frame of a picture of the index from its pieces, on their page (decoded when first
+// drawn); nullptr (logged once) when the page is missing.
+SpriteFrame* frameFromIndex(const std::vector<const AtlasRegionText*>& pieces, const AtlasPageText& page) {
+    Texture2D* tex = TextureCache::instance().addPage(
+        page.file, page.width, page.height, page.premultiplied ? Alpha::Premultiplied : Alpha::Straight);
+    if (!tex) return nullptr;  // the texture cache has logged it
+    const AtlasRegionText& r = *pieces.front();
+    SpriteFrame* frame =
+        SpriteFrame::create(tex, pieceRect(r), r.rotated, pieceOffset(r),
+                            Size(static_cast<float>(r.originalWidth), static_cast<float>(r.originalHeight)));
+    frame->setExtendsEdges(r.extend);
+    frame->setPixelScale(static_cast<float>(r.scale));
+    std::vector<FramePiece> more;
+    for (size_t i = 1; i < pieces.size(); ++i)
+        more.push_back(FramePiece{pieceRect(*pieces[i]), pieces[i]->rotated, pieceOffset(*pieces[i])});
+    frame->setMorePieces(std::move(more));
+    return frame;
+}
+
+}  // namespace
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     auto it = frames_.find(name);
-    if (it != frames_.end()) return it->second.get();
-    Texture2D* tex = TextureCache::instance().addImage(name);
-    if (!tex) return nullptr;  // the texture cache has logged it
-    SpriteFrame* f = SpriteFrame::create(tex, Rect(Vec2(), tex->getContentSize()));
-    addSpriteFrame(f, name);
+    if (it != frames_.end()) return it->second.frame.get();
+    SpriteFrame* f = nullptr;
+    PictureIndex& index = PictureIndex::instance();
+    if (const std::vector<const AtlasRegionText*> pieces = index.pieces(name); !pieces.empty()) {
+        f = frameFromIndex(pieces, index.pageOf(*pieces.front()));
+    } else if (Texture2D* tex = TextureCache::instance().addImage(name)) {
+        f = SpriteFrame::create(tex, Rect(Vec2(), tex->getContentSize()));
+    }
+    if (!f) return nullptr;  // logged where it failed
+    f->setName(name);
+    frames_[name] = Entry{f, true};
     return f;
+}
+
+size_t SpriteFrameCache::removeUnusedSpriteFrames() {
+    size_t removed = 0;
+    for (auto it = frames_.begin(); it != frames_.end();) {
+        if (it->second.remakeable && it->second.frame->getReferenceCount() == 1) {
+            it = frames_.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
 }
 
 // --- sprite ------------------------------------------------------------------------------------
@@ -88,9 +144,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
 }
 
 void Sprite::setTexture(const std::string& file) {
-    imageName_ = file;
-    Texture2D* tex = TextureCache::instance().addImage(file);
-    setTexture(tex);
+    setSpriteFrame(SpriteFrameCache::instance().getSpriteFrameByName(file));
     imageName_ = file;
 }
 
@@ -98,14 +152,26 @@ void Sprite::setTexture(Texture2D* texture) {
     texture_ = texture;
     imageName_ = texture ? texture->getPath() : std::string();
     frameOffset_ = {};
+    extendEdges_ = false;
+    pixelScale_ = 1.0f;
+    morePieces_.clear();
     const Size s = texture ? texture->getContentSize() : Size();
-    setTextureRect(Rect(Vec2(), s), false, s);
+    applyTextureRect(Rect(Vec2(), s), false, s);
 }
 
 void Sprite::setTextureRect(Rect rect, bool rotated, Size untrimmedSize) {
+    // One rectangle of the texture: whatever pieces or edges the frame before had are gone.
+    morePieces_.clear();
+    extendEdges_ = false;
+    pixelScale_ = 1.0f;
+    applyTextureRect(rect, rotated, untrimmedSize);
+}
+
+void Sprite::applyTextureRect(Rect rect, bool rotated, Size untrimmedSize) {
     rect_ = rect;
     rotated_ = rotated;
-    if (untrimmedSize.width <= 0 || untrimmedSize.height <= 0) untrimmedSize = rect.size;
+    if (untrimmedSize.width <= 0 || untrimmedSize.height <= 0)
+        untrimmedSize = Size(rect.size.width * pixelScale_, rect.size.height * pixelScale_);
     setContentSize(untrimmedSize);
     updateQuadGeometry();
 }
@@ -114,18 +180,34 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) {
         texture_.reset();
         frameOffset_ = {};
-        setTextureRect(Rect(), false, Size());
+        extendEdges_ = false;
+        pixelScale_ = 1.0f;
+        morePieces_.clear();
+        applyTextureRect(Rect(), false, Size());
         return;
     }
     texture_ = frame->getTexture();
     frameOffset_ = frame->getOffset();
+    extendEdges_ = frame->extendsEdges() && !frame->isRotated();
+    pixelScale_ = frame->getPixelScale();
+    morePieces_ = frame->getMorePieces();
     imageName_ = frame->getName();
-    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+    applyTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
 }
 
 void Sprite::setSpriteFrame(const std::string& name) {
     setSpriteFrame(SpriteFrameCache::instance().getSpriteFrameByName(name));
     imageName_ = name;
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+    if (!texture_) return nullptr;
+    SpriteFrame* f = SpriteFrame::create(texture_.get(), rect_, rotated_, frameOffset_, contentSize_);
+    f->setExtendsEdges(extendEdges_);
+    f->setPixelScale(pixelScale_);
+    f->setMorePieces(morePieces_);
+    f->setName(imageName_);
+    return f;
 }
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
@@ -152,35 +234,56 @@ void Sprite::setColor(Color3B c) {
 }
 
 void Sprite::updateQuadGeometry() {
-    const float w = rect_.size.width, h = rect_.size.height;
-    // The trimmed picture sits centred in the untrimmed box, moved by the frame offset.
-    const float x0 = (contentSize_.width - w) * 0.5f + frameOffset_.x;
-    const float y0 = (contentSize_.height - h) * 0.5f + frameOffset_.y;
-    quad_.bl.x = x0;
-    quad_.bl.y = y0;
-    quad_.br.x = x0 + w;
-    quad_.br.y = y0;
-    quad_.tl.x = x0;
-    quad_.tl.y = y0 + h;
-    quad_.tr.x = x0 + w;
-    quad_.tr.y = y0 + h;
+    pieceQuad(rect_, rotated_, frameOffset_, extendEdges_, quad_);
+    moreQuads_.resize(morePieces_.size());
+    for (size_t i = 0; i < morePieces_.size(); ++i)
+        pieceQuad(morePieces_[i].rect, morePieces_[i].rotated, morePieces_[i].offset, false, moreQuads_[i]);
+}
+
+void Sprite::pieceQuad(const Rect& rect, bool rotated, Vec2 offset, bool extendEdges, Quad& q) const {
+    // Drawn size of the stored rectangle (a picture stored smaller is drawn at its own size).
+    const float ps = pixelScale_;
+    const float w = rect.size.width * ps, h = rect.size.height * ps;
+    // The stored picture sits centred in the untrimmed box, moved by its offset.
+    const float left = (contentSize_.width - w) * 0.5f + offset.x;
+    const float bottom = (contentSize_.height - h) * 0.5f + offset.y;
+    // An edge-extended picture fills the whole box: its texture coordinates run past the page's
+    // edges by as much, and the page's clamp repeats the edge pixels there.
+    const bool extend = extendEdges && !rotated && texture_;
+    float x0 = extend ? 0.0f : left, y0 = extend ? 0.0f : bottom;
+    const float qw = extend ? contentSize_.width : w, qh = extend ? contentSize_.height : h;
+    // Texture pixel columns and rows (rows from the top) at the quad's edges, before flipping.
+    const float c0 = rect.origin.x + (x0 - left) / ps, c1 = c0 + qw / ps;
+    const float r0 = rect.origin.y + (bottom + h - (y0 + qh)) / ps, r1 = r0 + qh / ps;
+    // A flipped picture is mirrored in its box: the piece moves to the mirrored place.
+    if (flipX_) x0 = contentSize_.width - (x0 + qw);
+    if (flipY_) y0 = contentSize_.height - (y0 + qh);
+    q.bl.x = x0;
+    q.bl.y = y0;
+    q.br.x = x0 + qw;
+    q.br.y = y0;
+    q.tl.x = x0;
+    q.tl.y = y0 + qh;
+    q.tr.x = x0 + qw;
+    q.tr.y = y0 + qh;
     if (!texture_) return;
     const float tw = static_cast<float>(texture_->getPixelsWide());
     const float th = static_cast<float>(texture_->getPixelsHigh());
     struct UV {
         float u, v;
     } tl, tr, bl, br;
-    if (!rotated_) {
-        const float u0 = rect_.origin.x / tw, u1 = (rect_.origin.x + w) / tw;
-        const float v0 = rect_.origin.y / th, v1 = (rect_.origin.y + h) / th;  // v0 = top row
+    if (!rotated) {
+        const float u0 = c0 / tw, u1 = c1 / tw;
+        const float v0 = r0 / th, v1 = r1 / th;  // v0 = top row
         tl = {u0, v0};
         tr = {u1, v0};
         bl = {u0, v1};
         br = {u1, v1};
     } else {
         // Stored turned 90 degrees clockwise: the region is h wide and w high in the texture.
-        const float u0 = rect_.origin.x / tw, u1 = (rect_.origin.x + h) / tw;
-        const float v0 = rect_.origin.y / th, v1 = (rect_.origin.y + w) / th;
+        const float sw = rect.size.width, sh = rect.size.height;
+        const float u0 = rect.origin.x / tw, u1 = (rect.origin.x + sh) / tw;
+        const float v0 = rect.origin.y / th, v1 = (rect.origin.y + sw) / th;
         tl = {u1, v0};
         tr = {u1, v1};
         bl = {u0, v0};
@@ -194,14 +297,14 @@ void Sprite::updateQuadGeometry() {
         std::swap(tl, bl);
         std::swap(tr, br);
     }
-    quad_.tl.u = tl.u;
-    quad_.tl.v = tl.v;
-    quad_.tr.u = tr.u;
-    quad_.tr.v = tr.v;
-    quad_.bl.u = bl.u;
-    quad_.bl.v = bl.v;
-    quad_.br.u = br.u;
-    quad_.br.v = br.v;
+    q.tl.u = tl.u;
+    q.tl.v = tl.v;
+    q.tr.u = tr.u;
+    q.tr.v = tr.v;
+    q.bl.u = bl.u;
+    q.bl.v = bl.v;
+    q.br.u = br.u;
+    q.br.v = br.v;
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
@@ -209,13 +312,20 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     const unsigned a = displayedOpacity_;
     const auto pm = [a](uint8_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
     const uint8_t r = pm(color_.r), g = pm(color_.g), b = pm(color_.b), al = static_cast<uint8_t>(a);
-    for (Vertex* v : {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr}) {
-        v->r = r;
-        v->g = g;
-        v->b = b;
-        v->a = al;
-    }
+    const auto paint = [&](Quad& q) {
+        for (Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+            v->r = r;
+            v->g = g;
+            v->b = b;
+            v->a = al;
+        }
+    };
+    paint(quad_);
     renderer.addQuad(quad_, transform, texture_.get(), blend_, globalZ_);
+    for (Quad& q : moreQuads_) {
+        paint(q);
+        renderer.addQuad(q, transform, texture_.get(), blend_, globalZ_);
+    }
 }
 
 void Sprite::dumpFields(nlohmann::json& out) const {
@@ -226,7 +336,9 @@ void Sprite::dumpFields(nlohmann::json& out) const {
 // --- batch node ----------------------------------------------------------------------------------
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& file) {
-    return createWithTexture(TextureCache::instance().addImage(file));
+    // The picture's texture: its atlas page when it is a frame of the picture index.
+    SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(file);
+    return createWithTexture(frame ? frame->getTexture() : nullptr);
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture) {

@@ -10,6 +10,7 @@
 #include "eng/base/Trace.h"
 #include "eng/events/Events.h"
 #include "eng/nodes/Layer.h"
+#include "eng/nodes/Sprite.h"
 #include "eng/platform/GLView.h"
 #include "eng/platform/Scheduler.h"
 #include "eng/renderer/GLContext.h"
@@ -37,6 +38,15 @@ class TransitionFade final : public Scene {
     Scene* incoming() const { return to_.get(); }
     Scene* outgoing() const { return from_.get(); }
     void advance(double dt) { elapsed_ += dt; }
+    /// Past the midpoint the outgoing screen is no longer shown: it is cleaned up and let go,
+    /// so that its pictures can leave before the incoming screen's are decoded. True when that
+    /// happened in this call.
+    bool dropHiddenOutgoing() {
+        if (!from_ || from_.get() == to_.get() || (duration_ > 0 && elapsed_ / duration_ < 0.5)) return false;
+        from_->cleanup();
+        from_.reset();
+        return true;
+    }
     double duration() const { return duration_; }
     bool finished() const { return elapsed_ + 1e-6 >= duration_; }
     void visit(Renderer& r, const AffineTransform& parent, uint8_t op) override {
@@ -199,6 +209,7 @@ void Director::mainLoop(double dt, bool draw) {
     scheduler_->update(dt);
     if (auto* fade = dynamic_cast<TransitionFade*>(running_.get())) {
         fade->advance(dt);
+        if (fade->dropHiddenOutgoing()) purgeTextures_ = true;
         if (fade->finished() && !next_) {
             // The incoming scene is already running: hand over without a second enter.
             RefPtr<Scene> in = fade->incoming();
@@ -210,6 +221,14 @@ void Director::mainLoop(double dt, bool draw) {
     if (next_) {
         setNextScene();
         purgeTextures_ = true;
+    }
+    if (purgeTextures_ && view_) {
+        // A screen was let go: what the game queued this frame (render targets) may still draw
+        // with its pictures, so that runs first; then they go, before the screen now shown
+        // decodes its own (pages are decoded when first drawn), so the two never fill memory
+        // together.
+        renderer_->render();
+        releaseUnusedPictures();
     }
 
     // Without a context (lost, not yet restored) the frame still steps; nothing is drawn.
@@ -235,8 +254,14 @@ void Director::mainLoop(double dt, bool draw) {
     AutoreleasePool::instance().drain();
     if (purgeTextures_) {
         purgeTextures_ = false;
-        TextureCache::instance().removeUnusedTextures();
+        releaseUnusedPictures();  // what the drained pool held too
     }
+}
+
+void Director::releaseUnusedPictures() {
+    // Frames first: a frame nothing else holds keeps its atlas page alive in the cache.
+    SpriteFrameCache::instance().removeUnusedSpriteFrames();
+    TextureCache::instance().removeUnusedTextures();
 }
 
 void Director::drawStats() {

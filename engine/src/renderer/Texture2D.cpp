@@ -9,6 +9,7 @@
 
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
+#include "eng/renderer/PictureIndex.h"
 
 namespace eng {
 
@@ -78,15 +79,17 @@ std::vector<uint8_t> Image::encodePng() const {
 
 // --- textures ----------------------------------------------------------------------------------
 
-Texture2D::~Texture2D() {
-    setUnsaved(false);
-    if (glName_) {
-        GLuint n = glName_;
-        glDeleteTextures(1, &n);
-    }
+namespace {
+
+// Every live texture, for stats(); a few dozen at a time. Never destroyed: textures held by
+// other process-wide objects may go after it at exit.
+std::vector<const Texture2D*>& liveTextures() {
+    static auto* live = new std::vector<const Texture2D*>();
+    return *live;
 }
 
-namespace {
+// Picture files decoded so far (TextureCache::loadCount).
+size_t g_loads = 0;
 
 GLuint makeTexture(int w, int h, const void* pixels, bool linear) {
     GLuint name = 0;
@@ -103,11 +106,13 @@ GLuint makeTexture(int w, int h, const void* pixels, bool linear) {
     return name;
 }
 
-std::vector<uint8_t> premultiplied(const Image& image) {
+// The pixels premultiplied: straight ones multiplied by alpha, premultiplied ones as they are.
+std::vector<uint8_t> premultiplied(const Image& image, Alpha alpha) {
     std::vector<uint8_t> pm(image.rgba);
+    if (alpha == Alpha::Premultiplied) return pm;
     for (size_t i = 0; i + 3 < pm.size(); i += 4) {
         const unsigned a = pm[i + 3];
-        for (int k = 0; k < 3; ++k) pm[i + k] = static_cast<uint8_t>((pm[i + k] * a + 127) / 255);
+        for (size_t k = 0; k < 3; ++k) pm[i + k] = static_cast<uint8_t>((pm[i + k] * a + 127) / 255);
     }
     return pm;
 }
@@ -130,6 +135,32 @@ static ImageLimits textureLimits() {
     return limits;
 }
 
+Texture2D::Texture2D() : GLResource(Rank::Texture) {
+    liveTextures().push_back(this);
+}
+
+Texture2D::~Texture2D() {
+    setUnsaved(false);
+    if (glName_) {
+        GLuint n = glName_;
+        glDeleteTextures(1, &n);
+    }
+    auto& live = liveTextures();
+    live.erase(std::find(live.begin(), live.end(), this));
+}
+
+TextureStats Texture2D::stats() {
+    TextureStats s;
+    for (const Texture2D* t : liveTextures()) {
+        ++s.count;
+        const size_t bytes = static_cast<size_t>(t->width_) * static_cast<size_t>(t->height_) * 4;
+        s.heldBytes += bytes;
+        if (t->glName_) s.bytes += bytes;
+        s.largestSide = std::max({s.largestSide, t->width_, t->height_});
+    }
+    return s;
+}
+
 bool Texture2D::loadImageFile(const std::string& file, Image& image) {
     auto bytes = FileUtils::instance().getContents(file);
     if (!bytes) {
@@ -144,20 +175,68 @@ bool Texture2D::loadImageFile(const std::string& file, Image& image) {
     return true;
 }
 
-Texture2D* Texture2D::createWithImage(const Image& image, const std::string& name) {
+bool Texture2D::upload(const uint8_t* pixels) const {
+    glName_ = makeTexture(width_, height_, pixels, linear_);
+    return glName_ != 0;
+}
+
+Texture2D* Texture2D::createWithImage(const Image& image, const std::string& name, Alpha alpha) {
     if (image.width <= 0 || image.height <= 0) return nullptr;
-    std::vector<uint8_t> pm = premultiplied(image);
-    GLuint gl = makeTexture(image.width, image.height, pm.data(), true);
-    if (!gl) return nullptr;
+    std::vector<uint8_t> pm = premultiplied(image, alpha);
     auto* t = new Texture2D();
-    t->glName_ = gl;
     t->width_ = image.width;
     t->height_ = image.height;
     t->path_ = name;
+    t->fileAlpha_ = alpha;
     t->origin_ = name.empty() ? Origin::Pixels : Origin::File;
+    if (!t->upload(pm.data())) {
+        t->release();
+        return nullptr;
+    }
     if (name.empty()) t->kept_ = std::move(pm);
     t->autorelease();
     return t;
+}
+
+Texture2D* Texture2D::createDeferred(const std::string& file, int width, int height, Alpha alpha) {
+    if (file.empty() || width <= 0 || height <= 0) return nullptr;
+    auto* t = new Texture2D();
+    t->width_ = width;
+    t->height_ = height;
+    t->path_ = file;
+    t->fileAlpha_ = alpha;
+    t->origin_ = Origin::File;
+    t->deferred_ = true;
+    t->autorelease();
+    return t;
+}
+
+uint32_t Texture2D::getName() const {
+    if (deferred_ && !GLContext::isLost()) {
+        deferred_ = false;
+        Image img;
+        if (loadImageFile(path_, img)) {
+            ++g_loads;
+            if (img.width != width_ || img.height != height_) {
+                logOnce("tex-size:" + path_, "picture " + path_ + " is " + std::to_string(img.width) + " x " +
+                                                 std::to_string(img.height) + ", not the " +
+                                                 std::to_string(width_) + " x " + std::to_string(height_) +
+                                                 " its atlas says; left out");
+                img = {};
+            }
+        }
+        if (img.width > 0 && fileAlpha_ == Alpha::Premultiplied) {
+            upload(img.rgba.data());  // as the pipeline stored it: no copy
+        } else if (img.width > 0) {
+            upload(premultiplied(img, fileAlpha_).data());
+        } else {
+            // Clear pixels: what was meant to be drawn from it is not drawn.
+            const std::vector<uint8_t> clear(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4,
+                                             0);
+            upload(clear.data());
+        }
+    }
+    return glName_;
 }
 
 Texture2D* Texture2D::createEmpty(int width, int height) {
@@ -169,6 +248,7 @@ Texture2D* Texture2D::createEmpty(int width, int height) {
     t->glName_ = gl;
     t->width_ = width;
     t->height_ = height;
+    t->fileAlpha_ = Alpha::Premultiplied;
     t->origin_ = Origin::Target;
     t->autorelease();
     return t;
@@ -176,7 +256,7 @@ Texture2D* Texture2D::createEmpty(int width, int height) {
 
 void Texture2D::setLinearFilter(bool linear) {
     linear_ = linear;
-    glBindTexture(GL_TEXTURE_2D, glName_);
+    glBindTexture(GL_TEXTURE_2D, getName());
     const GLint f = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
@@ -202,10 +282,11 @@ void Texture2D::markContentChanged() {
 }
 
 void Texture2D::glContextLost() {
-    glName_ = 0;
+    glName_ = 0;  // a deferred page not drawn yet stays deferred
 }
 
 void Texture2D::glContextRestored() {
+    if (deferred_) return;  // decoded when first drawn, in whichever context is current then
     const size_t bytes = static_cast<size_t>(width_) * height_ * 4;
     std::vector<uint8_t> fresh;
     const uint8_t* pixels = nullptr;
@@ -214,7 +295,7 @@ void Texture2D::glContextRestored() {
         case Origin::File: {
             Image img;
             if (loadImageFile(path_, img) && img.width == width_ && img.height == height_) {
-                fresh = premultiplied(img);
+                fresh = premultiplied(img, fileAlpha_);
                 pixels = fresh.data();
             } else {
                 logOnce("tex-restore:" + path_,
@@ -272,18 +353,44 @@ TextureCache& TextureCache::instance() {
 
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
+    if (auto it = textures_.find(file); it != textures_.end()) return it->second.get();
+    if (const AtlasPageText* page = PictureIndex::instance().findPage(file))
+        return addPage(file, page->width, page->height,
+                       page->premultiplied ? Alpha::Premultiplied : Alpha::Straight);
+    return addImage(file, Alpha::Straight);
+}
+
+Texture2D* TextureCache::addImage(const std::string& file, Alpha alpha) {
+    if (file.empty()) return nullptr;
     auto it = textures_.find(file);
     if (it != textures_.end()) return it->second.get();
     Image img;
     if (!Texture2D::loadImageFile(file, img)) return nullptr;
-    ++loads_;
-    Texture2D* t = Texture2D::createWithImage(img, file);
+    ++g_loads;
+    Texture2D* t = Texture2D::createWithImage(img, file, alpha);
     if (!t) {
         logOnce("tex-gl:" + file, "no GL context to load " + file);
         return nullptr;
     }
     textures_[file] = t;
     return t;
+}
+
+Texture2D* TextureCache::addPage(const std::string& file, int width, int height, Alpha alpha) {
+    if (file.empty()) return nullptr;
+    auto it = textures_.find(file);
+    if (it != textures_.end()) return it->second.get();
+    if (!FileUtils::instance().isFileExist(file)) {
+        logOnce("tex-missing:" + file, "picture not found: " + file);
+        return nullptr;
+    }
+    Texture2D* t = Texture2D::createDeferred(file, width, height, alpha);
+    if (t) textures_[file] = t;
+    return t;
+}
+
+size_t TextureCache::loadCount() const {
+    return g_loads;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {

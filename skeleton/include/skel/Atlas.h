@@ -1,8 +1,9 @@
 // Texture atlas of the skeletal runtime: page images with named rectangular regions, read
-// from our ".atlas" text format (see docs/skeleton.md). An atlas is parsed once and shared by
-// every skeleton built on it (it is a Ref). Page textures are looked up lazily, on the first
-// draw that needs them, so parsing needs no GL context. Owned by the skeleton runtime.
-// Main thread only.
+// from our ".atlas" text format (docs/atlas.md, through eng::parseAtlasText). An atlas is parsed
+// once and shared by every skeleton built on it (it is a Ref), for the life of whoever keeps it.
+// It does not keep its page textures: the nodes that draw them do (SkeletonRenderer), so a page
+// leaves memory with the last screen that shows it and is loaded again when a later one needs
+// it. Parsing needs no GL context. Owned by the skeleton runtime. Main thread only.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "eng/base/Ref.h"
+#include "eng/renderer/AtlasText.h"
 
 namespace eng {
 class Texture2D;
@@ -18,26 +20,12 @@ class Texture2D;
 namespace skel {
 
 /// One page image of an atlas.
-struct AtlasPage {
-    std::string file;  ///< page image path, resolved against the atlas file's folder
-    int width = 0;     ///< page size in pixels, as written in the atlas
-    int height = 0;
-    mutable eng::RefPtr<eng::Texture2D> texture;  ///< looked up on first use
-    mutable bool textureTried = false;            ///< set once the lookup ran (found or not)
-};
+using AtlasPage = eng::AtlasPageText;
 
-/// A named picture on a page. Pixel coordinates have y down from the page's top-left corner.
-struct AtlasRegion {
-    std::string name;
-    int page = 0;      ///< index into Atlas::pages()
-    int x = 0, y = 0;  ///< top-left corner of the stored rectangle on the page
-    int width = 0;     ///< picture size after trimming, upright (before any rotation)
-    int height = 0;
-    bool rotated = false;   ///< stored turned 90 degrees clockwise (occupies height x width)
-    int originalWidth = 0;  ///< size before trimming
-    int originalHeight = 0;
-    int offsetX = 0;  ///< top-left of the trimmed picture inside the original, y down
-    int offsetY = 0;
+/// A named picture on a page (pixel coordinates y down from the page's top-left corner), with
+/// the texture coordinates of its upright corners. Skeleton regions are never scaled or
+/// edge-extended (such regions are skipped when read).
+struct AtlasRegion : eng::AtlasRegionText {
     /// Texture coordinates (0..1, v down) of the upright picture's corners: bl, br, tl, tr.
     float u[4] = {0, 0, 0, 0};
     float v[4] = {0, 0, 0, 0};
@@ -57,9 +45,10 @@ class Atlas : public eng::Ref {
     const std::vector<AtlasRegion>& regions() const { return regions_; }
     /// The region of that name, or nullptr.
     const AtlasRegion* findRegion(std::string_view name) const;
-    /// The GL texture of a page, loaded through the texture cache on first call; nullptr
-    /// (logged once) when the image is missing or there is no GL context.
-    eng::Texture2D* pageTexture(int page) const;
+    /// The GL texture of a page through the texture cache (loaded when no one holds it); the
+    /// caller keeps it as long as it draws with it. nullptr (logged once) when the image is
+    /// missing or there is no GL context.
+    eng::Texture2D* loadPageTexture(int page) const;
     const std::string& name() const { return name_; }
 
   private:

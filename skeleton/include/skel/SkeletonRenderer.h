@@ -2,7 +2,9 @@
 // atlas file (it then owns the parsed data it made) or from existing SkeletonData (shared, not
 // owned: the data is a Ref and lives as long as anyone holds it). Region attachments become
 // quads in world space, queued through Renderer::addQuads batched per atlas page in slot
-// order; the node's colour tints and its displayed opacity fades every slot. Vertices in
+// order; the node's colour tints and its displayed opacity fades every slot. The node holds the
+// atlas pages it draws with (taken when it enters a running scene, or at its first draw; decoded
+// when first drawn), so a page stays in memory as long as some node on screen shows it. Vertices in
 // skeleton space are computed when the pose changes (in update or a pose call), never while
 // drawing; draw only maps them through the node's transform. Missing files leave an empty
 // node; unknown names are logged once. Main thread only.
@@ -14,6 +16,7 @@
 
 #include "eng/nodes/Node.h"
 #include "eng/renderer/Renderer.h"
+#include "eng/renderer/Texture2D.h"
 #include "skel/Skeleton.h"
 
 namespace skel {
@@ -56,6 +59,7 @@ class SkeletonRenderer : public eng::Node {
     /// Skeleton-space box of the current pose (zero rect when nothing is shown).
     const eng::Rect& getSkeletonBounds() const { return bounds_; }
 
+    void onEnter() override;
     void draw(eng::Renderer& renderer, const eng::AffineTransform& transform) override;
     void dumpFields(nlohmann::json& out) const override;
     /// The JSON file the data came from ("" for an empty node).
@@ -68,6 +72,8 @@ class SkeletonRenderer : public eng::Node {
     ~SkeletonRenderer() override = default;
     /// Caches vertices and the box from the current world transforms.
     void refreshVertices();
+    /// The texture of an atlas page, taken from the texture cache on the first call and kept.
+    eng::Texture2D* pageTexture(int page);
 
     Skeleton skeleton_;
     bool ownsData_ = false;
@@ -79,6 +85,11 @@ class SkeletonRenderer : public eng::Node {
     };
     std::vector<SlotVerts> verts_;
     std::vector<eng::Quad> quads_;
+    struct PageHold {
+        eng::RefPtr<eng::Texture2D> texture;
+        bool tried = false;  // loading ran once (a missing page is not asked for every frame)
+    };
+    std::vector<PageHold> pages_;
     eng::Rect bounds_;
     bool hasBounds_ = false;
 };

@@ -10,6 +10,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ class FileUtils {
     /// Where the shipped assets come from, tried after the search paths; null: no assets.
     void setAssetSource(std::unique_ptr<AssetSource> source);
     const AssetSource* getAssetSource() const { return source_.get(); }
+    /// Grows whenever the search paths or the asset source change: readers that keep what they
+    /// read from the asset folder (the picture index) read it again when it moved.
+    uint64_t getSearchGeneration() const { return searchGeneration_; }
     /// The app's writable directory, with a trailing slash; created on demand.
     void setWritablePath(std::string path);
     std::string getWritablePath() const;
@@ -70,6 +74,7 @@ class FileUtils {
     std::string defaultRoot_;
     std::unique_ptr<AssetSource> source_;
     std::string writablePath_;
+    uint64_t searchGeneration_ = 0;
     mutable std::vector<std::pair<std::string, size_t>> reads_;
 };
 

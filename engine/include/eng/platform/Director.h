@@ -89,6 +89,8 @@ class Director {
     ~Director();
     void setNextScene();
     void drawStats();
+    /// Lets go of the sprite frames and textures nothing but their caches holds.
+    void releaseUnusedPictures();
 
     RefPtr<GLView> view_;
     RefPtr<Scene> running_;

@@ -1,10 +1,14 @@
 // Textures: a GL texture with its pixel size, premultiplied alpha. TextureCache loads PNG
-// files found through FileUtils once per file name. A missing or corrupt file, or one larger
-// than the renderer's largest texture or the decoder's byte budget, is logged once and gives
-// nullptr (sprites then have size 0 and draw nothing). A texture outlives its GL context
-// (GLContext.h): one from a file reads the file again, one made from pixels keeps a copy of
-// them, one drawn into by a render target keeps a copy of its pixels taken at save points when
-// its content policy is Keep. Main thread only; creating a texture needs a current GL context.
+// files found through FileUtils once per file name; a file the picture index lists as a
+// premultiplied page (atlas pages made by the asset pipeline) is uploaded as it is, any other
+// PNG is straight alpha and premultiplied on upload. An atlas page (its size known from its
+// atlas) is decoded only when first drawn. A missing or corrupt file, or one larger than the
+// renderer's largest texture or the decoder's byte budget, is logged once and gives nullptr
+// (sprites then have size 0 and draw nothing). A texture outlives its GL context
+// (GLContext.h): one from a file reads the file again (its alpha kind kept), one made from
+// pixels keeps a copy of them, one drawn into by a render target keeps a copy of its pixels
+// taken at save points when its content policy is Keep. Main thread only; creating a texture
+// needs a current GL context (a deferred one only when it is first drawn).
 #pragma once
 
 #include <cstdint>
@@ -38,24 +42,52 @@ struct Image {
     std::vector<uint8_t> encodePng() const;
 };
 
+/// How a picture's colours relate to its alpha.
+enum class Alpha {
+    Straight,       ///< colours as painted; multiplied by alpha on upload
+    Premultiplied,  ///< colours already multiplied by alpha (the asset pipeline's pages)
+};
+
+/// What the live textures hold (render targets included), for benchmarks and tests.
+struct TextureStats {
+    size_t count = 0;      ///< live textures, decoded or not
+    size_t bytes = 0;      ///< pixels in GL now, at 4 bytes each
+    size_t heldBytes = 0;  ///< the same with the deferred pages not decoded yet counted in
+    int largestSide = 0;   ///< the longest side of any live texture, in pixels
+};
+
 class Texture2D : public Ref, public GLResource {
   public:
-    /// A texture from straight-alpha RGBA pixels (premultiplied on upload); nullptr without GL.
+    /// A texture from RGBA pixels; straight ones are premultiplied on upload. nullptr without GL.
     /// name: the asset file the pixels were decoded from, read again after a lost context; a
     /// texture without one keeps a copy of its pixels for that.
-    static Texture2D* createWithImage(const Image& image, const std::string& name = {});
+    static Texture2D* createWithImage(const Image& image, const std::string& name = {},
+                                      Alpha alpha = Alpha::Straight);
+    /// A texture of a picture file whose size is known beforehand (an atlas page): the file is
+    /// read and decoded the first time the texture is bound (getName), so building a screen
+    /// decodes nothing and what is never drawn is never decoded. A file that turns out
+    /// unreadable or of another size is logged once and becomes one clear pixel.
+    static Texture2D* createDeferred(const std::string& file, int width, int height, Alpha alpha);
     /// An empty (transparent) texture of the given size for render targets.
     static Texture2D* createEmpty(int width, int height);
     /// Decodes a PNG asset found through FileUtils; false (logged once) if missing or corrupt.
     static bool loadImageFile(const std::string& file, Image& image);
 
-    uint32_t getName() const { return glName_; }
+    /// The GL texture; a deferred texture is decoded and uploaded now (needs GL).
+    uint32_t getName() const;
+    /// Whether the pixels are in GL (false for a deferred texture not drawn yet).
+    bool isLoaded() const { return !deferred_; }
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
     const std::string& getPath() const { return path_; }
+    /// How the file's colours were stored (the texture itself is always premultiplied).
+    Alpha getFileAlpha() const { return fileAlpha_; }
     /// Linear filtering on (default) or nearest.
     void setLinearFilter(bool linear);
+
+    /// Counts over every live texture.
+    static TextureStats stats();
 
     /// Render-target textures: whether a copy of the pixels is kept through a lost context
     /// (true by default) or the owner draws them again (false: they come back transparent).
@@ -72,14 +104,19 @@ class Texture2D : public Ref, public GLResource {
     bool glSaveContent() override;
 
   protected:
-    Texture2D() : GLResource(Rank::Texture) {}
+    Texture2D();
     ~Texture2D() override;
 
   private:
     enum class Origin : uint8_t { File, Pixels, Target };
     void setUnsaved(bool unsaved);
+    /// Makes the GL texture from premultiplied pixels; false without GL.
+    bool upload(const uint8_t* premultipliedPixels) const;
 
-    uint32_t glName_ = 0;
+    // Filled on first use for a deferred texture, hence mutable.
+    mutable uint32_t glName_ = 0;
+    mutable bool deferred_ = false;
+    Alpha fileAlpha_ = Alpha::Straight;
     int width_ = 0;
     int height_ = 0;
     std::string path_;
@@ -96,7 +133,14 @@ class TextureCache {
   public:
     static TextureCache& instance();
     /// The texture of a PNG file by name (found through the search paths); nullptr if missing.
+    /// A page of the picture index is deferred with the index's size and alpha kind; any other
+    /// file is decoded now, straight alpha.
     Texture2D* addImage(const std::string& file);
+    /// The same with the alpha kind given by the caller, decoded now.
+    Texture2D* addImage(const std::string& file, Alpha alpha);
+    /// An atlas page of a known size (a skeleton atlas's page line): deferred, decoded when
+    /// first drawn. nullptr (logged once) when the file is not there.
+    Texture2D* addPage(const std::string& file, int width, int height, Alpha alpha);
     /// A cached texture or nullptr, without loading.
     Texture2D* getTextureForKey(const std::string& file) const;
     /// Drops every texture (their GL objects go with the last reference).
@@ -104,12 +148,11 @@ class TextureCache {
     /// Drops the textures that nothing but the cache holds any more; returns how many. The
     /// director calls it after a scene change, so a screen's pictures do not outlive it.
     size_t removeUnusedTextures();
-    /// Number of files loaded from disk so far (tests count reloads).
-    size_t loadCount() const { return loads_; }
+    /// Number of picture files decoded so far, deferred pages included (tests count reloads).
+    size_t loadCount() const;
 
   private:
     std::map<std::string, RefPtr<Texture2D>> textures_;
-    size_t loads_ = 0;
 };
 
 }  // namespace eng

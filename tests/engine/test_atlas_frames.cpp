@@ -1,0 +1,229 @@
+// Pictures packed by the asset pipeline (picpack) and drawn through the picture index: a sprite
+// made by name from a trimmed, turned, cut-up, edge-extended or smaller-stored frame draws the
+// pixels the whole picture draws, keeps the whole picture's size, box and name, and its page is
+// decoded only when drawn and let go with the last screen that shows it. Also the atlas reader's
+// own rules (quoted names, premultiplied pages, the fields a region may carry).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "GLTestEnv.h"
+#include "eng/base/FileUtils.h"
+#include "eng/nodes/Layer.h"
+#include "eng/nodes/Sprite.h"
+#include "eng/platform/Director.h"
+#include "eng/renderer/AtlasText.h"
+#include "eng/renderer/PictureIndex.h"
+#include "eng/renderer/Texture2D.h"
+
+using namespace eng;
+
+namespace {
+
+const std::string kPicpack = std::string(TC_BINARY_DIR) + "/tools/picpack";
+
+int run(const std::string& cmd, std::string* out = nullptr) {
+    FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p))
+        if (out) *out += buf;
+    const int st = ::pclose(p);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+uint8_t u8(double v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+}
+
+// The test pictures, straight alpha, each made to bring out one way of storing it.
+// A diagonal stroke across a tall, mostly empty canvas: cut into pieces round its paint.
+Color4B stroke(int x, int y) {
+    const double d = std::abs((x - 10) - (y - 20) * 0.35);
+    if (y < 20 || y > 230 || d > 9) return {0, 0, 0, 0};
+    return {u8(200 - y / 2), u8(60 + x), 90, u8(255 - d * 20)};
+}
+// A long opaque bar: turned on a page narrower than it is long.
+Color4B bar(int x, int y) {
+    return {u8(x), u8(100 + y * 4), 200, 255};
+}
+// A soft blob with a clear border: trimmed to its paint.
+Color4B blob(int x, int y) {
+    const double r = std::hypot(x - 40, y - 22);
+    if (r > 18) return {0, 0, 0, 0};
+    return {240, u8(r * 10), 40, u8(255 - r * 12)};
+}
+// A flat dark sheet round a sharp-edged clear window: its flat border is left to the edges.
+Color4B sheet(int x, int y) {
+    const bool window = std::hypot(x - 70, y - 60) < 20;
+    return window ? Color4B{0, 0, 0, 0} : Color4B{34, 24, 58, 230};
+}
+// A smooth translucent gradient: stored smaller.
+Color4B dim(int x, int y) {
+    const double t = std::hypot((x - 63.5) / 64.0, (y - 47.5) / 48.0);
+    return {59, 42, 74, u8(150 + 30 * t)};
+}
+
+struct TestPicture {
+    const char* name;
+    int w, h;
+    Color4B (*fn)(int, int);
+    const char* trim;  // how picpack is told to store it
+};
+const TestPicture kPictures[] = {{"stroke.png", 120, 250, stroke, "transparent"},
+                                 {"bar.png", 200, 24, bar, "transparent"},
+                                 {"blob.png", 80, 44, blob, "transparent"},
+                                 {"sheet.png", 300, 200, sheet, "edges"},
+                                 {"dim.png", 128, 96, dim, "edges"}};
+
+class AtlasFrames : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!test::ensureGL()) GTEST_SKIP() << "no GL here";
+        if (std::ifstream(kPicpack).fail()) GTEST_SKIP() << "picpack not built at " << kPicpack;
+        src_ = test::makeTempDir("frames-src");
+        out_ = test::makeTempDir("frames-out");
+        std::string parts, atlasFiles;
+        for (const TestPicture& p : kPictures) test::writePng(src_ + p.name, p.w, p.h, p.fn);
+        // Three share an atlas; the flat and the smooth one get pages of their own.
+        ASSERT_EQ(pack("atlas_t.png", "transparent", {"stroke.png", "bar.png", "blob.png"}), 0) << log_;
+        ASSERT_EQ(pack("sheet.png", "edges", {"sheet.png"}), 0) << log_;
+        ASSERT_EQ(pack("dim.png", "edges", {"dim.png"}), 0) << log_;
+        ASSERT_EQ(run("'" + kPicpack + "' index --out '" + out_ + "pictures.atlas' '" + out_ +
+                          "atlas_t.png.part' '" + out_ + "sheet.png.part' '" + out_ + "dim.png.part'",
+                      &log_),
+                  0)
+            << log_;
+        index_ = readText(out_ + "pictures.atlas");
+        FileUtils::instance().setSearchPaths({out_});
+    }
+    void TearDown() override {
+        test::resetDirector();
+        SpriteFrameCache::instance().removeAll();
+        TextureCache::instance().removeAll();
+    }
+    int pack(const std::string& page, const std::string& trim, std::initializer_list<const char*> names) {
+        std::string cmd = "'" + kPicpack + "' pack --rotate --trim " + trim + " --page '" + out_ + page +
+                          "' --part '" + out_ + page + ".part'";
+        for (const char* n : names) cmd += " '" + src_ + n + "'";
+        return run(cmd, &log_);
+    }
+    // The same sprite placement drawn from the index and from the whole picture file.
+    static void place(Sprite* s, float scale, float rotation, bool flip) {
+        s->setPosition(400, 500);
+        s->setScale(scale);
+        s->setRotation(rotation);
+        s->setFlippedX(flip);
+        s->setFlippedY(flip);
+    }
+    std::string src_, out_, log_, index_;
+};
+
+}  // namespace
+
+TEST_F(AtlasFrames, EachWayOfStoringAPictureDrawsTheWholePicturesPixels) {
+    // Every way of storing was used: pieces, a turn, edges, a smaller copy.
+    EXPECT_NE(index_.find("extend=1"), std::string::npos) << index_;
+    EXPECT_NE(index_.find("scale="), std::string::npos) << index_;
+    EXPECT_NE(index_.find("rotated=1"), std::string::npos) << index_;
+    EXPECT_GT(PictureIndex::instance().pieces("stroke.png").size(), 1u) << index_;
+
+    struct Placement {
+        float scale, rotation;
+        bool flip;
+    };
+    const Placement placements[] = {{1, 0, false}, {0.8f, 0, true}, {1.35f, 10, false}, {2, -30, true}};
+    for (const TestPicture& p : kPictures) {
+        SCOPED_TRACE(p.name);
+        RefPtr<Sprite> packed = Sprite::create(p.name);
+        RefPtr<Sprite> whole = Sprite::createWithTexture(TextureCache::instance().addImage(src_ + p.name));
+        ASSERT_NE(packed->getTexture(), nullptr);
+        EXPECT_NE(packed->getTexture(), whole->getTexture());
+        // The sprite is the whole picture's size, under the picture's own name.
+        EXPECT_EQ(packed->getContentSize(), Size(static_cast<float>(p.w), static_cast<float>(p.h)));
+        EXPECT_EQ(packed->getImageName(), p.name);
+        for (const Placement& at : placements) {
+            SCOPED_TRACE(testing::Message() << "scale " << at.scale << " rotation " << at.rotation);
+            place(packed.get(), at.scale, at.rotation, at.flip);
+            place(whole.get(), at.scale, at.rotation, at.flip);
+            EXPECT_EQ(packed->getBoundingBox(), whole->getBoundingBox());
+            const auto a = test::renderToPixels(packed.get());
+            const auto b = test::renderToPixels(whole.get());
+            int worst = 0, painted = 0;
+            for (size_t i = 0; i < a.size(); ++i) {
+                worst = std::max(worst, std::abs(a[i] - b[i]));
+                painted += i % 4 == 3 && b[i] > 0;
+            }
+            EXPECT_GT(painted, 200);
+            // Filtering rounds differently on another texture (one step here); a smooth picture
+            // stored smaller is one step off at most before that.
+            EXPECT_LE(worst, 2);
+        }
+    }
+}
+
+TEST_F(AtlasFrames, APageIsDecodedWhenFirstDrawnAndLeavesWithTheLastScreenShowingIt) {
+    TextureCache& cache = TextureCache::instance();
+    const size_t before = cache.loadCount();
+    Scene* first = Scene::create();
+    first->addChild(Sprite::create("stroke.png"));
+    first->addChild(Sprite::create("sheet.png"));
+    EXPECT_EQ(cache.loadCount(), before) << "nothing decoded to build a screen";
+    Director* d = Director::getInstance();
+    d->runWithScene(first);
+    d->mainLoop(1.0 / 60, true);
+    EXPECT_EQ(cache.loadCount(), before + 2) << "its two pages, once drawn";
+    ASSERT_NE(cache.getTextureForKey("atlas_t.png"), nullptr);
+    EXPECT_TRUE(cache.getTextureForKey("atlas_t.png")->isLoaded());
+
+    // The next screen shows the blob (same page as the stroke) but not the sheet.
+    Scene* second = Scene::create();
+    second->addChild(Sprite::create("blob.png"));
+    d->replaceScene(second);
+    d->mainLoop(1.0 / 60, true);
+    EXPECT_EQ(cache.getTextureForKey("sheet.png"), nullptr) << "let go with the first screen";
+    EXPECT_NE(cache.getTextureForKey("atlas_t.png"), nullptr) << "still shown";
+    EXPECT_EQ(cache.loadCount(), before + 2) << "the shared page was not decoded again";
+}
+
+TEST(AtlasText, ReadsQuotedNamesFlagsAndRejectsRegionsThatDoNotFit) {
+    const AtlasText a = parseAtlasText(R"(tc-atlas 1
+page p.png w=64 h=32 premultiplied=1
+region "Hint_Round indication.png" x=0 y=0 w=10 h=10 ow=20 oh=12 ox=5 oy=1
+region turned.png x=20 y=0 w=8 h=30 rotated=1
+region "open quote.png x=0 y=0 w=1 h=1
+region small.png x=40 y=0 w=8 h=8 ow=32 oh=32 scale=4
+region toosmall.png x=40 y=10 w=8 h=8 ow=16 oh=16 scale=4
+region flag.png x=0 y=0 w=1 h=1 rotated=2
+page whole.png w=16 h=16
+region edge.png x=0 y=0 w=16 h=16 ow=100 oh=100 ox=40 oy=40 extend=1
+region edgepart.png x=0 y=0 w=8 h=16 ow=100 oh=100 extend=1
+)",
+                                       "", "test");
+    ASSERT_EQ(a.pages.size(), 2u);
+    EXPECT_TRUE(a.pages[0].premultiplied);
+    EXPECT_FALSE(a.pages[1].premultiplied);
+    std::vector<std::string> names;
+    for (const AtlasRegionText& r : a.regions) names.push_back(r.name);
+    // Turned 8 x 30 takes 30 x 8 on the page; stored 4 times smaller, 8 x 8 covers 32 x 32 but
+    // not within 16 x 16; an edge-extended region must be its whole page.
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Hint_Round indication.png", "turned.png", "small.png", "edge.png"}));
+    EXPECT_EQ(a.regions[0].originalWidth, 20);
+    EXPECT_EQ(a.regions[0].offsetX, 5);
+    EXPECT_TRUE(a.regions[1].rotated);
+    EXPECT_EQ(a.regions[2].scale, 4);
+    EXPECT_TRUE(a.regions[3].extend);
+}
