@@ -19,6 +19,7 @@
 
 #include "GameRun.h"
 #include "PngBytes.h"
+#include "eng/renderer/Texture2D.h"
 
 namespace {
 
@@ -178,24 +179,28 @@ TEST(HostileRun, AScriptOfHourLongDragsRunsLikeAnyOther) {
     EXPECT_TRUE(run.dump("end.json").is_object());
 }
 
-// A picture of 16384 x 16384 in place of the splash's (the writable folder is searched first)
-// is refused from its header, said once, and the splash shows nothing where it would be.
+// A picture of 16384 x 16384 in place of the splash's page (the writable folder is searched
+// first) is refused from its header when the splash is first drawn, said once, and the splash
+// shows nothing where it would be.
 TEST(HostileRun, APictureTooLargeToShowIsRefusedAndTheGameGoesOn) {
     RunOptions o;
     o.prepare = [&](const std::string& dir) {
         writeFile(dir + "/data/SplashIPAD.png", tc::test::makePng(16384, 16384, 1, 0));
     };
-    const GameRun run = runGame("0.5 dump splash.json\n2 quit", o);
+    const GameRun run = runGame("0.5 screenshot splash.png\n0.6 screenshot again.png\n2 quit", o);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.scenes(), (std::vector<std::string>{"SplashScreen", "MainScreen"}));
     const std::string said = "SplashIPAD.png is too large (16384 x 16384";
     const size_t first = run.errors.find(said);
     EXPECT_NE(first, std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find(said, first + 1), std::string::npos) << "said twice";
-    const json dump = run.dump("splash.json");
-    const json* splash = tc::test::findImage(dump, "SplashIPAD.png");
-    ASSERT_NE(splash, nullptr);
-    EXPECT_EQ((*splash)["width"], 0);
+    // Where the splash would be, the window's black.
+    const std::string shot = contentsOf(run.path("splash.png"));
+    eng::Image picture;
+    ASSERT_TRUE(picture.decodePng(shot.data(), shot.size()));
+    const uint8_t* centre =
+        &picture.rgba[(static_cast<size_t>(512) * static_cast<size_t>(picture.width) + 384) * 4];
+    EXPECT_EQ(centre[0] + centre[1] + centre[2], 0) << "the refused picture is shown";
 }
 
 }  // namespace
