@@ -25,6 +25,7 @@
 #include "ScriptInputs.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/SdlMixerBackend.h"
+#include "eng/base/BackgroundWork.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
 #include "eng/base/Random.h"
@@ -252,6 +253,10 @@ int DesktopHost::Impl::setUp() {
     view = eng::SdlGLView::create(kTitle, w, h, opt.headless);
     if (!view) return fail(1, "no OpenGL ES 2 surface could be made");
     eng::Director::getInstance()->setOpenGLView(view.get());
+    eng::Director::getInstance()->getRenderer()->setPlainDrawing(opt.plainRender);
+    // Headless frames follow the virtual clock: a photo's completion lands on the frame it was
+    // taken in on every run. A window does not wait: the photo is written while frames go on.
+    eng::BackgroundWork::instance().setWaitForWork(opt.headless);
     // The game learns whether there is a sensor before its first scene: without one it shows
     // the arrow keys beside its tilt hints. Headless there is none unless the run says so.
     const bool sensor = !opt.headless && opt.accelerometer.value_or(true) && accelerometer.open();

@@ -39,6 +39,8 @@ std::string usage() {
            "  --data-dir DIR      the game's writable directory (key-value store, Image_Save.png)\n"
            "  --assets DIR        asset root (default: the built or installed assets)\n"
            "  --draw-every-frame  headless: draw every frame, not only those with a screenshot\n"
+           "  --plain-render      draw every picture as queued, nothing skipped, cached or\n"
+           "                      unblended (the same picture, for comparing)\n"
            "  --pictures-dir DIR  where saved pictures go, in a folder 'Tooth Clinic' (default: the\n"
            "                      user's pictures folder; headless: DATA-DIR/Pictures)\n"
            "  --exit-answer A     headless: answer 'yes' or 'no' (default) to the exit dialog\n"
@@ -97,6 +99,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!flag(o.headless)) return r;
         } else if (name == "--draw-every-frame") {
             if (!flag(o.drawEveryFrame)) return r;
+        } else if (name == "--plain-render") {
+            if (!flag(o.plainRender)) return r;
         } else if (name == "--help" || name == "-h") {
             if (!flag(o.help)) return r;
         } else if (name == "--version") {

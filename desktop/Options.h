@@ -22,6 +22,7 @@ struct Options {
     std::string assetsDir;         // empty: the built or installed assets
     std::string picturesDir;       // empty: the user's pictures folder (headless: data dir)
     bool drawEveryFrame = false;
+    bool plainRender = false;    // every picture drawn as queued: nothing skipped or cached
     bool exitAnswerYes = false;  // headless: how the exit dialog is answered
     std::string start;           // empty: the splash; else a scene class to start in
     int patient = 0;             // 0: the game's default; else 1-4, the chosen patient

@@ -345,7 +345,9 @@ TEST_F(RenderTest, PixelCountsAreTheFilledAreaInTheTarget) {
         s->setRotation(c.rotation);
         root->addChild(s);
         test::renderToPixels(root.get());
-        EXPECT_NEAR(Director::getInstance()->getRenderer()->lastStats().blendedPixels, c.pixels, 0.5);
+        // white.png is opaque: drawn unblended.
+        EXPECT_NEAR(Director::getInstance()->getRenderer()->lastStats().opaquePixels, c.pixels, 0.5);
+        EXPECT_EQ(Director::getInstance()->getRenderer()->lastStats().blendedPixels, 0.0);
     }
     // Drawn into a 64 x 64 target at one design unit a pixel: clipped to the target.
     RefPtr<RenderTexture> rt = RenderTexture::create(64, 64);
@@ -359,10 +361,10 @@ TEST_F(RenderTest, PixelCountsAreTheFilledAreaInTheTarget) {
     rt->end();
     Director::getInstance()->getRenderer()->render();
     // The square spans 8..88 in both axes: 56 x 56 of it lie in the target.
-    EXPECT_NEAR(Director::getInstance()->getRenderer()->lastStats().blendedPixels, 56.0 * 56.0, 0.5);
+    EXPECT_NEAR(Director::getInstance()->getRenderer()->lastStats().opaquePixels, 56.0 * 56.0, 0.5);
     // A frame's count gathers every render since the last frame's end: the target's and the window's.
     s->setPosition(384, 512);
     test::renderToPixels(s.get());
     Director::getInstance()->getRenderer()->endFrame();
-    EXPECT_NEAR(Director::getInstance()->getRenderer()->frameStats().blendedPixels, 56.0 * 56.0 + 6400, 0.5);
+    EXPECT_NEAR(Director::getInstance()->getRenderer()->frameStats().opaquePixels, 56.0 * 56.0 + 6400, 0.5);
 }

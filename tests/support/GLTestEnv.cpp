@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "eng/base/BackgroundWork.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Ref.h"
 #include "eng/nodes/Node.h"
@@ -27,6 +28,8 @@ bool ensureGL(int width, int height) {
     }
     view->setDesignResolutionSize(768, 1024, ResolutionPolicy::ExactFit);
     Director::getInstance()->setOpenGLView(view);
+    // Tests run frames back to back: background work (a photo) completes within its frame.
+    BackgroundWork::instance().setWaitForWork(true);
     AutoreleasePool::instance().drain();
     state = 1;
     return true;

@@ -2,8 +2,10 @@
 
 #include <GLES2/gl2.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 
+#include "eng/base/BackgroundWork.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
 #include "eng/base/Trace.h"
@@ -155,6 +157,7 @@ void RenderTexture::onBegin() {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFbo_);
     savedViewport_ = r.getViewport();
     savedProjection_ = r.getProjection();
+    quadsAtBegin_ = r.lastStats().drawnQuads;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     texture_->markContentChanged();
     if (!keepMatrix_) {
@@ -176,6 +179,9 @@ void RenderTexture::onBegin() {
 
 void RenderTexture::onEnd() {
     Renderer& r = *Director::getInstance()->getRenderer();
+    // Quads drawn in between: the target shows something now (what custom commands draw in GL
+    // themselves is not seen here).
+    if (r.lastStats().drawnQuads != quadsAtBegin_) texture_->markDrawn(false);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFbo_));
     r.setViewport(savedViewport_);
     r.setProjection(savedProjection_);
@@ -185,9 +191,13 @@ void RenderTexture::onClear() {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    texture_->markDrawn(clearColor_.r == 0 && clearColor_.g == 0 && clearColor_.b == 0 && clearColor_.a == 0);
 }
 
-static void readFramebuffer(uint32_t fbo, int w, int h, std::vector<uint8_t>& rgba) {
+namespace {
+
+// The target's pixels as GL has them: premultiplied rows from the bottom.
+std::vector<uint8_t> readRaw(uint32_t fbo, int w, int h) {
     GLint prev = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -195,11 +205,15 @@ static void readFramebuffer(uint32_t fbo, int w, int h, std::vector<uint8_t>& rg
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+    return raw;
+}
+
+// GL's premultiplied rows from the bottom as straight-alpha rows from the top (any thread).
+void toStraightRows(const std::vector<uint8_t>& raw, int w, int h, std::vector<uint8_t>& rgba) {
     rgba.resize(raw.size());
     const size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y) {
-        const uint8_t* src =
-            raw.data() + static_cast<size_t>(h - 1 - y) * row;  // GL rows start at the bottom
+        const uint8_t* src = raw.data() + static_cast<size_t>(h - 1 - y) * row;
         uint8_t* dst = rgba.data() + static_cast<size_t>(y) * row;
         for (size_t i = 0; i < row; i += 4) {
             const unsigned a = src[i + 3];
@@ -211,9 +225,11 @@ static void readFramebuffer(uint32_t fbo, int w, int h, std::vector<uint8_t>& rg
     }
 }
 
+}  // namespace
+
 bool RenderTexture::readPixels(std::vector<uint8_t>& rgba) {
     Director::getInstance()->getRenderer()->render();
-    readFramebuffer(fbo_, width_, height_, rgba);
+    toStraightRows(readRaw(fbo_, width_, height_), width_, height_, rgba);
     return true;
 }
 
@@ -226,26 +242,40 @@ void RenderTexture::saveToFile(const std::string& file, SaveCallback cb) {
 }
 
 void RenderTexture::onSave() {
-    Image img;
-    img.width = width_;
-    img.height = height_;
-    readFramebuffer(fbo_, width_, height_, img.rgba);
-    const std::vector<uint8_t> png = img.encodePng();
-    const std::string path = FileUtils::instance().getWritablePath() + saveFile_;
-    const bool ok = !png.empty() && FileUtils::writeAtomic(path, png.data(), png.size());
+    // Only the read-back happens here, in the render queue; converting, encoding and writing
+    // run on the worker, and the callback follows on the main thread once the file is whole.
+    struct Save {
+        std::vector<uint8_t> raw;
+        int width, height;
+        std::string path;
+        bool ok = false;
+        size_t bytes = 0;
+    };
+    auto save = std::make_shared<Save>(Save{readRaw(fbo_, width_, height_), width_, height_,
+                                            FileUtils::instance().getWritablePath() + saveFile_});
     SaveCallback cb = std::move(saveCallback_);
     saveCallback_ = {};
     const std::string name = saveFile_;
-    const size_t bytes = png.size();
-    Director::getInstance()->runAfterRender([this, ok, cb, path, name, bytes] {
-        if (ok) {
-            if (Trace::enabled()) Trace::emit("file", {{"name", name}, {"bytes", bytes}});
-            if (cb) cb(this, path);
-        } else {
-            log(LogLevel::Warning, "could not save " + name);
-        }
-        release();
-    });
+    BackgroundWork::instance().post(
+        [save] {
+            Image img;
+            img.width = save->width;
+            img.height = save->height;
+            toStraightRows(save->raw, save->width, save->height, img.rgba);
+            save->raw = {};
+            const std::vector<uint8_t> png = img.encodePng(PngEncoding::fast());
+            save->ok = !png.empty() && FileUtils::writeAtomic(save->path, png.data(), png.size());
+            save->bytes = png.size();
+        },
+        [this, save, cb, name] {
+            if (save->ok) {
+                if (Trace::enabled()) Trace::emit("file", {{"name", name}, {"bytes", save->bytes}});
+                if (cb) cb(this, save->path);
+            } else {
+                log(LogLevel::Warning, "could not save " + name);
+            }
+            release();
+        });
 }
 
 void RenderTexture::visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity) {

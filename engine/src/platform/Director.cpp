@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "eng/actions/ActionManager.h"
+#include "eng/base/BackgroundWork.h"
 #include "eng/base/Log.h"
 #include "eng/base/Trace.h"
 #include "eng/events/Events.h"
@@ -240,7 +241,12 @@ void Director::mainLoop(double dt, bool draw) {
         renderer_->setProjection(windowProjection());
         running_->visit(*renderer_);
     }
-    if (view_ && !GLContext::isLost()) renderer_->render();
+    if (view_ && !GLContext::isLost()) {
+        if (draw && running_)
+            renderer_->renderFrame();
+        else
+            renderer_->render();
+    }
     renderer_->endFrame();
     if (displayStats_) drawStats();
     // Where the context can go without warning, a finished stroke or a new photo is copied to
@@ -251,6 +257,8 @@ void Director::mainLoop(double dt, bool draw) {
     std::vector<std::function<void()>> after;
     after.swap(afterRender_);
     for (auto& fn : after) fn();
+    // Finished background work (a photo written) reports here, on the main thread.
+    BackgroundWork::instance().deliver(BackgroundWork::instance().waitsForWork());
     AutoreleasePool::instance().drain();
     if (purgeTextures_) {
         purgeTextures_ = false;
@@ -278,6 +286,8 @@ void Director::drawStats() {
 }
 
 void Director::end() {
+    // A photo being written completes first: its file and callback are not lost.
+    BackgroundWork::instance().deliver(true);
     ending_ = true;
     if (running_) {
         if (running_->isRunning()) running_->onExit();

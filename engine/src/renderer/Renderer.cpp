@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "eng/base/Log.h"
 #include "eng/renderer/Texture2D.h"
@@ -14,6 +15,8 @@ namespace eng {
 namespace {
 
 constexpr size_t kMaxQuadsPerDraw = 16384;  // 16-bit indices
+constexpr BlendFunc kNormal = BlendFunc::alphaPremultiplied();
+constexpr BlendFunc kUnblended{1, 0};  // ONE, ZERO: drawn with blending off
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
@@ -68,6 +71,38 @@ struct Renderer::Entry {
     CustomCommand* cmd;
 };
 
+// What a queue entry drew, for recognising the same drawing in the next frame.
+struct Renderer::FrameKey {
+    uint64_t hash = 0;
+    uint64_t texture = 0;  // serial
+    uint32_t version = 0;
+    uint32_t count = 0;
+    BlendFunc blend;
+    bool cacheable = false;
+    bool operator==(const FrameKey& o) const {
+        return hash == o.hash && texture == o.texture && version == o.version && count == o.count &&
+               blend == o.blend && cacheable == o.cacheable;
+    }
+};
+
+// A run of unchanged entries of the window's queue composed once into a target of its own.
+struct Renderer::CachedLayer {
+    uint32_t first = 0, last = 0;    // entry indices in the frame it was last drawn in
+    int x = 0, y = 0, w = 0, h = 0;  // in window pixels
+    bool opaque = false;
+    bool built = false;
+    AffineTransform toPixels;  // the mapping it was composed under
+    Rect clip;
+    GLuint fbo = 0;
+    RefPtr<Texture2D> texture;
+};
+
+struct Renderer::FreeTarget {
+    GLuint fbo = 0;
+    RefPtr<Texture2D> texture;
+    int idleFrames = 0;
+};
+
 struct Renderer::Impl {
     std::vector<Quad> arena;
     std::vector<std::vector<Entry>> queues{1};
@@ -88,6 +123,17 @@ struct Renderer::Impl {
     GLint aPos = -1, aColor = -1, aUv = -1, uProj = -1, uTex = -1;
     size_t vboBytes = 0;
     BlendFunc appliedBlend{0xFFFF, 0xFFFF};
+    // Cached layers of the window's frame (see planLayers).
+    bool windowFrame = false;
+    std::vector<FrameKey> curKeys, prevKeys;
+    std::vector<uint16_t> curStable, prevStable;
+    std::vector<int32_t> curToPrev, prevToCur;
+    std::vector<uint16_t> lcs;
+    std::vector<int32_t> layerAt;  // entry index -> layer starting there, or -1
+    std::vector<CachedLayer> layers;
+    std::vector<FreeTarget> freeTargets;
+    std::vector<RefPtr<Texture2D>> lostTargets;  // layers' textures of a lost context
+    uint64_t uniqueKey = 0;
 };
 
 Renderer::Renderer() : GLResource(Rank::Renderer), impl_(new Impl()) {}  // owned; deleted in the destructor
@@ -149,6 +195,7 @@ void Renderer::ensureGL() {
 void Renderer::releaseGL() {
     Impl& m = *impl_;
     if (!m.glReady) return;
+    dropLayers();
     glDeleteProgram(m.program);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
@@ -166,6 +213,20 @@ void Renderer::glContextLost() {
     m.appliedBlend = BlendFunc{0xFFFF, 0xFFFF};
     m.stateDirty = true;
     m.projectionDirty = true;
+    // Cached layers: their names went with the context; they are composed again from what the
+    // next frames queue. Their textures are let go at the next render, not while the context's
+    // list of resources is being walked.
+    for (CachedLayer& layer : m.layers)
+        if (layer.texture) {
+            layer.texture->glContextLost();
+            m.lostTargets.push_back(std::move(layer.texture));
+        }
+    for (FreeTarget& t : m.freeTargets) {
+        t.texture->glContextLost();
+        m.lostTargets.push_back(std::move(t.texture));
+    }
+    m.layers.clear();
+    m.freeTargets.clear();
 }
 
 // --- queueing ----------------------------------------------------------------------------------
@@ -375,7 +436,12 @@ void Renderer::flushBatch() {
         m.projectionDirty = false;
     }
     if (!(m.appliedBlend == m.batchBlend)) {
-        glBlendFunc(m.batchBlend.src, m.batchBlend.dst);
+        if (m.batchBlend == kUnblended) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(m.batchBlend.src, m.batchBlend.dst);
+        }
         m.appliedBlend = m.batchBlend;
     }
     glBindTexture(GL_TEXTURE_2D, m.batchTex ? m.batchTex->getName() : m.white);
@@ -391,6 +457,72 @@ void Renderer::flushBatch() {
     m.batchQuads = 0;
 }
 
+namespace {
+
+// Whether a quad leaves the target as it is: nothing of it is painted (opacity 0, hence a zero
+// premultiplied colour) under a blend that then adds nothing and keeps the destination.
+bool leavesTargetAsItIs(const Quad& q, BlendFunc blend) {
+    const bool clear = (q.bl.a | q.br.a | q.tl.a | q.tr.a) == 0;
+    if (!clear) return false;
+    if (blend == BlendFunc::additive() || blend == BlendFunc::eraser()) return true;
+    const bool black = (q.bl.r | q.bl.g | q.bl.b | q.br.r | q.br.g | q.br.b | q.tl.r | q.tl.g | q.tl.b |
+                        q.tr.r | q.tr.g | q.tr.b) == 0;
+    return blend == kNormal && black;
+}
+
+bool fullyOpaque(const Quad& q) {
+    return (q.bl.a & q.br.a & q.tl.a & q.tr.a) == 255;
+}
+
+uint64_t hashQuads(const Quad* q, size_t count) {
+    static_assert(sizeof(Quad) % 8 == 0, "quads hash as whole 64-bit words");
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ count;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(q);
+    for (size_t i = 0; i < count * sizeof(Quad); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, bytes + i, 8);
+        h = (h ^ w) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+}  // namespace
+
+void Renderer::drawQuadsEntry(const Entry& e) {
+    Impl& m = *impl_;
+    last_.quads += e.count;
+    // A page decoded when first drawn is decoded when its pictures are queued, seen or not.
+    if (e.texture) (void)e.texture->getName();
+    if (!plain_ && e.texture && e.texture->isContentEmpty()) return;  // a target with nothing in it
+    const bool mayBeOpaque = !plain_ && e.blend == kNormal && (!e.texture || e.texture->isOpaque());
+    for (uint32_t i = 0; i < e.count; ++i) {
+        const Quad& q = m.arena[e.first + i];
+        if (!plain_ && leavesTargetAsItIs(q, e.blend)) continue;
+        const double area = pixelArea(q);
+        if (area <= 0 && !plain_) continue;  // nothing of it falls on the target
+        const bool opaque = mayBeOpaque && fullyOpaque(q);
+        batchQuad(q, e.texture, opaque ? kUnblended : e.blend, e.shader, area);
+    }
+}
+
+void Renderer::batchQuad(const Quad& q, Texture2D* texture, BlendFunc blend, Shader shader, double area) {
+    Impl& m = *impl_;
+    if (m.batchQuads > 0 && (texture != m.batchTex || !(blend == m.batchBlend) || shader != m.batchShader))
+        flushBatch();
+    if (m.batchQuads == kMaxQuadsPerDraw) flushBatch();
+    m.batchTex = texture;
+    m.batchBlend = blend;
+    m.batchShader = shader;
+    m.scratch.push_back(q.bl);
+    m.scratch.push_back(q.br);
+    m.scratch.push_back(q.tl);
+    m.scratch.push_back(q.tr);
+    ++m.batchQuads;
+    ++last_.drawnQuads;
+    (blend == kUnblended ? last_.opaquePixels : last_.blendedPixels) += area;
+}
+
 void Renderer::executeQueue(uint32_t queueIndex) {
     Impl& m = *impl_;
     auto& queue = m.queues[queueIndex];
@@ -399,31 +531,23 @@ void Renderer::executeQueue(uint32_t queueIndex) {
     if (needSort)
         std::stable_sort(queue.begin(), queue.end(),
                          [](const Entry& l, const Entry& r) { return l.globalZ < r.globalZ; });
-    for (const Entry& e : queue) {
+    const bool layered = queueIndex == 0 && m.windowFrame && layerCaching_ && !plain_;
+    if (layered) planLayers();
+    for (uint32_t i = 0; i < queue.size(); ++i) {
+        const Entry& e = queue[i];
+        if (layered && m.layerAt[i] >= 0) {
+            const uint32_t last = drawLayer(static_cast<uint32_t>(m.layerAt[i]));
+            if (last != UINT32_MAX) {
+                last_.commands += last - i + 1;
+                i = last;
+                continue;
+            }
+        }
         ++last_.commands;
         switch (e.kind) {
-            case Entry::Kind::Quads: {
-                if (m.batchQuads > 0 &&
-                    (e.texture != m.batchTex || !(e.blend == m.batchBlend) || e.shader != m.batchShader))
-                    flushBatch();
-                m.batchTex = e.texture;
-                m.batchBlend = e.blend;
-                m.batchShader = e.shader;
-                double area = 0;
-                for (uint32_t i = 0; i < e.count; ++i) {
-                    if (m.batchQuads == kMaxQuadsPerDraw) flushBatch();
-                    const Quad& q = m.arena[e.first + i];
-                    area += pixelArea(q);
-                    m.scratch.push_back(q.bl);
-                    m.scratch.push_back(q.br);
-                    m.scratch.push_back(q.tl);
-                    m.scratch.push_back(q.tr);
-                    ++m.batchQuads;
-                }
-                last_.quads += e.count;
-                last_.blendedPixels += area;
+            case Entry::Kind::Quads:
+                drawQuadsEntry(e);
                 break;
-            }
             case Entry::Kind::Custom:
                 flushBatch();
                 e.cmd->execute();
@@ -435,9 +559,325 @@ void Renderer::executeQueue(uint32_t queueIndex) {
                 break;
         }
     }
+    if (layered) finishLayers();
+}
+
+// --- cached layers -------------------------------------------------------------------------------
+//
+// Every window frame, the root queue's entries are keyed by what they draw (texture and its
+// content version, blend, the quads' bytes) and lined up with the previous frame's keys (longest
+// common subsequence), so an entry that appears or changes does not disturb the others. A run
+// of consecutive entries unchanged for kStableFrames frames, in normal blending, that fills
+// clearly more pixels than its bounding box (overlapping pictures) or covers it with an opaque
+// picture, is composed once into a target of its own and drawn as one quad from then on, until
+// any entry of it changes. Compositing in premultiplied alpha is associative, so the picture is
+// the same within 8-bit rounding (exactly the same for a run that starts with an opaque cover).
+
+namespace {
+constexpr uint16_t kStableFrames = 3;
+constexpr double kWorthRatio = 1.25;            // pixels filled over the box's pixels
+constexpr double kMaxLayerPixels = 3.0;         // all layers together, in viewports
+constexpr size_t kMaxAlignCells = 400u * 400u;  // beyond that the frame is not lined up
+}  // namespace
+
+void Renderer::planLayers() {
+    Impl& m = *impl_;
+    const auto& queue = m.queues[0];
+    const size_t n = queue.size();
+    m.curKeys.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Entry& e = queue[i];
+        FrameKey& k = m.curKeys[i];
+        k = FrameKey{};
+        if (e.kind == Entry::Kind::Quads && e.blend == kNormal && e.shader == Shader::Textured &&
+            e.count <= 64) {
+            k.cacheable = true;
+            k.hash = hashQuads(&m.arena[e.first], e.count);
+            k.texture = e.texture ? e.texture->getSerial() : 0;
+            k.version = e.texture ? e.texture->getContentVersion() : 0;
+            k.count = e.count;
+            k.blend = e.blend;
+        } else {
+            k.hash = ++m.uniqueKey;  // never the same twice: breaks runs
+        }
+    }
+    // Line up with the previous frame.
+    const size_t p = m.prevKeys.size();
+    m.curToPrev.assign(n, -1);
+    m.prevToCur.assign(p, -1);
+    if (n > 0 && p > 0 && (n + 1) * (p + 1) <= kMaxAlignCells) {
+        auto& L = m.lcs;
+        L.assign((n + 1) * (p + 1), 0);
+        const auto at = [&](size_t i, size_t j) -> uint16_t& { return L[i * (p + 1) + j]; };
+        for (size_t i = n; i-- > 0;)
+            for (size_t j = p; j-- > 0;)
+                at(i, j) = m.curKeys[i] == m.prevKeys[j] ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                                                         : std::max(at(i + 1, j), at(i, j + 1));
+        for (size_t i = 0, j = 0; i < n && j < p;) {
+            if (m.curKeys[i] == m.prevKeys[j]) {
+                m.curToPrev[i] = static_cast<int32_t>(j);
+                m.prevToCur[j] = static_cast<int32_t>(i);
+                ++i;
+                ++j;
+            } else if (at(i + 1, j) >= at(i, j + 1)) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+    }
+    m.curStable.assign(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        if (m.curKeys[i].cacheable && m.curToPrev[i] >= 0)
+            m.curStable[i] = static_cast<uint16_t>(
+                std::min<int>(m.prevStable[static_cast<size_t>(m.curToPrev[i])] + 1, 1000));
+    // Layers whose every entry is still there, unchanged and in one piece, carry over.
+    m.layerAt.assign(n, -1);
+    size_t kept = 0;
+    for (CachedLayer& layer : m.layers) {
+        bool whole = layer.last < p;
+        int32_t first = whole ? m.prevToCur[layer.first] : -1;
+        whole = whole && first >= 0;
+        for (uint32_t j = layer.first; whole && j <= layer.last; ++j)
+            whole = m.prevToCur[j] == first + static_cast<int32_t>(j - layer.first);
+        if (!whole) {
+            releaseLayer(layer);
+            continue;
+        }
+        layer.last = static_cast<uint32_t>(first) + (layer.last - layer.first);
+        layer.first = static_cast<uint32_t>(first);
+        m.layerAt[layer.first] = static_cast<int32_t>(kept);
+        if (&m.layers[kept] != &layer) m.layers[kept] = std::move(layer);
+        ++kept;
+    }
+    m.layers.resize(kept);
+    // Candidate runs: stable entries not in a kept layer; judged when execution reaches them.
+    for (size_t i = 0; i < n;) {
+        if (m.curStable[i] < kStableFrames || m.layerAt[i] >= 0) {
+            // Skip a kept layer whole.
+            i = m.layerAt[i] >= 0 ? m.layers[static_cast<size_t>(m.layerAt[i])].last + 1 : i + 1;
+            continue;
+        }
+        size_t j = i;
+        while (j + 1 < n && m.curStable[j + 1] >= kStableFrames && m.layerAt[j + 1] < 0) ++j;
+        if (j > i || queue[i].count > 1) {  // more than one picture
+            CachedLayer layer;
+            layer.first = static_cast<uint32_t>(i);
+            layer.last = static_cast<uint32_t>(j);
+            m.layerAt[i] = static_cast<int32_t>(m.layers.size());
+            m.layers.push_back(std::move(layer));
+        }
+        i = j + 1;
+    }
+}
+
+uint32_t Renderer::drawLayer(uint32_t index) {
+    Impl& m = *impl_;
+    CachedLayer& layer = m.layers[index];
+    const auto& queue = m.queues[0];
+    if (layer.built && !(layer.toPixels == toPixels_ && layer.clip == pixelClip_)) {
+        releaseLayer(layer);  // the window changed under it: compose it again
+        layer.built = false;
+    }
+    if (!layer.built && !composeLayer(layer)) return UINT32_MAX;
+    // One quad over the layer's box, texels on pixels.
+    const AffineTransform toWorld = toPixels_.inverse();
+    const auto corner = [&](float px, float py, float u, float v) {
+        const Vec2 w = toWorld.apply({px, py});
+        return Vertex{w.x, w.y, 255, 255, 255, 255, u, v};
+    };
+    const auto x0 = static_cast<float>(layer.x), y0 = static_cast<float>(layer.y);
+    const auto x1 = static_cast<float>(layer.x + layer.w), y1 = static_cast<float>(layer.y + layer.h);
+    const Quad q{corner(x0, y0, 0, 0), corner(x1, y0, 1, 0), corner(x0, y1, 0, 1), corner(x1, y1, 1, 1)};
+    batchQuad(q, layer.texture.get(), layer.opaque ? kUnblended : kNormal, Shader::Textured,
+              static_cast<double>(layer.w) * layer.h);
+    ++last_.cachedLayers;
+    for (uint32_t i = layer.first; i <= layer.last; ++i) last_.quads += queue[i].count;
+    return layer.last;
+}
+
+bool Renderer::composeLayer(CachedLayer& layer) {
+    Impl& m = *impl_;
+    const auto& queue = m.queues[0];
+    // The run's box in pixels and what drawing it directly would fill.
+    double filled = 0;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    const AffineTransform& t = toPixels_;
+    struct Cover {
+        float x0, y0, x1, y1;
+    };
+    Cover covers[4];
+    int coverCount = 0;
+    for (uint32_t i = layer.first; i <= layer.last; ++i) {
+        const Entry& e = queue[i];
+        if (e.texture && e.texture->isContentEmpty()) continue;
+        for (uint32_t k = 0; k < e.count; ++k) {
+            const Quad& q = m.arena[e.first + k];
+            if (leavesTargetAsItIs(q, e.blend)) continue;
+            const double area = pixelArea(q);
+            if (area <= 0) continue;
+            filled += area;
+            float qx0 = 1e30f, qy0 = 1e30f, qx1 = -1e30f, qy1 = -1e30f;
+            for (const Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+                const float px = t.a * v->x + t.c * v->y + t.tx, py = t.b * v->x + t.d * v->y + t.ty;
+                qx0 = std::min(qx0, px);
+                qy0 = std::min(qy0, py);
+                qx1 = std::max(qx1, px);
+                qy1 = std::max(qy1, py);
+            }
+            minX = std::min(minX, qx0);
+            minY = std::min(minY, qy0);
+            maxX = std::max(maxX, qx1);
+            maxY = std::max(maxY, qy1);
+            // An opaque picture drawn square to the pixels: it may cover the whole box.
+            const bool square = q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.x == q.tl.x &&
+                                q.br.x == q.tr.x && t.b == 0 && t.c == 0;
+            if (square && coverCount < 4 && (!e.texture || e.texture->isOpaque()) && fullyOpaque(q))
+                covers[coverCount++] = Cover{qx0, qy0, qx1, qy1};
+        }
+    }
+    if (filled <= 0) return false;
+    const int x0 = std::max(static_cast<int>(std::floor(minX)), static_cast<int>(pixelClip_.getMinX()));
+    const int y0 = std::max(static_cast<int>(std::floor(minY)), static_cast<int>(pixelClip_.getMinY()));
+    const int x1 = std::min(static_cast<int>(std::ceil(maxX)), static_cast<int>(pixelClip_.getMaxX()));
+    const int y1 = std::min(static_cast<int>(std::ceil(maxY)), static_cast<int>(pixelClip_.getMaxY()));
+    if (x1 <= x0 || y1 <= y0) return false;
+    const double box = static_cast<double>(x1 - x0) * (y1 - y0);
+    bool opaque = false;
+    for (int c = 0; c < coverCount; ++c) {
+        // Every pixel centre of the box is inside the cover.
+        const Cover& k = covers[c];
+        opaque = opaque || (k.x0 <= static_cast<float>(x0) + 0.5f && k.x1 > static_cast<float>(x1) - 0.5f &&
+                            k.y0 <= static_cast<float>(y0) + 0.5f && k.y1 > static_cast<float>(y1) - 0.5f);
+    }
+    const double viewport =
+        std::max(1.0, static_cast<double>(pixelClip_.size.width) * pixelClip_.size.height);
+    double inUse = box;
+    for (const CachedLayer& other : m.layers)
+        if (other.built) inUse += static_cast<double>(other.w) * other.h;
+    // Only runs under an opaque cover: what such a layer holds is what the window would, bit
+    // for bit, so a window's frame is the very picture a headless screenshot shows. A translucent
+    // run composed apart and blended once rounds a few pixels a step the other way.
+    const bool worth = opaque && filled > box + 0.5;
+    if (!worth || inUse > kMaxLayerPixels * viewport) return false;
+
+    // A target of the box's size: a free one of that size, else a new one.
+    const int w = x1 - x0, h = y1 - y0;
+    for (size_t f = 0; f < m.freeTargets.size(); ++f) {
+        if (m.freeTargets[f].texture->getPixelsWide() == w &&
+            m.freeTargets[f].texture->getPixelsHigh() == h) {
+            layer.fbo = m.freeTargets[f].fbo;
+            layer.texture = std::move(m.freeTargets[f].texture);
+            m.freeTargets.erase(m.freeTargets.begin() + static_cast<std::ptrdiff_t>(f));
+            break;
+        }
+    }
+    if (!layer.texture) {
+        RefPtr<Texture2D> tex = Texture2D::createEmpty(w, h);
+        if (!tex) return false;
+        tex->setLinearFilter(false);
+        tex->setKeepsContent(false);  // composed again from the queue when lost
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        GLint prev = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->getName(), 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+        if (!complete) {
+            glDeleteFramebuffers(1, &fbo);
+            logOnce("render-layer-fbo", "a cached layer's framebuffer is incomplete; drawing directly");
+            return false;
+        }
+        layer.fbo = fbo;
+        layer.texture = tex;
+    }
+    layer.x = x0;
+    layer.y = y0;
+    layer.w = w;
+    layer.h = h;
+    layer.opaque = opaque;
+    layer.toPixels = toPixels_;
+    layer.clip = pixelClip_;
+
+    // Compose: the run drawn as it would be on the window, shifted to the target's origin.
+    flushBatch();
+    GLint windowFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFbo);
+    const RenderViewport window = viewport_;
+    glBindFramebuffer(GL_FRAMEBUFFER, layer.fbo);
+    setViewport(RenderViewport{window.x - x0, window.y - y0, window.width, window.height, w, h});
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (uint32_t i = layer.first; i <= layer.last; ++i) drawQuadsEntry(queue[i]);
+    flushBatch();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFbo));
+    setViewport(window);
+    layer.texture->markDrawn(false);
+    layer.built = true;
+    ++last_.layersComposed;
+    return true;
+}
+
+void Renderer::releaseLayer(CachedLayer& layer) {
+    Impl& m = *impl_;
+    if (layer.texture) m.freeTargets.push_back(FreeTarget{layer.fbo, std::move(layer.texture), 0});
+    layer.fbo = 0;
+    layer.texture.reset();
+    layer.built = false;
+}
+
+void Renderer::finishLayers() {
+    Impl& m = *impl_;
+    // Candidates that were not worth composing are no layers.
+    size_t kept = 0;
+    for (CachedLayer& layer : m.layers) {
+        if (!layer.built) continue;
+        if (&m.layers[kept] != &layer) m.layers[kept] = std::move(layer);
+        ++kept;
+    }
+    m.layers.resize(kept);
+    // Free targets unused for a few frames go.
+    size_t f = 0;
+    for (FreeTarget& t : m.freeTargets) {
+        if (++t.idleFrames > 2) {
+            glDeleteFramebuffers(1, &t.fbo);
+            continue;  // the texture goes with its last reference
+        }
+        if (&m.freeTargets[f] != &t) m.freeTargets[f] = std::move(t);
+        ++f;
+    }
+    m.freeTargets.resize(f);
+    std::swap(m.prevKeys, m.curKeys);
+    std::swap(m.prevStable, m.curStable);
+}
+
+void Renderer::dropLayers() {
+    Impl& m = *impl_;
+    for (CachedLayer& layer : m.layers) releaseLayer(layer);
+    m.layers.clear();
+    for (FreeTarget& t : m.freeTargets)
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    m.freeTargets.clear();
+    m.prevKeys.clear();
+    m.prevStable.clear();
 }
 
 void Renderer::render() {
+    renderQueue(false);
+}
+
+void Renderer::renderFrame() {
+    renderQueue(true);
+}
+
+void Renderer::setLayerCaching(bool on) {
+    if (!on) dropLayers();
+    layerCaching_ = on;
+}
+
+void Renderer::renderQueue(bool windowFrame) {
     Impl& m = *impl_;
     if (m.executing) {
         logOnce("render-reentrant", "render() called while rendering; ignored");
@@ -451,11 +891,18 @@ void Renderer::render() {
         return;
     }
     ensureGL();
+    m.lostTargets.clear();
     m.executing = true;
     m.stateDirty = true;
+    m.windowFrame = windowFrame;
     executeQueue(0);
     flushBatch();
+    m.windowFrame = false;
     m.executing = false;
+    if (m.appliedBlend == kUnblended) {
+        glEnable(GL_BLEND);  // others may draw after us expecting blending on
+        m.appliedBlend = BlendFunc{0xFFFF, 0xFFFF};
+    }
     // An open group keeps collecting: keep the stack but drop executed content.
     const size_t open = m.stack.size();
     clear();
@@ -463,9 +910,12 @@ void Renderer::render() {
     for (size_t i = 1; i < open; ++i) pushGroup(0);
     frame_.drawCalls += last_.drawCalls;
     frame_.quads += last_.quads;
+    frame_.drawnQuads += last_.drawnQuads;
     frame_.commands += last_.commands;
     frame_.blendedPixels += last_.blendedPixels;
     frame_.opaquePixels += last_.opaquePixels;
+    frame_.cachedLayers += last_.cachedLayers;
+    frame_.layersComposed += last_.layersComposed;
 }
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "eng/renderer/Texture2D.h"
 
+#include <algorithm>
+
 #include <GLES2/gl2.h>
 #include <spng.h>
 
@@ -54,12 +56,32 @@ bool Image::decodePng(const void* data, size_t size, const Limits& limits, std::
     return true;
 }
 
-std::vector<uint8_t> Image::encodePng() const {
+std::vector<uint8_t> Image::encodePng(const PngEncoding& how) const {
     std::vector<uint8_t> result;
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return result;
     std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
     if (!ctx) return result;
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, std::clamp(how.level, 0, 9));
+    int filters = SPNG_FILTER_CHOICE_ALL;
+    switch (how.filters) {
+        case PngEncoding::Filters::Adaptive:
+            filters = SPNG_FILTER_CHOICE_ALL;
+            break;
+        case PngEncoding::Filters::None:
+            filters = SPNG_DISABLE_FILTERING;
+            break;
+        case PngEncoding::Filters::Sub:
+            filters = SPNG_FILTER_CHOICE_SUB;
+            break;
+        case PngEncoding::Filters::Up:
+            filters = SPNG_FILTER_CHOICE_UP;
+            break;
+        case PngEncoding::Filters::Paeth:
+            filters = SPNG_FILTER_CHOICE_PAETH;
+            break;
+    }
+    spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, filters);
     spng_ihdr ihdr{};
     ihdr.width = static_cast<uint32_t>(width);
     ihdr.height = static_cast<uint32_t>(height);
@@ -136,6 +158,8 @@ static ImageLimits textureLimits() {
 }
 
 Texture2D::Texture2D() : GLResource(Rank::Texture) {
+    static uint64_t next = 0;  // main thread only
+    serial_ = ++next;
     liveTextures().push_back(this);
 }
 
@@ -194,6 +218,8 @@ Texture2D* Texture2D::createWithImage(const Image& image, const std::string& nam
         return nullptr;
     }
     if (name.empty()) t->kept_ = std::move(pm);
+    t->opaque_ = true;
+    for (size_t i = 3; i < image.rgba.size() && t->opaque_; i += 4) t->opaque_ = image.rgba[i] == 255;
     t->autorelease();
     return t;
 }
@@ -225,6 +251,8 @@ uint32_t Texture2D::getName() const {
                 img = {};
             }
         }
+        opaque_ = img.width > 0;
+        for (size_t i = 3; i < img.rgba.size() && opaque_; i += 4) opaque_ = img.rgba[i] == 255;
         if (img.width > 0 && fileAlpha_ == Alpha::Premultiplied) {
             upload(img.rgba.data());  // as the pipeline stored it: no copy
         } else if (img.width > 0) {
@@ -250,6 +278,7 @@ Texture2D* Texture2D::createEmpty(int width, int height) {
     t->height_ = height;
     t->fileAlpha_ = Alpha::Premultiplied;
     t->origin_ = Origin::Target;
+    t->contentEmpty_ = true;
     t->autorelease();
     return t;
 }

@@ -54,7 +54,8 @@ class FileUtils {
     AssetRange openRange(const std::string& name) const;
     /// Writes data to path through a temporary file and a rename; false (logged) on any
     /// failure, in which case what is at path is left as it was. Refuses a path where
-    /// something other than a regular file is (including a symbolic link).
+    /// something other than a regular file is (including a symbolic link). Safe on any
+    /// thread (photos are written by the background worker), one writer per path at a time.
     static bool writeAtomic(const std::string& path, const void* data, size_t size);
     /// The process id in the name of an atomic write's temporary file ("NAME.tmpPID", NAME not
     /// empty); 0 for any other name.

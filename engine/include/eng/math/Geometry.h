@@ -71,6 +71,7 @@ struct Rect {
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     static constexpr AffineTransform identity() { return {}; }
+    constexpr bool operator==(const AffineTransform& o) const = default;
     /// This transform applied after `inner` (result = this * inner).
     AffineTransform operator*(const AffineTransform& inner) const {
         return {a * inner.a + c * inner.b,        b * inner.a + d * inner.b,

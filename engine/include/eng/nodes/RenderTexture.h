@@ -67,9 +67,11 @@ class RenderTexture : public Node, public GLResource {
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
 
-    /// Saves the target's pixels as a PNG (straight alpha) named file in the writable
-    /// directory once the queued drawing has run; the callback follows the completed write.
-    /// A failed write is logged and the callback is not called; an older file stays whole.
+    /// Saves the target's pixels as a PNG (straight alpha, fast compression) named file in the
+    /// writable directory: read back once the queued drawing has run, then converted, encoded
+    /// and written on the background worker (BackgroundWork.h); the callback follows on the
+    /// main thread once the file is complete on disk. A failed write is logged and the callback
+    /// is not called; an older file stays whole.
     void saveToFile(const std::string& file, SaveCallback cb = {});
     /// Reads the target's pixels now (flushes the renderer first): straight-alpha RGBA rows
     /// from the top.
@@ -104,6 +106,7 @@ class RenderTexture : public Node, public GLResource {
     // State saved by onBegin and restored by onEnd.
     int savedFbo_ = 0;
     RenderViewport savedViewport_;
+    uint32_t quadsAtBegin_ = 0;
     AffineTransform savedProjection_;
     std::string saveFile_;
     SaveCallback saveCallback_;

@@ -56,10 +56,13 @@ class CustomCommand {
 /// rasteriser fills), split by whether blending was on for it.
 struct RenderStats {
     uint32_t drawCalls = 0;
-    uint32_t quads = 0;
+    uint32_t quads = 0;       // queued quads executed, drawn or skipped
+    uint32_t drawnQuads = 0;  // quads sent to GL (a cached layer is one)
     uint32_t commands = 0;
     double blendedPixels = 0;
     double opaquePixels = 0;
+    uint32_t cachedLayers = 0;    // cached layers drawn (each one quad)
+    uint32_t layersComposed = 0;  // of them, composed again this time
 };
 
 /// Where drawing lands: the GL viewport in pixels of the bound target and that target's size.
@@ -94,6 +97,15 @@ class Renderer final : public GLResource {
 
     /// Executes and empties the whole queue (the "render now" flush).
     void render();
+    /// The same for the window's frame: runs of the root queue that drew the same as in the
+    /// last frames are drawn from cached layers (see Renderer.cpp). The director calls it.
+    void renderFrame();
+    /// Cached layers on (default) or off; off drops them.
+    void setLayerCaching(bool on);
+    bool isLayerCaching() const { return layerCaching_; }
+    /// Plain drawing: every queued quad drawn as queued, blended, nothing skipped or cached (what
+    /// the savings are compared against; the picture is the same within rounding). Off by default.
+    void setPlainDrawing(bool on) { plain_ = on; }
     /// True when nothing is queued.
     bool empty() const;
     /// Drops everything queued without drawing.
@@ -129,7 +141,25 @@ class Renderer final : public GLResource {
   private:
     struct Entry;
     struct Batch;
+    struct FrameKey;
+    struct CachedLayer;
+    struct FreeTarget;
+    void renderQueue(bool windowFrame);
     void executeQueue(uint32_t queueIndex);
+    /// Queues one entry's quads into the batch: culled when they leave the target as it is or
+    /// fall outside it, unblended when opaque.
+    void drawQuadsEntry(const Entry& e);
+    /// Adds one quad to the batch (flushing it when texture, blend or shader change) and counts
+    /// its area of target pixels, as opaque when the blend is off.
+    void batchQuad(const Quad& q, Texture2D* texture, BlendFunc blend, Shader shader, double area);
+    void planLayers();
+    /// Draws layer `index` (composing it first when needed); the last entry it stands for, or
+    /// UINT32_MAX when it is not worth a layer (the entries are then drawn directly).
+    uint32_t drawLayer(uint32_t index);
+    bool composeLayer(CachedLayer& layer);
+    void releaseLayer(CachedLayer& layer);
+    void finishLayers();
+    void dropLayers();
     void flushBatch();
     void ensureGL();
     void updatePixelMap();
@@ -145,6 +175,8 @@ class Renderer final : public GLResource {
     RenderStats last_;
     RenderStats frame_;
     RenderStats completed_;
+    bool layerCaching_ = true;
+    bool plain_ = false;
 };
 
 }  // namespace eng

@@ -29,6 +29,17 @@ struct ImageLimits {
     size_t maxBytes = size_t{64} << 20;  ///< decoded RGBA bytes (4096 x 4096)
 };
 
+/// How a PNG is compressed: zlib level 0 (stored) to 9 (smallest, slowest), and which row
+/// filters the encoder may choose from (all of them per row, adaptively, or one, or none).
+struct PngEncoding {
+    enum class Filters : uint8_t { Adaptive, None, Sub, Up, Paeth };
+    int level = 6;
+    Filters filters = Filters::Adaptive;
+    /// What a photo is saved with: several times faster than the default for a slightly larger
+    /// file (docs/performance.md has the figures).
+    static PngEncoding fast() { return {1, Filters::None}; }
+};
+
 /// Decoded picture, 8-bit RGBA rows from the top.
 struct Image {
     using Limits = ImageLimits;
@@ -38,8 +49,8 @@ struct Image {
     /// Decodes PNG bytes; false (and an empty image) if they are not a valid PNG or are over
     /// limits, with the reason in *problem when given ("too large (W x H, ...)").
     bool decodePng(const void* data, size_t size, const Limits& limits = {}, std::string* problem = nullptr);
-    /// Encodes as an RGBA PNG; empty on failure.
-    std::vector<uint8_t> encodePng() const;
+    /// Encodes as an RGBA PNG; empty on failure. Safe on any thread.
+    std::vector<uint8_t> encodePng(const PngEncoding& how = {}) const;
 };
 
 /// How a picture's colours relate to its alpha.
@@ -86,6 +97,22 @@ class Texture2D : public Ref, public GLResource {
     /// Linear filtering on (default) or nearest.
     void setLinearFilter(bool linear);
 
+    /// Every pixel fully opaque (a loaded picture with no alpha below 255): drawn at full
+    /// opacity in normal blending it covers what is under it, so the renderer draws it unblended.
+    bool isOpaque() const { return opaque_; }
+    /// Known to be fully transparent (a render target cleared to nothing and not drawn into
+    /// since): the renderer skips drawing it.
+    bool isContentEmpty() const { return contentEmpty_; }
+    /// Render-target textures: the pixels were drawn into or cleared (the renderer, as it runs);
+    /// empty: they are transparent now.
+    void markDrawn(bool empty) {
+        ++version_;
+        contentEmpty_ = empty;
+    }
+    /// Unique for the process and never reused, unlike the object's address.
+    uint64_t getSerial() const { return serial_; }
+    /// Changes with every markDrawn(): with the serial it names what the texture shows.
+    uint32_t getContentVersion() const { return version_; }
     /// Counts over every live texture.
     static TextureStats stats();
 
@@ -127,6 +154,10 @@ class Texture2D : public Ref, public GLResource {
     bool contentSurvived_ = true;
     // Pixels: the premultiplied upload; Target: the last copy, GL rows from the bottom.
     std::vector<uint8_t> kept_;
+    mutable bool opaque_ = false;  // known once decoded (a deferred page: when first drawn)
+    bool contentEmpty_ = false;
+    uint32_t version_ = 0;
+    uint64_t serial_ = 0;
 };
 
 class TextureCache {

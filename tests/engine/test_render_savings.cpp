@@ -1,0 +1,232 @@
+// The renderer's savings, read back from real GL: pictures that cannot be seen are not drawn,
+// opaque ones are drawn unblended, and unchanged runs of the window's pictures are drawn from
+// cached layers that follow every change at once. Each is checked against the same frame drawn
+// plainly (every picture as queued, blended).
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "GLTestEnv.h"
+#include "eng/base/FileUtils.h"
+#include "eng/nodes/Layer.h"
+#include "eng/nodes/RenderTexture.h"
+#include "eng/nodes/Sprite.h"
+#include "eng/platform/Director.h"
+#include "eng/platform/GLView.h"
+#include "eng/renderer/GLContext.h"
+#include "eng/renderer/Renderer.h"
+#include "eng/renderer/Texture2D.h"
+
+using namespace eng;
+
+namespace {
+
+Color4B opaqueStripes(int x, int y) {
+    return {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y), static_cast<uint8_t>((x + y) % 256), 255};
+}
+Color4B translucentDisc(int x, int y) {
+    const int dx = x - 32, dy = y - 32;
+    const bool in = dx * dx + dy * dy < 30 * 30;
+    return in ? Color4B{200, static_cast<uint8_t>(x * 4), 60, static_cast<uint8_t>(90 + y)}
+              : Color4B{0, 0, 0, 0};
+}
+
+class RenderSavingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!test::ensureGL()) GTEST_SKIP() << "no GL here";
+        dir_ = test::makeTempDir("savings");
+        FileUtils::instance().setSearchPaths({dir_});
+        test::writePng(dir_ + "back.png", 128, 256, opaqueStripes);
+        test::writePng(dir_ + "disc.png", 64, 64, translucentDisc);
+        test::writePng(dir_ + "mover.png", 64, 64, translucentDisc);
+        renderer().setPlainDrawing(false);
+    }
+    void TearDown() override {
+        renderer().setPlainDrawing(false);
+        TextureCache::instance().removeAll();
+        test::resetDirector();
+    }
+    static Renderer& renderer() { return *Director::getInstance()->getRenderer(); }
+
+    // One window frame as the director draws it (cached layers on unless plain), read back.
+    static std::vector<uint8_t> frame(Node* root, bool plain = false) {
+        renderer().setPlainDrawing(plain);
+        Director* d = Director::getInstance();
+        GLView* view = d->getOpenGLView();
+        const int w = static_cast<int>(view->getFrameSize().width),
+                  h = static_cast<int>(view->getFrameSize().height);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        view->applyViewport();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer().setProjection(d->windowProjection());
+        root->visit(renderer());
+        renderer().renderFrame();
+        renderer().endFrame();
+        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        renderer().setPlainDrawing(false);
+        return px;
+    }
+    // Largest difference of one channel between two frames.
+    static int largestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int most = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            most = std::max(most, std::abs(int{a[i]} - int{b[i]}));
+        return most;
+    }
+    std::string dir_;
+};
+
+TEST_F(RenderSavingsTest, WhatCannotBeSeenIsNotDrawnAndTheFrameStaysTheSame) {
+    struct Case {
+        const char* name;
+        void (*set)(Sprite*);
+        uint32_t quads;
+    };
+    const Case cases[] = {
+        {"seen", [](Sprite*) {}, 1},
+        {"opacity 0", [](Sprite* s) { s->setOpacity(0); }, 0},
+        {"scale 0", [](Sprite* s) { s->setScale(0); }, 0},
+        {"off the window", [](Sprite* s) { s->setPosition(-200, 512); }, 0},
+        {"one pixel on the window", [](Sprite* s) { s->setPosition(-31, 512); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Node> root = Node::create();
+        Sprite* s = Sprite::create("disc.png");
+        s->setPosition(384, 512);
+        c.set(s);
+        root->addChild(s);
+        const auto plain = frame(root.get(), true);
+        const auto fast = frame(root.get());
+        EXPECT_EQ(renderer().frameStats().drawnQuads, c.quads);
+        EXPECT_LE(largestDifference(plain, fast), 1);
+    }
+    // A render target with nothing in it is not drawn; once drawn into, it is.
+    RefPtr<RenderTexture> rt = RenderTexture::create(64, 64);
+    ASSERT_TRUE(rt);
+    rt->setPosition(384, 512);
+    frame(rt.get());
+    EXPECT_EQ(renderer().frameStats().drawnQuads, 0u);
+    RefPtr<Sprite> disc = Sprite::create("disc.png");
+    disc->setPosition(32, 32);
+    rt->begin();
+    disc->visit(renderer());
+    rt->end();
+    frame(rt.get());  // the drawing and the target's sprite in the same frame
+    EXPECT_EQ(renderer().frameStats().drawnQuads, 2u);
+    rt->clear(0, 0, 0, 0);
+    frame(rt.get());
+    EXPECT_EQ(renderer().frameStats().drawnQuads, 0u);
+}
+
+TEST_F(RenderSavingsTest, OpaquePicturesAreDrawnUnblended) {
+    RefPtr<Node> root = Node::create();
+    Sprite* back = Sprite::create("back.png");
+    back->setPosition(64, 128);  // 128 x 256 pixels
+    root->addChild(back);
+    frame(root.get());
+    EXPECT_DOUBLE_EQ(renderer().frameStats().opaquePixels, 128.0 * 256.0);
+    EXPECT_DOUBLE_EQ(renderer().frameStats().blendedPixels, 0.0);
+    // Not at full opacity it blends.
+    back->setOpacity(200);
+    frame(root.get());
+    EXPECT_DOUBLE_EQ(renderer().frameStats().blendedPixels, 128.0 * 256.0);
+}
+
+// An opaque background under a pile of translucent discs and one disc that moves every frame.
+TEST_F(RenderSavingsTest, UnchangedPicturesAreDrawnFromACachedLayerThatFollowsEveryChange) {
+    RefPtr<Node> root = Node::create();
+    Sprite* back = Sprite::create("back.png");
+    back->setPosition(384, 512);
+    back->setScale(6, 4);  // covers the window
+    root->addChild(back);
+    std::vector<Sprite*> pile;
+    for (int i = 0; i < 6; ++i) {
+        Sprite* d = Sprite::create("disc.png");
+        d->setPosition(300.0f + 10.0f * static_cast<float>(i), 400.0f + 7.0f * static_cast<float>(i));
+        d->setScale(3);
+        d->setRotation(static_cast<float>(i) * 17.0f);
+        root->addChild(d);
+        pile.push_back(d);
+    }
+    Sprite* mover = Sprite::create("mover.png");  // its own texture: not batched with the pile
+    root->addChild(mover);
+    int step = 0;
+    const auto next = [&] { mover->setPosition(100.0f + 5.0f * static_cast<float>(step++), 800.0f); };
+
+    // Three unchanged frames, then the pile (background and discs) is composed into one layer.
+    for (int i = 0; i < 3; ++i) {
+        next();
+        frame(root.get());
+        EXPECT_EQ(renderer().frameStats().cachedLayers, 0u) << "frame " << i;
+    }
+    next();
+    auto fast = frame(root.get());
+    EXPECT_EQ(renderer().frameStats().cachedLayers, 1u);
+    EXPECT_EQ(renderer().frameStats().layersComposed, 1u);
+    // Under an opaque cover the layer holds what the window would: the same but for the last bit
+    // of rounding (blending off rounds the shader's colour its own way).
+    EXPECT_LE(largestDifference(fast, frame(root.get(), true)), 1);
+    next();
+    fast = frame(root.get());
+    EXPECT_EQ(renderer().frameStats().cachedLayers, 1u);
+    EXPECT_EQ(renderer().frameStats().layersComposed, 0u) << "drawn from the layer";
+    // The pile over the background, the mover and the layer itself: one blended quad for the
+    // mover, the layer unblended.
+    EXPECT_DOUBLE_EQ(renderer().frameStats().opaquePixels, 768.0 * 1024.0);
+    EXPECT_LE(largestDifference(fast, frame(root.get(), true)), 1);
+
+    // A change in the pile shows in the very next frame (drawn directly), and after three
+    // unchanged frames the pile is a layer again, with the change in it.
+    pile[2]->setOpacity(120);
+    fast = frame(root.get());
+    EXPECT_EQ(renderer().frameStats().cachedLayers, 0u);
+    EXPECT_LE(largestDifference(fast, frame(root.get(), true)), 1);
+    for (int i = 0; i < 3; ++i) frame(root.get());
+    fast = frame(root.get());
+    EXPECT_EQ(renderer().frameStats().cachedLayers, 1u);
+    EXPECT_LE(largestDifference(fast, frame(root.get(), true)), 1);
+
+    // A pile with nothing opaque under it stays pictures: composed apart it would round a few
+    // pixels the other way.
+    RefPtr<Node> over = Node::create();
+    Sprite* under = Sprite::create("back.png");
+    under->setPosition(384, 512);
+    over->addChild(under);
+    for (Sprite* d : pile) {
+        d->retain();
+        d->removeFromParentAndCleanup(false);
+        over->addChild(d);
+        d->release();
+    }
+    for (int i = 0; i < 6; ++i) {
+        under->setRotation(static_cast<float>(i));
+        fast = frame(over.get());
+    }
+    EXPECT_EQ(renderer().frameStats().cachedLayers, 0u);
+    EXPECT_EQ(largestDifference(fast, frame(over.get(), true)), 0);
+    // Back under the still background: a layer again.
+    for (int i = 0; i < 5; ++i) fast = frame(root.get());
+    ASSERT_EQ(renderer().frameStats().cachedLayers, 1u);
+
+    // Losing the GL objects drops the layers: the next frame draws directly.
+    renderer().releaseGL();
+    fast = frame(root.get());
+    EXPECT_EQ(renderer().frameStats().cachedLayers, 0u);
+    EXPECT_LE(largestDifference(fast, frame(root.get(), true)), 1);
+    // A lost and restored context: the layer is composed again in the new one, from the queue.
+    for (int i = 0; i < 4; ++i) frame(root.get());
+    ASSERT_EQ(renderer().frameStats().cachedLayers, 1u);
+    GLContext::lost();
+    GLContext::restored();
+    fast = frame(root.get());
+    EXPECT_EQ(renderer().frameStats().layersComposed, 1u);
+    EXPECT_LE(largestDifference(fast, frame(root.get(), true)), 1);
+}
+
+}  // namespace
