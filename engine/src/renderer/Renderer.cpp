@@ -575,7 +575,6 @@ void Renderer::executeQueue(uint32_t queueIndex) {
 
 namespace {
 constexpr uint16_t kStableFrames = 3;
-constexpr double kWorthRatio = 1.25;            // pixels filled over the box's pixels
 constexpr double kMaxLayerPixels = 3.0;         // all layers together, in viewports
 constexpr size_t kMaxAlignCells = 400u * 400u;  // beyond that the frame is not lined up
 }  // namespace
