@@ -346,15 +346,15 @@ test('a hidden page stops the game and a shown one brings it back', async () => 
 });
 
 test('a file missing on the server is logged once and the game plays on', async () => {
-  // The splash's picture, a page of its own (the title's pictures are pieces of a shared atlas page now).
-  const missingServer = await startServer({ root: SITE, mounts: { '/t/': SCRIPTS }, hide: ['assets/SplashIPAD.png'] });
+  // Patient selection's atlas page: the screen still opens, without its pictures.
+  const missingServer = await startServer({ root: SITE, mounts: { '/t/': SCRIPTS }, hide: ['assets/atlas_level.png'] });
   const { context, page, logs } = await newPage();
   try {
     await page.goto(`${missingServer.url}index.html?script=t/short.txt&seed=${SEED}&events=1`);
     await page.waitForFunction(() => ['done', 'error'].includes(document.documentElement.dataset.tcRun), null,
       { timeout: RUN_TIMEOUT });
     assert.deepEqual(sceneNames(await events(page)), ['SplashScreen', 'MainScreen', 'LevelScreen']);
-    const about = logs.filter((l) => l.text.includes('SplashIPAD.png'));
+    const about = logs.filter((l) => l.text.includes('atlas_level.png'));
     assert.equal(about.filter((l) => l.text.includes('could not download')).length, 1, JSON.stringify(about));
     assert.ok(about.length <= 2, 'the download and the game each say it once: ' + JSON.stringify(about));
   } finally {
