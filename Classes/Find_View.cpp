@@ -450,7 +450,12 @@ bool Find_View::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
                                   eng::CallFunc::create([this] { Next(); })));
     }
 
-    if (magnifier->getBoundingBox().containsPoint(touchPoint)) {
+    // What the press lands on as the player sees it: the magnifier's painted glass, rim or handle
+    // (drawn over the tray) drags it; else a tool's painted pixels pick the tool, even inside the
+    // magnifier's square box, whose corners are clear and reach the tray when the window is low;
+    // else anywhere in that box drags the magnifier.
+    if (magnifier->isVisible() &&
+        HitDetectHelper::hitTest(magnifier, magnifier->convertToNodeSpace(touchPointGL))) {
         draggingMagnifier = true;
         return true;
     }
@@ -469,8 +474,9 @@ bool Find_View::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
         heldTools[k]->setVisible(true);
         heldTool = k;
         SetHint();
-        break;
+        return true;
     }
+    if (magnifier->getBoundingBox().containsPoint(touchPoint)) draggingMagnifier = true;
     return true;
 }
 

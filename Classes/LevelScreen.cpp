@@ -117,7 +117,7 @@ void LevelScreen::SetThumb() {
 }
 
 void LevelScreen::GotoPlay() {
-    const uint32_t room = roomFor(Random::next32());
+    const uint32_t room = drawRoom();
     if (Scene* next = SceneDirectory::room(room)) Director::getInstance()->replaceScene(next);
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "SceneSkeleton.h"
+#include "eng/base/Random.h"
 
 namespace eng {
 class Sprite;
@@ -45,6 +46,8 @@ class LevelScreen : public eng::Layer {
     void GotoBack();
     /// The room index 0-5 for one draw of the 32-bit generator (the draw's remainder by 6).
     static uint32_t roomFor(uint32_t draw) { return draw % 6u; }
+    /// The room of a hand-over: one uniform 32-bit draw of the game's generator, modulo 6.
+    static uint32_t drawRoom() { return roomFor(eng::Random::next32()); }
 
     /// The arrows.
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);

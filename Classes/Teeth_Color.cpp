@@ -45,6 +45,10 @@ const std::array<eng::Color3B, 10> Teeth_Color::pencilColors = {{
 
 namespace {
 
+// The photo's scale in the tall layout: the capture is 768 x 1191, so at 0.724 it is 556 x 862,
+// under the border of the frame (stretched to 1.12) on every side, as 0.75 is in the other.
+constexpr float kTallPhotoScale = 0.724f;
+
 using eng::Vec2;
 
 // The chair's occupant, by patient 1..4, as in the treatment rooms.
@@ -168,10 +172,7 @@ bool Teeth_Color::init() {
     patient->clearTracks();
     patient->addAnimation(0, "Idle", true, 0.0f);
     SceneSkeleton::wireInput(this);
-    if (isIphone5) {
-        SceneSkeleton::applyTallLayout(this, background);
-        canvasOffsetY = 120;
-    }
+    if (isIphone5) SceneSkeleton::applyTallLayout(this, background);
     return true;
 }
 
@@ -296,10 +297,14 @@ void Teeth_Color::buildScene() {
     // The drawing lies above the patient and the teeth, below the magic picture, the tray and
     // every overlay. The tall layout's canvas is taller, to cover the squeezed layer.
     const float canvasHeight = isIphone5 ? 1700.0f : win.height;
+    const Vec2 canvasAt = isIphone5 ? Vec2(win.width / 2, 950.0f) : centre;
+    // Points are drawn into the canvas lowered by its bottom edge's height in the layer (100 in
+    // the tall layout, 0 otherwise), so every line and stamp lands under the finger.
+    canvasOffsetY = static_cast<int>(canvasAt.y - canvasHeight / 2);
     canvas = eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(canvasHeight));
     if (canvas) {
         canvas->setName("canvas");
-        canvas->setPosition(isIphone5 ? Vec2(win.width / 2, 950.0f) : centre);
+        canvas->setPosition(canvasAt);
         addChild(canvas, 0);
     } else {
         eng::logOnce("studio-canvas", "studio: no drawing surface (no GL); drawing does nothing");
@@ -767,7 +772,7 @@ void Teeth_Color::stamp() {
 
 // --- the photo ------------------------------------------------------------------------------
 
-eng::RenderTexture* Teeth_Color::capture(const std::array<eng::Node*, 4>& hidden, float tallScale) {
+eng::RenderTexture* Teeth_Color::capture(const std::array<eng::Node*, 4>& hidden) {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     eng::RenderTexture* rt = eng::RenderTexture::create(
         static_cast<int>(win.width), static_cast<int>(win.height + static_cast<float>(Iphone_Pos)));
@@ -779,8 +784,19 @@ eng::RenderTexture* Teeth_Color::capture(const std::array<eng::Node*, 4>& hidden
     rt->begin();
     for (eng::Node* n : hidden)
         if (n) n->setVisible(false);
-    if (isIphone5) setScale(tallScale);
+    // The tall layout's screen shows the layer unsqueezed and taller than the capture: drawn at
+    // its own size with its middle on the capture's, the scene fills the capture edge to edge
+    // (no see-through border) and nothing parked off the screen gets into it.
+    const Vec2 at = getPosition();
+    if (isIphone5) {
+        setScale(1.0f);
+        setPosition(at + Vec2(0.0f, static_cast<float>(Iphone_Pos) / 2));
+    }
     visit(renderer);
+    if (isIphone5) {
+        setScale(1.0f, 0.75f);
+        setPosition(at);
+    }
     for (eng::Node* n : hidden)
         if (n) n->setVisible(true);
     rt->end();
@@ -790,8 +806,7 @@ eng::RenderTexture* Teeth_Color::capture(const std::array<eng::Node*, 4>& hidden
 
 void Teeth_Color::Take_Photo() {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    eng::RenderTexture* rt =
-        capture({settingsPanel, drawModeButton, drawBackButton, magicCameraButton}, 0.855f);
+    eng::RenderTexture* rt = capture({settingsPanel, drawModeButton, drawBackButton, magicCameraButton});
     if (!rt) return;
     // The photo layer holds one photo: a new one replaces the last.
     photoLayer->removeChildByTag(5, true);
@@ -805,15 +820,16 @@ void Teeth_Color::Take_Photo() {
     playEffect("Camera Flashing.mp3");
     runOverlay(dimBackground, photoLayer, true);
     if (isIphone5) {
-        photo->setPositionY(photo->getPositionY() + 35.0f);
-        photo->setScale(0.79f, 0.81f);
+        // The taller photo at one scale, so that the frame stretched to 1.12 covers its edges as
+        // it does the normal photo's: wider and higher than the frame's hole (540 x 820), within
+        // its border (608 x 880, corners rounded) on every side.
+        photo->setScale(kTallPhotoScale);
         photoFrame->setScaleY(1.12f);
         const eng::Size frame = photoFrame->getContentSize();
         const eng::Size save = savePhotoButton->getContentSize();
         const eng::Size close = photoCloseButton->getContentSize();
         savePhotoButton->setPosition(frame.width / 2 + save.width / 2, 105.0f);
         photoCloseButton->setPosition(frame.width + close.width - 35.0f, frame.height + close.height + 25.0f);
-        setScale(1.0f, 0.75f);
     }
 }
 
@@ -827,8 +843,6 @@ void Teeth_Color::closePhotoLayer() {
 void Teeth_Color::savePhoto() {
     playEffect("tap.mp3");
     savePhotoButton->runAction(buttonBounce());
-    eng::RenderTexture* rt =
-        capture({settingsPanel, drawModeButton, magicCameraButton, photoCloseButton}, 0.885f);
+    eng::RenderTexture* rt = capture({settingsPanel, drawModeButton, magicCameraButton, photoCloseButton});
     if (rt) HostBridge::saveImageForHost(rt, &mHelper::saveImageToCameraRoll);
-    if (isIphone5) setScale(1.0f, 0.75f);
 }

@@ -156,8 +156,9 @@ class Teeth_Color : public eng::Layer {
     void closePhotoLayer();
     void savePhoto();
     /// A capture of the studio as it looks now, window width by height + Iphone_Pos pixels,
-    /// with `hidden` out of the picture; in the tall layout the studio is drawn at tallScale.
-    eng::RenderTexture* capture(const std::array<eng::Node*, 4>& hidden, float tallScale);
+    /// with `hidden` out of the picture; in the tall layout the studio is drawn at its own size
+    /// about the capture's middle, so that the scene fills it edge to edge.
+    eng::RenderTexture* capture(const std::array<eng::Node*, 4>& hidden);
 
     DrawingCanvas drawing;
 };

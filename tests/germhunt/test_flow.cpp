@@ -206,6 +206,51 @@ TEST(GermHuntFlow, APressOnTheEmptyPartOfAToolPicksNothing) {
     EXPECT_EQ(std::count(effects.begin(), effects.end(), "tap.mp3"), 1);
 }
 
+// With the window brought down to the tray, the magnifier's square box (400 x 400, its glass
+// and rim a circle of radius 164 in it) lies over the tools: a press on a tool's painted pixels
+// in a clear corner of the box picks the tool and leaves the magnifier where it is; a press on
+// the magnifier's rim drags it.
+TEST(GermHuntFlow, AToolUnderTheMagnifiersBoxIsPickedByAPressOnIt) {
+    const hunt::Layout& l = hunt::layoutFor(kSeed);
+    ASSERT_TRUE(l.ok && l.gripsOk);
+    for (const int k : {2, 3}) {
+        SCOPED_TRACE(k);
+        Script s(l);
+        // The grip point in the box's lower left corner, 175 left of and below the magnifier's
+        // middle (which is 13 right of and 42 above the cover's).
+        const P cover = l.grip[k] + P{175, 175} - P{13, 42};
+        s.dragCover(cover, 20);
+        s.dump("low.json");
+        s.down(l.grip[k]);
+        s.move(l.grip[k] + P{30, 200});
+        s.dump("picked.json");
+        s.up(l.grip[k] + P{30, 200});
+        s.wait(1.5);
+        // A press on the rim, 150 above the middle, drags the magnifier again.
+        s.down(l.grip[k] + P{175, 175 + 150});
+        s.move(P{400, 600});
+        s.dump("dragged.json");
+        s.up(P{400, 600});
+        const GameRun run = hunt::runHunt(s.text(), kSeed);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const json low = run.dump("low.json");
+        const json* glass = tc::test::findImage(low, "Find_Glass.png");
+        ASSERT_NE(glass, nullptr);
+        ASSERT_TRUE(hunt::boxOf(*glass).contains(l.grip[k])) << "the box does not reach the tool";
+        const json picked = run.dump("picked.json");
+        const std::string tool = "Zoom_Tool" + std::to_string(k) + ".png";
+        EXPECT_TRUE(shown(nth(hunt::nodesShowing(picked, tool), 2))) << "the tool is not in hand";
+        EXPECT_FALSE(shown(nth(hunt::nodesShowing(picked, tool), 1)));
+        EXPECT_EQ(at(*tc::test::findImage(picked, "Black_image.png")).x,
+                  at(*tc::test::findImage(low, "Black_image.png")).x);
+        EXPECT_EQ(at(*tc::test::findImage(picked, "Black_image.png")).y,
+                  at(*tc::test::findImage(low, "Black_image.png")).y);
+        const P moved = at(*tc::test::findImage(run.dump("dragged.json"), "Black_image.png"));
+        EXPECT_FLOAT_EQ(moved.x, 400);
+        EXPECT_FLOAT_EQ(moved.y, 600);
+    }
+}
+
 // The straightener and the shower loop while held and stop when the finger lifts; the back key
 // asks for an ad, silences everything and goes to patient selection.
 TEST(GermHuntFlow, ToolSoundsLoopWhileHeldAndTheBackKeyLeadsToPatientSelection) {

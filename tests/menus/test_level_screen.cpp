@@ -134,11 +134,36 @@ TEST(LevelScreen, OnlyTheCentreThumbnailStartsARoomAndOnlyOnce) {
 }
 
 TEST(LevelScreen, RoomsAreNumberedFromTheDrawsRemainder) {
-    const std::pair<uint32_t, const char*> table[] = {
-        {0, "PlayArea"},  {1, "PlayArea2"}, {2, "PlayArea3"},           {3, "PlayArea4"},
-        {4, "PlayArea5"}, {5, "PlayArea6"}, {4294967295u, "PlayArea4"}, {4294967290u, "PlayArea5"},
+    // The game's own mapping of a draw to a room, and the scene that room number opens.
+    ASSERT_TRUE(eng::test::ensureGL());
+    eng::FileUtils::instance().setSearchPaths({std::string(TC_ASSET_DIR) + "/"});
+    const struct {
+        uint32_t draw;
+        uint32_t room;
+        const char* name;
+    } table[] = {
+        {0, 0, "PlayArea"},
+        {1, 1, "PlayArea2"},
+        {2, 2, "PlayArea3"},
+        {3, 3, "PlayArea4"},
+        {4, 4, "PlayArea5"},
+        {5, 5, "PlayArea6"},
+        {6, 0, "PlayArea"},
+        {13, 1, "PlayArea2"},
+        {4294967295u, 3, "PlayArea4"},
+        {4294967290u, 4, "PlayArea5"},
     };
-    for (const auto& [draw, room] : table) EXPECT_EQ(SceneDirectory::roomName(draw % 6u), room) << draw;
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.draw);
+        EXPECT_EQ(LevelScreen::roomFor(c.draw), c.room);
+        EXPECT_EQ(SceneDirectory::roomName(LevelScreen::roomFor(c.draw)), c.name);
+        eng::test::resetDirector();
+        eng::Scene* scene = SceneDirectory::room(LevelScreen::roomFor(c.draw));
+        ASSERT_NE(scene, nullptr);
+        ASSERT_FALSE(scene->getChildren().empty());
+        EXPECT_STREQ(scene->getChildren().front()->typeName(), c.name);
+    }
+    eng::test::resetDirector();
 }
 
 TEST(LevelScreen, RoomDrawIsUniform) {
@@ -152,11 +177,12 @@ TEST(LevelScreen, RoomDrawIsUniform) {
     };
     constexpr int kDraws = 6000;
     std::array<int, 6> successive{}, firstOfSeed{};
+    // The game's draw (LevelScreen::drawRoom, what GotoPlay opens).
     eng::Random::seed(7);
-    for (int i = 0; i < kDraws; ++i) ++successive[eng::Random::next32() % 6u];
+    for (int i = 0; i < kDraws; ++i) ++successive.at(LevelScreen::drawRoom());
     for (uint32_t seed = 1; seed <= kDraws; ++seed) {
         eng::Random::seed(seed);
-        ++firstOfSeed[eng::Random::next32() % 6u];
+        ++firstOfSeed.at(LevelScreen::drawRoom());
     }
     EXPECT_LT(chiSquare(successive, kDraws), 20.5);
     EXPECT_LT(chiSquare(firstOfSeed, kDraws), 20.5);

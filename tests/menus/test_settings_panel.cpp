@@ -9,6 +9,7 @@
 #include <iterator>
 #include "BuiltPictures.h"
 #include "GameRun.h"
+#include "ShownPicture.h"
 
 #include "eng/renderer/Texture2D.h"
 
@@ -231,37 +232,11 @@ TEST(SettingsPanel, EveryItemIsFullyVisibleAndAnswersATapAtItsCentreInBothLayout
             SCOPED_TRACE(kPictures[k]);
             eng::Image pic;
             ASSERT_TRUE(tc::test::loadBuiltPicture(TC_ASSET_DIR, kPictures[k], pic));
-            int solid = 0, unlike = 0;
-            for (int py = 4; py < pic.height - 4; py += 2)
-                for (int px = 4; px < pic.width - 4; px += 2) {
-                    const uint8_t* p = &pic.rgba[(static_cast<size_t>(py) * static_cast<size_t>(pic.width) +
-                                                  static_cast<size_t>(px)) *
-                                                 4];
-                    if (p[3] < 255) continue;
-                    // Flat colour only (no outline or symbol edge within 3 pixels), which
-                    // scaling leaves as it is.
-                    bool flat = true;
-                    for (int dy = -3; dy <= 3 && flat; ++dy)
-                        for (int dx = -3; dx <= 3 && flat; ++dx) {
-                            const uint8_t* o =
-                                &pic.rgba[(static_cast<size_t>(py + dy) * static_cast<size_t>(pic.width) +
-                                           static_cast<size_t>(px + dx)) *
-                                          4];
-                            for (int c = 0; c < 4; ++c) flat = flat && std::abs(int{o[c]} - int{p[c]}) <= 24;
-                        }
-                    if (!flat) continue;
-                    ++solid;
-                    const double vx = row.centres[k][0] + (px + 0.5 - pic.width / 2.0) * row.scaleX;
-                    const double vy = row.centres[k][1] + (py + 0.5 - pic.height / 2.0) * row.scaleY;
-                    const uint8_t* q = &shot.rgba[(static_cast<size_t>(vy) * static_cast<size_t>(shot.width) +
-                                                   static_cast<size_t>(vx)) *
-                                                  4];
-                    int diff = 0;
-                    for (int c = 0; c < 3; ++c) diff = std::max(diff, std::abs(int{p[c]} - int{q[c]}));
-                    unlike += diff > 60 ? 1 : 0;
-                }
-            EXPECT_GT(solid, 400);
-            EXPECT_LT(unlike, solid / 50) << unlike << " of " << solid << " pixels are not the item's";
+            const tc::test::Shown shown = tc::test::compareShown(shot, pic, row.centres[k][0],
+                                                                 row.centres[k][1], row.scaleX, row.scaleY);
+            EXPECT_GT(shown.flat, 400);
+            EXPECT_TRUE(shown.whole())
+                << shown.unlike << " of " << shown.flat << " pixels are not the item's";
         }
 
         // Each tap reached its own item.

@@ -196,6 +196,16 @@ inline std::vector<std::string> leaveSequence(const GameRun& run, double t) {
     return after;
 }
 
+/// Checks that every dirt piece i lies exactly at pieces[i - 1] (the room's design, held by the
+/// test), as the room is built.
+inline void expectDirtWhereDesigned(const RoomDump& r, const std::vector<eng::Vec2>& pieces) {
+    for (size_t i = 1; i <= pieces.size(); ++i) {
+        const json* piece = r.dirt(static_cast<int>(i));
+        EXPECT_FLOAT_EQ(num(piece, "x"), pieces[i - 1].x) << "piece " << i;
+        EXPECT_FLOAT_EQ(num(piece, "y"), pieces[i - 1].y) << "piece " << i;
+    }
+}
+
 /// Checks a room with one tool's work left: the done tools' marks are set (tag 1), the last
 /// tool's not, and the next button does not pulse yet.
 inline void expectOneToolLeft(const RoomDump& before, std::initializer_list<int> done, int left) {
@@ -230,19 +240,28 @@ inline size_t occurrences(const std::string& text, const std::string& needle) {
     return count;
 }
 
-/// The checks of a play on an empty asset folder (RoomScript::runWithoutAssets): the run ends
-/// cleanly back in patient selection, its "room.json" dump shows the room, and the missing
-/// picture `missing` is reported once (with `exactlyOnce`) or at most once.
+/// The checks of a play on an empty asset folder (RoomScript::runWithoutAssets), whose touches
+/// can reach no tool (nothing is painted): the run survives them and ends cleanly back in
+/// patient selection by the back key, its "room.json" dump shows the room, the pictures in
+/// `missing` are among those reported, and every missing picture is reported exactly once,
+/// however often the room asks for it.
 inline void expectLeftWithoutAssets(const GameRun& run, const std::string& room, const RoomTable& table,
-                                    const std::string& missing, bool exactlyOnce) {
+                                    std::initializer_list<std::string> missing) {
     ASSERT_RAN(run);
     ASSERT_TRUE(RoomDump(run.dump("room.json"), room, table).ok());
     EXPECT_EQ(run.scenes().back(), "LevelScreen");
-    // Each missing picture is reported once, however often the room asks for it.
-    if (exactlyOnce)
-        EXPECT_EQ(occurrences(run.errors, missing), 1u) << run.errors;
-    else
-        EXPECT_LE(occurrences(run.errors, missing), 1u) << run.errors;
+    const std::string report = "picture not found: ";
+    std::vector<std::string> reported;
+    for (size_t at = run.errors.find(report); at != std::string::npos; at = run.errors.find(report, at + 1)) {
+        const size_t from = at + report.size();
+        reported.push_back(run.errors.substr(from, run.errors.find_first_of(" \n", from) - from));
+    }
+    EXPECT_GT(reported.size(), 20u) << run.errors;
+    for (const std::string& name : reported)
+        EXPECT_EQ(std::count(reported.begin(), reported.end(), name), 1)
+            << name << " reported more than once";
+    for (const std::string& name : missing)
+        EXPECT_EQ(std::count(reported.begin(), reported.end(), name), 1) << name << " not reported";
 }
 
 }  // namespace tc::test

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameRun.h"
@@ -33,7 +34,11 @@ struct RoomLayout {
 
 class RoomScript {
   public:
-    RoomScript(const RoomTable& table, RoomLayout layout) : table_(table), layout_(layout) {}
+    /// pieces: where the room's dirt lies (room layer space), piece 1 first, as the test holds
+    /// it (the room's design, not its table: a piece moved in the table must fail the tests);
+    /// a script that aims at no dirt may leave it empty.
+    RoomScript(const RoomTable& table, RoomLayout layout, std::vector<eng::Vec2> pieces = {})
+        : table_(table), layout_(layout), pieces_(std::move(pieces)) {}
 
     /// A point of the room layer as "x y" view pixels.
     std::string view(eng::Vec2 p) const;
@@ -41,8 +46,8 @@ class RoomScript {
     eng::Vec2 thumb(int n) const;
     /// The finger for tool n's working tip at p.
     eng::Vec2 fingerFor(int n, eng::Vec2 p) const;
-    /// Where a dirt piece lies (room layer space).
-    eng::Vec2 piece(int i) const { return table_.dirtPos[i - 1]; }
+    /// Where dirt piece i (1..N) lies (room layer space), as the test gave it.
+    eng::Vec2 piece(int i) const { return pieces_.at(static_cast<size_t>(i - 1)); }
     /// Centre of the water area.
     static eng::Vec2 water() { return {386.0f, 493.23f}; }
     /// Where the finishing toothbrush lies once the next button is tapped.
@@ -102,6 +107,7 @@ class RoomScript {
 
     const RoomTable& table_;
     RoomLayout layout_;
+    std::vector<eng::Vec2> pieces_;
     long frame_ = 12;  // 0.2 s: the room is built and running
     std::string text_;
 };

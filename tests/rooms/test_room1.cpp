@@ -4,6 +4,8 @@
 // normal and the tall layout.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +24,14 @@ namespace {
 
 const RoomLayout kNormal{768, 1024};
 const RoomLayout kTall{640, 1136};
+// Where the room's design puts its dirt, piece 1 first (what the tools are aimed at).
+const std::vector<Vec2> kPieces = {
+    {466.86f, 461.28f}, {480.84f, 614.03f}, {421.94f, 619.02f}, {515.78f, 468.27f}, {231.25f, 603.05f},
+    {321.1f, 623.01f},  {340.07f, 478.25f}, {274.18f, 612.03f}, {375.01f, 625.01f},
+};
+// Where the thumbs lie on the tray, tool 1 first.
+const Vec2 kThumbAt[6] = {{30.58f, 235.65f},  {152.38f, 262.59f}, {266.21f, 277.57f},
+                          {421.94f, 276.58f}, {581.68f, 250.63f}, {761.38f, 130.82f}};
 
 // Room 1 as a dump shows it.
 struct Room : RoomDump {
@@ -36,7 +46,7 @@ struct Room : RoomDump {
 }  // namespace
 
 TEST(Room1, FirstTouchSwitchesTheLampOnAndPicksNothing) {
-    RoomScript s(PlayArea::roomTable(), kNormal);
+    RoomScript s(PlayArea::roomTable(), kNormal, kPieces);
     // The first touch lands where thumb 2 will lie once the tray is in.
     s.dump("dark.json").wait(0.1).tap(s.thumb(2)).wait(0.6).dump("lit.json");
     const double secondTouch = s.wait(0.1).now();
@@ -46,6 +56,7 @@ TEST(Room1, FirstTouchSwitchesTheLampOnAndPicksNothing) {
 
     const Room dark(run.dump("dark.json"));
     ASSERT_TRUE(dark.ok());
+    expectDirtWhereDesigned(dark, kPieces);
     EXPECT_EQ(num(dark.glow(), "opacity"), 0);
     EXPECT_TRUE(visible(dark.hand()));
     EXPECT_EQ(actions(dark.hand()), 1);  // pulsing
@@ -55,7 +66,7 @@ TEST(Room1, FirstTouchSwitchesTheLampOnAndPicksNothing) {
     EXPECT_EQ(num(lit.glow(), "opacity"), 255);
     EXPECT_FALSE(visible(lit.hand()));
     for (int n = 1; n <= 6; ++n) {
-        EXPECT_FLOAT_EQ(num(lit.thumb(n), "y"), PlayArea::roomTable().tool[n - 1].thumbPos.y) << n;
+        EXPECT_FLOAT_EQ(num(lit.thumb(n), "y"), kThumbAt[n - 1].y) << n;
         EXPECT_TRUE(visible(lit.thumb(n))) << n;
         EXPECT_FALSE(visible(lit.held(n))) << n;
     }
@@ -86,7 +97,7 @@ TEST(Room1, NextButtonSkipsToTheToothbrushWhichLeadsToTheGermHunt) {
     // The finger that puts the toothbrush's head on its ring.
     const Vec2 mouth = RoomScript::brushInMouth();
     for (const bool dark : {true, false}) {
-        RoomScript s(PlayArea::roomTable(), kNormal);
+        RoomScript s(PlayArea::roomTable(), kNormal, kPieces);
         if (!dark) s.lampOn();
         s.tap(next).wait(0.5).dump("finishing.json");
         s.down(toothbrush).wait(0.1).dump("held.json");
@@ -133,7 +144,7 @@ TEST(Rooms, TheToothbrushsHeadOnTheRingInTheMouthStartsTheGermHunt) {
     const Vec2 ring{377.01f, 545.0f}, head{-20.0f, -85.0f};
     const Vec2 onCheek{177.01f, 695.0f}, beside = ring - head + Vec2{0.0f, 40.0f}, onRing = ring - head;
     for (const char* room : {"PlayArea", "PlayArea2", "PlayArea3", "PlayArea4", "PlayArea5", "PlayArea6"}) {
-        RoomScript s(PlayArea::roomTable(), kNormal);
+        RoomScript s(PlayArea::roomTable(), kNormal, kPieces);
         s.tap({720.0f, 970.0f}).wait(0.5).down(RoomScript::toothbrush());
         s.slide(RoomScript::toothbrush(), onCheek, 0.3).wait(0.1).dump("cheek.json");
         s.slide(onCheek, beside, 0.3).wait(0.1).screenshot("beside.png").dump("beside.json");
@@ -171,8 +182,8 @@ TEST(Rooms, TheToothbrushsHeadOnTheRingInTheMouthStartsTheGermHunt) {
 }
 
 TEST(Room1, AToolReleasedFarAwayFliesBackInItsDistanceOverAThousandAndCannotBePickedMeanwhile) {
-    RoomScript s(PlayArea::roomTable(), kNormal);
-    const Vec2 home = PlayArea::roomTable().tool[1].thumbPos;
+    RoomScript s(PlayArea::roomTable(), kNormal, kPieces);
+    const Vec2 home = kThumbAt[1];
     const Vec2 release = home + Vec2{500.0f, 0.0f};
     s.lampOn().pick(2).slide(s.thumb(2), release, 0.3);
     const double t0 = s.now();
@@ -207,7 +218,7 @@ TEST(Room1, AToolReleasedFarAwayFliesBackInItsDistanceOverAThousandAndCannotBePi
 }
 
 TEST(Room1, SprayWearsTheCaramelAwayOver226MovesAcrossStrokes) {
-    RoomScript s(PlayArea::roomTable(), kNormal);
+    RoomScript s(PlayArea::roomTable(), kNormal, kPieces);
     const Vec2 onCaramel = s.fingerFor(4, s.piece(7));
     s.lampOn().pick(4).moves(onCaramel, 100).up(onCaramel).wait(0.5).dump("after100.json");
     s.pick(4).moves(onCaramel, 125).dump("after225.json");
@@ -239,7 +250,7 @@ TEST(Room1, SprayWearsTheCaramelAwayOver226MovesAcrossStrokes) {
 
 TEST(Room1, SprayAndVacuumStayAtTheirLastHeightAboveTheirLimits) {
     for (const RoomLayout& layout : {kNormal, kTall}) {
-        RoomScript s(PlayArea::roomTable(), layout);
+        RoomScript s(PlayArea::roomTable(), layout, kPieces);
         const float low = 500.0f, high = 1010.0f;  // below and above both limits in both layouts
         s.lampOn()
             .pick(4)
@@ -265,7 +276,7 @@ TEST(Room1, SprayAndVacuumStayAtTheirLastHeightAboveTheirLimits) {
     }
     // Between the limits of the two layouts (633 tall, 800 normal) only the tall layout stops.
     for (const RoomLayout& layout : {kNormal, kTall}) {
-        RoomScript s(PlayArea::roomTable(), layout);
+        RoomScript s(PlayArea::roomTable(), layout, kPieces);
         s.lampOn().pick(4).move({300.0f, 500.0f}).move({300.0f, 700.0f}).dump("spray.json");
         const GameRun run = s.run("PlayArea");
         ASSERT_RAN(run);
@@ -275,7 +286,7 @@ TEST(Room1, SprayAndVacuumStayAtTheirLastHeightAboveTheirLimits) {
 }
 
 TEST(Room1, ScraperKnocksTheCrumbAndTheChocolateOffAndFindsNothingAfterwards) {
-    RoomScript s(PlayArea::roomTable(), kNormal);
+    RoomScript s(PlayArea::roomTable(), kNormal, kPieces);
     s.lampOn().pick(2).move(s.fingerFor(2, s.piece(8))).wait(0.2).dump("falling.json");
     s.move(s.fingerFor(2, s.piece(9))).wait(0.45).dump("gone.json").up(s.fingerFor(2, s.piece(9))).wait(0.6);
     const double again = s.now();
@@ -307,7 +318,7 @@ TEST(Room1, ScraperKnocksTheCrumbAndTheChocolateOffAndFindsNothingAfterwards) {
 }
 
 TEST(Room1, WaterFillsOncePerStrokeAndTheVacuumDrainsFromTheCurrentLevelHummingOnlyOverIt) {
-    RoomScript s(PlayArea::roomTable(), kNormal);
+    RoomScript s(PlayArea::roomTable(), kNormal, kPieces);
     const Vec2 shower = s.fingerFor(1, RoomScript::water());
     const Vec2 away = s.fingerFor(1, {700.0f, 900.0f});
     s.lampOn().pick(1).move(shower).wait(0.75).move(shower).dump("filling.json");
@@ -374,7 +385,7 @@ TEST(Room1, PatientsOneAndTwoHaveOtherVoicesThanThreeAndFour) {
     const std::vector<std::string> younger{"char_expr9.mp3", "char_expr7.mp3", "char_expr8.mp3"};
     const std::vector<std::string> older{"char_expr3.mp3", "char_expr4.mp3", "char_expr5.mp3"};
     for (int patient = 1; patient <= 4; ++patient) {
-        RoomScript s(PlayArea::roomTable(), kNormal);
+        RoomScript s(PlayArea::roomTable(), kNormal, kPieces);
         // Weird (picking the scraper), pain (its first contact), sad (picking the shower).
         s.lampOn().pick(2).move(s.fingerFor(2, s.piece(8))).up(s.fingerFor(2, s.piece(8))).wait(0.6);
         s.pick(1).wait(0.1).dump("sad.json");
@@ -389,7 +400,7 @@ TEST(Room1, PatientsOneAndTwoHaveOtherVoicesThanThreeAndFour) {
 }
 
 TEST(Room1, BackKeyDuringAStrokeStopsTheToolSoundThenAsksForTheAdAndLeaves) {
-    RoomScript s(PlayArea::roomTable(), kNormal);
+    RoomScript s(PlayArea::roomTable(), kNormal, kPieces);
     s.lampOn().pick(3).move(s.fingerFor(3, {600.0f, 800.0f}));
     const double t = s.wait(0.2).now();
     s.back().wait(0.2);
@@ -406,7 +417,7 @@ TEST(Room1, BackKeyDuringAStrokeStopsTheToolSoundThenAsksForTheAdAndLeaves) {
 // The whole room by script: the lamp, every tool on its dirt, the check marks, the pulse of the
 // next button, the toothbrush and the germ hunt; screenshots of each tool at work.
 void playRoom1(const RoomLayout& layout) {
-    RoomScript s(PlayArea::roomTable(), layout);
+    RoomScript s(PlayArea::roomTable(), layout, kPieces);
     s.screenshot("0_dark.png").lampOn().screenshot("1_lit.png");
     auto stroke = [&](int n, std::initializer_list<int> pieces, int movesPerPiece, const std::string& shot) {
         s.pick(n);
@@ -456,19 +467,19 @@ TEST(Room1, PlaysFromTheLampToTheGermHuntInTheTallLayout) {
     playRoom1(kTall);
 }
 
-TEST(Room1, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
+TEST(Room1, WithoutItsPicturesTouchesAreSurvivedEachMissingPictureIsReportedOnceAndBackLeaves) {
     // An empty asset folder: every picture, particle file, skeleton and sound is missing.
-    RoomScript s(PlayArea::roomTable(), kNormal);
+    RoomScript s(PlayArea::roomTable(), kNormal, kPieces);
     s.lampOn().tap(s.thumb(2)).slide({150.0f, 260.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
     s.finishAndLeave("room.json");
     expectLeftWithoutAssets(s.runWithoutAssets("PlayArea"), "PlayArea", PlayArea::roomTable(),
-                            "Screen1_Dust1.png", false);
+                            {"Screen1_Dust1.png", "Scree1_Thumb_Tool2.png"});
 }
 
 TEST(Room1, InTheTallLayoutAToolFliesBackToWhereItsThumbIsSeen) {
     // The tray is lowered by 170 in the tall layout; the tool lands on the thumb, not 170 above.
-    RoomScript s(PlayArea::roomTable(), kTall);
-    const Vec2 home = PlayArea::roomTable().tool[1].thumbPos + Vec2{0.0f, -170.0f};
+    RoomScript s(PlayArea::roomTable(), kTall, kPieces);
+    const Vec2 home = kThumbAt[1] + Vec2{0.0f, -170.0f};
     const Vec2 release = home + Vec2{0.0f, 300.0f};
     s.lampOn().pick(2).slide(s.thumb(2), release, 0.2).up(release).wait(0.15).dump("flying.json");
     s.wait(0.3).dump("landed.json");

@@ -5,6 +5,8 @@
 // layout (with screenshots of every tool at work).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -19,6 +21,11 @@ namespace {
 
 const RoomLayout kNormal{768, 1024};
 const RoomLayout kTall{1080, 1920};
+// Where the room's design puts its dirt, piece 1 first (what the tools are aimed at).
+const std::vector<Vec2> kPieces = {
+    {383.0f, 543.08f},  {370.02f, 622.95f}, {271.19f, 611.97f}, {251.72f, 481.68f}, {365.03f, 450.73f},
+    {519.78f, 485.18f}, {477.35f, 609.97f}, {305.13f, 458.22f}, {468.36f, 459.22f},
+};
 const RoomTable& kTable = PlayArea2::roomTable();
 
 struct Room : RoomDump {
@@ -53,7 +60,7 @@ TEST(Room2, PickingEachToolStartsItsEffectsAndShowsItsHints) {
         {4, {"tap.mp3"}, "Hint_thumb_6.png", {7, 8, 9}},
         {5, {"tap.mp3", "char_expr9.mp3"}, "Hint_thumb_19.png", {}},
     };
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     s.lampOn();
     std::vector<double> at;
     for (const Case& c : cases) {
@@ -76,8 +83,8 @@ TEST(Room2, PickingEachToolStartsItsEffectsAndShowsItsHints) {
         ASSERT_NE(bubble, nullptr);
         EXPECT_GT(num(bubble, "scaleY"), 0.0f);
         std::vector<Vec2> want;
-        for (int i : c.rings) want.push_back(kTable.dirtPos[i - 1]);
-        if (c.rings.empty()) want.push_back(kTable.mouthRingPos);
+        for (int i : c.rings) want.push_back(kPieces[static_cast<size_t>(i - 1)]);
+        if (c.rings.empty()) want.push_back({380.01f, 530.0f});  // the mouth's ring
         EXPECT_EQ(r.visibleDirtRings(), want);
     }
     // The shower's sound loops until its stroke ends.
@@ -90,7 +97,7 @@ TEST(Room2, PickingEachToolStartsItsEffectsAndShowsItsHints) {
 // film it stops, back on it starts again and the film wears on from where it was. Once the film
 // is gone the spray keeps going until the finger is lifted.
 TEST(Room2, SmokingSpraySwitchesOnOverTheFilmAndKeepsGoingOnceItIsClean) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     const Vec2 on = s.fingerFor(2, s.piece(1));
     const Vec2 off = s.fingerFor(2, {620.0f, 860.0f});
     s.lampOn().pick(2).wait(0.1).move(off).dump("picked.json");
@@ -175,7 +182,7 @@ TEST(Room2, SmokingSpraySwitchesOnOverTheFilmAndKeepsGoingOnceItIsClean) {
 // The spade knocks each candy bit off at the first touch; each falls to y -120 in 1 s and is
 // then hidden; the check mark waits for the fifth.
 TEST(Room2, SpadeKnocksFiveCandyBitsOffAndIsDoneWithTheFifth) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     s.lampOn().pick(3).wait(0.1);
     for (int i = 2; i <= 5; ++i) s.move(s.fingerFor(3, s.piece(i))).wait(0.1);
     s.dump("four.json");
@@ -213,7 +220,7 @@ TEST(Room2, SpadeKnocksFiveCandyBitsOffAndIsDoneWithTheFifth) {
 // The foam tool bubbles at most once a second on a piece however many moves arrive, wears the
 // piece by one a move, hums only over tartar that is left, and makes the patient sad.
 TEST(Room2, FoamToolBubblesOnceASecondAndHumsOnlyOverTartar) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     const Vec2 on7 = s.fingerFor(4, s.piece(7));
     const Vec2 on8 = s.fingerFor(4, s.piece(8));
     const Vec2 between = s.fingerFor(4, {390.0f, 700.0f});
@@ -262,7 +269,7 @@ TEST(Room2, FoamToolBubblesOnceASecondAndHumsOnlyOverTartar) {
 }
 
 TEST(Room2, BackKeyAsksForTheAdFirstThenStopsTheSoundsAndLeaves) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     s.lampOn().pick(4).move(s.fingerFor(4, s.piece(9)));
     const double t = s.wait(0.2).now();
     s.back().wait(0.2);
@@ -279,12 +286,13 @@ TEST(Room2, BackKeyAsksForTheAdFirstThenStopsTheSoundsAndLeaves) {
 // Draw order among equal z follows the order of building: the toothbrush, built right after the
 // dirt, passes under the held tools; the next button, added after the hint bubble, over it.
 TEST(Room2, BuildsInItsOwnOrder) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     s.dump("built.json");
     const GameRun run = s.run("PlayArea2");
     ASSERT_RAN(run);
     const Room r(run.dump("built.json"));
     ASSERT_TRUE(r.ok());
+    expectDirtWhereDesigned(r, kPieces);
     // Children are listed in draw order: by z, then in the order they were added.
     const json& kids = (*r.layer)["children"];
     auto zOf = [&](int i) { return i >= 0 ? kids[static_cast<size_t>(i)]["z"].get<int>() : -1; };
@@ -306,7 +314,7 @@ TEST(Room2, BuildsInItsOwnOrder) {
 // The whole room by script: the lamp, every tool on its dirt, the check marks, completion
 // announced once, the next button, the toothbrush and the germ hunt.
 void playRoom2(const RoomLayout& layout) {
-    RoomScript s(kTable, layout);
+    RoomScript s(kTable, layout, kPieces);
     const std::string prefix = layout.tall() ? "tall_" : "";
     s.screenshot(prefix + "0_dark.png").lampOn().screenshot(prefix + "1_lit.png");
     s.workWater(1, {20.0f, 0.0f}, prefix + "2_shower.png", 0.9);
@@ -357,11 +365,12 @@ TEST(Room2, PlaysFromTheLampToTheGermHuntInTheTallLayout) {
     playRoom2(kTall);
 }
 
-TEST(Room2, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
+TEST(Room2, WithoutItsPicturesTouchesAreSurvivedEachMissingPictureIsReportedOnceAndBackLeaves) {
     // An empty asset folder: every picture, particle file, skeleton and sound is missing.
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     s.lampOn().tap(s.thumb(2)).slide({150.0f, 260.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
     s.tap(s.thumb(3)).slide({390.0f, 260.0f}, {380.0f, 480.0f}, 0.3).up({380.0f, 480.0f});
     s.finishAndLeave("room.json");
-    expectLeftWithoutAssets(s.runWithoutAssets("PlayArea2"), "PlayArea2", kTable, "Screen2_Dust1.png", true);
+    expectLeftWithoutAssets(s.runWithoutAssets("PlayArea2"), "PlayArea2", kTable,
+                            {"Screen2_Dust1.png", "Play_Table.png"});
 }

@@ -5,6 +5,8 @@
 // the whole room from the lamp to the germ hunt in the normal and the tall layout.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +23,13 @@ namespace {
 
 const RoomLayout kNormal{768, 1024};
 const RoomLayout kTall{640, 1136};
+// Where the room's design puts its dirt, piece 1 first (what the tools are aimed at).
+const std::vector<Vec2> kPieces = {
+    {322.1f, 617.02f},  {424.43f, 621.52f}, {514.28f, 473.26f}, {371.52f, 624.01f}, {478.34f, 611.53f},
+    {304.63f, 461.78f}, {468.86f, 460.28f}, {274.68f, 611.04f}, {412.95f, 450.8f},
+};
+// Where the puller rests on the loose piece while the tilt is awaited, and its thumb.
+const Vec2 kGripRest{372.05f, 451.76f}, kPullerThumb{453.83f, 247.63f};
 const RoomTable& kTable = PlayArea3::roomTable();
 
 // A tool can only be picked where its thumb is painted: a play that needs a tool whose picture
@@ -76,11 +85,12 @@ TEST(Room3, TheTiltPullsAboveThreeSeventhsOfAGOnly) {
 }
 
 TEST(Room3, BuildsItsOwnElementsAndSwitchesTheAccelerometerOn) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     s.dump("built.json");
     const GameRun run = s.run("PlayArea3");
     ASSERT_RAN(run);
     const Room r(run.dump("built.json"));
+    expectDirtWhereDesigned(r, kPieces);
     ASSERT_TRUE(r.ok());
     // The accelerometer is switched on by the room.
     bool on = false;
@@ -130,7 +140,7 @@ TEST(Room3, BuildsItsOwnElementsAndSwitchesTheAccelerometerOn) {
 
 TEST(Room3, TiltsBeforeTheGripOrWithAnotherToolInHandDoNothing) {
     REQUIRE_THUMBS(2, 5);
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     s.tilt(0, 1, 0).lampOn().tilt(0, 1, 0).wait(0.1);
     s.pick(2).move({300.0f, 300.0f}).tilt(0, 1, 0).wait(0.1).tilt(0, 0.9, 0).wait(0.1).dump("drill.json");
     s.up({300.0f, 300.0f}).wait(0.8);
@@ -160,7 +170,7 @@ TEST(Room3, TiltsBeforeTheGripOrWithAnotherToolInHandDoNothing) {
 
 TEST(Room3, ThePullerGripsTheLoosePieceAndTheTiltPullsItOut) {
     REQUIRE_THUMBS(2, 5);
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     const Vec2 grip = gripFinger(s);
     s.lampOn().pick(5).slide(s.thumb(5), grip - Vec2{0.0f, 120.0f}, 0.3).dump("before.json");
     const double gripAt = s.now();
@@ -194,8 +204,8 @@ TEST(Room3, ThePullerGripsTheLoosePieceAndTheTiltPullsItOut) {
 
     const Room gripped(run.dump("gripped.json"));
     EXPECT_EQ((*gripped.held(5)).value("image", ""), "Scree6_Tool1_1.png");
-    EXPECT_FLOAT_EQ(num(gripped.held(5), "x"), PlayArea3::kGripRest.x);
-    EXPECT_FLOAT_EQ(num(gripped.held(5), "y"), PlayArea3::kGripRest.y);
+    EXPECT_FLOAT_EQ(num(gripped.held(5), "x"), kGripRest.x);
+    EXPECT_FLOAT_EQ(num(gripped.held(5), "y"), kGripRest.y);
     EXPECT_TRUE(visible(gripped.phone()));
     EXPECT_TRUE(visible(gripped.tiltPicture()));
     EXPECT_FLOAT_EQ(num(gripped.child({"Hint_thumb_21.png"}), "scaleY"), 0.0f);  // the bubble closed
@@ -206,8 +216,8 @@ TEST(Room3, ThePullerGripsTheLoosePieceAndTheTiltPullsItOut) {
     EXPECT_EQ((*patient).value("animation", ""), "Pain_Step_1");
 
     const Room armed(run.dump("armed.json"));
-    EXPECT_FLOAT_EQ(num(armed.held(5), "x"), PlayArea3::kGripRest.x);
-    EXPECT_FLOAT_EQ(num(armed.held(5), "y"), PlayArea3::kGripRest.y);
+    EXPECT_FLOAT_EQ(num(armed.held(5), "x"), kGripRest.x);
+    EXPECT_FLOAT_EQ(num(armed.held(5), "y"), kGripRest.y);
     EXPECT_TRUE(visible(armed.held(5)));
     EXPECT_FALSE(visible(armed.thumb(5)));
     EXPECT_TRUE(visible(armed.phone()));
@@ -249,13 +259,13 @@ TEST(Room3, ThePullerGripsTheLoosePieceAndTheTiltPullsItOut) {
     EXPECT_TRUE(visible(fallen.upperTooth(5)));
     EXPECT_FALSE(visible(fallen.phone()));
     // The puller landed on its thumb's place.
-    EXPECT_FLOAT_EQ(num(fallen.held(5), "x"), kTable.tool[4].thumbPos.x);
-    EXPECT_FLOAT_EQ(num(fallen.held(5), "y"), kTable.tool[4].thumbPos.y);
+    EXPECT_FLOAT_EQ(num(fallen.held(5), "x"), kPullerThumb.x);
+    EXPECT_FLOAT_EQ(num(fallen.held(5), "y"), kPullerThumb.y);
 }
 
 TEST(Room3, AfterThePullThePullerFindsNothingToGrip) {
     REQUIRE_THUMBS(5);
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     const Vec2 grip = gripFinger(s);
     s.lampOn().pick(5).slide(s.thumb(5), grip, 0.3).up(grip).wait(0.2).tilt(0, 1, 0).wait(2.0);
     const double again = s.now();
@@ -279,7 +289,7 @@ TEST(Room3, APulledPieceCannotBeGrippedAgainWhileItFalls) {
     // jumps for 0.4 s and falls to y -300 in 0.8 s more. The puller brought onto it as it falls
     // finds nothing: no hints, no lock, no pain, the jaws open and following the finger.
     REQUIRE_THUMBS(5);
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     const Vec2 loose{371.52f, 624.01f}, tip{15.0f, 165.0f};
     s.lampOn().pick(5).slide(s.thumb(5), loose - tip, 0.3).up(loose - tip).wait(0.2);
     const double tilted = s.now();
@@ -319,7 +329,7 @@ TEST(Room3, WithoutASensorTheUpArrowOrADragOfThePullerPullsThePieceOut) {
     for (const Case& c : {Case{"arrows", false, 0}, Case{"drag", false, 1}, Case{"drag again", false, 2},
                           Case{"sensor arrows", true, 0}, Case{"sensor drag", true, 2}}) {
         SCOPED_TRACE(c.name);
-        RoomScript s(kTable, kNormal);
+        RoomScript s(kTable, kNormal, kPieces);
         // Straight onto the piece: the grip happens with the finger at `grip`.
         s.lampOn().pick(5).wait(0.1).move(grip);
         if (c.way == 1) {
@@ -369,7 +379,7 @@ TEST(Room3, WithoutASensorTheUpArrowOrADragOfThePullerPullsThePieceOut) {
 TEST(Room3, WhileTheTiltIsAwaitedTheNextButtonAndTheBackKeyStillWork) {
     REQUIRE_THUMBS(5);
     for (const bool backKey : {false, true}) {
-        RoomScript s(kTable, kNormal);
+        RoomScript s(kTable, kNormal, kPieces);
         const Vec2 grip = gripFinger(s);
         s.lampOn().pick(5).slide(s.thumb(5), grip, 0.3).up(grip).wait(0.2);
         if (backKey) {
@@ -406,7 +416,7 @@ TEST(Room3, WhileTheTiltIsAwaitedTheNextButtonAndTheBackKeyStillWork) {
 
 TEST(Room3, EachGelSpotIsDoneAtTheFirstTouchAndItsGelFadesOutSevenSecondsLater) {
     REQUIRE_THUMBS(3);
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     s.lampOn().pick(3).wait(0.1).dump("picked.json");
     const double first = s.now();
     s.move(s.fingerFor(3, s.piece(2))).dump("one.json");
@@ -452,7 +462,7 @@ TEST(Room3, EachGelSpotIsDoneAtTheFirstTouchAndItsGelFadesOutSevenSecondsLater) 
 
 TEST(Room3, TheFoamToolHumsOverItsPiecesEvenCleanBurstsOnceASecondAndWearsThemAway) {
     REQUIRE_THUMBS(4);
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     const Vec2 on5 = s.fingerFor(4, s.piece(5));
     const Vec2 away = s.fingerFor(4, {700.0f, 900.0f});
     s.lampOn().pick(4).move(away).move(on5);
@@ -492,7 +502,7 @@ TEST(Room3, TheFoamToolHumsOverItsPiecesEvenCleanBurstsOnceASecondAndWearsThemAw
 TEST(Room3, DryerAndVacuumStopRisingAtTheirLimitsTheVacuumsTipDoesNot) {
     REQUIRE_THUMBS(6);
     for (const RoomLayout& layout : {kNormal, kTall}) {
-        RoomScript s(kTable, layout);
+        RoomScript s(kTable, layout, kPieces);
         const float low = 500.0f, high = 1010.0f;
         s.lampOn()
             .pick(6)
@@ -517,7 +527,7 @@ TEST(Room3, DryerAndVacuumStopRisingAtTheirLimitsTheVacuumsTipDoesNot) {
     }
     // Between the limits of the two layouts (753 tall, 920 normal) only the tall layout stops.
     for (const RoomLayout& layout : {kNormal, kTall}) {
-        RoomScript s(kTable, layout);
+        RoomScript s(kTable, layout, kPieces);
         s.lampOn().pick(6).move({300.0f, 500.0f}).move({300.0f, 850.0f}).dump("dryer.json");
         const GameRun run = s.run("PlayArea3");
         ASSERT_RAN(run);
@@ -528,7 +538,7 @@ TEST(Room3, DryerAndVacuumStopRisingAtTheirLimitsTheVacuumsTipDoesNot) {
 
 TEST(Room3, ThePatientReactsToAContactOncePerVisitButToEveryPick) {
     REQUIRE_THUMBS(2, 3, 6);
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     // Shower (pain at the pick), drill on its stain (weird at the pick, pain at the contact),
     // gel on a spot (sad at the pick, no contact reaction any more), dryer on the film (weird),
     // the vacuum over the water (no pick reaction, no contact reaction).
@@ -553,7 +563,7 @@ TEST(Room3, ThePatientReactsToAContactOncePerVisitButToEveryPick) {
 
 TEST(Room3, CompletesWithoutTheShowerAndTheVacuum) {
     REQUIRE_THUMBS(2, 3, 4, 5, 6);
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     auto wear = [&](int n, std::initializer_list<int> pieces) {
         s.pick(n);
         for (int i : pieces) s.move(s.fingerFor(n, s.piece(i))).moves(s.fingerFor(n, s.piece(i)), 225);
@@ -590,18 +600,19 @@ TEST(Room3, CompletesWithoutTheShowerAndTheVacuum) {
     EXPECT_EQ(countEffect(run, "vakuumCleaner.mp3"), 0);
 }
 
-TEST(Room3, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
-    RoomScript s(kTable, kNormal);
+TEST(Room3, WithoutItsPicturesTouchesAreSurvivedEachMissingPictureIsReportedOnceAndBackLeaves) {
+    RoomScript s(kTable, kNormal, kPieces);
     s.lampOn().tap({250.0f, 230.0f}).slide({250.0f, 230.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
     s.tilt(0, 1, 0).finishAndLeave("room.json");
-    expectLeftWithoutAssets(s.runWithoutAssets("PlayArea3"), "PlayArea3", kTable, "Hint_Phone.png", false);
+    expectLeftWithoutAssets(s.runWithoutAssets("PlayArea3"), "PlayArea3", kTable,
+                            {"Screen3_Dust4.png", "Hint_Phone.png", "Hint_Keys1.png"});
 }
 
 // The whole room by script: the lamp, every tool on its dirt, the grip and the tilt, the check
 // marks, the pulse of the next button and the stars, the toothbrush and the germ hunt;
 // screenshots of each tool at work.
 void playRoom3(const RoomLayout& layout) {
-    RoomScript s(kTable, layout);
+    RoomScript s(kTable, layout, kPieces);
     s.screenshot("0_dark.png").lampOn().screenshot("1_lit.png");
     auto wear = [&](int n, std::initializer_list<int> pieces, const std::string& shot) {
         s.pick(n);
@@ -639,7 +650,7 @@ void playRoom3(const RoomLayout& layout) {
     expectOneToolLeft(before, {2, 3, 4, 5}, 6);
     EXPECT_TRUE(before.particleNodes("view_complet.plist").empty());
     // After the pull the puller flew to where its thumb is seen (the tray is lower when tall).
-    const Vec2 home = kTable.tool[4].thumbPos + Vec2{0.0f, layout.tall() ? -170.0f : 0.0f};
+    const Vec2 home = kPullerThumb + Vec2{0.0f, layout.tall() ? -170.0f : 0.0f};
     EXPECT_NEAR(num(before.held(5), "x"), home.x, 0.01);
     EXPECT_NEAR(num(before.held(5), "y"), home.y, 0.01) << layout.size();
     EXPECT_TRUE(visible(before.thumb(5)));

@@ -5,6 +5,8 @@
 // lamp to the germ hunt in the normal and the tall layout (with screenshots of every tool).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -19,6 +21,11 @@ namespace {
 
 const RoomLayout kNormal{768, 1024};
 const RoomLayout kTall{1080, 1920};
+// Where the room's design puts its dirt, piece 1 first (what the tools are aimed at).
+const std::vector<Vec2> kPieces = {
+    {424.43f, 620.52f}, {313.62f, 615.53f}, {380.01f, 488.24f}, {275.18f, 610.04f},
+    {479.34f, 612.03f}, {305.13f, 458.79f}, {468.86f, 461.28f},
+};
 const RoomTable& kTable = PlayArea4::roomTable();
 
 struct Room : RoomDump {
@@ -43,7 +50,7 @@ TEST(Room4, PickingEachToolStartsItsEffectsAndMovesItsRingsOntoItsPieces) {
         {4, {"tap.mp3"}, "Hint_thumb_6.png", {4, 5, 6, 7}},
         {5, {"tap.mp3", "char_expr9.mp3"}, "Hint_thumb_19.png", {}},
     };
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     s.dump("built.json").lampOn();
     std::vector<double> at;
     for (const Case& c : cases) {
@@ -55,6 +62,7 @@ TEST(Room4, PickingEachToolStartsItsEffectsAndMovesItsRingsOntoItsPieces) {
     ASSERT_RAN(run);
 
     const Room built(run.dump("built.json"));
+    expectDirtWhereDesigned(built, kPieces);
     ASSERT_TRUE(built.ok());
     int away = 0;
     for (const json& c : (*built.layer)["children"])
@@ -78,8 +86,8 @@ TEST(Room4, PickingEachToolStartsItsEffectsAndMovesItsRingsOntoItsPieces) {
         ASSERT_NE(bubble, nullptr);
         EXPECT_GT(num(bubble, "scaleY"), 0.0f);
         std::vector<Vec2> want;
-        for (int i : c.rings) want.push_back(kTable.dirtPos[i - 1]);
-        if (c.rings.empty()) want.push_back(kTable.mouthRingPos);
+        for (int i : c.rings) want.push_back(kPieces[static_cast<size_t>(i - 1)]);
+        if (c.rings.empty()) want.push_back({380.01f, 530.0f});  // the mouth's ring
         EXPECT_EQ(r.visibleDirtRings(), want);
     }
 }
@@ -87,8 +95,8 @@ TEST(Room4, PickingEachToolStartsItsEffectsAndMovesItsRingsOntoItsPieces) {
 // Picking the scrubber leaves its holder on the tray, empty; released, the scrubber flies back
 // at 1000 units a second and the holder gets it back when it lands, not before.
 TEST(Room4, ScrubbersHolderStaysOnTheTrayAndGetsItBackWhenItLands) {
-    RoomScript s(kTable, kNormal);
-    const Vec2 home = kTable.tool[2].thumbPos;
+    RoomScript s(kTable, kNormal, kPieces);
+    const Vec2 home{390.0f, 230.0f};                 // the scrubber's thumb
     const Vec2 release = home + Vec2{0.0f, 400.0f};  // 0.4 s away
     s.lampOn().pick(3).wait(0.1).dump("picked.json");
     s.slide(s.thumb(3), release, 0.2).up(release).wait(0.2).dump("flying.json");
@@ -123,7 +131,7 @@ TEST(Room4, ScrubbersHolderStaysOnTheTrayAndGetsItBackWhenItLands) {
 // The scrubber works just above the finger and sounds only while it is on the stain that is
 // left: off it, it stops; back on it, it starts; once the stain is gone, it is silent on it.
 TEST(Room4, ScrubberSoundsOnlyOverTheStainThatIsLeft) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     const Vec2 on = s.fingerFor(3, s.piece(3));
     const Vec2 off = s.fingerFor(3, {600.0f, 800.0f});
     s.lampOn().pick(3).move(off);
@@ -174,7 +182,7 @@ TEST(Room4, ScrubberSoundsOnlyOverTheStainThatIsLeft) {
 // The spade knocks both candy bits off; each falls to y -120 in 1 s and is then hidden; the
 // check mark comes with the second.
 TEST(Room4, SpadeKnocksBothCandyBitsOffAndIsDoneWithTheSecond) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     s.lampOn().pick(2).wait(0.1).move(s.fingerFor(2, s.piece(1))).wait(0.2).dump("one.json");
     const double knock = s.now();
     s.move(s.fingerFor(2, s.piece(2)));
@@ -204,7 +212,7 @@ TEST(Room4, SpadeKnocksBothCandyBitsOffAndIsDoneWithTheSecond) {
 // The foam tool bubbles at most once a second per piece, wears by one a move, and keeps
 // humming over a piece already clean, which gets no more bubbles and no more wear.
 TEST(Room4, FoamToolHumsOverCleanTartarButBubblesOnlyOnTartarLeft) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     const Vec2 on6 = s.fingerFor(4, s.piece(6));
     const Vec2 off = s.fingerFor(4, {390.0f, 700.0f});
     s.lampOn().pick(4).wait(0.1);
@@ -248,7 +256,7 @@ TEST(Room4, FoamToolHumsOverCleanTartarButBubblesOnlyOnTartarLeft) {
 }
 
 TEST(Room4, BackKeyAsksForTheAdFirstThenStopsTheSoundsAndLeaves) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     s.lampOn().pick(3).move(s.fingerFor(3, s.piece(3)));
     const double t = s.wait(0.2).now();
     s.back().wait(0.2);
@@ -265,7 +273,7 @@ TEST(Room4, BackKeyAsksForTheAdFirstThenStopsTheSoundsAndLeaves) {
 // The whole room by script: the lamp, every tool on its dirt, the check marks, completion
 // announced once, the next button, the toothbrush and the germ hunt.
 void playRoom4(const RoomLayout& layout) {
-    RoomScript s(kTable, layout);
+    RoomScript s(kTable, layout, kPieces);
     const std::string prefix = layout.tall() ? "tall_" : "";
     s.screenshot(prefix + "0_dark.png").lampOn().screenshot(prefix + "1_lit.png");
     s.workWater(1, {20.0f, 0.0f}, prefix + "2_shower.png", 0.9);
@@ -308,11 +316,12 @@ TEST(Room4, PlaysFromTheLampToTheGermHuntInTheTallLayout) {
     playRoom4(kTall);
 }
 
-TEST(Room4, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
+TEST(Room4, WithoutItsPicturesTouchesAreSurvivedEachMissingPictureIsReportedOnceAndBackLeaves) {
     // An empty asset folder: every picture, particle file, skeleton and sound is missing.
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     s.lampOn().tap(s.thumb(2)).slide({150.0f, 260.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
     s.tap(s.thumb(3)).slide({390.0f, 260.0f}, {380.0f, 480.0f}, 0.3).up({380.0f, 480.0f});
     s.finishAndLeave("room.json");
-    expectLeftWithoutAssets(s.runWithoutAssets("PlayArea4"), "PlayArea4", kTable, "Screen4_Dust1.png", true);
+    expectLeftWithoutAssets(s.runWithoutAssets("PlayArea4"), "PlayArea4", kTable,
+                            {"Screen4_Dust1.png", "Latst_Tool.png"});
 }

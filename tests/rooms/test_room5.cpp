@@ -5,6 +5,8 @@
 // the lamp to the germ hunt in the normal and the tall layout, with screenshots of each tool.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +22,17 @@ namespace {
 
 const RoomLayout kNormal{768, 1024};
 const RoomLayout kTall{640, 1136};
+// Where the room's design puts its dirt, piece 1 first (what the tools are aimed at).
+const std::vector<Vec2> kPieces = {
+    {384.5f, 556.09f},  {546.73f, 539.12f}, {485.83f, 555.09f}, {219.77f, 540.12f}, {285.66f, 558.09f},
+    {285.16f, 451.76f}, {415.45f, 450.27f}, {371.02f, 620.99f}, {513.79f, 481.71f}, {234.75f, 597.02f},
+};
+// Where the syringe waits on swelling 4 or 5, its thumb, where the plate slides in, and where
+// the first bit lies on it (plate space).
+Vec2 syringeSpot(int piece) {
+    return piece == 4 ? Vec2{219.77f, 352.76f} : Vec2{287.66f, 375.23f};
+}
+const Vec2 kSyringeThumb{131.91f, 250.68f}, kPlateIn{104.96f, 379.72f}, kPlatePiece7{128.57f, 64.48f};
 const RoomTable& kTable = PlayArea5::roomTable();
 
 std::string dustName(int i) {
@@ -88,22 +101,22 @@ std::vector<std::pair<double, double>> loops(const GameRun& run, const std::stri
 
 // Where the player taps a syringe waiting on swelling i: the middle of its barrel.
 Vec2 syringeBody(int i) {
-    return PlayArea5::syringeSpot(i) + Vec2{0.0f, 60.0f};
+    return syringeSpot(i) + Vec2{0.0f, 60.0f};
 }
 // The finger that puts the plucker's tip on the middle of the slid-in plate.
 Vec2 onPlate() {
-    return PlayArea5::kPlateIn - kTable.tool[5].tipOffset;
+    return kPlateIn - kTable.tool[5].tipOffset;
 }
 // The syringe's flight home from swelling i, in seconds (1000 units per second).
 double flightFrom(int i, const RoomLayout& layout) {
-    const Vec2 thumb = kTable.tool[1].thumbPos + Vec2{0.0f, layout.tall() ? -170.0f : 0.0f};
-    return static_cast<double>(PlayArea5::syringeSpot(i).distance(thumb)) / 1000.0;
+    const Vec2 thumb = kSyringeThumb + Vec2{0.0f, layout.tall() ? -170.0f : 0.0f};
+    return static_cast<double>(syringeSpot(i).distance(thumb)) / 1000.0;
 }
 
 }  // namespace
 
 TEST(Room5, SyringeStaysOnTheSwellingLockingTheTrayUntilItsTapInjectsAndItFliesHome) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     const Vec2 onSwelling = s.fingerFor(2, s.piece(4));
     s.lampOn().pick(2).move(onSwelling).dump("placed.json").up(onSwelling).wait(0.3);
     // Thumbs cannot be picked while the syringe waits, however often they are touched.
@@ -126,7 +139,7 @@ TEST(Room5, SyringeStaysOnTheSwellingLockingTheTrayUntilItsTapInjectsAndItFliesH
 
     const Room placed(run.dump("placed.json"));
     ASSERT_TRUE(placed.ok());
-    EXPECT_EQ(at(placed.held(2)), PlayArea5::syringeSpot(4));
+    EXPECT_EQ(at(placed.held(2)), syringeSpot(4));
     EXPECT_TRUE(visible(placed.held(2)));
     EXPECT_EQ(tag(placed.held(2)), 1);
     EXPECT_EQ(tag(placed.dirt(4)), 1);
@@ -136,7 +149,7 @@ TEST(Room5, SyringeStaysOnTheSwellingLockingTheTrayUntilItsTapInjectsAndItFliesH
     EXPECT_EQ(placed.visibleRings(), 0);
 
     const Room waiting(run.dump("waiting.json"));
-    EXPECT_EQ(at(waiting.held(2)), PlayArea5::syringeSpot(4));
+    EXPECT_EQ(at(waiting.held(2)), syringeSpot(4));
     EXPECT_FALSE(visible(waiting.thumb(2)));
     for (int n : {1, 3, 4, 6}) {
         EXPECT_TRUE(visible(waiting.thumb(n))) << n;
@@ -179,7 +192,7 @@ TEST(Room5, SyringeStaysOnTheSwellingLockingTheTrayUntilItsTapInjectsAndItFliesH
     const Room home(run.dump("home.json"));
     EXPECT_FALSE(visible(home.held(2)));
     EXPECT_TRUE(visible(home.thumb(2)));
-    EXPECT_EQ(at(home.held(2)), kTable.tool[1].thumbPos);
+    EXPECT_EQ(at(home.held(2)), kSyringeThumb);
     const json* plungerHome = Room::part(home.held(2), "Scree5_Tool2_part1.png");
     const json* doseHome = Room::part(home.held(2), "Scree5_Tool2_part3.png");
     EXPECT_EQ(at(plungerHome), (Vec2{w / 2, h / 2}));
@@ -198,9 +211,9 @@ TEST(Room5, SyringeStaysOnTheSwellingLockingTheTrayUntilItsTapInjectsAndItFliesH
     // The treated swelling is no target: the syringe follows the finger past it.
     const Room treatedAgain(run.dump("treated_again.json"));
     EXPECT_EQ(tag(treatedAgain.held(2)), 0);
-    EXPECT_NE(at(treatedAgain.held(2)), PlayArea5::syringeSpot(4));
+    EXPECT_NE(at(treatedAgain.held(2)), syringeSpot(4));
     const Room secondPlaced(run.dump("second.json"));
-    EXPECT_EQ(at(secondPlaced.held(2)), PlayArea5::syringeSpot(5));
+    EXPECT_EQ(at(secondPlaced.held(2)), syringeSpot(5));
     EXPECT_EQ(tag(secondPlaced.held(2)), 1);
 
     const Room done(run.dump("done.json"));
@@ -223,7 +236,7 @@ TEST(Room5, TheWaitingSyringeIsPointedAtByThePulsingHandUntilItsTap) {
     } spots[] = {{4, {219.77f, 540.12f}, {219.77f, 352.76f}}, {5, {285.66f, 558.09f}, {287.66f, 375.23f}}};
     for (const auto& c : spots) {
         SCOPED_TRACE(c.piece);
-        RoomScript s(kTable, kNormal);
+        RoomScript s(kTable, kNormal, kPieces);
         const Vec2 finger = c.swelling - Vec2{0.0f, 165.0f};  // the needle's tip on the swelling
         s.lampOn().dump("lit.json").pick(2).move(finger).up(finger).wait(0.3).dump("waiting.json");
         s.tap(c.spot + Vec2{0.0f, 60.0f}).wait(0.2).dump("tapped.json");
@@ -245,8 +258,8 @@ TEST(Room5, TheWaitingSyringeIsPointedAtByThePulsingHandUntilItsTap) {
 }
 
 TEST(Room5, ASyringeLetGoAwayFromTheSwellingsFliesHomeAndLocksTheTrayUntilItLands) {
-    RoomScript s(kTable, kNormal);
-    const Vec2 home = kTable.tool[1].thumbPos;
+    RoomScript s(kTable, kNormal, kPieces);
+    const Vec2 home = kSyringeThumb;
     const Vec2 release = home + Vec2{300.0f, 400.0f};  // 500 units away: a 0.5 s flight
     s.lampOn().pick(2).move(release).up(release).wait(0.2);
     const double during = s.now();
@@ -271,7 +284,7 @@ TEST(Room5, ASyringeLetGoAwayFromTheSwellingsFliesHomeAndLocksTheTrayUntilItLand
 }
 
 TEST(Room5, WhileTheSyringeWaitsTheNextButtonAndTheBackKeyStillWork) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     const Vec2 onSwelling = s.fingerFor(2, s.piece(5));
     s.lampOn().pick(2).move(onSwelling).up(onSwelling).wait(0.2);
     s.tap({720.0f, 970.0f}).wait(0.5).dump("finishing.json");
@@ -286,7 +299,7 @@ TEST(Room5, WhileTheSyringeWaitsTheNextButtonAndTheBackKeyStillWork) {
     ASSERT_TRUE(finishing.ok());
     EXPECT_FLOAT_EQ(num(finishing.next(), "scaleX"), 0.0f);
     EXPECT_EQ(at(finishing.child({"Latst_Tool.png"})), (Vec2{85.57f, 315.82f}));
-    EXPECT_EQ(at(finishing.held(2)), PlayArea5::syringeSpot(5));
+    EXPECT_EQ(at(finishing.held(2)), syringeSpot(5));
     const Room after(run.dump("after.json"));
     EXPECT_FALSE(visible(after.held(2)));
     EXPECT_FLOAT_EQ(num(after.held(2), "y"), -150.0f);
@@ -309,7 +322,7 @@ TEST(Room5, WhileTheSyringeWaitsTheNextButtonAndTheBackKeyStillWork) {
 }
 
 TEST(Room5, PluckerCarriesBitsToThePlateAndABitLetGoTooEarlyGoesBack) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     const Vec2 on7 = s.fingerFor(6, s.piece(7));
     s.lampOn().pick(6).move(on7).wait(0.2).dump("taken.json");
     // Lifted before the plate: the bit is back in the mouth, the plate gone.
@@ -336,7 +349,7 @@ TEST(Room5, PluckerCarriesBitsToThePlateAndABitLetGoTooEarlyGoesBack) {
     EXPECT_TRUE(visible(taken.carried()));
     EXPECT_EQ((*taken.carried()).value("image", ""), dustName(7));
     EXPECT_EQ((*taken.held(6)).value("image", ""), "Scree5_Tool3_2.png");
-    EXPECT_EQ(at(taken.plate()), PlayArea5::kPlateIn);  // slid in within 0.1 s
+    EXPECT_EQ(at(taken.plate()), kPlateIn);  // slid in within 0.1 s
 
     const Room early(run.dump("dropped_early.json"));
     EXPECT_TRUE(visible(early.dirt(7)));
@@ -349,7 +362,7 @@ TEST(Room5, PluckerCarriesBitsToThePlateAndABitLetGoTooEarlyGoesBack) {
 
     const Room onPlateRoom(run.dump("on_plate.json"));
     EXPECT_TRUE(visible(onPlateRoom.platePiece(7)));
-    EXPECT_EQ(at(onPlateRoom.platePiece(7)), PlayArea5::platePlace(7));
+    EXPECT_EQ(at(onPlateRoom.platePiece(7)), kPlatePiece7);
     EXPECT_FALSE(visible(onPlateRoom.carried()));
     EXPECT_EQ((*onPlateRoom.held(6)).value("image", ""), "Scree5_Tool3_1.png");
     EXPECT_FALSE(visible(onPlateRoom.dirt(7)));
@@ -396,7 +409,7 @@ TEST(Room5, PluckerCarriesBitsToThePlateAndABitLetGoTooEarlyGoesBack) {
 }
 
 TEST(Room5, AFingerLiftedWhileThePlateSlidesInSendsItAwayAllTheSame) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     const Vec2 on9 = s.fingerFor(6, s.piece(9));
     // The take and the lift one frame apart: the plate's 0.1 s slide is still running.
     s.lampOn().pick(6).move(on9).wait(1.0 / 60.0).up(on9).wait(0.3).dump("after.json");
@@ -411,7 +424,7 @@ TEST(Room5, AFingerLiftedWhileThePlateSlidesInSendsItAwayAllTheSame) {
 }
 
 TEST(Room5, GelIsDoneAtTheFirstTouchAndFadesWithItsSpotFiveSecondsLater) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     s.lampOn().pick(5).move(s.fingerFor(5, s.piece(2)));
     const double laid = s.now();
     s.wait(0.1).dump("one.json");
@@ -455,7 +468,7 @@ TEST(Room5, GelIsDoneAtTheFirstTouchAndFadesWithItsSpotFiveSecondsLater) {
 }
 
 TEST(Room5, IceHumsOnlyOverTheHotToothAndStopsTheMomentItIsCooled) {
-    RoomScript s(kTable, kNormal);
+    RoomScript s(kTable, kNormal, kPieces);
     const Vec2 onHot = s.fingerFor(4, s.piece(6));
     s.lampOn().pick(4).move({600.0f, 700.0f});
     const double over = s.wait(0.1).now();
@@ -481,31 +494,34 @@ TEST(Room5, IceHumsOnlyOverTheHotToothAndStopsTheMomentItIsCooled) {
 }
 
 TEST(Room5, SprayKeepsItsHeightAndItsTipsAboveItsLimitInBothLayouts) {
+    // The spray follows the finger up to y 800 less Iphone_Pos (800; 633 in the tall layout):
+    // a unit below the limit it still rises, a unit above it stops where it was and so does its
+    // tip, 260 above; sideways both follow the finger (the tip 35 left of it).
     for (const RoomLayout& layout : {kNormal, kTall}) {
-        RoomScript s(kTable, layout);
-        const float low = 500.0f, high = 1000.0f;
-        s.lampOn()
-            .pick(3)
-            .move({300.0f, low})
-            .move({340.0f, high})
-            .move({380.0f, high + 5.0f})
-            .dump("spray.json");
+        SCOPED_TRACE(layout.size());
+        const float limit = layout.tall() ? 633.0f : 800.0f;
+        RoomScript s(kTable, layout, kPieces);
+        s.lampOn().pick(3).move({300.0f, 500.0f}).move({320.0f, limit - 1.0f}).dump("below.json");
+        s.move({340.0f, limit + 1.0f}).move({380.0f, limit + 150.0f}).dump("above.json");
         const GameRun run = s.run("PlayArea5");
         ASSERT_RAN(run);
-        const Room r(run.dump("spray.json"));
-        ASSERT_TRUE(r.ok());
-        EXPECT_NEAR(num(r.held(3), "x"), 380.0f, 0.05) << layout.size();
-        EXPECT_NEAR(num(r.held(3), "y"), low, 0.05) << layout.size();
-        EXPECT_NEAR(num(r.tip(), "x"), 345.0f, 0.05) << layout.size();
-        EXPECT_NEAR(num(r.tip(), "y"), low + 260.0f, 0.05) << layout.size();
+        const Room below(run.dump("below.json"));
+        ASSERT_TRUE(below.ok());
+        EXPECT_NEAR(num(below.held(3), "y"), limit - 1.0f, 0.05);
+        EXPECT_NEAR(num(below.tip(), "y"), limit - 1.0f + 260.0f, 0.05);
+        const Room above(run.dump("above.json"));
+        EXPECT_NEAR(num(above.held(3), "x"), 380.0f, 0.05);
+        EXPECT_NEAR(num(above.held(3), "y"), limit - 1.0f, 0.05);
+        EXPECT_NEAR(num(above.tip(), "x"), 345.0f, 0.05);
+        EXPECT_NEAR(num(above.tip(), "y"), limit - 1.0f + 260.0f, 0.05);
     }
 }
 
 // The whole room by script: the lamp, every tool on its dirt, the check marks, the pulse of the
 // next button, the toothbrush and the germ hunt; screenshots of each tool at work.
 void playRoom5(const RoomLayout& layout) {
-    RoomScript s(kTable, layout);
-    s.screenshot("00_dark.png").lampOn().screenshot("01_lit.png");
+    RoomScript s(kTable, layout, kPieces);
+    s.dump("start.json").screenshot("00_dark.png").lampOn().screenshot("01_lit.png");
     s.workWater(1, {20.0f, 0.0f}, "02_shower.png", 0.9);
     for (int i : {4, 5}) {
         const Vec2 f = s.fingerFor(2, s.piece(i));
@@ -536,6 +552,7 @@ void playRoom5(const RoomLayout& layout) {
     s.brushIntoMouth("14_toothbrush.png", "15_germ_hunt.png");
     const GameRun run = s.run("PlayArea5");
     ASSERT_RAN(run);
+    expectDirtWhereDesigned(Room(run.dump("start.json")), kPieces);
     std::printf("room 5 at %s played in %s\n", layout.size().c_str(), run.dir.c_str());
 
     const Room before(run.dump("before_last.json"));

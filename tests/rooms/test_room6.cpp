@@ -5,6 +5,8 @@
 // and the whole room from the lamp to the germ hunt in the normal and the tall layout.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +23,19 @@ namespace {
 
 const RoomLayout kNormal{768, 1024};
 const RoomLayout kTall{1080, 1920};
+// Where the room's design puts its dirt, piece 1 first (what the tools are aimed at).
+const std::vector<Vec2> kPieces = {
+    {425.93f, 626.01f},
+    {525.77f, 601.55f},
+    {361.04f, 445.81f},
+};
+// The gap rings, 1 to 8 (6 lies below the screen, 8 is the brace's), and the puller's thumb.
+const Vec2 kGapRingAt[8] = {{320.1f, 619.02f}, {425.43f, 619.02f},  {525.77f, 596.56f}, {305.13f, 459.28f},
+                            {358.54f, 451.3f}, {394.98f, -531.17f}, {516.28f, 476.26f}, {382.5f, 535.0f}};
+Vec2 gapRingAt(int k) {
+    return kGapRingAt[k - 1];
+}
+const Vec2 kPullerThumb{169.37f, 280.0f};
 
 const RoomTable& table() {
     return PlayArea6::roomTable();
@@ -83,7 +98,7 @@ struct Room : RoomDump {
                 return &c;
         return nullptr;
     }
-    const json* gapRing(int k) const { return ring(PlayArea6::gapRingPos(k)); }
+    const json* gapRing(int k) const { return ring(gapRingAt(k)); }
 };
 // One grip of bit i: the puller picked and moved straight onto it, the finger lifted.
 RoomScript& grip(RoomScript& s, int i) {
@@ -100,7 +115,7 @@ RoomScript& pullAll(RoomScript& s) {
 }
 // The design tool brought to gap ring k; the picker has opened when this returns.
 RoomScript& reachGap(RoomScript& s, int k) {
-    const Vec2 f = s.fingerFor(3, PlayArea6::gapRingPos(k));
+    const Vec2 f = s.fingerFor(3, gapRingAt(k));
     return s.pick(3).move(f).wait(0.1).up(f).wait(0.5);
 }
 // A tap on picker thumb n (room space equals picker space while it is open).
@@ -121,7 +136,7 @@ TEST(Room6, TiltPullsOnlyAboveThreeSeventhsOfG) {
 }
 
 TEST(Room6, StartsWithSixGapsThreeBrokenBitsInThemAndTheAccelerometerOn) {
-    RoomScript s(table(), kNormal);
+    RoomScript s(table(), kNormal, kPieces);
     s.dump("start.json");
     const GameRun run = s.run("PlayArea6");
     ASSERT_RAN(run);
@@ -169,7 +184,7 @@ TEST(Room6, StartsWithSixGapsThreeBrokenBitsInThemAndTheAccelerometerOn) {
 }
 
 TEST(Room6, AGripLocksTheTrayUntilATiltAboveTheThresholdPullsTheBitOut) {
-    RoomScript s(table(), kNormal);
+    RoomScript s(table(), kNormal, kPieces);
     s.lampOn().tilt(0.0, 1.0, 0.0).wait(0.5).dump("tilt_first.json");
     const Vec2 f = s.fingerFor(2, s.piece(1));
     s.pick(2).move(f).dump("gripped.json");
@@ -225,8 +240,8 @@ TEST(Room6, AGripLocksTheTrayUntilATiltAboveTheThresholdPullsTheBitOut) {
     EXPECT_FLOAT_EQ(num(pulled.dirt(1), "y"), -300.0f);
     EXPECT_FLOAT_EQ(num(pulled.dirt(1), "x"), s.piece(1).x);
     EXPECT_FALSE(visible(pulled.puller()));
-    EXPECT_FLOAT_EQ(num(pulled.puller(), "x"), table().tool[1].thumbPos.x);
-    EXPECT_FLOAT_EQ(num(pulled.puller(), "y"), table().tool[1].thumbPos.y);
+    EXPECT_FLOAT_EQ(num(pulled.puller(), "x"), kPullerThumb.x);
+    EXPECT_FLOAT_EQ(num(pulled.puller(), "y"), kPullerThumb.y);
     EXPECT_FLOAT_EQ(num(pulled.puller(), "rotation"), 0.0f);
     EXPECT_TRUE(visible(pulled.thumb(2)));
     EXPECT_EQ(tc::test::findType(pulled.dump, "Skeleton")->value("animation", ""), "Idle");
@@ -241,7 +256,7 @@ TEST(Room6, AGripLocksTheTrayUntilATiltAboveTheThresholdPullsTheBitOut) {
 }
 
 TEST(Room6, EachGripTakesOneBitTheThirdSetsTheMarkAndTheThirdPullOpensTheGaps) {
-    RoomScript s(table(), kNormal);
+    RoomScript s(table(), kNormal, kPieces);
     s.lampOn();
     pull(grip(s, 1));
     // The second bit is gripped turned 13 degrees, the lower one upside down from above. The
@@ -302,7 +317,7 @@ TEST(Room6, APulledBitCannotBeGrippedAgainWhileItFalls) {
     // jumps for 0.4 s and falls to y -300 in 0.8 s more. The puller brought onto it as it falls
     // grips nothing and shows no ring on it; the three bits still take three grips and pulls
     // before the gaps open.
-    RoomScript s(table(), kNormal);
+    RoomScript s(table(), kNormal, kPieces);
     const Vec2 bit1{425.93f, 626.01f}, tip{15.0f, 165.0f};
     s.lampOn();
     grip(s, 1);
@@ -344,7 +359,7 @@ TEST(Room6, APulledBitCannotBeGrippedAgainWhileItFalls) {
 TEST(Room6, WithoutASensorTheUpArrowOrADragOfThePullerPullsTheBits) {
     for (const bool sensor : {false, true}) {
         SCOPED_TRACE(sensor);
-        RoomScript s(table(), kNormal);
+        RoomScript s(table(), kNormal, kPieces);
         s.lampOn();
         grip(s, 1).dump("armed.json").key("up").wait(0.1).dump("pulled1.json").wait(1.2);
         if (sensor) {
@@ -386,10 +401,10 @@ TEST(Room6, WithoutASensorTheUpArrowOrADragOfThePullerPullsTheBits) {
 }
 
 TEST(Room6, TheDesignToolFindsNoGapAndTheBraceNoRingTooEarly) {
-    RoomScript s(table(), kNormal);
+    RoomScript s(table(), kNormal, kPieces);
     s.lampOn();
     // Before the pulls: the design tool on gap 1 (an empty gap, no bit in it).
-    const Vec2 gap1 = s.fingerFor(3, PlayArea6::gapRingPos(1));
+    const Vec2 gap1 = s.fingerFor(3, gapRingAt(1));
     s.pick(3)
         .wait(0.1)
         .dump("tool3_early.json")
@@ -400,7 +415,7 @@ TEST(Room6, TheDesignToolFindsNoGapAndTheBraceNoRingTooEarly) {
         .wait(0.8);
     pullAll(s);
     // After the pulls but before any gap is filled: the brace on its ring.
-    const Vec2 brace = s.fingerFor(4, PlayArea6::gapRingPos(8));
+    const Vec2 brace = s.fingerFor(4, gapRingAt(8));
     s.pick(4)
         .wait(0.1)
         .dump("tool4_early.json")
@@ -435,7 +450,7 @@ TEST(Room6, TheDesignToolFindsNoGapAndTheBraceNoRingTooEarly) {
 }
 
 TEST(Room6, ThePickerOpensOnAGapClosesOnlyByAChoiceAndTheChosenToothFillsTheGap) {
-    RoomScript s(table(), kNormal);
+    RoomScript s(table(), kNormal, kPieces);
     s.lampOn();
     pullAll(s);
     reachGap(s, 1).dump("open.json");
@@ -446,7 +461,7 @@ TEST(Room6, ThePickerOpensOnAGapClosesOnlyByAChoiceAndTheChosenToothFillsTheGap)
     const double t1 = s.now();
     chooseDesign(s, 5).dump("filled.json");
     // A filled gap cannot be filled again; a plain tooth for gap 2 keeps its own picture.
-    const Vec2 f1 = s.fingerFor(3, PlayArea6::gapRingPos(1));
+    const Vec2 f1 = s.fingerFor(3, gapRingAt(1));
     s.pick(3).move(f1).wait(0.5).dump("refill.json").up(f1).wait(0.8);
     reachGap(s, 2);
     chooseDesign(s, 1).dump("plain.json");
@@ -504,7 +519,7 @@ TEST(Room6, ThePickerOpensOnAGapClosesOnlyByAChoiceAndTheChosenToothFillsTheGap)
 }
 
 TEST(Room6, TheBraceThumbStaysAsAnEmptyCaseWhileTheBraceIsOut) {
-    RoomScript s(table(), kNormal);
+    RoomScript s(table(), kNormal, kPieces);
     const Vec2 away{600.0f, 700.0f};
     s.lampOn().pick(4).wait(0.1).dump("out.json").slide(s.thumb(4), away, 0.2).up(away).wait(0.1);
     s.dump("flying.json").wait(0.6).dump("home.json");
@@ -524,7 +539,7 @@ TEST(Room6, TheBraceThumbStaysAsAnEmptyCaseWhileTheBraceIsOut) {
 
 TEST(Room6, TheBackKeyLeavesWhileATiltIsAwaitedAndWhileThePickerIsOpen) {
     for (const bool picker : {false, true}) {
-        RoomScript s(table(), kNormal);
+        RoomScript s(table(), kNormal, kPieces);
         s.lampOn();
         if (picker) {
             pullAll(s);
@@ -552,7 +567,7 @@ TEST(Room6, TheBackKeyLeavesWhileATiltIsAwaitedAndWhileThePickerIsOpen) {
 }
 
 TEST(Room6, TheNextButtonWorksWhileATiltIsAwaitedAndTheTiltStillPulls) {
-    RoomScript s(table(), kNormal);
+    RoomScript s(table(), kNormal, kPieces);
     s.lampOn();
     grip(s, 3).tap({720.0f, 970.0f}).wait(0.5).dump("finishing.json");
     pull(s).dump("pulled.json");
@@ -573,20 +588,21 @@ TEST(Room6, TheNextButtonWorksWhileATiltIsAwaitedAndTheTiltStillPulls) {
     EXPECT_EQ(run.scenes().back(), "Find_View");
 }
 
-TEST(Room6, WithoutItsPicturesTheRoomStillPlaysAndLeaves) {
+TEST(Room6, WithoutItsPicturesTouchesAreSurvivedEachMissingPictureIsReportedOnceAndBackLeaves) {
     // An empty asset folder: every picture, particle file, skeleton and sound is missing.
-    RoomScript s(table(), kNormal);
+    RoomScript s(table(), kNormal, kPieces);
     s.lampOn().down({169.37f, 280.0f}).slide({169.37f, 280.0f}, s.fingerFor(2, s.piece(1)), 0.3);
     s.up(s.fingerFor(2, s.piece(1))).tilt(0.0, 1.0, 0.0).wait(1.3);
-    s.down({380.0f, 280.0f}).slide({380.0f, 280.0f}, s.fingerFor(3, PlayArea6::gapRingPos(2)), 0.3).wait(0.5);
+    s.down({380.0f, 280.0f}).slide({380.0f, 280.0f}, s.fingerFor(3, gapRingAt(2)), 0.3).wait(0.5);
     s.tap(designThumb(3)).wait(0.5).tap({720.0f, 970.0f}).wait(0.5).dump("room.json").back().wait(0.2);
-    expectLeftWithoutAssets(s.runWithoutAssets("PlayArea6"), "PlayArea6", table(), "Scree6_Dust1.png", false);
+    expectLeftWithoutAssets(s.runWithoutAssets("PlayArea6"), "PlayArea6", table(),
+                            {"Scree6_Dust1.png", "Hint_Phone.png", "design_teeth_thumb3.png"});
 }
 
 // The whole room by script: the lamp, three grips and pulls, six gaps each filled with another
 // design, the brace, the completion, the toothbrush and the germ hunt; screenshots on the way.
 void playRoom6(const RoomLayout& layout, bool water) {
-    RoomScript s(table(), layout);
+    RoomScript s(table(), layout, kPieces);
     const std::string tag6 = layout.tall() ? "tall_" : "";
     s.screenshot(tag6 + "0_dark.png").lampOn().screenshot(tag6 + "1_lit.png");
     if (water) {
@@ -604,7 +620,7 @@ void playRoom6(const RoomLayout& layout, bool water) {
     }
     s.dump("pulled.json");
     for (int g = 0; g < 6; ++g) {
-        const Vec2 f = s.fingerFor(3, PlayArea6::gapRingPos(kGaps[g].ring));
+        const Vec2 f = s.fingerFor(3, gapRingAt(kGaps[g].ring));
         // Straight to the gap: the tool's tip starts next to the ring of gap 5.
         s.pick(3).wait(0.2);
         if (g == 0) s.screenshot(tag6 + "6_design_tool.png");
@@ -613,7 +629,7 @@ void playRoom6(const RoomLayout& layout, bool water) {
         chooseDesign(s, g + 2).wait(0.3);
     }
     s.dump("filled.json").screenshot(tag6 + "8_filled.png");
-    const Vec2 brace = s.fingerFor(4, PlayArea6::gapRingPos(8));
+    const Vec2 brace = s.fingerFor(4, gapRingAt(8));
     s.pick(4).slide(s.thumb(4), brace - Vec2{0.0f, 100.0f}, 0.3).screenshot(tag6 + "9_brace.png");
     s.slide(brace - Vec2{0.0f, 100.0f}, brace, 0.2).up(brace).wait(0.4);
     s.dump("complete.json").screenshot(tag6 + "10_complete.png");
@@ -634,7 +650,7 @@ void playRoom6(const RoomLayout& layout, bool water) {
     for (int i = 1; i <= 3; ++i) EXPECT_FALSE(visible(pulled.dirt(i))) << i;
     EXPECT_EQ(tag(pulled.mark(2)), 1);
     // The puller flew back to its thumb where it is seen (the tray is lower in the tall layout).
-    const Vec2 home = table().tool[1].thumbPos + Vec2{0.0f, layout.tall() ? -170.0f : 0.0f};
+    const Vec2 home = kPullerThumb + Vec2{0.0f, layout.tall() ? -170.0f : 0.0f};
     EXPECT_FLOAT_EQ(num(pulled.puller(), "x"), home.x);
     EXPECT_FLOAT_EQ(num(pulled.puller(), "y"), home.y);
     // The picker's dim background covers the stretched background of the tall layout too.

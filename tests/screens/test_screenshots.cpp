@@ -1,8 +1,10 @@
 // Headless screenshots of the screens a player sees first: the splash, the title screen, patient
 // selection and treatment room 1 (lamp on and tray in; the drill on a stain; the shower filling
 // the mouth; the tall layout), each run as the driver runs the game. Every shot must be a real
-// picture of the frame's size with plenty going on in it, and the room's shots must show what
-// they claim (the tool in hand). The pictures are kept in <build>/screenshots/ to look at.
+// picture of the frame's size with plenty going on in it, the menus' shots must show their
+// pictures in their places (the splash, the Play button, the sound and music buttons as the
+// mute state has them, the chosen patient in the middle), and the room's shots what they claim
+// (the tool in hand). The pictures are kept in <build>/screenshots/ to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "BuiltPictures.h"
 #include "GameRun.h"
+#include "ShownPicture.h"
 #include "eng/renderer/Texture2D.h"
 
 using tc::test::GameRun;
@@ -48,6 +52,16 @@ void checkShot(const GameRun& run, const Shot& s) {
     fs::copy_file(run.path(s.file), kKeep + s.file, fs::copy_options::overwrite_existing);
 }
 
+// Whether the asset picture shows whole in a screenshot with its centre at view (x, y), at
+// scale 1 on the 768 x 1024 frame.
+bool shows(const GameRun& run, const std::string& shot, const std::string& picture, double x, double y) {
+    eng::Image screen, pic;
+    if (!tc::test::loadPng(run.path(shot), screen) || !tc::test::loadBuiltPicture(TC_ASSET_DIR, picture, pic))
+        return false;
+    const tc::test::Shown s = tc::test::compareShown(screen, pic, x, y, 1.0, 1.0);
+    return s.whole();
+}
+
 bool visibleImage(const json& dump, const std::string& image) {
     return tc::test::findNode(dump, [&](const json& n) {
                return n.value("image", "") == image && n.value("visible", false);
@@ -61,18 +75,37 @@ TEST(Screenshots, SplashTitleAndPatientSelection) {
     ASSERT_EQ(splash.status, 0) << splash.errors;
     checkShot(splash, {"splash.png", 768, 1024});
 
+    EXPECT_TRUE(shows(splash, "splash.png", "SplashIPAD.png", 384, 512)) << "no splash picture";
+
+    // The title screen: the Play button at (154.88, 247.93), the sound button at (385, 165)
+    // with its speaker (sound on), the music button at (599.65, 165); a tap on the sound
+    // button mutes the effects and shows the muted speaker there instead.
     tc::test::RunOptions main;
     main.start = "MainScreen";
-    const GameRun title = runGame("2.5 screenshot main.png\n2.6 quit\n", main);
+    const GameRun title =
+        runGame("2.5 screenshot main.png\n2.6 tap 385 859\n3.4 screenshot muted.png\n3.5 quit\n", main);
     ASSERT_EQ(title.status, 0) << title.errors;
     checkShot(title, {"main.png", 768, 1024});
+    EXPECT_TRUE(shows(title, "main.png", "Mainscreen_Playbutton.png", 154.88, 1024 - 247.93))
+        << "no Play button";
+    EXPECT_TRUE(shows(title, "main.png", "Sound.png", 385, 1024 - 165)) << "not the speaker of sound on";
+    EXPECT_FALSE(shows(title, "main.png", "mute.png", 385, 1024 - 165));
+    EXPECT_TRUE(shows(title, "main.png", "Music.png", 599.65, 1024 - 165)) << "not the note of music on";
+    EXPECT_TRUE(shows(title, "muted.png", "mute.png", 385, 1024 - 165)) << "not the muted speaker";
+    EXPECT_FALSE(shows(title, "muted.png", "Sound.png", 385, 1024 - 165));
 
+    // Patient selection opened on patient 3: patient 3's picture in the middle slot
+    // (384, 612), at full size; no other patient there.
     tc::test::RunOptions level;
     level.start = "LevelScreen";
     level.patient = 3;
     const GameRun select = runGame("1.5 screenshot level.png\n1.6 quit\n", level);
     ASSERT_EQ(select.status, 0) << select.errors;
     checkShot(select, {"level.png", 768, 1024});
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(shows(select, "level.png", "Level_Thumb" + std::to_string(k) + ".png", 384, 1024 - 612),
+                  k == 3)
+            << "patient " << k << " in the middle";
 }
 
 // Room 1 by the numbers of its table: the drill's thumb at (581.68, 250.63), its tip 110 left

@@ -124,17 +124,21 @@ TEST(Drawing, AFingerFarOffTheScreenDrawsToTheEdgeAndNoFurther) {
     for (const double x : {160.0, 400.0, 760.0}) EXPECT_TRUE(isColour(far, L, {x, y}, {188, 52, 103})) << x;
 }
 
+// The buttons are tapped at their top edge (y 292: their box ends at 300, where the tray table
+// ends too), so a stamp drawn by such a tap would stick out above the table by some 40 units,
+// where it is looked for.
 TEST(Drawing, TapsOnTheDrawingButtonsNeverStamp) {
     const Layout& L = kNormal;
+    constexpr double kTopEdge = 292;
     Script s = intoDrawing(L);
     s.tap(2.3, tray(L, kStampButton.x, kStampButton.y))
         .tap(3.0, stampThumb(2))
         .tap(3.7, kCloseButton)
-        .tap(4.3, tray(L, kPencilButton.x, kPencilButton.y))  // opens its picker: no stamp
+        .tap(4.3, tray(L, kPencilButton.x, kTopEdge))  // opens its picker: no stamp
         .tap(5.0, kCloseButton)
-        .tap(5.6, {384, 700})                                 // a stamp
-        .tap(6.0, tray(L, kEraserButton.x, kEraserButton.y))  // clears the stamp: none
-        .tap(6.4, {200, 760})                                 // lines now: a tap draws nothing
+        .tap(5.6, {384, 700})                          // a stamp
+        .tap(6.0, tray(L, kEraserButton.x, kTopEdge))  // clears the stamp: none
+        .tap(6.4, {200, 760})                          // lines now: a tap draws nothing
         .tap(7.0, kDrawBack)
         .shot(8.0, "after.png");
     GameRun r = run(L, s, 8.1);
@@ -146,16 +150,20 @@ TEST(Drawing, TapsOnTheDrawingButtonsNeverStamp) {
     ASSERT_GT(after.width, 0);
     ASSERT_GT(plain.width, 0);
     EXPECT_GT(differenceAround(after, plain, L, {384, 700}, 30), 5.0) << "the stamp is missing";
-    EXPECT_LT(differenceAround(after, plain, L, kPencilButton, 70), 0.5);
-    EXPECT_LT(differenceAround(after, plain, L, kEraserButton, 70), 0.5);
+    // A stamp at a button's top edge would show in the 40 units above the table (y 300 to 340).
+    EXPECT_LT(differenceAround(after, plain, L, {kPencilButton.x, 320}, 20), 0.5)
+        << "the pencil button stamped";
+    EXPECT_LT(differenceAround(after, plain, L, {kEraserButton.x, 320}, 20), 0.5)
+        << "the eraser button stamped";
     EXPECT_LT(differenceAround(after, plain, L, {200, 760}, 40), 0.5);
 }
 
-// A short pencil line across the forehead, found again in the screenshot: in the tall layout
-// every point goes 120 lower into the taller canvas, whose bottom is 100 above the studio's.
+// A short pencil line across the forehead, found again in the screenshot under the finger: in
+// the tall layout the taller canvas's bottom lies at y 100 of the studio, and every point goes
+// that much lower into it, so that it shows where the finger drew it.
 class DrawingOffset : public ::testing::TestWithParam<Layout> {};
 
-TEST_P(DrawingOffset, LineLandsWhereTheCanvasPutsIt) {
+TEST_P(DrawingOffset, LineLandsUnderTheFingerInBothLayouts) {
     const Layout L = GetParam();
     const double y = 860;
     Script s = intoDrawing(L);
@@ -166,7 +174,7 @@ TEST_P(DrawingOffset, LineLandsWhereTheCanvasPutsIt) {
     const json* canvas = named(d, "canvas");
     ASSERT_NE(canvas, nullptr);
     const double bottom = (*canvas)["y"].get<double>() - (*canvas)["height"].get<double>() / 2;
-    const double expected = bottom + (y - (L.tall ? 120 : 0));
+    const double expected = y;
     EXPECT_DOUBLE_EQ(bottom, L.tall ? 100 : 0);
 
     const Picture shot = Picture::load(r.path("line.png"));

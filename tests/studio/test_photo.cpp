@@ -3,6 +3,9 @@
 // twice, what the saved picture shows, and the whole play-through in both layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 
 #include "StudioRun.h"
@@ -172,12 +175,54 @@ TEST(Photo, MagicPictureGoesToItsPlaceCanBeDraggedButNotInDrawingMode) {
     EXPECT_NEAR(num(named(drawing, "magicOverlay"), "y"), place.y, 1e-3);
 }
 
-// A whole visit: colour and stickers, drawing and erasing, a magic picture, a photo saved to
-// the album, in each layout.
+// A whole visit: colour and stickers, drawing and erasing, a stamp, a magic picture, a photo
+// saved to the album, in each layout; then what the photo in its frame and the saved picture
+// show, read back from their pixels.
 class PlayThrough : public ::testing::TestWithParam<Layout> {};
+
+namespace {
+
+// The mean colour of the 3 x 3 pixels round a pixel of a picture (clipped to it).
+std::array<int, 3> colourAround(const Picture& p, double x, double y) {
+    std::array<int, 3> sum{};
+    int n = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int px = static_cast<int>(x) + dx, py = static_cast<int>(y) + dy;
+            if (px < 0 || py < 0 || px >= p.width || py >= p.height) continue;
+            for (int c = 0; c < 3; ++c) sum[static_cast<size_t>(c)] += p.at(px, py)[c];
+            ++n;
+        }
+    for (int& c : sum) c = n ? c / n : -999;
+    return sum;
+}
+int farthest(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+    int d = 0;
+    for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(a[c] - b[c]));
+    return d;
+}
+// A studio point as the screen shows it, as the photo in its frame shows it (the screen at 0.75
+// about the window's middle; 0.724 in the tall layout), and as the saved picture holds it (the
+// studio at its own size, rows from the top; the tall layout's middle at the picture's middle).
+std::array<int, 3> onScreen(const Picture& shot, const Layout& L, Pt p) {
+    const Pt v = toView(L, p);
+    return colourAround(shot, v.x, v.y);
+}
+Pt inPhoto(const Layout& L, Pt p) {
+    const double s = L.tall ? 0.724 : 0.75;
+    return {384 + (p.x - 384) * s, 512 + (p.y - 512) * s};
+}
+std::array<int, 3> inSaved(const Picture& saved, const Layout& L, Pt p) {
+    return colourAround(saved, p.x, (L.tall ? 1024 + 167 / 2.0 : 1024.0) - p.y);
+}
+
+}  // namespace
 
 TEST_P(PlayThrough, DecorateDrawPlaceAPictureTakeAndSaveAPhoto) {
     const Layout L = GetParam();
+    const Pt kLine[2] = {{150, 820}, {620, 760}};
+    // The stamp where it is stamped; a point on the wing of magic picture 7 (placed at (392.99, 381.71)).
+    const Pt kStampAt{600, 620}, kMagicAt{540, 494};
     Script s(L);
     // A tooth coloured and a sticker put on.
     s.drag(0.5, tray(L, 160, 145), {127.29, 353.59}, 0.5)
@@ -187,28 +232,33 @@ TEST_P(PlayThrough, DecorateDrawPlaceAPictureTakeAndSaveAPhoto) {
         .drag(3.2, tray(L, 600, 145), {493.45, 227.3}, 0.5)
         .shot(3.9, "decorated.png")
         .tap(4.0, next(L))
-        // a drawing, partly erased
+        // a drawing, partly erased, and a stamp
         .tap(5.0, drawMode(L))
         .tap(5.8, tray(L, 210, 225))
         .tap(6.5, {206, 387})
         .tap(7.2, kCloseButton)
-        .drag(7.8, {150, 820}, {620, 760}, 0.4)
+        .drag(7.8, kLine[0], kLine[1], 0.4)
         .tap(8.4, tray(L, 570, 225))
         .drag(8.8, {380, 860}, {380, 700}, 0.3)
-        .shot(9.3, "drawn.png")
-        .tap(9.5, {51.52 + (L.tall ? 10 : 0), L.tall ? 845 + L.P() : 877.4})
+        .tap(9.4, tray(L, 390, 225))
+        .tap(10.1, {389, 652})
+        .tap(10.8, kCloseButton)
+        .shot(11.35, "drawn.png")
+        .tap(11.4, kStampAt)
+        .tap(11.9, {51.52 + (L.tall ? 10 : 0), L.tall ? 845 + L.P() : 877.4})
         // a magic picture
-        .tap(10.5, magicCamera(L))
-        .tap(11.2, thumb(7))
-        .tap(11.9, kCloseButton)
-        .tap(12.6, camera(L))
-        .shot(13.3, "photo.png")
-        .dump(13.3, "photo.json");
-    GameRun probe = run(L, s, 13.4);
+        .tap(12.9, magicCamera(L))
+        .tap(13.6, thumb(7))
+        .tap(14.3, kCloseButton)
+        .shot(15.0, "before.png")
+        .tap(15.1, camera(L))
+        .shot(15.8, "photo.png")
+        .dump(15.8, "photo.json");
+    GameRun probe = run(L, s, 15.9);
     ASSERT_EQ(probe.status, 0) << probe.errors;
     const Pt save = position(named(probe.dump("photo.json"), "savePhotoButton"));
-    s.tap(13.5, save).shot(14.0, "saved.png");
-    GameRun r = run(L, s, 14.1);
+    s.tap(16.0, save).shot(16.6, "saved.png").dump(16.6, "saved.json");
+    GameRun r = run(L, s, 16.7);
     ASSERT_EQ(r.status, 0) << r.errors;
 
     const json d = r.dump("photo.json");
@@ -222,11 +272,107 @@ TEST_P(PlayThrough, DecorateDrawPlaceAPictureTakeAndSaveAPhoto) {
     ASSERT_EQ(r.eventsOf("host").size(), 1u);
     EXPECT_EQ(r.eventsOf("host")[0]["method"], "SaveImageToAlbum");
     const Picture saved = Picture::load(r.path("data/Image_Save.png"));
-    EXPECT_EQ(saved.width, 768);
-    EXPECT_EQ(saved.height, 1024 + static_cast<int>(L.P()));
+    ASSERT_EQ(saved.width, 768);
+    ASSERT_EQ(saved.height, 1024 + static_cast<int>(L.P()));
     const std::filesystem::path album = r.path("data/Pictures/Tooth Clinic");
     ASSERT_TRUE(std::filesystem::exists(album));
     EXPECT_FALSE(std::filesystem::is_empty(album)) << "the photo did not reach the pictures folder";
+
+    const Picture decorated = Picture::load(r.path("decorated.png")),
+                  drawn = Picture::load(r.path("drawn.png")), before = Picture::load(r.path("before.png")),
+                  photo = Picture::load(r.path("photo.png")), screen = Picture::load(r.path("saved.png"));
+    ASSERT_TRUE(decorated.width && drawn.width && before.width && photo.width && screen.width);
+
+    // What was made, where it was made: the red tooth, the green line (left and right of where
+    // it was erased), the stamp and the magic picture; each shows on the screen before the photo
+    // (the stamp and the picture where the screen had shown something else), in the photo at its
+    // place in the frame and in the saved picture, which holds the photo layer as it is shown.
+    const std::array<int, 3> kGreen{53, 245, 52};
+    auto onLine = [&](double x) {
+        return Pt{x, kLine[0].y + (x - kLine[0].x) * (kLine[1].y - kLine[0].y) / (kLine[1].x - kLine[0].x)};
+    };
+    const struct {
+        const char* what;
+        Pt at;
+        const Picture* without;            // a screen from before it was made, or null
+        const std::array<int, 3>* colour;  // its colour, or null: the screen's
+    } made[] = {
+        {"the red tooth", {207.29, 578.59}, nullptr, nullptr},
+        {"the line, left", onLine(220), nullptr, &kGreen},
+        {"the line, right", onLine(560), nullptr, &kGreen},
+        {"the stamp", kStampAt, &drawn, nullptr},
+        {"the magic picture", kMagicAt, &drawn, nullptr},
+    };
+    for (const auto& m : made) {
+        SCOPED_TRACE(m.what);
+        const std::array<int, 3> shown = onScreen(before, L, m.at);
+        if (m.colour) {
+            EXPECT_LE(farthest(shown, *m.colour), 24) << "not on the screen";
+        }
+        if (m.without) {
+            EXPECT_GT(farthest(shown, onScreen(*m.without, L, m.at)), 40) << "not on the screen";
+        }
+        const std::array<int, 3> want = m.colour ? *m.colour : shown;
+        EXPECT_LE(farthest(onScreen(photo, L, inPhoto(L, m.at)), want), 40) << "not in the photo";
+        EXPECT_LE(farthest(inSaved(saved, L, inPhoto(L, m.at)), want), 40) << "not in the saved picture";
+    }
+    EXPECT_LE(farthest(onScreen(before, L, {207.29, 578.59}), {220, 12, 29}), 40) << "the tooth is not red";
+
+    // The saved picture is the screen as it was, edge to edge: no pixel of it see-through, and
+    // away from the buttons it leaves out (the close button, the gear, the drawing and magic
+    // buttons) it matches the screen, so nothing parked off the screen is in it.
+    int clear = 0;
+    for (size_t i = 3; i < saved.rgba.size(); i += 4) clear += saved.rgba[i] < 255 ? 1 : 0;
+    EXPECT_EQ(clear, 0) << "see-through pixels in the saved picture";
+    const json sd = r.dump("saved.json");
+    const Pt close = position(named(sd, "photoCloseButton"));
+    int samples = 0, unlike = 0;
+    const double top = L.tall ? 1100 : 1020, bottom = L.tall ? -80 : 4;
+    for (double y = bottom; y <= top; y += 23)
+        for (double x = 4; x <= 764; x += 23) {
+            const bool hidden = (std::abs(x - close.x) < 70 && std::abs(y - close.y) < 70) ||
+                                (y > 900 + L.P() && (x < 130 || x > 620)) ||
+                                (std::abs(x - 700) < 80 && std::abs(y - (410 + (L.tall ? -170 : 0))) < 80);
+            if (hidden) continue;
+            ++samples;
+            unlike += farthest(inSaved(saved, L, {x, y}), onScreen(screen, L, {x, y})) > 48 ? 1 : 0;
+        }
+    EXPECT_GT(samples, 1000);
+    EXPECT_LT(unlike, samples / 40) << unlike << " of " << samples << " points unlike the screen";
+
+    // The frame covers the photo: the photo is larger than the frame's hole (pixels 40 to 580
+    // across, 34 to 766 down of its 620 x 800) and lies within its border (6 to 614, 6 to 792,
+    // corners rounded by 44), the frame stretched as the dump shows it.
+    const json* ph = named(d, "photo");
+    const json* fr = named(d, "photoFrame");
+    ASSERT_TRUE(ph && fr);
+    const double psx = num(ph, "scaleX"), psy = num(ph, "scaleY"), fx = num(fr, "x"), fy = num(fr, "y"),
+                 fsx = num(fr, "scaleX"), fsy = num(fr, "scaleY");
+    const double pl = num(ph, "x") - num(ph, "width") * psx / 2,
+                 pr = num(ph, "x") + num(ph, "width") * psx / 2;
+    const double pb = num(ph, "y") - num(ph, "height") * psy / 2,
+                 pt = num(ph, "y") + num(ph, "height") * psy / 2;
+    auto fxAt = [&](double u) { return fx + (u - 310) * fsx; };
+    auto fyAt = [&](double v) { return fy + (400 - v) * fsy; };
+    EXPECT_LT(pl, fxAt(40));
+    EXPECT_GT(pr, fxAt(580));
+    EXPECT_GT(pt, fyAt(34));
+    EXPECT_LT(pb, fyAt(766));
+    EXPECT_GT(pl, fxAt(6));
+    EXPECT_LT(pr, fxAt(614));
+    EXPECT_LT(pt, fyAt(6));
+    EXPECT_GT(pb, fyAt(792));
+    // Each corner of the photo within the rounded corner of the border (its 6-unit outline
+    // reaching 3 units out).
+    const double rx = 44 * fsx + 3, ry = 44 * fsy + 3;
+    for (const double cx : {pl, pr})
+        for (const double cy : {pb, pt}) {
+            const double kx = cx < fx ? fxAt(6) + rx - 3 : fxAt(614) - rx + 3;
+            const double ky = cy < fy ? fyAt(792) + ry - 3 : fyAt(6) - ry + 3;
+            const double ex = std::max(0.0, std::abs(cx - fx) - std::abs(kx - fx)) / rx;
+            const double ey = std::max(0.0, std::abs(cy - fy) - std::abs(ky - fy)) / ry;
+            EXPECT_LE(ex * ex + ey * ey, 1.0) << "a corner of the photo sticks out at " << cx << ", " << cy;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PlayThrough, ::testing::Values(kNormal, kTall),

@@ -68,15 +68,70 @@ int countRooms(const std::vector<json>& events) {
     return n;
 }
 
+// The game runs on the wall clock here, and a loaded machine slows it down unevenly (frames
+// come late, game time falls behind): no step may bet on how far the game has got after a
+// while. Each waits instead for the state it needs, with a deadline that only a broken game
+// misses.
+constexpr double kPatience = 60;
+
 // Waits up to `seconds` for the event log to satisfy `done`.
 template <class Pred>
-bool waitForLog(const std::string& path, Pred done, double seconds = 20) {
+bool waitForLog(const std::string& path, Pred done, double seconds = kPatience) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
         if (done(readEvents(path))) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+// A script that has the game report what it shows four times a second until `seconds`, then
+// end: the running scene's tree in state.json and every other time the frame in shot.png
+// (each overwritten), which is what the test waits on.
+std::string reportingScript(int seconds) {
+    std::ostringstream s;
+    for (int q = 1; q < seconds * 4; ++q) {
+        s << q / 4.0 << " dump state.json\n";
+        if (q % 2 == 0) s << q / 4.0 << " screenshot shot.png\n";
+    }
+    s << seconds << " quit\n";
+    return s.str();
+}
+
+// Waits up to `seconds` for the latest scene dump in `dir` to satisfy `done` (a dump caught
+// half-written does not parse and is read again).
+template <class Pred>
+bool waitForDump(const std::string& dir, Pred done, double seconds = kPatience) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const json dump = json::parse(bytesOf(dir + "/state.json"), nullptr, false);
+        if (!dump.is_discarded() && done(dump)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The running scene's layer, of this class.
+bool showing(const json& dump, const std::string& layer) {
+    return tc::test::findType(dump, layer) != nullptr;
+}
+
+// The running scene's layer is of this class and nothing in it moves any more.
+bool settled(const json& dump, const std::string& layer) {
+    const json* l = tc::test::findType(dump, layer);
+    return l && !tc::test::findNode(*l, [](const json& n) { return n.value("actions", 0) > 0; });
+}
+
+// Finds the window titled `name`, waiting up to `seconds` for the game to open it.
+Window findNamed(Display* d, Window w, const char* name);
+Window waitForWindow(Display* d, const char* name, double seconds = kPatience) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    Window w = 0;
+    while (!w && std::chrono::steady_clock::now() < deadline) {
+        w = findNamed(d, DefaultRootWindow(d), name);
+        if (!w) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return w;
 }
 
 Window findNamed(Display* d, Window w, const char* name) {
@@ -154,6 +209,20 @@ void focus(Display* d, Window w, bool in) {
     XFlush(d);
 }
 
+// Asks the window to close, as a window manager's close button does.
+void closeWindow(Display* d, Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.display = d;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XFlush(d);
+}
+
 // The names of the lifecycle events (the frame loop, pausing and resuming sound) after the
 // first `skip` events; the scene's own sounds are left out.
 std::vector<std::string> lifecycleAfter(const std::vector<json>& events, size_t skip) {
@@ -175,40 +244,44 @@ TEST(WindowInput, AClickIsATouchEscapeIsTheBackKeyAndF11GoesFullScreen) {
         (std::filesystem::temp_directory_path() / ("tc-window-input-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    // The script taps Play and takes a screenshot late in the run; the rest comes from the X
-    // server.
-    { std::ofstream(dir + "/script.txt") << "3 tap 120 606\n12 screenshot full.png\n12.5 quit\n"; }
-    const auto launched = std::chrono::steady_clock::now();
+    // Patient selection from the start; every input comes from the X server.
+    { std::ofstream(dir + "/script.txt") << reportingScript(240); }
     const std::string log = dir + "/events.jsonl";
-    const pid_t game = tc::test::startWindowed(x.display(), dir, {"--size", "600x800"});
+    const pid_t game =
+        tc::test::startWindowed(x.display(), dir, {"--size", "600x800", "--start", "LevelScreen"});
     ASSERT_GT(game, 0);
+    const tc::test::GameGuard guard(game);
 
-    Window w = 0;
-    for (int i = 0; i < 200 && !w; ++i, pause(50)) w = findNamed(d, DefaultRootWindow(d), "Tooth Clinic");
+    const Window w = waitForWindow(d, "Tooth Clinic");
     ASSERT_NE(w, 0u) << "no window titled with the game's name";
 
-    // Patient selection: the click at the window's centre picks the first patient.
-    ASSERT_TRUE(waitForLog(log, [](const std::vector<json>& ev) {
-        return countScene(ev, "LevelScreen") == 1;
-    })) << bytesOf(dir + "/stderr.txt");
-    pause(1500);  // the patients slide in
+    // The click at the window's centre picks the first patient, once the patients have slid
+    // into their places.
+    ASSERT_TRUE(waitForDump(dir, [](const json& s) { return settled(s, "LevelScreen"); }))
+        << bytesOf(dir + "/stderr.txt");
     click(d, w);
-    EXPECT_TRUE(waitForLog(log, [](const std::vector<json>& ev) { return countRooms(ev) == 1; }))
+    ASSERT_TRUE(waitForLog(log, [](const std::vector<json>& ev) { return countRooms(ev) == 1; }))
         << "the click did not reach the game as a touch";
 
     // Escape in the room is the back key: an ad, then patient selection again.
-    pause(500);
+    ASSERT_TRUE(waitForDump(dir, [](const json& s) {
+        return tc::test::findNode(
+            s, [](const json& n) { return n.value("type", "").rfind("PlayArea", 0) == 0; });
+    })) << "the room never ran";
     pressKey(d, w, XK_Escape);
     EXPECT_TRUE(waitForLog(log, [](const std::vector<json>& ev) {
         return countScene(ev, "LevelScreen") == 2;
     })) << "Escape did not reach the game as the back key";
-    bool ad = false;
-    for (const json& e : readEvents(log)) ad = ad || e.value("method", "") == "showFullAd";
-    EXPECT_TRUE(ad);
+    bool inRoom = false, ad = false;
+    for (const json& e : readEvents(log)) {
+        inRoom = inRoom || (e.value("ev", "") == "scene" && e.value("name", "").rfind("PlayArea", 0) == 0);
+        ad = ad || (inRoom && e.value("method", "") == "showFullAd");
+    }
+    EXPECT_TRUE(ad) << "no ad on the way out of the room";
 
     // Losing the focus sends the game to the background, getting it back brings it back, in
     // the order of the application's hooks.
-    pause(300);
+    ASSERT_TRUE(waitForDump(dir, [](const json& s) { return showing(s, "LevelScreen"); }));
     const size_t before = readEvents(log).size();
     focus(d, w, false);
     EXPECT_TRUE(
@@ -216,7 +289,7 @@ TEST(WindowInput, AClickIsATouchEscapeIsTheBackKeyAndF11GoesFullScreen) {
     focus(d, w, true);
     EXPECT_TRUE(
         waitForLog(log, [&](const std::vector<json>& ev) { return lifecycleAfter(ev, before).size() >= 6; }));
-    pause(300);
+    pause(300);  // time for a stray event to show
     EXPECT_EQ(lifecycleAfter(readEvents(log), before),
               (std::vector<std::string>{"loop", "music_pause", "effects_pause_all", "loop", "music_resume",
                                         "effects_resume_all"}));
@@ -224,28 +297,31 @@ TEST(WindowInput, AClickIsATouchEscapeIsTheBackKeyAndF11GoesFullScreen) {
     // The window is resizable and the game keeps filling it: shrunk to 300 x 400 and placed
     // so that the resting pointer enters it over the home button in the top-left corner
     // (design (60, 970), so frame (23, 21)), a click goes home to the title screen. Had the
-    // frame or the pointer not followed, the click would pick the first patient instead.
+    // frame or the pointer not followed, the click would pick the first patient instead. The
+    // X server hands the game the moves, the pointer's crossings and the click in the order
+    // they happen, so the click meets the new geometry however late the game reads them.
     XMoveWindow(d, w, 0, 600);
-    XFlush(d);
-    pause(300);
     XMoveResizeWindow(d, w, 640 - 23, 512 - 21, 300, 400);
     XFlush(d);
-    pause(800);
     click(d, w);
     EXPECT_TRUE(waitForLog(log, [](const std::vector<json>& ev) {
-        return countScene(ev, "MainScreen") == 2;
+        return countScene(ev, "MainScreen") == 1;
     })) << "after the resize the click did not land on the home button";
     EXPECT_EQ(countRooms(readEvents(log)), 1);
 
     // F11 last (without a window manager, leaving full screen again is not possible here):
-    // the frame becomes the 1280 x 1024 screen, as the screenshot at 12 s shows.
-    const bool inTime = std::chrono::steady_clock::now() < launched + std::chrono::seconds(10);
+    // the frame becomes the 1280 x 1024 screen, as the game's own screenshots come to show.
     pressKey(d, w, XK_F11);
-    EXPECT_EQ(tc::test::waitForGame(game, 30), 0) << "the run ended cleanly";
-    if (inTime) {
-        EXPECT_EQ(pngSize(dir + "/full.png"), (std::pair<uint32_t, uint32_t>(1280, 1024)))
-            << "F11 did not go full screen";
-    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
+    std::pair<uint32_t, uint32_t> shot;
+    while ((shot = pngSize(dir + "/shot.png")) != std::pair<uint32_t, uint32_t>(1280, 1024) &&
+           std::chrono::steady_clock::now() < deadline)
+        pause(50);
+    EXPECT_EQ(shot, (std::pair<uint32_t, uint32_t>(1280, 1024))) << "F11 did not go full screen";
+
+    // Closing the window ends the game cleanly.
+    closeWindow(d, w);
+    EXPECT_EQ(tc::test::waitForGame(game, static_cast<int>(kPatience)), 0) << "the run ended cleanly";
     XCloseDisplay(d);
     std::filesystem::remove_all(dir);
 }
@@ -262,19 +338,18 @@ TEST(WindowInput, ExitDialogNoPlaysOnAndYesEndsTheGame) {
         (std::filesystem::temp_directory_path() / ("tc-exit-dialog-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    { std::ofstream(dir + "/script.txt") << "120 quit\n"; }
+    constexpr int kScriptEnd = 240;
+    { std::ofstream(dir + "/script.txt") << reportingScript(kScriptEnd); }
     const std::string log = dir + "/events.jsonl";
     const auto launched = std::chrono::steady_clock::now();
     const pid_t game =
         tc::test::startWindowed(x.display(), dir, {"--size", "600x800", "--start", "MainScreen"});
     ASSERT_GT(game, 0);
-    Window w = 0;
-    for (int i = 0; i < 200 && !w; ++i, pause(50)) w = findNamed(d, DefaultRootWindow(d), "Tooth Clinic");
+    const tc::test::GameGuard guard(game);
+    const Window w = waitForWindow(d, "Tooth Clinic");
     ASSERT_NE(w, 0u) << "no window titled with the game's name";
-    ASSERT_TRUE(waitForLog(log, [](const std::vector<json>& ev) {
-        return countScene(ev, "MainScreen") == 1;
-    })) << bytesOf(dir + "/stderr.txt");
-    pause(500);
+    ASSERT_TRUE(waitForDump(dir, [](const json& s) { return showing(s, "MainScreen"); }))
+        << bytesOf(dir + "/stderr.txt");
 
     // The dialog: a new top-level window, once the back key has asked the host.
     const auto openDialog = [&](int asked) -> Window {
@@ -286,24 +361,34 @@ TEST(WindowInput, ExitDialogNoPlaysOnAndYesEndsTheGame) {
             return n == asked;
         });
         EXPECT_TRUE(hostAsked) << "the back key did not ask for the exit dialog";
-        for (int i = 0; i < 200; ++i, pause(50))
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
+        for (; std::chrono::steady_clock::now() < deadline; pause(50))
             for (const Window c : topLevel(d))
                 if (std::find(before.begin(), before.end(), c) == before.end()) return c;
         return 0;
     };
+    // Gone from the screen: the game has its loop back.
+    const auto waitClosed = [&](Window dialog) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
+        for (; std::chrono::steady_clock::now() < deadline; pause(50)) {
+            const std::vector<Window> now = topLevel(d);
+            if (std::find(now.begin(), now.end(), dialog) == now.end()) return true;
+        }
+        return false;
+    };
     const Window first = openDialog(1);
     ASSERT_NE(first, 0u) << "no dialog window: " << bytesOf(dir + "/stderr.txt");
-    pause(300);
     pressKey(d, first, XK_Escape);
-    pause(1000);
+    ASSERT_TRUE(waitClosed(first)) << "Escape did not close the dialog";
     EXPECT_EQ(::waitpid(game, nullptr, WNOHANG), 0) << "'no' ended the game";
 
+    // A second back key asks again (the game played on), and 'yes' ends it.
     const Window second = openDialog(2);
     ASSERT_NE(second, 0u) << "no dialog window the second time";
-    pause(300);
     pressKey(d, second, XK_Return);
-    EXPECT_EQ(tc::test::waitForGame(game, 30), 0) << "'yes' did not end the game cleanly";
-    EXPECT_LT(std::chrono::steady_clock::now() - launched, std::chrono::seconds(60))
+    EXPECT_EQ(tc::test::waitForGame(game, static_cast<int>(kPatience)), 0)
+        << "'yes' did not end the game cleanly";
+    EXPECT_LT(std::chrono::steady_clock::now() - launched, std::chrono::seconds(kScriptEnd))
         << "the game ran on to its script's end";
     XCloseDisplay(d);
     std::filesystem::remove_all(dir);

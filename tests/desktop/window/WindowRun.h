@@ -1,11 +1,13 @@
 // Helpers for tests that run the executable in a real window: an X server of the test's own
 // (Xvfb on a free display) and windowed runs of the game on it, in a folder laid out as GameRun
 // lays its own (script.txt, events.jsonl, data/, the script's outputs, stderr.txt). Main thread
-// only.
+// only: the server and the game die with the thread that started them, so a test that is killed
+// or fails half-way leaves neither running.
 #pragma once
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +29,7 @@ class XServer {
         if (::pipe(fds) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::close(fds[0]);
             const int null = ::open("/dev/null", O_WRONLY);
             if (null >= 0) ::dup2(null, 2);
@@ -76,6 +79,7 @@ inline pid_t startWindowed(const std::string& display, const std::string& dir,
     args.insert(args.end(), extra.begin(), extra.end());
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::chdir(dir.c_str()) != 0) ::_exit(127);
         const int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err >= 0) ::dup2(err, 2);
@@ -106,6 +110,23 @@ inline int waitForGame(pid_t pid, int seconds = 60) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+/// Ends a started game that is still running when the object goes (a test that stopped early).
+class GameGuard {
+  public:
+    explicit GameGuard(pid_t pid) : pid_(pid) {}
+    ~GameGuard() {
+        if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    GameGuard(const GameGuard&) = delete;
+    GameGuard& operator=(const GameGuard&) = delete;
+
+  private:
+    pid_t pid_;
+};
 
 /// Runs the game in a window to its end: its exit status, or -1.
 inline int runWindowed(const std::string& display, const std::string& dir,
