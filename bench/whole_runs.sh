@@ -3,8 +3,10 @@
 #   start-up   the minimal SDL2 + GL ES program showing one picture (bench/reference) against the
 #              game started on the title screen and ended after its first frame is drawn;
 #   memory     the same minimal program's peak resident memory against the game's over the
-#              play-through in bench/playthrough.txt (headless; with --drawn also drawing every
-#              frame, which takes about a minute on two cores).
+#              play-through in bench/playthrough.txt (headless, with a screenshot of every
+#              screen; with --drawn also drawing every frame, which takes about a minute on two
+#              cores, next to the minimal program showing its picture for 600 frames: the GL
+#              driver keeps frames in flight when they come one after another).
 # Each figure is the median of RUNS runs (default 5). The yardstick is the first build's; more
 # builds (an older one, to compare) get rows of their own, measured in the same run. Measure on
 # the benchmark cores, holding the lock the performance engineers share:
@@ -51,6 +53,10 @@ echo "| run | wall (median of $runs) | peak resident (median) |"
 echo "|---|---|---|"
 ref="${builds[0]}"
 measure "minimal program, one picture" "$ref/bench/minimal_picture" --headless "$ref/assets/SplashIPAD.png"
+if [ -n "$drawn" ]; then
+    measure "minimal program, one picture for 600 frames" "$ref/bench/minimal_picture" --headless --frames 600 \
+        "$ref/assets/SplashIPAD.png"
+fi
 for b in "${builds[@]}"; do
     tag=""
     [ ${#builds[@]} -gt 1 ] && tag=" ($(basename "$(dirname "$b")")/$(basename "$b"))"

@@ -8,11 +8,22 @@
 #include "DesktopHost.h"
 #include "Options.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #ifndef TC_VERSION
 #error "TC_VERSION comes from the project's version in CMakeLists.txt"
 #endif
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures come and go with their screens in blocks of megabytes (decoded pages, the GL
+    // driver's copies of them). With a fixed threshold every such block is mapped on its own and
+    // given back when freed; glibc's adaptive one would raise itself past them after the first
+    // free and keep the next screens' blocks in a heap that only grows.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     desktop::ParsedOptions parsed = desktop::parseOptions(args);
     if (!parsed.error.empty()) {

@@ -5,12 +5,16 @@
 # a picker open, ...) and shot at fixed times, in the normal and the tall layout, with the same
 # seed in both builds. Prints one line per screenshot and exits 1 if any pixel differs by more
 # than TOLERANCE (default 3: filtering on another texture rounds a step or two differently, and
-# a few translucent layers add their steps up) in any channel.
-#   bash tools/compare_screens.sh OLD_BUILD NEW_BUILD [TOLERANCE]
+# a few translucent layers add their steps up) in any channel, but for at most ISOLATED (default
+# 2) lone pixels a screenshot: a pixel whose centre lies on a turned picture's very edge (a
+# ten-thousandth of a pixel away) is inside it in one build and outside in the other when the
+# picture's quad has other corners.
+#   bash tools/compare_screens.sh OLD_BUILD NEW_BUILD [TOLERANCE [ISOLATED]]
 set -euo pipefail
 old="$(cd "$1" && pwd)"
 new="$(cd "$2" && pwd)"
 tolerance="${3:-3}"
+isolated="${4:-2}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -62,7 +66,7 @@ for size in 768x1024 640x1136; do
     done
     for shot in "$work/old/$size/$scene"/*.png; do
       name="$(basename "$shot")"
-      if result="$("$new/tools/pngdiff" "$shot" "$work/new/$size/$scene/$name" "$tolerance")"; then
+      if result="$("$new/tools/pngdiff" "$shot" "$work/new/$size/$scene/$name" "$tolerance" "$isolated")"; then
         echo "ok    $scene $size $name: $result"
       else
         echo "DIFF  $scene $size $name: $result"; failed=1

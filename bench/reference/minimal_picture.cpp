@@ -2,14 +2,17 @@
 // does to show one picture. It starts SDL's video, makes a window and an ES 2 context with the
 // game's attributes, reads and decodes one PNG (libspng), uploads it, draws it once as a
 // full-window quad, presents the frame and exits. `--headless` uses SDL's offscreen video driver,
-// as the game's headless mode does, so both run on the same GL stack. bench/whole_runs.sh runs
-// it next to the game under GNU time. Owned by the performance engineers; single-threaded.
+// as the game's headless mode does, so both run on the same GL stack. `--frames N` shows the
+// picture for N frames (drawn and flushed one after another, as the game's headless mode draws
+// every frame), the yardstick for runs that draw continuously. bench/whole_runs.sh runs it next
+// to the game under GNU time. Owned by the performance engineers; single-threaded.
 //
-//   minimal_picture [--headless] [--size WxH] PICTURE.png
+//   minimal_picture [--headless] [--size WxH] [--frames N] PICTURE.png
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <spng.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,18 +59,20 @@ GLuint shader(GLenum type, const char* src) {
 
 int main(int argc, char** argv) {
     bool headless = false;
-    int width = 768, height = 1024;
+    int width = 768, height = 1024, frames = 1;
     std::string picture;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0)
             headless = true;
         else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
             std::sscanf(argv[++i], "%dx%d", &width, &height);
+        else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+            frames = std::max(1, std::atoi(argv[++i]));
         else
             picture = argv[i];
     }
     if (picture.empty()) {
-        std::fprintf(stderr, "usage: minimal_picture [--headless] [--size WxH] PICTURE.png\n");
+        std::fprintf(stderr, "usage: minimal_picture [--headless] [--size WxH] [--frames N] PICTURE.png\n");
         return 2;
     }
     if (headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -122,11 +127,14 @@ int main(int argc, char** argv) {
 
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    SDL_GL_SwapWindow(window);
+    for (int f = 0; f < frames; ++f) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        SDL_GL_SwapWindow(window);
+        glFlush();
+    }
     glFinish();
 
     glDeleteTextures(1, &tex);

@@ -1,7 +1,7 @@
 // The built atlases: no texture the game loads is over 2048 pixels on a side (the largest many
 // OpenGL ES 2 phones take), and every picture the art pipeline drew is in the picture index and
 // comes out of its pages as it was drawn: the same premultiplied pixels, from pieces that do not
-// overlap.
+// overlap and meet corner to corner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,13 +85,25 @@ TEST_F(BuiltAtlases, EveryDrawnPictureComesOutOfItsPagesAsItWasDrawn) {
         cut += parts.size() > 1;
         const int scale = parts.front()->scale;
         smaller += scale > 1;
-        // The pieces do not overlap in the picture.
+        // The pieces do not overlap in the picture, and where they meet they meet corner to
+        // corner: a corner of one on the edge of another would leave the renderer two lines for
+        // one seam, and a pixel on it drawn twice or not at all.
         for (size_t i = 0; i < parts.size(); ++i)
-            for (size_t j = i + 1; j < parts.size(); ++j) {
+            for (size_t j = 0; j < parts.size(); ++j) {
+                if (i == j) continue;
                 const eng::AtlasRegionText &a = *parts[i], &b = *parts[j];
-                const bool apart = a.offsetX + a.width <= b.offsetX || b.offsetX + b.width <= a.offsetX ||
-                                   a.offsetY + a.height <= b.offsetY || b.offsetY + b.height <= a.offsetY;
+                const int ax1 = a.offsetX + a.width, ay1 = a.offsetY + a.height;
+                const int bx1 = b.offsetX + b.width, by1 = b.offsetY + b.height;
+                const bool apart =
+                    ax1 <= b.offsetX || bx1 <= a.offsetX || ay1 <= b.offsetY || by1 <= a.offsetY;
                 EXPECT_TRUE(apart) << "pieces " << i << " and " << j;
+                for (const auto& [cx, cy] : {std::pair{b.offsetX, b.offsetY}, std::pair{bx1, b.offsetY},
+                                             std::pair{b.offsetX, by1}, std::pair{bx1, by1}}) {
+                    const bool onTopOrBottom = (cy == a.offsetY || cy == ay1) && cx > a.offsetX && cx < ax1;
+                    const bool onASide = (cx == a.offsetX || cx == ax1) && cy > a.offsetY && cy < ay1;
+                    EXPECT_FALSE(onTopOrBottom || onASide) << "a corner of piece " << j << " (" << cx << ", "
+                                                           << cy << ") on an edge of piece " << i;
+                }
             }
         eng::Image drawn, packed;
         ASSERT_TRUE(decode(entry.path(), drawn));

@@ -227,3 +227,49 @@ region edgepart.png x=0 y=0 w=8 h=16 ow=100 oh=100 extend=1
     EXPECT_EQ(a.regions[2].scale, 4);
     EXPECT_TRUE(a.regions[3].extend);
 }
+
+// Pages are decoded a strip of rows at a time into their texture: a straight page over several
+// strips comes out premultiplied row for row; a page that is not the size its index says, or not
+// a PNG, is logged once and its pictures draw nothing.
+TEST(AtlasPages, DecodedInStripsAndBadPagesDrawNothing) {
+    if (!test::ensureGL()) GTEST_SKIP() << "no GL here";
+    const std::string dir = test::makeTempDir("pages");
+    // 16 x 100: rows fade from opaque to clear and change hue, so a misplaced strip shows.
+    test::writePng(dir + "tall.png", 16, 100, [](int x, int y) {
+        return Color4B{u8(200 - y), u8(x * 10), u8(y * 2), u8(255 - y * 2)};
+    });
+    test::writePng(dir + "small.png", 4, 4, [](int, int) { return Color4B{255, 0, 0, 255}; });
+    std::ofstream(dir + "junk.png") << "not a png";
+    std::ofstream(dir + "pictures.atlas")
+        << "tc-atlas 1\n"
+           "page tall.png w=16 h=100\nregion tall_pic.png x=0 y=0 w=16 h=100\n"
+           "page small.png w=8 h=8\nregion wrong_pic.png x=0 y=0 w=8 h=8\n"
+           "page junk.png w=8 h=8\nregion junk_pic.png x=0 y=0 w=8 h=8\n";
+    FileUtils::instance().setSearchPaths({dir});
+    RefPtr<Sprite> tall = Sprite::create("tall_pic.png");
+    tall->setAnchorPoint({0, 0});
+    tall->setPosition(100, 100);
+    const auto f = test::renderToPixels(tall.get());
+    for (int y : {0, 31, 32, 33, 64, 99}) {  // rows from the picture's top, across strips
+        const Color4B c = test::pixelAt(f, 100 + 5, 1024 - 100 - 100 + y);
+        const unsigned a = 255 - static_cast<unsigned>(y) * 2;
+        EXPECT_EQ(c.a, a) << "row " << y;
+        EXPECT_NEAR(c.r, (200 - y) * a / 255.0, 1) << "row " << y;
+        EXPECT_NEAR(c.b, (y * 2) * a / 255.0, 1) << "row " << y;
+    }
+    testing::internal::CaptureStderr();
+    for (const char* name : {"wrong_pic.png", "junk_pic.png"}) {
+        RefPtr<Sprite> s = Sprite::create(name);
+        EXPECT_EQ(s->getContentSize(), Size(8, 8)) << name;
+        s->setPosition(300, 300);
+        s->setScale(4);
+        EXPECT_EQ(test::pixelAt(test::renderToPixels(s.get()), 300, 1024 - 300).a, 0) << name;
+        test::renderToPixels(s.get());
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("small.png is 4 x 4, not the 8 x 8 its atlas says"), std::string::npos) << log;
+    EXPECT_NE(log.find("junk.png"), std::string::npos) << log;
+    EXPECT_EQ(log.find("junk.png"), log.rfind("junk.png")) << "once";
+    SpriteFrameCache::instance().removeAll();
+    TextureCache::instance().removeAll();
+}

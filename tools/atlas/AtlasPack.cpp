@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace atlaspack {
@@ -444,22 +445,74 @@ eng::Image pageImage(const std::vector<Picture>& pictures, int page, int pageW, 
     return img;
 }
 
+namespace {
+
+// Where each piece is cut so that pieces meeting along a seam meet corner to corner: a corner of
+// one piece on the edge of another (a T-junction) leaves the renderer two slightly different
+// lines for one seam, and a pixel on it may be drawn twice or not at all. The cuts of a piece are
+// the x (y) where the pieces above and below it (left and right) start and end, spread until none
+// is missing. Returns the cut positions in picture pixels, edges included, per piece.
+std::vector<std::pair<std::set<int>, std::set<int>>> seamCuts(const std::vector<Piece>& pieces) {
+    std::vector<std::pair<std::set<int>, std::set<int>>> cuts(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& q = pieces[i];
+        cuts[i] = {{q.tx, q.tx + q.tw}, {q.ty, q.ty + q.th}};
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (size_t j = 0; j < pieces.size(); ++j) {
+                if (i == j) continue;
+                const Piece &a = pieces[i], &b = pieces[j];
+                const bool overlapX = a.tx < b.tx + b.tw && b.tx < a.tx + a.tw;
+                const bool overlapY = a.ty < b.ty + b.th && b.ty < a.ty + a.th;
+                const bool stacked = (a.ty + a.th == b.ty || b.ty + b.th == a.ty) && overlapX;
+                const bool sideBySide = (a.tx + a.tw == b.tx || b.tx + b.tw == a.tx) && overlapY;
+                auto& [ax, ay] = cuts[i];
+                if (stacked)
+                    for (int c : cuts[j].first)
+                        if (c > a.tx && c < a.tx + a.tw) changed |= ax.insert(c).second;
+                if (sideBySide)
+                    for (int c : cuts[j].second)
+                        if (c > a.ty && c < a.ty + a.th) changed |= ay.insert(c).second;
+            }
+    }
+    return cuts;
+}
+
+}  // namespace
+
 std::vector<std::string> regionLines(const Picture& p) {
     std::vector<std::string> lines;
-    for (const Piece& q : p.pieces) {
-        std::ostringstream line;
-        line << "region ";
-        if (p.name.find_first_of(" \t") != std::string::npos)
-            line << '"' << p.name << '"';
-        else
-            line << p.name;
-        line << " x=" << q.x << " y=" << q.y << " w=" << q.tw / p.scale << " h=" << q.th / p.scale;
-        if (q.rotated) line << " rotated=1";
-        if (q.tw != p.image.width || q.th != p.image.height || p.scale > 1)
-            line << " ow=" << p.image.width << " oh=" << p.image.height << " ox=" << q.tx << " oy=" << q.ty;
-        if (p.extend) line << " extend=1";
-        if (p.scale > 1) line << " scale=" << p.scale;
-        lines.push_back(line.str());
+    const auto cuts = seamCuts(p.pieces);
+    for (size_t i = 0; i < p.pieces.size(); ++i) {
+        const Piece& q = p.pieces[i];
+        const std::vector<int> xs(cuts[i].first.begin(), cuts[i].first.end());
+        const std::vector<int> ys(cuts[i].second.begin(), cuts[i].second.end());
+        // Each cell of the piece's cuts is a region of its own on the piece's stored pixels.
+        for (size_t cy = 0; cy + 1 < ys.size(); ++cy)
+            for (size_t cx = 0; cx + 1 < xs.size(); ++cx) {
+                const int sx0 = xs[cx] - q.tx, sx1 = xs[cx + 1] - q.tx;  // piece-local
+                const int sy0 = ys[cy] - q.ty, sy1 = ys[cy + 1] - q.ty;
+                // Turned 90 degrees clockwise: piece row y is page column th - 1 - y.
+                const int x = q.rotated ? q.x + (q.th - sy1) : q.x + sx0 / p.scale;
+                const int y = q.rotated ? q.y + sx0 : q.y + sy0 / p.scale;
+                std::ostringstream line;
+                line << "region ";
+                if (p.name.find_first_of(" \t") != std::string::npos)
+                    line << '"' << p.name << '"';
+                else
+                    line << p.name;
+                line << " x=" << x << " y=" << y << " w=" << (sx1 - sx0) / p.scale
+                     << " h=" << (sy1 - sy0) / p.scale;
+                if (q.rotated) line << " rotated=1";
+                if (sx1 - sx0 != p.image.width || sy1 - sy0 != p.image.height || p.scale > 1)
+                    line << " ow=" << p.image.width << " oh=" << p.image.height << " ox=" << xs[cx]
+                         << " oy=" << ys[cy];
+                if (p.extend) line << " extend=1";
+                if (p.scale > 1) line << " scale=" << p.scale;
+                lines.push_back(line.str());
+            }
     }
     return lines;
 }

@@ -237,33 +237,114 @@ Texture2D* Texture2D::createDeferred(const std::string& file, int width, int hei
     return t;
 }
 
-uint32_t Texture2D::getName() const {
-    if (deferred_ && !GLContext::isLost()) {
-        deferred_ = false;
-        Image img;
-        if (loadImageFile(path_, img)) {
-            ++g_loads;
-            if (img.width != width_ || img.height != height_) {
-                logOnce("tex-size:" + path_, "picture " + path_ + " is " + std::to_string(img.width) + " x " +
-                                                 std::to_string(img.height) + ", not the " +
-                                                 std::to_string(width_) + " x " + std::to_string(height_) +
-                                                 " its atlas says; left out");
-                img = {};
+namespace {
+
+enum class Strips { Done, NotThisWay, Failed };
+
+// Decodes a page a strip of rows at a time straight into the bound texture, already made at the
+// page's size (straight rows premultiplied on the way), so the page is never in memory whole
+// besides the texture. NotThisWay: an interlaced PNG, whose rows do not come in order (the caller
+// decodes it whole); Failed: not a PNG of that size, or its data ends early (logged by the caller).
+Strips decodeInStrips(const std::string& bytes, int w, int h, Alpha alpha, bool& opaque,
+                      std::string& problem) {
+    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), spng_ctx_free);
+    spng_ihdr ihdr{};
+    if (!ctx || spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0 ||
+        spng_get_ihdr(ctx.get(), &ihdr) != 0) {
+        problem = "is not a readable PNG";
+        return Strips::Failed;
+    }
+    if (ihdr.width != static_cast<uint32_t>(w) || ihdr.height != static_cast<uint32_t>(h)) {
+        problem = "is " + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) + ", not the " +
+                  std::to_string(w) + " x " + std::to_string(h) + " its atlas says";
+        return Strips::Failed;
+    }
+    if (ihdr.interlace_method != 0) return Strips::NotThisWay;
+    spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
+    if (spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8,
+                          SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0) {
+        problem = "is not a readable PNG";
+        return Strips::Failed;
+    }
+    constexpr int kStrip = 32;
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> strip(row * kStrip);
+    int y0 = 0, rows = 0, ret = 0;
+    opaque = true;
+    const auto flush = [&]() {
+        for (size_t i = 3; i < row * static_cast<size_t>(rows) && opaque; i += 4) opaque = strip[i] == 255;
+        if (alpha == Alpha::Straight) {
+            for (size_t i = 0; i + 3 < row * static_cast<size_t>(rows); i += 4) {
+                const unsigned a = strip[i + 3];
+                for (size_t k = 0; k < 3; ++k)
+                    strip[i + k] = static_cast<uint8_t>((strip[i + k] * a + 127) / 255);
             }
         }
-        opaque_ = img.width > 0;
-        for (size_t i = 3; i < img.rgba.size() && opaque_; i += 4) opaque_ = img.rgba[i] == 255;
-        if (img.width > 0 && fileAlpha_ == Alpha::Premultiplied) {
-            upload(img.rgba.data());  // as the pipeline stored it: no copy
-        } else if (img.width > 0) {
-            upload(premultiplied(img, fileAlpha_).data());
-        } else {
-            // Clear pixels: what was meant to be drawn from it is not drawn.
-            const std::vector<uint8_t> clear(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4,
-                                             0);
-            upload(clear.data());
-        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+        y0 += rows;
+        rows = 0;
+    };
+    for (int y = 0; y < h; ++y) {
+        ret = spng_decode_row(ctx.get(), strip.data() + row * static_cast<size_t>(rows), row);
+        if (ret != 0 && ret != SPNG_EOI) break;
+        if (++rows == kStrip) flush();
+        if (ret == SPNG_EOI) break;
     }
+    if (rows > 0) flush();
+    if (y0 != h) {
+        problem = "ends early";
+        return Strips::Failed;
+    }
+    return Strips::Done;
+}
+
+}  // namespace
+
+uint32_t Texture2D::getName() const {
+    if (!deferred_ || GLContext::isLost()) return glName_;
+    deferred_ = false;
+    // The page is decoded a strip at a time into its texture; an interlaced one whole.
+    std::string problem;
+    Strips how = Strips::Failed;
+    static GLint largest = 0;  // the GL's largest texture side, asked once
+    if (largest == 0) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (width_ > largest || height_ > largest) {
+        problem = "is larger than the " + std::to_string(largest) + " pixels a texture may have on a side";
+    } else if (const auto bytes = FileUtils::instance().getContents(path_)) {
+        glName_ = makeTexture(width_, height_, nullptr, linear_);
+        if (!glName_) return 0;
+        how = decodeInStrips(*bytes, width_, height_, fileAlpha_, opaque_, problem);
+        if (how == Strips::NotThisWay) {
+            Image img;
+            how = img.decodePng(bytes->data(), bytes->size()) && img.width == width_ && img.height == height_
+                      ? Strips::Done
+                      : Strips::Failed;
+            if (how == Strips::Done) {
+                opaque_ = true;
+                for (size_t i = 3; i < img.rgba.size() && opaque_; i += 4) opaque_ = img.rgba[i] == 255;
+                const std::vector<uint8_t> pm = premultiplied(img, fileAlpha_);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
+                                pm.data());
+            } else {
+                problem = "is not a readable PNG of the size its atlas says";
+            }
+        }
+    } else {
+        problem = "is not found";
+    }
+    if (how == Strips::Done) {
+        ++g_loads;
+        return glName_;
+    }
+    opaque_ = false;
+    logOnce("tex-page:" + path_, "picture " + path_ + " " + problem + "; left out");
+    // One clear pixel stands in: what was meant to be drawn from it is not drawn.
+    if (glName_) {
+        GLuint n = glName_;
+        glDeleteTextures(1, &n);
+    }
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    glName_ = makeTexture(1, 1, clear, linear_);
     return glName_;
 }
 
