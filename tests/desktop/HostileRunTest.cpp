@@ -190,7 +190,8 @@ TEST(HostileRun, APictureTooLargeToShowIsRefusedAndTheGameGoesOn) {
     const GameRun run = runGame("0.5 screenshot splash.png\n0.6 screenshot again.png\n2 quit", o);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.scenes(), (std::vector<std::string>{"SplashScreen", "MainScreen"}));
-    const std::string said = "SplashIPAD.png is too large (16384 x 16384";
+    // The splash is a page of its own: its header is held to the size the atlas gives it.
+    const std::string said = "SplashIPAD.png is 16384 x 16384, not the 768 x 1012 its atlas says";
     const size_t first = run.errors.find(said);
     EXPECT_NE(first, std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find(said, first + 1), std::string::npos) << "said twice";
