@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the normal build first, then
 # the game built as a distribution builds it, installed and packaged, then the tests again built
-# with the address and undefined-behaviour sanitizers.
+# with the address and undefined-behaviour sanitizers, then a short run of every fuzz target
+# (tools/fuzz.sh: clang's libFuzzer over the seed corpora and the inputs that once failed).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${TC_JOBS:-$(nproc)}"
@@ -38,3 +39,6 @@ echo "== sanitizer tests"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs" --timeout 600 -LE nosan)
+
+echo "== fuzz"
+bash "$root/tools/fuzz.sh"

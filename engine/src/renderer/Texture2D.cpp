@@ -6,6 +6,7 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "eng/base/FileUtils.h"
@@ -16,21 +17,39 @@ namespace eng {
 
 // --- PNG -------------------------------------------------------------------------------------
 
-bool Image::decodePng(const void* data, size_t size) {
+// The largest chunk besides the rows (a colour profile, text, a palette) and all of them together.
+constexpr size_t kMaxChunkBytes = size_t{4} << 20;
+constexpr size_t kMaxChunkCacheBytes = size_t{16} << 20;
+
+bool Image::decodePng(const void* data, size_t size, const Limits& limits, std::string* problem) {
     width = height = 0;
     rgba.clear();
+    const auto fail = [&](std::string why) {
+        if (problem) *problem = std::move(why);
+        return false;
+    };
     std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), spng_ctx_free);
-    if (!ctx || !data || size == 0) return false;
+    if (!ctx || !data || size == 0) return fail("not a readable PNG");
     spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
-    spng_set_image_limits(ctx.get(), 16384, 16384);
-    if (spng_set_png_buffer(ctx.get(), data, size) != 0) return false;
+    // Chunks other than the picture's rows are held whole while decoding: one that claims a
+    // gigabyte (an sPLT of a 149-byte file did) is refused instead of allocated.
+    spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkCacheBytes);
+    if (spng_set_png_buffer(ctx.get(), data, size) != 0) return fail("not a readable PNG");
     spng_ihdr ihdr{};
-    if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return false;
+    if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return fail("not a readable PNG");
+    // Checked here, from the header, before the decoder allocates anything of the picture's size.
+    const uint64_t bytes = uint64_t{ihdr.width} * ihdr.height * 4;
+    const bool wide = ihdr.width > limits.maxSide || ihdr.height > limits.maxSide;
+    if (wide || bytes > limits.maxBytes)
+        return fail("too large (" + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) + ", " +
+                    (wide ? "a side over " + std::to_string(limits.maxSide) + " pixels"
+                          : "over " + std::to_string(limits.maxBytes) + " bytes decoded") +
+                    ")");
     size_t outSize = 0;
-    if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &outSize) != 0) return false;
+    if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &outSize) != 0) return fail("not a readable PNG");
     std::vector<uint8_t> out(outSize);
     if (spng_decode_image(ctx.get(), out.data(), out.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0)
-        return false;
+        return fail("not a readable PNG");
     width = static_cast<int>(ihdr.width);
     height = static_cast<int>(ihdr.height);
     rgba = std::move(out);
@@ -122,6 +141,22 @@ std::vector<uint8_t> premultiplied(const Image& image, Alpha alpha) {
 
 }  // namespace
 
+// The decoder's limits with the side capped at the largest texture the renderer takes (asked
+// once, on a thread with a GL context: elsewhere the query gives nothing and the decoder's own
+// limits stand).
+static ImageLimits textureLimits() {
+    static std::atomic<uint32_t> maxTextureSide{0};
+    if (maxTextureSide.load() == 0) {
+        GLint side = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+        if (side > 0) maxTextureSide.store(static_cast<uint32_t>(side));
+    }
+    ImageLimits limits;
+    if (const uint32_t side = maxTextureSide.load(); side > 0)
+        limits.maxSide = std::min(limits.maxSide, side);
+    return limits;
+}
+
 Texture2D::Texture2D() : GLResource(Rank::Texture) {
     static uint64_t next = 0;  // main thread only
     serial_ = ++next;
@@ -156,8 +191,9 @@ bool Texture2D::loadImageFile(const std::string& file, Image& image) {
         logOnce("tex-missing:" + file, "picture not found: " + file);
         return false;
     }
-    if (!image.decodePng(bytes->data(), bytes->size())) {
-        logOnce("tex-corrupt:" + file, "picture is not a readable PNG: " + file);
+    std::string problem;
+    if (!image.decodePng(bytes->data(), bytes->size(), textureLimits(), &problem)) {
+        logOnce("tex-corrupt:" + file, "picture " + file + " is " + problem + ": not shown");
         return false;
     }
     return true;

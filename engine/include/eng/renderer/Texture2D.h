@@ -2,8 +2,9 @@
 // files found through FileUtils once per file name; a file the picture index lists as a
 // premultiplied page (atlas pages made by the asset pipeline) is uploaded as it is, any other
 // PNG is straight alpha and premultiplied on upload. An atlas page (its size known from its
-// atlas) is decoded only when first drawn. A missing or corrupt file is logged once and gives
-// nullptr (sprites then have size 0 and draw nothing). A texture outlives its GL context
+// atlas) is decoded only when first drawn. A missing or corrupt file, or one larger than the
+// renderer's largest texture or the decoder's byte budget, is logged once and gives nullptr
+// (sprites then have size 0 and draw nothing). A texture outlives its GL context
 // (GLContext.h): one from a file reads the file again (its alpha kind kept), one made from
 // pixels keeps a copy of them, one drawn into by a render target keeps a copy of its pixels
 // taken at save points when its content policy is Keep. Main thread only; creating a texture
@@ -21,6 +22,13 @@
 
 namespace eng {
 
+/// The largest picture Image::decodePng takes: its header is checked before anything of the
+/// picture's size is allocated.
+struct ImageLimits {
+    uint32_t maxSide = 16384;            ///< pixels, either side (the texture size limit)
+    size_t maxBytes = size_t{64} << 20;  ///< decoded RGBA bytes (4096 x 4096)
+};
+
 /// How a PNG is compressed: zlib level 0 (stored) to 9 (smallest, slowest), and which row
 /// filters the encoder may choose from (all of them per row, adaptively, or one, or none).
 struct PngEncoding {
@@ -34,11 +42,13 @@ struct PngEncoding {
 
 /// Decoded picture, 8-bit RGBA rows from the top.
 struct Image {
+    using Limits = ImageLimits;
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
-    /// Decodes PNG bytes; false (and an empty image) if they are not a valid PNG.
-    bool decodePng(const void* data, size_t size);
+    /// Decodes PNG bytes; false (and an empty image) if they are not a valid PNG or are over
+    /// limits, with the reason in *problem when given ("too large (W x H, ...)").
+    bool decodePng(const void* data, size_t size, const Limits& limits = {}, std::string* problem = nullptr);
     /// Encodes as an RGBA PNG; empty on failure. Safe on any thread.
     std::vector<uint8_t> encodePng(const PngEncoding& how = {}) const;
 };
