@@ -18,6 +18,7 @@
 
 #include "eng/base/Ref.h"
 #include "eng/math/Geometry.h"
+#include "eng/renderer/AtlasText.h"
 #include "eng/renderer/GLContext.h"
 
 namespace eng {
@@ -78,7 +79,8 @@ class Texture2D : public Ref, public GLResource {
     /// read and decoded the first time the texture is bound (getName), so building a screen
     /// decodes nothing and what is never drawn is never decoded. A file that turns out
     /// unreadable or of another size is logged once and becomes one clear pixel.
-    static Texture2D* createDeferred(const std::string& file, int width, int height, Alpha alpha);
+    static Texture2D* createDeferred(const std::string& file, int width, int height, Alpha alpha,
+                                     std::vector<TexelRect> opaqueRects = {});
     /// An empty (transparent) texture of the given size for render targets.
     static Texture2D* createEmpty(int width, int height);
     /// Decodes a PNG asset found through FileUtils; false (logged once) if missing or corrupt.
@@ -100,6 +102,11 @@ class Texture2D : public Ref, public GLResource {
     /// Every pixel fully opaque (a loaded picture with no alpha below 255): drawn at full
     /// opacity in normal blending it covers what is under it, so the renderer draws it unblended.
     bool isOpaque() const { return opaque_; }
+    /// Whether everything drawn from texture coordinates within [u0, u1] x [v0, v1] (v0 the top
+    /// row) is fully opaque, linear filtering included: the whole texture is, or the box lies
+    /// within one of the page's opaque rectangles (their ring of one texel is opaque too, so up to
+    /// a quarter of a texel beyond one still samples only opaque texels). Known once decoded.
+    bool isOpaqueWithin(float u0, float v0, float u1, float v1) const;
     /// Known to be fully transparent (a render target cleared to nothing and not drawn into
     /// since): the renderer skips drawing it.
     bool isContentEmpty() const { return contentEmpty_; }
@@ -137,6 +144,9 @@ class Texture2D : public Ref, public GLResource {
   private:
     enum class Origin : uint8_t { File, Pixels, Target };
     void setUnsaved(bool unsaved);
+    /// Keeps the opaque rectangles the decoded pixels bear out, dropping those marked wrong
+    /// (logged once when one is).
+    void keepOpaqueRects(const std::vector<uint8_t>& wrong) const;
     /// Makes the GL texture from premultiplied pixels; false without GL.
     bool upload(const uint8_t* premultipliedPixels) const;
 
@@ -155,6 +165,9 @@ class Texture2D : public Ref, public GLResource {
     // Pixels: the premultiplied upload; Target: the last copy, GL rows from the bottom.
     std::vector<uint8_t> kept_;
     mutable bool opaque_ = false;  // known once decoded (a deferred page: when first drawn)
+    // A page's opaque rectangles as its atlas claims them; those the decoded pixels do not bear
+    // out are dropped on decode.
+    mutable std::vector<TexelRect> opaqueRects_;
     bool contentEmpty_ = false;
     uint32_t version_ = 0;
     uint64_t serial_ = 0;
@@ -171,7 +184,9 @@ class TextureCache {
     Texture2D* addImage(const std::string& file, Alpha alpha);
     /// An atlas page of a known size (a skeleton atlas's page line): deferred, decoded when
     /// first drawn. nullptr (logged once) when the file is not there.
-    Texture2D* addPage(const std::string& file, int width, int height, Alpha alpha);
+    /// opaqueRects: the page's rectangles its atlas marks opaque (checked when it is decoded).
+    Texture2D* addPage(const std::string& file, int width, int height, Alpha alpha,
+                       std::vector<TexelRect> opaqueRects = {});
     /// A cached texture or nullptr, without loading.
     Texture2D* getTextureForKey(const std::string& file) const;
     /// Drops every texture (their GL objects go with the last reference).
