@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-run figures of the game next to its yardstick, measured in one run with GNU time:
 #   start-up   the minimal SDL2 + GL ES program showing one picture (bench/reference) against the
-#              game started on the title screen and ended after its first frame is drawn;
+#              game started on the title screen and ended after its first frame is drawn, and
+#              started as a player starts it (the splash first);
 #   memory     the same minimal program's peak resident memory against the game's over the
 #              play-through in bench/playthrough.txt (headless, with a screenshot of every
 #              screen; with --drawn also drawing every frame, which takes about a minute on two
@@ -81,6 +82,8 @@ pairs=("minimal program, one picture" "$(q "$ref/bench/minimal_picture" --headle
 for b in "${builds[@]}"; do
     pairs+=("game$(tag "$b"), first frame of the title screen"
             "$(game "$b") $(q --draw-every-frame --start MainScreen --script "$work/first.txt")")
+    pairs+=("game$(tag "$b"), first frame of a normal start (the splash)"
+            "$(game "$b") $(q --draw-every-frame --script "$work/first.txt")")
 done
 measure "${pairs[@]}"
 [ -n "$start_only" ] && exit 0
