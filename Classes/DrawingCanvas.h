@@ -39,7 +39,9 @@ class DrawingCanvas {
 
     /// The line from a back to b: for k = 0, 1, ... while k <= d (d = |a - b|) one brush stamp
     /// at a + (b - a) * k / d, lowered by offsetY. That is floor(d) + 1 stamps one unit apart
-    /// ending within a unit of b, so consecutive segments join. A zero-length line draws
+    /// ending within a unit of b, so consecutive segments join. Only the stamps that can touch
+    /// the target are drawn, so a point far off it (10^9 units) costs no more than the line
+    /// across the target. A zero-length line, or one with a point that is not finite, draws
     /// nothing. Returns the number of stamps drawn.
     int drawLine(eng::Vec2 a, eng::Vec2 b, float offsetY, const Brush& brush);
 

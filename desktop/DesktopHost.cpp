@@ -3,8 +3,11 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +29,7 @@
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
 #include "eng/base/Random.h"
+#include "eng/base/UserDefault.h"
 #include "eng/events/Events.h"
 #include "eng/nodes/Layer.h"
 #include "eng/platform/Director.h"
@@ -52,6 +56,22 @@ bool isDir(const std::string& p) {
     return !p.empty() && fs::is_directory(p, ec);
 }
 
+// The signal that asks the run to end (SIGTERM, SIGINT), 0 while none has come. The loops
+// look at it once a frame; the handler only records it.
+volatile std::sig_atomic_t g_endSignal = 0;
+
+extern "C" void onEndSignal(int sig) {
+    g_endSignal = sig;
+}
+
+void catchEndSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onEndSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (const int sig : {SIGTERM, SIGINT}) ::sigaction(sig, &sa, nullptr);
+}
+
 std::string userDataDir() {
     if (char* p = SDL_GetPrefPath("", "toothclinic")) {
         std::string s = p;
@@ -67,6 +87,7 @@ std::string userDataDir() {
 struct DesktopHost::Impl {
     Options opt;
     Script script;
+    std::unique_ptr<ScriptPlayer> player;
     EventLog events;
     std::unique_ptr<HostServices> services;
     std::unique_ptr<AppDelegate> app;
@@ -76,10 +97,10 @@ struct DesktopHost::Impl {
     bool inBackground = false;
     bool quit = false;
     bool firstFrameShown = false;
-    double now = 0;  // the event log's clock
-    size_t nextInput = 0;
+    double now = 0;                 // the event log's clock
     InputMapper input;              // windowed: SDL events to the game's inputs
     std::vector<HostInput> mapped;  // reused for each event
+    std::vector<ScriptInput> due;   // reused for each frame
     std::chrono::steady_clock::time_point start;
 
     explicit Impl(Options o) : opt(std::move(o)) {}
@@ -93,9 +114,11 @@ struct DesktopHost::Impl {
     void tearDown();
     int runHeadless();
     int runWindowed();
-    bool deliverDue(int64_t frame, std::vector<const ScriptInput*>& outputs);
+    bool deliverDue(int64_t frame, std::vector<ScriptInput>& outputs);
     void deliver(const ScriptInput& in);
-    void frame(double dt, bool draw, const std::vector<const ScriptInput*>& outputs);
+    void frame(double dt, bool draw, const std::vector<ScriptInput>& outputs);
+    bool signalled() const { return g_endSignal != 0; }
+    int finish(int status);
     void goBackground();
     void goForeground();
     void handleEvent(const SDL_Event& e);
@@ -128,7 +151,22 @@ int DesktopHost::run() {
     }
     const int result = m.opt.headless ? m.runHeadless() : m.runWindowed();
     m.tearDown();
-    return result;
+    return m.finish(result);
+}
+
+int DesktopHost::endingSignal() {
+    return g_endSignal;
+}
+
+// The status of a run that got to its end: an event log with events missing turns a normal
+// end into a failure, said on standard error.
+int DesktopHost::Impl::finish(int status) {
+    if (!events.problem().empty()) {
+        std::fprintf(stderr, "toothclinic: the event log %s is incomplete: %s\n", opt.events.c_str(),
+                     events.problem().c_str());
+        if (status == 0) status = 1;
+    }
+    return status;
 }
 
 int DesktopHost::Impl::setUp() {
@@ -165,6 +203,10 @@ int DesktopHost::Impl::setUp() {
         eng::setMinimumLogLevel(eng::LogLevel::Warning);
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SIGTERM and SIGINT are the host's from here on, not SDL's quit event (before, while the
+    // script is read, they end the process as usual: there is nothing to close yet).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catchEndSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(1, std::string("SDL could not start: ") + SDL_GetError());
     sdlStarted = true;
@@ -174,6 +216,8 @@ int DesktopHost::Impl::setUp() {
     const std::string assets = opt.assetsDir.empty() ? DesktopHost::defaultAssetsDir() : opt.assetsDir;
     if (!isDir(assets)) eng::log(eng::LogLevel::Warning, "no assets at '" + assets + "' (use --assets DIR)");
     files.setDefaultRoot(assets);
+    // What writes killed halfway by an earlier run left behind.
+    eng::FileUtils::removeStaleFiles(files.getWritablePath());
 
     uint32_t seed = 0;
     if (opt.seed) {
@@ -198,6 +242,8 @@ int DesktopHost::Impl::setUp() {
     eng::AudioEngine::init(std::make_unique<eng::SdlMixerBackend>());
 
     services = std::make_unique<HostServices>(HostConfig{opt.headless, opt.exitAnswerYes, opt.picturesDir});
+    services->removeStaleSaves();
+    player = std::make_unique<ScriptPlayer>(script);
     HostBridge::setHandler([s = services.get()](const char* method) { s->handle(method); });
 
     // The delegate lives until the host ends, as the phone's lives until its process ends.
@@ -245,6 +291,8 @@ void DesktopHost::Impl::tearDown() {
     director->end();
     HostBridge::setHandler({});
     eng::AudioEngine::shutdown();
+    // Asked to end by a signal: what the game stored so far is on disk before the log closes.
+    if (signalled() && eng::UserDefault::instance().isLoaded()) eng::UserDefault::instance().flush();
     events.close();
     director->setOpenGLView(nullptr);
     view.reset();
@@ -284,37 +332,37 @@ void DesktopHost::Impl::arrowKey(eng::KeyCode key, bool pressed) {
 }
 
 // Delivers the inputs due at this frame; screenshots and dumps are collected for after it.
-bool DesktopHost::Impl::deliverDue(int64_t frameNo, std::vector<const ScriptInput*>& outputs) {
-    const auto& in = script.inputs;
-    while (nextInput < in.size() && in[nextInput].frame <= frameNo) {
-        const ScriptInput& e = in[nextInput++];
+bool DesktopHost::Impl::deliverDue(int64_t frameNo, std::vector<ScriptInput>& outputs) {
+    due.clear();
+    player->take(frameNo, due);
+    for (const ScriptInput& e : due) {
         if (e.kind == ScriptInput::Kind::Quit) {
             quit = true;
             return true;
         }
         if (e.kind == ScriptInput::Kind::Screenshot || e.kind == ScriptInput::Kind::Dump)
-            outputs.push_back(&e);
+            outputs.push_back(e);
         else
             deliver(e);
     }
     return false;
 }
 
-void DesktopHost::Impl::frame(double dt, bool draw, const std::vector<const ScriptInput*>& outputs) {
+void DesktopHost::Impl::frame(double dt, bool draw, const std::vector<ScriptInput>& outputs) {
     eng::Director* d = eng::Director::getInstance();
     bool shot = false;
-    for (const ScriptInput* o : outputs) shot = shot || o->kind == ScriptInput::Kind::Screenshot;
+    for (const ScriptInput& o : outputs) shot = shot || o.kind == ScriptInput::Kind::Screenshot;
     if (d->isAnimating()) {
         d->mainLoop(dt, draw || shot);
     } else if (shot) {
         drawWithoutAdvancing(*view);
     }
     const eng::Size fs = view->getFrameSize();
-    for (const ScriptInput* o : outputs) {
-        if (o->kind == ScriptInput::Kind::Screenshot)
-            writeScreenshot(o->file, static_cast<int>(fs.width), static_cast<int>(fs.height));
+    for (const ScriptInput& o : outputs) {
+        if (o.kind == ScriptInput::Kind::Screenshot)
+            writeScreenshot(o.file, static_cast<int>(fs.width), static_cast<int>(fs.height));
         else
-            writeSceneDump(o->file);
+            writeSceneDump(o.file);
     }
     if ((draw || shot) && (d->isAnimating() || shot)) {
         view->swapBuffers();
@@ -330,13 +378,13 @@ void DesktopHost::Impl::frame(double dt, bool draw, const std::vector<const Scri
 
 int DesktopHost::Impl::runHeadless() {
     eng::Director* d = eng::Director::getInstance();
-    std::vector<const ScriptInput*> outputs;
-    for (int64_t k = 0;; ++k) {
+    std::vector<ScriptInput> outputs;
+    for (int64_t k = 0; !signalled(); ++k) {
         now = static_cast<double>(k) / 60.0;
         outputs.clear();
         deliverDue(k, outputs);
         frame(k == 0 ? 0.0 : kFrame, opt.drawEveryFrame, outputs);
-        if (quit || services->exitConfirmed() || d->isEnding() || nextInput >= script.inputs.size()) break;
+        if (quit || services->exitConfirmed() || d->isEnding() || player->finished()) break;
     }
     return 0;
 }
@@ -382,11 +430,11 @@ void DesktopHost::Impl::handleEvent(const SDL_Event& e) {
 
 int DesktopHost::Impl::runWindowed() {
     eng::Director* d = eng::Director::getInstance();
-    std::vector<const ScriptInput*> outputs;
+    std::vector<ScriptInput> outputs;
     double last = 0;
     double sampleDue = 0;
     bool first = true;
-    while (!quit) {
+    while (!quit && !signalled()) {
         const auto frameStart = std::chrono::steady_clock::now();
         now = std::chrono::duration<double>(frameStart - start).count();
         SDL_Event e;

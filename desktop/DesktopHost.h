@@ -23,8 +23,13 @@ class DesktopHost {
     DesktopHost& operator=(const DesktopHost&) = delete;
 
     /// Runs the game to its end; the process exit status (0 normal end, 1 the platform could
-    /// not start, 2 bad arguments or script).
+    /// not start or the event log could not be written whole, 2 bad arguments or script). SIGTERM and SIGINT
+    /// end the run at the next frame, cleanly: the store flushed, the event log closed; endingSignal() then
+    /// names the signal.
     int run();
+    /// The signal that ended the run, 0 if none: the caller ends the process by it (re-raised
+    /// with its default action) once the host is gone.
+    static int endingSignal();
 
     /// Where the game's assets are when --assets is not given: "assets" next to the executable
     /// (a build tree), else the installed folder relative to it (bin/../share/toothclinic), so an

@@ -14,6 +14,8 @@ EventLog::~EventLog() {
 
 bool EventLog::open(const std::string& path, std::string& error) {
     close();
+    failure_.clear();
+    lost_ = 0;
     file_ = std::fopen(path.c_str(), "we");
     if (!file_) {
         error = "cannot write the event log " + path + ": " + std::strerror(errno);
@@ -36,15 +38,24 @@ void EventLog::write(const char* ev, const nlohmann::json& fields) {
     if (fields.is_object())
         for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
+        if (failure_.empty()) failure_ = std::strerror(errno);
+        ++lost_;
+        std::clearerr(file_);
         eng::logOnce("event-log-write", "the event log could not be written; later events may be lost");
+    }
 }
 
 void EventLog::close() {
     if (!file_) return;
     eng::Trace::setSink({});
-    std::fclose(file_);
+    if (std::fclose(file_) != 0 && failure_.empty()) failure_ = std::strerror(errno);
     file_ = nullptr;
+}
+
+std::string EventLog::problem() const {
+    if (failure_.empty() || lost_ == 0) return failure_;
+    return failure_ + " (" + std::to_string(lost_) + " event" + (lost_ == 1 ? "" : "s") + " not written)";
 }
 
 }  // namespace desktop

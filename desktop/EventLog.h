@@ -1,8 +1,10 @@
 // The event log: every eng::Trace event as one JSON object per line, {"t": seconds, "ev": name,
 // ...fields}, in the order they happen. The clock is the host's: virtual frame time when
 // headless, seconds since start in a window. Each line is flushed as it is written, so a log
-// is complete up to the last event even if the process dies. Owned by the platform engineer.
-// Main thread only.
+// is complete up to the last event even if the process dies. A line that cannot be written
+// (a full disk) is remembered: problem() says why, and the host ends the run with a failure.
+// Portable C++ and stdio only (the browser build compiles this file as it is).
+// Owned by the platform engineer. Main thread only.
 #pragma once
 
 #include <cstdio>
@@ -27,10 +29,15 @@ class EventLog {
     void write(const char* ev, const nlohmann::json& fields);
     /// Removes the sink and closes the file.
     void close();
+    /// Empty while every event so far is in the file; else why one is missing (the first
+    /// failure and the number of events lost).
+    std::string problem() const;
 
   private:
     std::FILE* file_ = nullptr;
     std::function<double()> clock_;
+    std::string failure_;  // the first failure
+    size_t lost_ = 0;      // events not written whole
 };
 
 }  // namespace desktop

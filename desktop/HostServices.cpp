@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -13,10 +14,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "eng/base/FileUtils.h"
+#include "eng/base/FlatJson.h"
 #include "eng/base/Log.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,24 @@ namespace {
 
 constexpr const char* kAlbumFolder = "Tooth Clinic";
 constexpr const char* kImageFile = "Image_Save.png";
+constexpr const char* kSavingPrefix = ".saving-";
+constexpr size_t kMaxSettingsBytes = size_t{64} << 10;
+
+// The process id in the name of a copy being saved (".saving-PID.png"); 0 for other names.
+long savingFilePid(std::string_view name) {
+    const std::string_view prefix = kSavingPrefix, suffix = ".png";
+    if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+        name.substr(name.size() - suffix.size()) != suffix)
+        return 0;
+    const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 9 || digits.front() == '0') return 0;
+    long pid = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
 
 void info(const std::string& m) {
     eng::log(eng::LogLevel::Info, m);
@@ -44,11 +63,13 @@ std::string homeDir() {
     return envOr("HOME", "/tmp");
 }
 
+// The first 64 KiB of a small text file of the desktop's (a longer one is no desktop's own).
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    if (in) ss << in.rdbuf();
-    return ss.str();
+    std::string text(kMaxSettingsBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return text;
 }
 
 std::string expandHome(std::string s, const std::string& home) {
@@ -180,7 +201,7 @@ std::string HostServices::copyToAlbum() {
     }
     // The copy is written whole to a hidden file first and then linked under its new name:
     // link() fails rather than replace an existing picture, and a viewer never sees half a file.
-    const std::string tmp = dir + "/.saving-" + std::to_string(::getpid()) + ".png";
+    const std::string tmp = dir + "/" + kSavingPrefix + std::to_string(::getpid()) + ".png";
     {
         const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) {
@@ -218,19 +239,24 @@ std::string HostServices::copyToAlbum() {
     return {};
 }
 
+size_t HostServices::removeStaleSaves() const {
+    return eng::FileUtils::removeStaleFiles(albumDir(), savingFilePid);
+}
+
 std::string HostServices::moreAppsUrl() {
     if (const char* v = std::getenv("TOOTHCLINIC_MORE_APPS_URL"); v && *v) return v;
     const std::string config = envOr("XDG_CONFIG_HOME", homeDir() + "/.config");
-    const std::string text = readFile(config + "/toothclinic/settings.json");
-    if (text.empty()) return {};
-    const auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        eng::logOnce("desktop-settings-bad", "the settings file " + config +
-                                                 "/toothclinic/settings.json is not a JSON object; ignored");
+    const std::string path = config + "/toothclinic/settings.json";
+    const eng::FlatJsonFile settings = eng::readFlatJson(path, kMaxSettingsBytes);
+    if (settings.state == eng::FlatJsonFile::State::Missing) return {};
+    if (settings.state != eng::FlatJsonFile::State::Read) {
+        eng::logOnce("desktop-settings-bad",
+                     "the settings file " + path + " is not used: " + settings.problem +
+                         " (it must be one JSON object of plain values, at most 64 KiB)");
         return {};
     }
-    const auto it = j.find("moreAppsUrl");
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+    const auto it = settings.values.find("moreAppsUrl");
+    return it != settings.values.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 bool HostServices::isWebUrl(const std::string& url) {

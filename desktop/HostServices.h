@@ -4,8 +4,10 @@
 //                      (headless: answered by --exit-answer, no dialog)
 //   "showFullAd"       logged only: there are no ads on the desktop
 //   "moreApps"         opens the address from TOOTHCLINIC_MORE_APPS_URL or the settings file
-//                      ($XDG_CONFIG_HOME/toothclinic/settings.json, key "moreAppsUrl") with
-//                      xdg-open; only http(s) addresses; logged when none is set
+//                      ($XDG_CONFIG_HOME/toothclinic/settings.json, key "moreAppsUrl", read by
+//                      the guarded reader of eng/base/FlatJson.h: a flat object of at most
+//                      64 KiB, anything else logged once and ignored) with xdg-open; only
+//                      http(s) addresses; logged when none is set
 //   "SaveImageToAlbum" copies "Image_Save.png" from the writable directory into
 //                      PICTURES/Tooth Clinic under a new time-stamped name, never overwriting
 //   "ShowShareDailog"  the same copy, then opens that folder with xdg-open
@@ -41,8 +43,12 @@ class HostServices {
     /// The folder saved pictures go to: "<pictures>/Tooth Clinic".
     std::string albumDir() const;
     /// Copies Image_Save.png into the album under a new name; the new file's path, or empty
-    /// (logged) when there is no picture or it cannot be copied.
+    /// (logged) when there is no picture or it cannot be copied. The copy is made as a hidden
+    /// ".saving-PID.png" first.
     std::string copyToAlbum();
+    /// Removes the hidden copies that saves killed halfway left in the album (those of
+    /// processes that are gone); the host calls it at its start. How many were removed.
+    size_t removeStaleSaves() const;
     /// The address for "moreApps" (environment first, then the settings file); may be empty.
     static std::string moreAppsUrl();
 

@@ -82,6 +82,14 @@ struct Command {
     const char* usage;
 };
 
+// Delivery order: frame, then time, then line, then the step within the line.
+bool deliveredBefore(const ScriptInput& a, const ScriptInput& b) {
+    if (a.frame != b.frame) return a.frame < b.frame;
+    if (a.time != b.time) return a.time < b.time;
+    if (a.line != b.line) return a.line < b.line;
+    return a.step < b.step;
+}
+
 constexpr Command kCommands[] = {
     {"down", 2, "down X Y"},
     {"move", 2, "move X Y"},
@@ -104,6 +112,53 @@ int64_t frameAt(double t) {
     return static_cast<int64_t>(std::ceil(t * kFps - kTimeTolerance * kFps));
 }
 
+ScriptInput ScriptDrag::moveAt(int64_t f) const {
+    ScriptInput e;
+    e.kind = Kind::Move;
+    e.line = line;
+    e.step = 1;
+    e.frame = f;
+    double x = x2, y = y2;
+    if (f >= upFrame) {
+        e.time = time + duration;  // the last move lands exactly on the end point
+    } else {
+        e.time = static_cast<double>(f) / kFps;
+        const double k = std::clamp((e.time - time) / duration, 0.0, 1.0);
+        x = x1 + (x2 - x1) * k;
+        y = y1 + (y2 - y1) * k;
+    }
+    e.x = static_cast<float>(x);
+    e.y = static_cast<float>(y);
+    return e;
+}
+
+void ScriptPlayer::take(int64_t frame, std::vector<ScriptInput>& out) {
+    const size_t first = out.size();
+    const std::vector<ScriptInput>& inputs = script_.inputs;
+    while (nextInput_ < inputs.size() && inputs[nextInput_].frame <= frame)
+        out.push_back(inputs[nextInput_++]);
+    const std::vector<ScriptDrag>& drags = script_.drags;
+    while (nextDrag_ < drags.size() && drags[nextDrag_].downFrame <= frame) {
+        const ScriptDrag& d = drags[nextDrag_++];
+        active_.push_back({&d, d.upFrame == d.downFrame ? d.downFrame : d.downFrame + 1});
+    }
+    for (Active& a : active_)
+        for (; a.next <= frame && a.next <= a.drag->upFrame; ++a.next) out.push_back(a.drag->moveAt(a.next));
+    std::erase_if(active_, [](const Active& a) { return a.next > a.drag->upFrame; });
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), deliveredBefore);
+}
+
+int64_t ScriptPlayer::nextFrame() const {
+    int64_t best = -1;
+    const auto consider = [&](int64_t f) {
+        if (best < 0 || f < best) best = f;
+    };
+    if (nextInput_ < script_.inputs.size()) consider(script_.inputs[nextInput_].frame);
+    if (nextDrag_ < script_.drags.size()) consider(script_.drags[nextDrag_].downFrame);
+    for (const Active& a : active_) consider(a.next);
+    return best;
+}
+
 ScriptResult parseScript(std::string_view text, const std::string& name) {
     ScriptResult r;
     r.script.name = name;
@@ -114,6 +169,7 @@ ScriptResult parseScript(std::string_view text, const std::string& name) {
     auto fail = [&](const std::string& problem) {
         r.error = name + ":" + std::to_string(lineNo) + ": " + problem;
         r.script.inputs.clear();
+        r.script.drags.clear();
         return r;
     };
     while (pos <= text.size()) {
@@ -180,9 +236,10 @@ ScriptResult parseScript(std::string_view text, const std::string& name) {
                             "' is not a number: " + cmd->usage);
             num.push_back(v);
         }
-        auto touch = [&](Kind k, double tt, double x, double y) {
+        auto touch = [&](Kind k, double tt, double x, double y, int step = 0) {
             ScriptInput e = in;
             e.kind = k;
+            e.step = step;
             e.time = tt;
             e.frame = frameAt(tt);
             e.x = static_cast<float>(x);
@@ -197,24 +254,15 @@ ScriptResult parseScript(std::string_view text, const std::string& name) {
             touch(Kind::Up, t, num[0], num[1]);
         } else if (cmdName == "tap") {
             touch(Kind::Down, t, num[0], num[1]);
-            touch(Kind::Up, t + 0.05, num[0], num[1]);
+            touch(Kind::Up, t + 0.05, num[0], num[1], 2);
         } else if (cmdName == "drag") {
             const double d = num[4];
             if (d < 0) return fail("the duration of a drag cannot be negative");
             if (d > kLongestDrag) return fail("a drag lasts at most 3600 s (one move per frame)");
-            const double x1 = num[0], y1 = num[1], x2 = num[2], y2 = num[3];
-            touch(Kind::Down, t, x1, y1);
-            const int64_t f0 = frameAt(t), f1 = frameAt(t + d);
-            if (f1 == f0) {
-                touch(Kind::Move, t + d, x2, y2);
-            } else {
-                for (int64_t f = f0 + 1; f <= f1; ++f) {
-                    const double ft = static_cast<double>(f) / kFps;
-                    const double k = f == f1 ? 1.0 : std::clamp((ft - t) / d, 0.0, 1.0);
-                    touch(Kind::Move, f == f1 ? t + d : ft, x1 + (x2 - x1) * k, y1 + (y2 - y1) * k);
-                }
-            }
-            touch(Kind::Up, t + d, x2, y2);
+            touch(Kind::Down, t, num[0], num[1]);
+            r.script.drags.push_back(
+                {lineNo, t, d, num[0], num[1], num[2], num[3], frameAt(t), frameAt(t + d)});
+            touch(Kind::Up, t + d, num[2], num[3], 2);
         } else if (cmdName == "tilt") {
             in.kind = Kind::Tilt;
             in.ax = num[0];
@@ -233,12 +281,8 @@ ScriptResult parseScript(std::string_view text, const std::string& name) {
             out.push_back(in);
         }
     }
-    // Expansions (the up of a tap, the moves of a drag) interleave with later lines by time.
-    std::stable_sort(out.begin(), out.end(), [](const ScriptInput& a, const ScriptInput& b) {
-        if (a.frame != b.frame) return a.frame < b.frame;
-        if (a.time != b.time) return a.time < b.time;
-        return a.line < b.line;
-    });
+    // Expansions (the up of a tap or a drag) interleave with later lines by time.
+    std::stable_sort(out.begin(), out.end(), deliveredBefore);
     return r;
 }
 

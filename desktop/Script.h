@@ -4,6 +4,9 @@
 // frame of the 60 Hz clock: an input with time T goes to the first frame at or after T (frame k
 // is at k / 60 s), before that frame's update. tap and drag expand into downs, moves and ups.
 // Inputs of one frame come in order of time, then of the line that made them.
+// A drag's moves (one a frame, up to an hour of them) are not stored: ScriptPlayer makes each
+// when its frame comes, so a script costs memory in proportion to its lines, not to its drags'
+// lengths. Portable C++ only (the browser build compiles this file as it is).
 // Owned by the platform engineer.
 #pragma once
 
@@ -20,15 +23,51 @@ struct ScriptInput {
     int64_t frame = 0;              // the frame it is delivered at
     double time = 0;                // its own time in seconds (a move's is its frame's time)
     int line = 0;                   // the script line it comes from
+    int step = 0;                   // within its line: 0 first, 1 a drag's move, 2 the last (up)
     float x = 0, y = 0;             // touches: frame pixels from the top left
     int key = 0;                    // key code (the back key is 6)
     double ax = 0, ay = 0, az = 0;  // tilt, in g
     std::string file;               // screenshot and dump
 };
 
+/// A drag's moves, made as they come due: one on each frame after the down's up to the up's,
+/// along the straight line, the last exactly on the end point (a drag within one frame: one
+/// move to the end point on that frame).
+struct ScriptDrag {
+    int line = 0;
+    double time = 0, duration = 0;  // seconds
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int64_t downFrame = 0, upFrame = 0;
+    /// The move delivered on frame f (downFrame < f <= upFrame, or f == upFrame == downFrame).
+    ScriptInput moveAt(int64_t f) const;
+};
+
 struct Script {
     std::string name;                 // as given on the command line ("-" for standard input)
-    std::vector<ScriptInput> inputs;  // in delivery order
+    std::vector<ScriptInput> inputs;  // in delivery order, without the moves of drags
+    std::vector<ScriptDrag> drags;    // in order of their down
+};
+
+/// Plays a script: hands out the inputs due by a frame, the moves of drags included, in
+/// delivery order. Keeps a reference to the script, which must outlive it.
+class ScriptPlayer {
+  public:
+    explicit ScriptPlayer(const Script& script) : script_(script) {}
+    /// Appends to out every input due at or before frame not handed out yet, in order.
+    void take(int64_t frame, std::vector<ScriptInput>& out);
+    /// The first frame at which something is still to come; -1 when the script is done.
+    int64_t nextFrame() const;
+    bool finished() const { return nextFrame() < 0; }
+
+  private:
+    struct Active {
+        const ScriptDrag* drag;
+        int64_t next;  // the frame of its next move
+    };
+    const Script& script_;
+    size_t nextInput_ = 0;
+    size_t nextDrag_ = 0;
+    std::vector<Active> active_;
 };
 
 struct ScriptResult {

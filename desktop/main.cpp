@@ -1,5 +1,6 @@
 // The desktop executable: parses the command line and hands over to the desktop host.
 // Owned by the platform engineer.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -37,6 +38,17 @@ int main(int argc, char** argv) {
         std::puts("toothclinic " TC_VERSION);
         return 0;
     }
-    desktop::DesktopHost host(parsed.options);
-    return host.run();
+    int status = 0;
+    {
+        desktop::DesktopHost host(parsed.options);
+        status = host.run();
+    }
+    // Ended by SIGTERM or SIGINT: everything is closed; end as that signal would have.
+    if (const int sig = desktop::DesktopHost::endingSignal()) {
+        std::fprintf(stderr, "toothclinic: ended by signal %d\n", sig);
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return 128 + sig;
+    }
+    return status;
 }

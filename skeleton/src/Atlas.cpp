@@ -81,7 +81,8 @@ eng::Texture2D* Atlas::loadPageTexture(int page) const {
     if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
     const AtlasPage& p = pages_[static_cast<size_t>(page)];
     eng::Texture2D* texture = eng::TextureCache::instance().addPage(
-        p.file, p.width, p.height, p.premultiplied ? eng::Alpha::Premultiplied : eng::Alpha::Straight);
+        p.file, p.width, p.height, p.premultiplied ? eng::Alpha::Premultiplied : eng::Alpha::Straight,
+        p.opaqueRects);
     if (!texture)
         eng::logOnce("skel.atlas.page." + p.file, "atlas " + name_ + ": page image missing: " + p.file);
     return texture;

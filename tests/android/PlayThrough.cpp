@@ -163,7 +163,11 @@ std::string planFor(const std::string& script, const std::vector<PhoneOnly>& ext
             out << extra[x].frame << ' ' << extra[x].command << '\n';
     };
     using K = desktop::ScriptInput::Kind;
-    for (const desktop::ScriptInput& in : parsed.script.inputs) {
+    // Every input in delivery order, the moves of drags made as the player makes them.
+    desktop::ScriptPlayer player(parsed.script);
+    std::vector<desktop::ScriptInput> all;
+    for (int64_t f = player.nextFrame(); f >= 0; f = player.nextFrame()) player.take(f, all);
+    for (const desktop::ScriptInput& in : all) {
         extrasUpTo(in.frame - 1);
         if (in.kind == K::Dump) continue;  // dumps are the desktop's
         out << in.frame << ' ';

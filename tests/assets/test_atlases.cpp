@@ -69,6 +69,37 @@ TEST_F(BuiltAtlases, NoTextureIsOver2048PixelsOnASide) {
     EXPECT_GT(files, 20);
 }
 
+// A region marked opaque is drawn unblended: every texel a filtered sample of it can read (its
+// stored rectangle and the ring of one texel round it) must be fully opaque on its page, or the
+// picture would change. The whole-screen backgrounds at least are marked.
+TEST_F(BuiltAtlases, RegionsMarkedOpaqueHoldOnlyOpaqueTexels) {
+    int marked = 0;
+    for (const auto& entry : fs::directory_iterator(kAssets)) {
+        if (entry.path().extension() != ".atlas") continue;
+        const std::string name = entry.path().filename().string();
+        const eng::AtlasText atlas = eng::parseAtlasText(readFile(entry.path()), "", name);
+        for (const eng::AtlasPageText& page : atlas.pages) {
+            if (page.opaqueRects.empty()) continue;
+            SCOPED_TRACE(name + ": " + page.file);
+            eng::Image img;
+            ASSERT_TRUE(decode(kAssets + "/" + page.file, img));
+            for (const eng::TexelRect& r : page.opaqueRects) {
+                ++marked;
+                int translucent = 0;
+                for (int y = std::max(0, r.y - 1); y < std::min(img.height, r.y + r.h + 1); ++y)
+                    for (int x = std::max(0, r.x - 1); x < std::min(img.width, r.x + r.w + 1); ++x)
+                        translucent += img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) +
+                                                 static_cast<size_t>(x)) *
+                                                    4 +
+                                                3] != 255;
+                EXPECT_EQ(translucent, 0)
+                    << "the rectangle at " << r.x << ", " << r.y << " (" << r.w << " x " << r.h << ")";
+            }
+        }
+    }
+    EXPECT_GE(marked, 4);
+}
+
 TEST_F(BuiltAtlases, EveryDrawnPictureComesOutOfItsPagesAsItWasDrawn) {
     if (!fs::is_directory(kDrawn)) GTEST_SKIP() << "the drawn pictures are not in " << kDrawn;
     const eng::AtlasText index = eng::parseAtlasText(readFile(kAssets + "/pictures.atlas"), "", "index");

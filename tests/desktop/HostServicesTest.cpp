@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "Bounded.h"
 #include "GLTestEnv.h"
 #include "HostServices.h"
 #include "eng/base/FileUtils.h"
@@ -146,6 +147,15 @@ TEST(HostServicesParts, TheMoreAppsAddressComesFromTheEnvironmentOrTheSettingsFi
     EXPECT_NE(testing::internal::GetCapturedStderr().find("settings.json"), std::string::npos);
     std::ofstream(config + "toothclinic/settings.json") << R"({"moreAppsUrl": 7})";
     EXPECT_EQ(HostServices::moreAppsUrl(), "");
+    // 20 MB of '[' once took seconds and 1.6 GB for each tap on the other-apps button; nested
+    // values and a file over 64 KiB are refused at once, and a good address next to them too.
+    for (const std::string& bad :
+         {std::string(20u << 20, '['),
+          std::string(R"({"moreAppsUrl": "https://example.org/more", "x": {"y": [1]}})")}) {
+        { std::ofstream(config + "toothclinic/settings.json") << bad; }
+        EXPECT_EQ(tc::test::runBounded(size_t{256} << 20, [] { return HostServices::moreAppsUrl().empty(); }),
+                  "");
+    }
 
     if (savedConfig)
         setenv("XDG_CONFIG_HOME", keepConfig.c_str(), 1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Bounded.h"
 #include "Script.h"
 
 namespace {
@@ -19,6 +20,18 @@ desktop::Script parse(const std::string& text) {
     desktop::ScriptResult r = desktop::parseScript(text, "s.txt");
     EXPECT_EQ(r.error, "") << text;
     return r.script;
+}
+
+// Every input of a script as the host gets them, frame by frame, the moves of drags included.
+std::vector<ScriptInput> playAll(const desktop::Script& s) {
+    desktop::ScriptPlayer player(s);
+    std::vector<ScriptInput> out;
+    for (int64_t f = player.nextFrame(); f >= 0; f = player.nextFrame()) {
+        const size_t before = out.size();
+        player.take(f, out);
+        for (size_t i = before; i < out.size(); ++i) EXPECT_EQ(out[i].frame, f) << "delivered late";
+    }
+    return out;
 }
 
 TEST(DriverScript, TimesGoToTheFirstFrameAtOrAfterThem) {
@@ -93,13 +106,13 @@ TEST(DriverScript, TapIsADownThenAnUpFiftyMillisecondsLater) {
 TEST(DriverScript, DragMovesOncePerFrameAlongTheLineAndEndsExactly) {
     // 0.1 s from frame 60 to frame 66: a move on each of frames 61..66, the last one exactly
     // on the end point, then the up on the same frame.
-    const desktop::Script s = parse("1 drag 100 200 160 80 0.1\n");
-    ASSERT_EQ(s.inputs.size(), 8u);
-    EXPECT_EQ(s.inputs.front().kind, Kind::Down);
-    EXPECT_EQ(s.inputs.front().frame, 60);
-    EXPECT_EQ(s.inputs.front().x, 100.0f);
+    const std::vector<ScriptInput> s = playAll(parse("1 drag 100 200 160 80 0.1\n"));
+    ASSERT_EQ(s.size(), 8u);
+    EXPECT_EQ(s.front().kind, Kind::Down);
+    EXPECT_EQ(s.front().frame, 60);
+    EXPECT_EQ(s.front().x, 100.0f);
     for (int i = 1; i <= 6; ++i) {
-        const ScriptInput& m = s.inputs[static_cast<size_t>(i)];
+        const ScriptInput& m = s[static_cast<size_t>(i)];
         SCOPED_TRACE(i);
         EXPECT_EQ(m.kind, Kind::Move);
         EXPECT_EQ(m.frame, 60 + i);
@@ -107,20 +120,46 @@ TEST(DriverScript, DragMovesOncePerFrameAlongTheLineAndEndsExactly) {
         EXPECT_NEAR(m.x, 100 + 60 * k, 1e-3);
         EXPECT_NEAR(m.y, 200 - 120 * k, 1e-3);
     }
-    EXPECT_EQ(s.inputs[6].x, 160.0f);
-    EXPECT_EQ(s.inputs[6].y, 80.0f);
-    EXPECT_EQ(s.inputs.back().kind, Kind::Up);
-    EXPECT_EQ(s.inputs.back().frame, 66);
-    EXPECT_EQ(s.inputs.back().x, 160.0f);
+    EXPECT_EQ(s[6].x, 160.0f);
+    EXPECT_EQ(s[6].y, 80.0f);
+    EXPECT_EQ(s.back().kind, Kind::Up);
+    EXPECT_EQ(s.back().frame, 66);
+    EXPECT_EQ(s.back().x, 160.0f);
 
     // A drag shorter than a frame still moves to its end before the up; a zero one too.
     for (const char* text : {"0.5 drag 0 0 10 10 0.001\n", "0.5 drag 0 0 10 10 0\n"}) {
-        const desktop::Script q = parse(text);
-        ASSERT_EQ(q.inputs.size(), 3u) << text;
-        EXPECT_EQ(q.inputs[1].kind, Kind::Move);
-        EXPECT_EQ(q.inputs[1].x, 10.0f);
-        EXPECT_EQ(q.inputs[2].kind, Kind::Up);
+        const std::vector<ScriptInput> q = playAll(parse(text));
+        ASSERT_EQ(q.size(), 3u) << text;
+        EXPECT_EQ(q[1].kind, Kind::Move);
+        EXPECT_EQ(q[1].x, 10.0f);
+        EXPECT_EQ(q[2].kind, Kind::Up);
     }
+}
+
+// Drags that overlap each other and later lines are played as they come: each frame gets one
+// move of every drag in progress, in line order, before the lines that come after it by time.
+TEST(DriverScript, OverlappingDragsInterleaveFrameByFrame) {
+    const std::vector<ScriptInput> s =
+        playAll(parse("1 drag 0 0 60 0 0.05\n1 drag 100 0 160 0 0.05\n1.02 key 4\n1.05 tap 5 5\n"));
+    std::vector<std::string> got;
+    for (const ScriptInput& in : s)
+        got.push_back(std::to_string(in.frame) + ":" + std::to_string(in.line) + ":" +
+                      std::to_string(static_cast<int>(in.kind)));
+    // Kinds: 0 down, 1 move, 2 up, 3 key.
+    const std::vector<std::string> want = {"60:1:0", "60:2:0", "61:1:1", "61:2:1", "62:3:3",
+                                           "62:1:1", "62:2:1", "63:1:1", "63:1:2", "63:2:1",
+                                           "63:2:2", "63:4:0", "66:4:2"};
+    EXPECT_EQ(got, want);
+    // A player asked for a later frame hands over everything due by then, in the same order.
+    const desktop::Script script = parse("1 drag 0 0 60 0 0.05\n1 drag 100 0 160 0 0.05\n");
+    desktop::ScriptPlayer late(script);
+    std::vector<ScriptInput> all;
+    late.take(1000, all);
+    EXPECT_EQ(all.size(), 10u);
+    EXPECT_TRUE(late.finished());
+    EXPECT_EQ(all[2].kind, Kind::Move);
+    EXPECT_EQ(all[2].line, 1);
+    EXPECT_EQ(all[3].line, 2);
 }
 
 TEST(DriverScript, ExpansionsInterleaveWithLaterLinesByTime) {
@@ -224,6 +263,31 @@ TEST(DriverScript, MinusReadsTheScriptFromStandardInput) {
     const desktop::ScriptResult b = desktop::loadScript("-");
     std::cin.rdbuf(saved);
     EXPECT_EQ(b.error.rfind("-:2: 'oops' is not a time", 0), 0u) << b.error;
+}
+
+// Hour-long drags are played as they go, not written out up front: 400 of them in a 10 KB
+// script once needed tens of gigabytes of moves and ended the driver in std::bad_alloc.
+TEST(DriverScript, HourLongDragsCostNothingUntilTheyPlay) {
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "0 drag 10 10 700 900 3600\n";
+    text += "1 quit\n";
+    ASSERT_LT(text.size(), 11000u);
+    EXPECT_EQ(tc::test::runBounded(size_t{256} << 20,
+                                   [&] {
+                                       const desktop::ScriptResult r =
+                                           desktop::parseScript(text, "drags.txt");
+                                       if (!r.error.empty()) return false;
+                                       // A minute of play: 400 moves a frame, nothing kept.
+                                       desktop::ScriptPlayer player(r.script);
+                                       std::vector<ScriptInput> due;
+                                       for (int64_t f = 0; f < 3600; ++f) {
+                                           due.clear();
+                                           player.take(f, due);
+                                           if (f > 0 && due.size() < 400u) return false;
+                                       }
+                                       return true;
+                                   }),
+              "");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "eng/platform/Director.h"
 #include "eng/renderer/AtlasText.h"
 #include "eng/renderer/PictureIndex.h"
+#include "eng/renderer/Renderer.h"
 #include "eng/renderer/Texture2D.h"
 
 using namespace eng;
@@ -59,6 +60,10 @@ Color4B stroke(int x, int y) {
 Color4B bar(int x, int y) {
     return {u8(x), u8(100 + y * 4), 200, 255};
 }
+// A large opaque slab: its piece is drawn unblended.
+Color4B slab(int x, int y) {
+    return {u8(40 + x), u8(200 - y), u8((x * y) % 256), 255};
+}
 // A soft blob with a clear border: trimmed to its paint.
 Color4B blob(int x, int y) {
     const double r = std::hypot(x - 40, y - 22);
@@ -82,11 +87,10 @@ struct TestPicture {
     Color4B (*fn)(int, int);
     const char* trim;  // how picpack is told to store it
 };
-const TestPicture kPictures[] = {{"stroke.png", 120, 250, stroke, "transparent"},
-                                 {"bar.png", 200, 24, bar, "transparent"},
-                                 {"blob.png", 80, 44, blob, "transparent"},
-                                 {"sheet.png", 300, 200, sheet, "edges"},
-                                 {"dim.png", 128, 96, dim, "edges"}};
+const TestPicture kPictures[] = {
+    {"stroke.png", 120, 250, stroke, "transparent"}, {"bar.png", 200, 24, bar, "transparent"},
+    {"blob.png", 80, 44, blob, "transparent"},       {"slab.png", 160, 120, slab, "transparent"},
+    {"sheet.png", 300, 200, sheet, "edges"},         {"dim.png", 128, 96, dim, "edges"}};
 
 class AtlasFrames : public ::testing::Test {
   protected:
@@ -97,8 +101,9 @@ class AtlasFrames : public ::testing::Test {
         out_ = test::makeTempDir("frames-out");
         std::string parts, atlasFiles;
         for (const TestPicture& p : kPictures) test::writePng(src_ + p.name, p.w, p.h, p.fn);
-        // Three share an atlas; the flat and the smooth one get pages of their own.
-        ASSERT_EQ(pack("atlas_t.png", "transparent", {"stroke.png", "bar.png", "blob.png"}), 0) << log_;
+        // Four share an atlas; the flat and the smooth one get pages of their own.
+        ASSERT_EQ(pack("atlas_t.png", "transparent", {"stroke.png", "bar.png", "blob.png", "slab.png"}), 0)
+            << log_;
         ASSERT_EQ(pack("sheet.png", "edges", {"sheet.png"}), 0) << log_;
         ASSERT_EQ(pack("dim.png", "edges", {"dim.png"}), 0) << log_;
         ASSERT_EQ(run("'" + kPicpack + "' index --out '" + out_ + "pictures.atlas' '" + out_ +
@@ -198,6 +203,65 @@ TEST_F(AtlasFrames, APageIsDecodedWhenFirstDrawnAndLeavesWithTheLastScreenShowin
     EXPECT_EQ(cache.loadCount(), before + 2) << "the shared page was not decoded again";
 }
 
+// A large piece whose texels and the ring of one round them are all opaque is marked so and
+// drawn unblended (the same pixels: its alpha 1 leaves nothing of what is under it), scaled and
+// turned too; a small one (the bar) is not worth the draw calls; a piece the page's pixels do
+// not bear out is drawn blended whatever the index says.
+TEST_F(AtlasFrames, OpaquePiecesAreDrawnUnblendedOnlyWhereThePageIsOpaque) {
+    const auto regionLine = [&](const std::string& name) {
+        const size_t at = index_.find("region " + name);
+        return at == std::string::npos ? std::string() : index_.substr(at, index_.find('\n', at) - at);
+    };
+    EXPECT_NE(regionLine("slab.png").find(" opaque=1"), std::string::npos) << index_;
+    EXPECT_EQ(index_.find(" opaque=1"), index_.rfind(" opaque=1")) << "the slab alone: " << index_;
+
+    const auto renderer = [] { return Director::getInstance()->getRenderer(); };
+    const auto drawOver = [&](const char* name, float scale, float rotation, bool plain) {
+        RefPtr<Node> root = Node::create();
+        root->addChild(LayerColor::create(Color4B{30, 140, 90, 160}));  // translucent: it shows a blend
+        Sprite* s = Sprite::create(name);
+        place(s, scale, rotation, false);
+        root->addChild(s);
+        renderer()->setPlainDrawing(plain);
+        auto px = test::renderToPixels(root.get());
+        renderer()->setPlainDrawing(false);
+        return px;
+    };
+    const auto largestDifference = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int most = 0;
+        for (size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(a[i] - b[i]));
+        return most;
+    };
+    struct Case {
+        float scale, rotation;
+    };
+    for (const Case c : {Case{1, 0}, Case{2.5f, 0}, Case{0.7f, 0}, Case{1.6f, 33}, Case{2.2f, -71}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " rotation " << c.rotation);
+        const auto plain = drawOver("slab.png", c.scale, c.rotation, true);
+        const auto fast = drawOver("slab.png", c.scale, c.rotation, false);
+        // The slab, 160 x 120 scaled, is all unblended.
+        EXPECT_NEAR(renderer()->lastStats().opaquePixels, 160.0 * 120.0 * c.scale * c.scale, 1.0);
+        EXPECT_LE(largestDifference(plain, fast), 1);
+    }
+
+    // The index says the blob's piece is opaque; its page says otherwise.
+    std::string lie = index_;
+    const std::string blob = regionLine("blob.png");
+    lie.replace(lie.find(blob), blob.size(), blob + " opaque=1");
+    { std::ofstream(out_ + "pictures.atlas", std::ios::binary) << lie; }
+    test::resetDirector();
+    SpriteFrameCache::instance().removeAll();
+    TextureCache::instance().removeAll();
+    FileUtils::instance().setSearchPaths({src_});
+    FileUtils::instance().setSearchPaths({out_});
+    ASSERT_TRUE(PictureIndex::instance().find("blob.png") &&
+                PictureIndex::instance().find("blob.png")->opaque);
+    const auto plain = drawOver("blob.png", 1.5f, 20, true);
+    const auto fast = drawOver("blob.png", 1.5f, 20, false);
+    EXPECT_EQ(renderer()->lastStats().opaquePixels, 0.0);
+    EXPECT_LE(largestDifference(plain, fast), 1);
+}
+
 TEST(AtlasText, ReadsQuotedNamesFlagsAndRejectsRegionsThatDoNotFit) {
     const AtlasText a = parseAtlasText(R"(tc-atlas 1
 page p.png w=64 h=32 premultiplied=1
@@ -207,6 +271,7 @@ region "open quote.png x=0 y=0 w=1 h=1
 region small.png x=40 y=0 w=8 h=8 ow=32 oh=32 scale=4
 region toosmall.png x=40 y=10 w=8 h=8 ow=16 oh=16 scale=4
 region flag.png x=0 y=0 w=1 h=1 rotated=2
+region solid.png x=40 y=20 w=4 h=10 rotated=1 opaque=1
 page whole.png w=16 h=16
 region edge.png x=0 y=0 w=16 h=16 ow=100 oh=100 ox=40 oy=40 extend=1
 region edgepart.png x=0 y=0 w=8 h=16 ow=100 oh=100 extend=1
@@ -219,13 +284,18 @@ region edgepart.png x=0 y=0 w=8 h=16 ow=100 oh=100 extend=1
     for (const AtlasRegionText& r : a.regions) names.push_back(r.name);
     // Turned 8 x 30 takes 30 x 8 on the page; stored 4 times smaller, 8 x 8 covers 32 x 32 but
     // not within 16 x 16; an edge-extended region must be its whole page.
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"Hint_Round indication.png", "turned.png", "small.png", "edge.png"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Hint_Round indication.png", "turned.png", "small.png",
+                                               "solid.png", "edge.png"}));
     EXPECT_EQ(a.regions[0].originalWidth, 20);
     EXPECT_EQ(a.regions[0].offsetX, 5);
     EXPECT_TRUE(a.regions[1].rotated);
     EXPECT_EQ(a.regions[2].scale, 4);
-    EXPECT_TRUE(a.regions[3].extend);
+    // An opaque region's stored rectangle (turned: 10 x 4 on the page) is its page's.
+    EXPECT_TRUE(a.regions[3].opaque);
+    EXPECT_FALSE(a.regions[0].opaque);
+    EXPECT_EQ(a.pages[0].opaqueRects, (std::vector<TexelRect>{{40, 20, 10, 4}}));
+    EXPECT_TRUE(a.pages[1].opaqueRects.empty());
+    EXPECT_TRUE(a.regions[4].extend);
 }
 
 // Pages are decoded a strip of rows at a time into their texture: a straight page over several

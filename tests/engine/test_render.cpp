@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -392,17 +393,24 @@ TEST_F(RenderTest, PicturesDecodedAheadDrawAsWhenDecodedOnFirstUse) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto draw = [&]() {
+            // Opaque claims of the atlas, checked when the page is decoded: the top one holds (its
+            // ring of a texel included), the lower one does not.
+            const std::vector<TexelRect> claims = {{1, 1, 6, 2}, {1, 4, 6, 2}};
             Texture2D* t =
                 c.make == Make::Image
                     ? cache.addImage(c.file, Alpha::Straight)
                     : cache.addPage(c.file, 8, 8,
-                                    c.make == Make::StraightPage ? Alpha::Straight : Alpha::Premultiplied);
+                                    c.make == Make::StraightPage ? Alpha::Straight : Alpha::Premultiplied,
+                                    claims);
             EXPECT_NE(t, nullptr);
             RefPtr<Sprite> s = Sprite::createWithTexture(t);
             s->setPosition(384, 512);
             s->setScale(10);
-            auto frame = test::renderToPixels(s.get());
-            return std::make_pair(frame, t->isOpaque());
+            const auto frame = test::renderToPixels(s.get());
+            const std::array<bool, 3> opaque = {t->isOpaque(),
+                                                t->isOpaqueWithin(1 / 8.f, 1 / 8.f, 7 / 8.f, 3 / 8.f),
+                                                t->isOpaqueWithin(1 / 8.f, 4 / 8.f, 7 / 8.f, 6 / 8.f)};
+            return std::make_pair(frame, opaque);
         };
         const auto usual = draw();
         cache.removeAll();
@@ -413,6 +421,9 @@ TEST_F(RenderTest, PicturesDecodedAheadDrawAsWhenDecodedOnFirstUse) {
         EXPECT_EQ(cache.loadCount(), loads + 1);
         EXPECT_EQ(cache.dropPrefetched(), 0u);  // taken
         EXPECT_EQ(ahead.second, usual.second);
+        if (c.make != Make::Image && std::string(c.file) == "ahead.png") {
+            EXPECT_EQ(ahead.second, (std::array<bool, 3>{false, true, false}));
+        }
         EXPECT_TRUE(ahead.first == usual.first);
         cache.removeAll();
     }

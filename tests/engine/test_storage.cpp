@@ -1,11 +1,21 @@
 // Files, the key-value store and the random source.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "Bounded.h"
 #include "GLTestEnv.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Random.h"
@@ -13,6 +23,7 @@
 #include "eng/base/UserDefault.h"
 
 using namespace eng;
+namespace fs = std::filesystem;
 
 namespace {
 class StorageTest : public ::testing::Test {
@@ -100,6 +111,172 @@ TEST_F(StorageTest, SearchPathsComeBeforeTheAssetRoot) {
     EXPECT_EQ(*fu.getContents("b.txt"), "root");
     EXPECT_FALSE(fu.getContents("c.txt").has_value());
     EXPECT_EQ(fu.readCount("b.txt"), 1u);
+}
+
+namespace {
+
+std::string contentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The files of a folder whose names start with prefix, by name.
+std::vector<std::string> filesStarting(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Runs fn in a child without the power to read what its mode forbids: as the user nobody when
+// the tests run as root (root reads a file of mode 000), else as the tests' own user.
+std::string runUnprivileged(const std::function<bool()>& fn) {
+    return tc::test::runBounded(size_t{1} << 34, [&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return false;
+        return fn();
+    });
+}
+
+}  // namespace
+
+// A store that is not a small flat object of plain values (the game's own keys) is put aside
+// under a new name, whole, and the game goes on with a fresh store: a value nested 100,000
+// deep once crashed every start in the flush, and 2 MiB of '[' cost seconds and gigabytes.
+TEST_F(StorageTest, ADeepHugeOrNestedStoreIsSetAsideWholeAndTheStoreStartsAfresh) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a value nested 100000 deep", "{\"k\":" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"2 MiB of [", std::string(size_t{2} << 20, '[')},
+        {"a store over the size limit", "{\"k\":\"" + std::string(size_t{3} << 20, 'a') + "\"}"},
+        {"an object value", R"({"AdScaleRatio":2.0,"k":{"a":1}})"},
+        {"an array value", R"({"k":[1,2]})"},
+        {"an array", "[1,2]"},
+        {"garbage", std::string("\x00\xff garbage", 10)},
+    };
+    auto& kv = UserDefault::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& f : filesStarting(dir_, "UserDefault")) fs::remove(f);
+        { std::ofstream(kv.filePath(), std::ios::binary) << c.text; }
+        // The start-up's own steps, in a child with a ceiling: a crash or a gigabyte fails it.
+        const std::string ended = tc::test::runBounded(size_t{512} << 20, [&] {
+            kv.reload();
+            kv.setFloatForKey("AdScaleRatio", 1.0f);
+            return kv.flush();
+        });
+        ASSERT_EQ(ended, "");
+        EXPECT_EQ(nlohmann::json::parse(contentsOf(kv.filePath())), nlohmann::json({{"AdScaleRatio", 1.0}}));
+        const std::vector<std::string> aside = filesStarting(dir_, "UserDefault.json.corrupt");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(contentsOf(aside[0]) == c.text) << "the old store is not kept whole";
+    }
+    // A second bad store goes aside under another name: neither replaces the other.
+    { std::ofstream(kv.filePath(), std::ios::binary) << "[1]"; }
+    kv.reload();
+    EXPECT_EQ(kv.getIntegerForKey("k", 4), 4);
+    EXPECT_EQ(filesStarting(dir_, "UserDefault.json.corrupt").size(), 2u);
+}
+
+// A good store keeps its other keys through a start, and what is written back is what was read
+// plus the game's own keys.
+TEST_F(StorageTest, AGoodStoreKeepsItsOtherKeysAndGrowsOnlyByOurs) {
+    auto& kv = UserDefault::instance();
+    const nlohmann::json before = {
+        {"AdScaleRatio", 2.5}, {"name", "Lily"}, {"n", 7}, {"on", true}, {"none", nullptr}};
+    { std::ofstream(kv.filePath()) << before.dump(); }
+    kv.reload();
+    kv.setFloatForKey("AdScaleRatio", 1.0f);
+    kv.setStringForKey("bad utf-8", "\xff\xfe");  // written, not thrown over
+    ASSERT_TRUE(kv.flush());
+    nlohmann::json after = nlohmann::json::parse(contentsOf(kv.filePath()));
+    EXPECT_EQ(after["AdScaleRatio"], 1.0);
+    after.erase("bad utf-8");
+    after["AdScaleRatio"] = 2.5;
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(filesStarting(dir_, "UserDefault.json.corrupt").empty());
+}
+
+// A store the game may not read (mode 000) or that is not a file is left exactly as it is:
+// reading it as empty and writing that back would lose its keys.
+TEST_F(StorageTest, AStoreThatCannotBeReadIsKeptAndNeverOverwritten) {
+    auto& kv = UserDefault::instance();
+    ::chmod(dir_.c_str(), 0777);  // so only the file's own mode stands in the way
+    const std::string text = R"({"AdScaleRatio":2.0,"other":5})";
+    { std::ofstream(kv.filePath()) << text; }
+    ::chmod(kv.filePath().c_str(), 0);
+    const std::string ended = runUnprivileged([&] {
+        kv.reload();
+        kv.setFloatForKey("AdScaleRatio", 1.0f);
+        const bool flushed = kv.flush();
+        return !flushed && kv.getFloatForKey("AdScaleRatio") == 1.0f;  // still usable in memory
+    });
+    EXPECT_EQ(ended, "") << "the unreadable store was flushed over";
+    struct stat st {};
+    ASSERT_EQ(::stat(kv.filePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0u) << "its mode changed";
+    EXPECT_EQ(contentsOf(kv.filePath()), text);
+    EXPECT_TRUE(filesStarting(dir_, "UserDefault.json.").empty()) << "nothing is set aside or left over";
+
+    // A folder where the file should be: kept, and the store works in memory.
+    fs::remove(kv.filePath());
+    fs::create_directory(kv.filePath());
+    kv.reload();
+    kv.setIntegerForKey("n", 3);
+    EXPECT_FALSE(kv.flush());
+    EXPECT_EQ(kv.getIntegerForKey("n"), 3);
+    EXPECT_TRUE(fs::is_directory(kv.filePath()));
+}
+
+// An atomic write replaces a regular file or makes a new one, and nothing else: a FIFO, a
+// device, a folder or a symbolic link at the target stays as it is, and a link planted at the
+// temporary name is never followed.
+TEST_F(StorageTest, AtomicWritesNeverReplaceWhatIsNotARegularFile) {
+    const std::string outside = test::makeTempDir("outside") + "precious.txt";
+    { std::ofstream(outside) << "precious"; }
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> make;
+        fs::file_type kind;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, fs::file_type::fifo},
+        {"a link out", [&](const std::string& p) { return ::symlink(outside.c_str(), p.c_str()) == 0; },
+         fs::file_type::symlink},
+        {"a dangling link", [](const std::string& p) { return ::symlink("/nonexistent/x", p.c_str()) == 0; },
+         fs::file_type::symlink},
+        {"a folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; },
+         fs::file_type::directory},
+        {"a device (as root)",
+         [](const std::string& p) {
+             return ::geteuid() == 0 && ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+         },
+         fs::file_type::character},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = dir_ + "target" + std::to_string(n++);
+        if (!c.make(target)) {
+            std::printf("skipped: %s cannot be made here\n", c.what);
+            continue;
+        }
+        EXPECT_FALSE(FileUtils::writeAtomic(target, "new", 3));
+        EXPECT_EQ(fs::symlink_status(target).type(), c.kind);
+        EXPECT_TRUE(filesStarting(dir_, "target" + std::to_string(n - 1) + ".tmp").empty());
+    }
+    EXPECT_EQ(contentsOf(outside), "precious");
+
+    // A link waiting at the temporary name is removed, not written through.
+    const std::string target = dir_ + "shot.png";
+    ASSERT_EQ(::symlink(outside.c_str(), (target + ".tmp" + std::to_string(::getpid())).c_str()), 0);
+    EXPECT_TRUE(FileUtils::writeAtomic(target, "new", 3));
+    EXPECT_EQ(contentsOf(target), "new");
+    EXPECT_EQ(contentsOf(outside), "precious");
+    EXPECT_TRUE(filesStarting(dir_, "shot.png.tmp").empty());
 }
 
 TEST(Random, SeedReproducesAndShuffleIsUniform) {

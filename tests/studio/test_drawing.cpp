@@ -109,6 +109,21 @@ TEST(Drawing, PencilEraserAndBackAgainKeepTheirColoursAndTheDrawing) {
     EXPECT_TRUE(isColour(final, L, {600, 700}, kPencil3));
 }
 
+// A finger reported far off the screen (x = 10^9 view pixels, as a broken touch screen may)
+// draws the line up to the edge and the game goes on.
+TEST(Drawing, AFingerFarOffTheScreenDrawsToTheEdgeAndNoFurther) {
+    const Layout& L = kNormal;
+    Script s = intoDrawing(L);
+    const double y = 860;
+    s.down(2.5, {150, y}).raw(2.55, "move 1000000000 " + std::to_string(toView(L, {150, y}).y));
+    s.up(2.6, {150, y}).shot(3.0, "far.png");
+    GameRun r = run(L, s, 3.1);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const Picture far = Picture::load(r.path("far.png"));
+    ASSERT_GT(far.width, 0);
+    for (const double x : {160.0, 400.0, 760.0}) EXPECT_TRUE(isColour(far, L, {x, y}, {188, 52, 103})) << x;
+}
+
 // The buttons are tapped at their top edge (y 292: their box ends at 300, where the tray table
 // ends too), so a stamp drawn by such a tap would stick out above the table by some 40 units,
 // where it is looked for.

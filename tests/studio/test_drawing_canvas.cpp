@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "DrawingCanvas.h"
@@ -115,6 +116,47 @@ TEST_F(DrawingCanvasTest, EraserOverEmptyCanvasChangesNothingAndStampsAddPicture
     // A missing picture stamps nothing and does not fail.
     canvas.stamp("no_such_stamp.png", {5.5f, 5.5f});
     EXPECT_EQ(pixels(), rgba);
+}
+
+// A finger that slides far off the canvas (a touch reported at x = 10^7 or 10^9, or not a number
+// at all) draws the part of the line that is on the canvas, stamp by stamp as any line, and no
+// more: once such a move counted stamps with a float that stopped at 2^24 and queued them all.
+TEST_F(DrawingCanvasTest, ALineFarOffTheCanvasDrawsOnlyItsVisiblePartAndStaysSmall) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        eng::Vec2 a, b;
+        int fromX, toX;  // painted pixels of row 8, inclusive; fromX > toX: none
+    };
+    const Case cases[] = {
+        {"to 1e7", {10.5f, 8.5f}, {1e7f, 8.5f}, 10, kW - 1},
+        {"from -1e7", {-1e7f, 8.5f}, {40.5f, 8.5f}, 0, 40},
+        {"to 1e9", {10.5f, 8.5f}, {1e9f, 8.5f}, 10, kW - 1},
+        {"across, far both ways", {-1e9f, 8.5f}, {1e9f, 8.5f}, 0, kW - 1},
+        {"wholly outside", {-1e9f, 1e9f}, {1e9f, 1e9f}, 1, 0},
+        {"to infinity", {10.5f, 8.5f}, {inf, 8.5f}, 1, 0},
+        {"not a number", {10.5f, 8.5f}, {nan, 8.5f}, 1, 0},
+    };
+    DrawingCanvas::Brush pencil;
+    pencil.color = {188, 52, 103};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        target->clear(0.0f, 0.0f, 0.0f, 0.0f);
+        const int stamps = canvas.drawLine(c.a, c.b, 0.0f, pencil);
+        EXPECT_LE(stamps, kW + 4) << "stamps that land off the canvas were drawn";
+        const std::vector<uint8_t> rgba = pixels();
+        int painted = 0, inRun = 0;
+        for (int x = 0; x < kW; ++x) {
+            if (at(rgba, x, 8)[3] == 0) continue;
+            ++painted;
+            if (x >= c.fromX && x <= c.toX) ++inRun;
+        }
+        const int expected = c.toX >= c.fromX ? c.toX - c.fromX + 1 : 0;
+        EXPECT_EQ(painted, inRun) << "paint outside the line";
+        // Far-apart stamps of a long line may round to the neighbouring pixel: allow one gap.
+        EXPECT_GE(inRun, expected - 1);
+        EXPECT_LE(stamps, expected + 4);  // and a brush's reach beyond each edge
+    }
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include "GameRun.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace tc::test {
 
@@ -72,10 +76,11 @@ std::vector<std::string> GameRun::effects() const {
     return out;
 }
 
-GameRun runGame(const std::string& script, const RunOptions& options) {
-    GameRun run;
+GameProcess::GameProcess(const std::string& script, const RunOptions& options) {
+    GameRun& run = run_;
     run.dir = freshDir();
     { std::ofstream(run.path("script.txt")) << script << "\n"; }
+    if (options.prepare) options.prepare(run.dir);
     std::vector<std::string> args = {TC_GAME_BINARY, "--headless",
                                      "--seed",       std::to_string(options.seed),
                                      "--size",       options.size,
@@ -106,11 +111,41 @@ GameRun runGame(const std::string& script, const RunOptions& options) {
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    if (pid > 0) {
-        int status = 0;
-        if (::waitpid(pid, &status, 0) == pid)
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    pid_ = pid > 0 ? pid : -1;
+}
+
+GameProcess::~GameProcess() {
+    if (pid_ > 0 && !ended_) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
     }
+}
+
+bool GameProcess::running() {
+    if (pid_ <= 0 || ended_) return false;
+    if (::waitpid(pid_, &rawStatus_, WNOHANG) == pid_) ended_ = true;
+    return !ended_;
+}
+
+GameRun GameProcess::wait(double seconds) {
+    if (seconds <= 0) {
+        while (pid_ > 0 && !ended_) {
+            if (::waitpid(pid_, &rawStatus_, 0) == pid_)
+                ended_ = true;
+            else if (errno != EINTR)
+                break;
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (pid_ > 0 && !ended_) {
+        ::kill(pid_, SIGKILL);
+        if (::waitpid(pid_, &rawStatus_, 0) == pid_) ended_ = true;
+    }
+    GameRun run = run_;
+    if (pid_ > 0 && ended_)
+        run.status = WIFEXITED(rawStatus_) ? WEXITSTATUS(rawStatus_) : 128 + WTERMSIG(rawStatus_);
     run.errors = readAll(run.path("stderr.txt"));
     std::istringstream lines(readAll(run.path("events.jsonl")));
     for (std::string line; std::getline(lines, line);) {
@@ -119,6 +154,11 @@ GameRun runGame(const std::string& script, const RunOptions& options) {
         if (!e.is_discarded()) run.events.push_back(std::move(e));
     }
     return run;
+}
+
+GameRun runGame(const std::string& script, const RunOptions& options) {
+    GameProcess process(script, options);
+    return process.wait(0);
 }
 
 const json* findNode(const json& root, const std::function<bool(const json&)>& match) {

@@ -20,6 +20,8 @@ struct RunOptions {
     std::string start;               // scene class to start in; empty: the splash
     int patient = 0;                 // 1-4: the chosen patient; 0: the game's default
     std::vector<std::string> extra;  // more command-line arguments
+    /// Called with the run's folder before the game starts (to lay out data/ and the like).
+    std::function<void(const std::string& dir)> prepare;
 };
 
 struct GameRun {
@@ -42,6 +44,32 @@ struct GameRun {
 
 /// Runs the game headless on `script` (driver script text) and waits for it to end.
 GameRun runGame(const std::string& script, const RunOptions& options = {});
+
+/// A headless run started and not yet waited for, for tests that act on the running process
+/// (signals, memory samples). The destructor kills a run that is still going (SIGKILL).
+class GameProcess {
+  public:
+    GameProcess(const std::string& script, const RunOptions& options = {});
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    /// The game's process id; -1 when it could not be started.
+    int pid() const { return pid_; }
+    /// The run's folder (see GameRun::dir).
+    const std::string& dir() const { return run_.dir; }
+    /// True while the process has not ended (reaps it when it has).
+    bool running();
+    /// Waits up to `seconds` (0: for ever) for the end, then SIGKILLs it; the finished run.
+    /// status is the exit status, 128 + N for an end by signal N, -1 when it could not be run.
+    GameRun wait(double seconds);
+
+  private:
+    GameRun run_;
+    int pid_ = -1;
+    int rawStatus_ = 0;
+    bool ended_ = false;
+};
 
 /// Depth-first search of a dump: the first node `match` accepts, or null.
 const json* findNode(const json& root, const std::function<bool(const json&)>& match);

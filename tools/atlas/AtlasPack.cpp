@@ -482,7 +482,18 @@ std::vector<std::pair<std::set<int>, std::set<int>>> seamCuts(const std::vector<
 
 }  // namespace
 
-std::vector<std::string> regionLines(const Picture& p) {
+bool pieceIsOpaque(const Picture& p, const Piece& q) {
+    const eng::Image& img = p.image;
+    if (img.width <= 0 || img.height <= 0) return false;
+    const int x0 = std::max(0, q.tx - 1), y0 = std::max(0, q.ty - 1);
+    const int x1 = std::min(img.width, q.tx + q.tw + 1), y1 = std::min(img.height, q.ty + q.th + 1);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (pixel(img, x, y)[3] != 255) return false;
+    return true;
+}
+
+std::vector<std::string> regionLines(const Picture& p, int ring, long long minOpaque) {
     std::vector<std::string> lines;
     const auto cuts = seamCuts(p.pieces);
     for (size_t i = 0; i < p.pieces.size(); ++i) {
@@ -511,6 +522,13 @@ std::vector<std::string> regionLines(const Picture& p) {
                          << " oy=" << ys[cy];
                 if (p.extend) line << " extend=1";
                 if (p.scale > 1) line << " scale=" << p.scale;
+                // A cell's ring on the page is the picture round it (the rest of its piece, or
+                // the piece's own ring). A picture stored smaller or with its edges extended is
+                // alone on its page: the texture itself knows it is opaque.
+                if (ring >= 1 && p.scale == 1 && !p.extend &&
+                    static_cast<long long>(sx1 - sx0) * (sy1 - sy0) >= minOpaque &&
+                    pieceIsOpaque(p, Piece{xs[cx], ys[cy], sx1 - sx0, sy1 - sy0}))
+                    line << " opaque=1";
                 lines.push_back(line.str());
             }
     }

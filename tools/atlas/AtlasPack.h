@@ -79,9 +79,16 @@ int packPages(std::vector<Piece*>& pieces, const PackOptions& opt);
 eng::Image pageImage(const std::vector<Picture>& pictures, int page, int pageW, int pageH, bool premultiply,
                      int ring);
 
-/// The picture's region lines, one per piece ("region NAME x=.. y=.. w=.. h=.." with the trim,
-/// turn and edge fields it needs); names with blanks are quoted.
-std::vector<std::string> regionLines(const Picture& p);
+/// Whether the piece's pixels and the ring of one pixel round them (the picture's edge repeated
+/// where it ends, as pageImage stores the ring) are all fully opaque.
+bool pieceIsOpaque(const Picture& p, const Piece& q);
+
+/// The picture's region lines, one per piece or, where the seams of its other pieces cut it, per
+/// cell ("region NAME x=.. y=.. w=.. h=.." with the trim, turn and edge fields it needs); names
+/// with blanks are quoted. With the page's `ring` of the picture's own pixels stored round each
+/// piece (pageImage), a cell of at least `minOpaque` pixels that pieceIsOpaque is marked
+/// `opaque=1`, so the renderer draws it unblended; without a ring none is.
+std::vector<std::string> regionLines(const Picture& p, int ring = 0, long long minOpaque = 1);
 
 /// Encodes a page as PNG the way the game reads fastest: no row filters, deflate level `level`.
 /// Empty on failure.

@@ -41,6 +41,10 @@ constexpr double kPiecesWorth = 0.9;
 // A picture alone on its page is stored smaller when, filtered back up, no premultiplied channel
 // is further than this from its own (a smooth gradient such as a dim layer).
 constexpr int kSmoothError = 1;
+// A cell is marked opaque (drawn unblended) when it holds at least this many pixels: where it lies
+// between blended pictures it costs two more draw calls (blending off and on again), which only a
+// large cell pays for.
+constexpr long long kOpaqueCellPixels = 128 * 128;
 
 [[noreturn]] void fail(const std::string& msg) {
     std::fprintf(stderr, "picpack: %s\n", msg.c_str());
@@ -107,8 +111,8 @@ int pack(const Args& a) {
                  " pixels, more than a page of " + std::to_string(opt.maxPage) + " holds");
         pageW = sw, pageH = sh;
     }
-    const eng::Image page =
-        atlaspack::pageImage(pictures, 0, pageW, pageH, true, trim == atlaspack::Trim::Transparent ? 1 : 0);
+    const int ring = trim == atlaspack::Trim::Transparent ? 1 : 0;
+    const eng::Image page = atlaspack::pageImage(pictures, 0, pageW, pageH, true, ring);
     const std::vector<uint8_t> png = atlaspack::encodePage(page, level);
     if (png.empty()) fail("cannot encode " + pagePath);
     if (!atlaspack::writeFile(pagePath, std::string(png.begin(), png.end())))
@@ -120,7 +124,8 @@ int pack(const Args& a) {
     long long stored = 0;
     size_t pieces = 0;
     for (const atlaspack::Picture& p : pictures) {
-        for (const std::string& line : atlaspack::regionLines(p)) part << line << "\n";
+        for (const std::string& line : atlaspack::regionLines(p, ring, kOpaqueCellPixels))
+            part << line << "\n";
         for (const atlaspack::Piece& q : p.pieces)
             stored += static_cast<long long>(q.tw / p.scale) * (q.th / p.scale);
         pieces += p.pieces.size();

@@ -71,14 +71,15 @@ struct Host {
     bool inBackground = false;
     bool contextLost = false;
     bool accelerometerOn = false;
-    size_t nextInput = 0;
+    std::unique_ptr<desktop::ScriptPlayer> player;  // plays `script`, drags' moves as they come
     int64_t frameNo = 0;
     int outputs = 0;  // files written for screenshots and dumps
     double now = 0;   // the event log's clock: virtual with a script, else seconds since start
     double last = -1;
     double sampleDue = 0;
     eng::Acceleration tilt;
-    std::vector<const desktop::ScriptInput*> due;
+    std::vector<desktop::ScriptInput> taken;  // the inputs of this frame
+    std::vector<desktop::ScriptInput> due;    // its screenshots and dumps
 };
 
 Host& host() {
@@ -175,20 +176,20 @@ void scriptFrame(double dt) {
     Host& h = host();
     eng::Director* d = eng::Director::getInstance();
     bool shot = false;
-    for (const desktop::ScriptInput* o : h.due)
-        shot = shot || o->kind == desktop::ScriptInput::Kind::Screenshot;
+    for (const desktop::ScriptInput& o : h.due)
+        shot = shot || o.kind == desktop::ScriptInput::Kind::Screenshot;
     if (d->isAnimating())
         d->mainLoop(dt, shot);
     else if (shot)
         desktop::drawWithoutAdvancing(*h.view);
     const eng::Size fs = h.view->getFrameSize();
-    for (const desktop::ScriptInput* o : h.due) {
-        const bool isShot = o->kind == desktop::ScriptInput::Kind::Screenshot;
+    for (const desktop::ScriptInput& o : h.due) {
+        const bool isShot = o.kind == desktop::ScriptInput::Kind::Screenshot;
         const std::string path = kOutDir + std::to_string(h.outputs++) + (isShot ? ".png" : ".json");
         const bool ok =
             isShot ? desktop::writeScreenshot(path, static_cast<int>(fs.width), static_cast<int>(fs.height))
                    : desktop::writeSceneDump(path);
-        if (ok) tc_js_publish(isShot ? "shot" : "dump", o->file.c_str(), path.c_str());
+        if (ok) tc_js_publish(isShot ? "shot" : "dump", o.file.c_str(), path.c_str());
     }
 }
 
@@ -220,6 +221,7 @@ EMSCRIPTEN_KEEPALIVE int tc_start(int width, int height, uint32_t seed, int hasS
             return 2;
         }
         h.script = std::move(parsed.script);
+        h.player = std::make_unique<desktop::ScriptPlayer>(h.script);
         h.scripted = true;
     }
     if (h.eventsOn) {
@@ -298,26 +300,28 @@ EMSCRIPTEN_KEEPALIVE int tc_script_slice(double budgetMs) {
     if (contextGone()) return 1;  // nothing can be drawn until the context is back
     eng::Director* d = eng::Director::getInstance();
     const double start = emscripten_get_now();
-    const auto& in = h.script.inputs;
     bool over = false;
     do {
         const int64_t k = h.frameNo++;
         h.now = static_cast<double>(k) / 60.0;
         h.due.clear();
+        h.taken.clear();
+        h.player->take(k, h.taken);
         bool quit = false;
-        while (!quit && h.nextInput < in.size() && in[h.nextInput].frame <= k) {
-            const desktop::ScriptInput& e = in[h.nextInput++];
-            if (e.kind == desktop::ScriptInput::Kind::Quit)
+        for (const desktop::ScriptInput& e : h.taken) {
+            if (e.kind == desktop::ScriptInput::Kind::Quit) {
                 quit = true;  // this frame still runs, as on the desktop; nothing after it
-            else if (e.kind == desktop::ScriptInput::Kind::Screenshot ||
-                     e.kind == desktop::ScriptInput::Kind::Dump)
-                h.due.push_back(&e);
+                break;
+            }
+            if (e.kind == desktop::ScriptInput::Kind::Screenshot ||
+                e.kind == desktop::ScriptInput::Kind::Dump)
+                h.due.push_back(e);
             else
                 desktop::deliverScriptInput(e, h.now,
                                             [](bool away) { away ? goBackground() : goForeground(); });
         }
         scriptFrame(k == 0 ? 0.0 : kFrame);
-        over = quit || d->isEnding() || h.nextInput >= in.size();
+        over = quit || d->isEnding() || h.player->finished();
     } while (!over && !contextGone() && emscripten_get_now() - start < budgetMs);
     if (!over) return 1;
     endRun("");

@@ -1,7 +1,14 @@
 #include "eng/base/FileUtils.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "eng/base/Log.h"
@@ -101,22 +108,78 @@ size_t FileUtils::readCount(const std::string& name) const {
 }
 
 bool FileUtils::writeAtomic(const std::string& path, const void* data, size_t size) {
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        log(LogLevel::Warning, "cannot write " + tmp);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        log(LogLevel::Warning, path + " is not a regular file; it is left as it is and not written");
         return false;
     }
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (::fsync(::fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(tmp.c_str(), flags, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        // Left by a killed process that had this id, or put there: removed, never written through.
+        ::unlink(tmp.c_str());
+        fd = ::open(tmp.c_str(), flags, 0666);
+    }
+    if (fd < 0) {
+        log(LogLevel::Warning, "cannot write " + tmp + ": " + std::strerror(errno));
+        return false;
+    }
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = (::fsync(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
     if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) {
-        std::remove(tmp.c_str());
+        ::unlink(tmp.c_str());
         log(LogLevel::Warning, "writing " + path + " failed; the old file is kept");
     }
     return ok;
+}
+
+long FileUtils::temporaryFilePid(std::string_view name) {
+    const size_t at = name.rfind(".tmp");
+    if (at == std::string_view::npos || at == 0) return 0;
+    const std::string_view digits = name.substr(at + 4);
+    if (digits.empty() || digits.size() > 9 || digits.front() == '0') return 0;
+    long pid = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+size_t FileUtils::removeStaleFiles(const std::string& dir, long (*pidOf)(std::string_view)) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    std::string folder = dir;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    size_t removed = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const long pid = pidOf(e->d_name);
+        if (pid <= 0) continue;
+        // kill(pid, 0) fails with ESRCH only when no process has that id.
+        const bool gone = pid == static_cast<long>(::getpid()) ||
+                          (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        if (!gone) continue;
+        const std::string path = folder + e->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+            log(LogLevel::Info, "removed " + path + ", left by a write that was cut short");
+        }
+    }
+    ::closedir(d);
+    return removed;
 }
 
 }  // namespace eng

@@ -9,6 +9,12 @@ namespace eng {
 namespace {
 LogLevel g_min = LogLevel::Info;
 LogSink g_sink = nullptr;
+
+std::unordered_set<std::string>& seenKeys() {
+    static std::unordered_set<std::string> seen;
+    return seen;
+}
+
 const char* tagOf(LogLevel l) {
     switch (l) {
         case LogLevel::Debug:
@@ -34,8 +40,7 @@ void log(LogLevel level, std::string_view message) {
 }
 
 void logOnce(std::string_view key, std::string_view message) {
-    static std::unordered_set<std::string> seen;
-    if (!seen.emplace(key).second) return;
+    if (!seenKeys().emplace(key).second) return;
     log(LogLevel::Warning, message);
 }
 
@@ -51,6 +56,10 @@ void setMinimumLogLevel(LogLevel level) {
 
 void setLogSink(LogSink sink) {
     g_sink = sink;
+}
+
+void forgetLoggedOnce() {
+    seenKeys().clear();
 }
 
 }  // namespace eng

@@ -1,11 +1,9 @@
 #include "eng/base/UserDefault.h"
 
 #include "eng/base/FileUtils.h"
+#include "eng/base/FlatJson.h"
 #include "eng/base/Log.h"
 #include "eng/base/Trace.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace eng {
 
@@ -21,16 +19,33 @@ std::string UserDefault::filePath() const {
 void UserDefault::ensureLoaded() {
     if (loaded_) return;
     loaded_ = true;
+    writable_ = true;
     data_ = nlohmann::json::object();
-    std::ifstream in(filePath(), std::ios::binary);
-    if (!in) return;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto parsed = nlohmann::json::parse(ss.str(), nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_object()) {
-        data_ = std::move(parsed);
-    } else {
-        logOnce("userdefault-corrupt", "key-value store file is unreadable; starting empty");
+    const std::string path = filePath();
+    FlatJsonFile file = readFlatJson(path, kMaxBytes);
+    switch (file.state) {
+        case FlatJsonFile::State::Missing:
+            break;
+        case FlatJsonFile::State::Read:
+            data_ = std::move(file.values);
+            break;
+        case FlatJsonFile::State::Corrupt: {
+            const std::string aside = setAside(path);
+            if (!aside.empty()) {
+                log(LogLevel::Warning, "the key-value store " + path + " is unusable (" + file.problem +
+                                           "); it is kept as " + aside + " and the store starts empty");
+            } else {
+                writable_ = false;
+                log(LogLevel::Warning, "the key-value store " + path + " is unusable (" + file.problem +
+                                           ") and cannot be set aside; it is kept and not written");
+            }
+            break;
+        }
+        case FlatJsonFile::State::Unreadable:
+            writable_ = false;
+            log(LogLevel::Warning, "the key-value store " + path + " cannot be read (" + file.problem +
+                                       "); it is kept as it is and the store is not written");
+            break;
     }
 }
 
@@ -76,14 +91,25 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 
 bool UserDefault::flush() {
     ensureLoaded();
-    const std::string text = data_.dump(2);
-    const bool ok = FileUtils::writeAtomic(filePath(), text.data(), text.size());
+    bool ok = false;
+    if (!writable_) {
+        logOnce("userdefault-kept", "the key-value store is kept as it was found: not written");
+    } else {
+        // A string that is not UTF-8 is written with replacement characters, never thrown over.
+        const std::string text = data_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (text.size() > kMaxBytes)
+            log(LogLevel::Warning, "the key-value store has grown past " + std::to_string(kMaxBytes) +
+                                       " bytes and is not written");
+        else
+            ok = FileUtils::writeAtomic(filePath(), text.data(), text.size());
+    }
     if (Trace::enabled()) Trace::emit("kv_flush");
     return ok;
 }
 
 void UserDefault::reload() {
     loaded_ = false;
+    writable_ = true;
     data_ = nlohmann::json::object();
 }
 

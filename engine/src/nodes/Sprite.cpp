@@ -53,7 +53,8 @@ Rect pieceRect(const AtlasRegionText& r) {
 // drawn); nullptr (logged once) when the page is missing.
 SpriteFrame* frameFromIndex(const std::vector<const AtlasRegionText*>& pieces, const AtlasPageText& page) {
     Texture2D* tex = TextureCache::instance().addPage(
-        page.file, page.width, page.height, page.premultiplied ? Alpha::Premultiplied : Alpha::Straight);
+        page.file, page.width, page.height, page.premultiplied ? Alpha::Premultiplied : Alpha::Straight,
+        page.opaqueRects);
     if (!tex) return nullptr;  // the texture cache has logged it
     const AtlasRegionText& r = *pieces.front();
     SpriteFrame* frame =

@@ -118,7 +118,7 @@ AtlasText parseAtlasText(std::string_view text, const std::string& pageFolder, c
             AtlasRegionText r;
             r.name = std::string(tok[1]);
             r.page = static_cast<int>(atlas.pages.size()) - 1;
-            int rotated = 0, extend = 0;
+            int rotated = 0, extend = 0, opaque = 0;
             r.originalWidth = r.originalHeight = -1;
             const Field fields[] = {{"x", &r.x},
                                     {"y", &r.y},
@@ -130,11 +130,13 @@ AtlasText parseAtlasText(std::string_view text, const std::string& pageFolder, c
                                     {"ox", &r.offsetX},
                                     {"oy", &r.offsetY},
                                     {"extend", &extend},
-                                    {"scale", &r.scale}};
+                                    {"scale", &r.scale},
+                                    {"opaque", &opaque}};
             bool ok = true;
             for (int i = 2; i < n; ++i) ok = applyField(tok[i], fields, std::size(fields)) && ok;
             r.rotated = rotated != 0;
             r.extend = extend != 0;
+            r.opaque = opaque != 0;
             // Untrimmed by default; in 64 bits, as the numbers are the file's and may be anything.
             const auto whole = [&](int side) {
                 return static_cast<int>(
@@ -146,9 +148,9 @@ AtlasText parseAtlasText(std::string_view text, const std::string& pageFolder, c
             // Sums in 64 bits: the numbers are the file's, and may be anything.
             const int64_t sw = r.rotated ? r.height : r.width;
             const int64_t sh = r.rotated ? r.width : r.height;
-            ok = ok && isFlag(rotated) && isFlag(extend) && r.scale >= 1 && r.scale <= 64 && r.width > 0 &&
-                 r.height > 0 && r.x >= 0 && r.y >= 0 && r.x + sw <= page.width && r.y + sh <= page.height &&
-                 r.offsetX >= 0 && r.offsetY >= 0 &&
+            ok = ok && isFlag(rotated) && isFlag(extend) && isFlag(opaque) && r.scale >= 1 && r.scale <= 64 &&
+                 r.width > 0 && r.height > 0 && r.x >= 0 && r.y >= 0 && r.x + sw <= page.width &&
+                 r.y + sh <= page.height && r.offsetX >= 0 && r.offsetY >= 0 &&
                  int64_t{r.offsetX} + int64_t{r.width} * r.scale <= r.originalWidth &&
                  int64_t{r.offsetY} + int64_t{r.height} * r.scale <= r.originalHeight;
             // Edges repeat through the page's clamp to its border: the region must be the whole
@@ -159,6 +161,9 @@ AtlasText parseAtlasText(std::string_view text, const std::string& pageFolder, c
                 bad(lineNo, "bad region '" + r.name + "' (skipped)");
                 continue;
             }
+            if (r.opaque)
+                atlas.pages.back().opaqueRects.push_back(
+                    TexelRect{r.x, r.y, static_cast<int>(sw), static_cast<int>(sh)});
             atlas.regions.push_back(std::move(r));
         } else {
             bad(lineNo, "unknown line (skipped)");

@@ -474,6 +474,21 @@ bool fullyOpaque(const Quad& q) {
     return (q.bl.a & q.br.a & q.tl.a & q.tr.a) == 255;
 }
 
+// Whether a quad drawn in normal blending covers what is under it: full opacity, and only
+// opaque texels under its texture coordinates (a colour quad has none). With premultiplied
+// colours a source alpha of 1 leaves nothing of the destination, so drawing it unblended gives
+// the very same pixels.
+bool coversWhatIsUnder(const Quad& q, const Texture2D* texture) {
+    if (!fullyOpaque(q)) return false;
+    if (!texture) return true;
+    if (texture->isOpaque()) return true;
+    const float u0 = std::min(std::min(q.bl.u, q.br.u), std::min(q.tl.u, q.tr.u));
+    const float u1 = std::max(std::max(q.bl.u, q.br.u), std::max(q.tl.u, q.tr.u));
+    const float v0 = std::min(std::min(q.bl.v, q.br.v), std::min(q.tl.v, q.tr.v));
+    const float v1 = std::max(std::max(q.bl.v, q.br.v), std::max(q.tl.v, q.tr.v));
+    return texture->isOpaqueWithin(u0, v0, u1, v1);
+}
+
 uint64_t hashQuads(const Quad* q, size_t count) {
     static_assert(sizeof(Quad) % 8 == 0, "quads hash as whole 64-bit words");
     uint64_t h = 0x9E3779B97F4A7C15ull ^ count;
@@ -495,13 +510,13 @@ void Renderer::drawQuadsEntry(const Entry& e) {
     // A page decoded when first drawn is decoded when its pictures are queued, seen or not.
     if (e.texture) (void)e.texture->getName();
     if (!plain_ && e.texture && e.texture->isContentEmpty()) return;  // a target with nothing in it
-    const bool mayBeOpaque = !plain_ && e.blend == kNormal && (!e.texture || e.texture->isOpaque());
+    const bool mayBeOpaque = !plain_ && e.blend == kNormal;
     for (uint32_t i = 0; i < e.count; ++i) {
         const Quad& q = m.arena[e.first + i];
         if (!plain_ && leavesTargetAsItIs(q, e.blend)) continue;
         const double area = pixelArea(q);
         if (area <= 0 && !plain_) continue;  // nothing of it falls on the target
-        const bool opaque = mayBeOpaque && fullyOpaque(q);
+        const bool opaque = mayBeOpaque && coversWhatIsUnder(q, e.texture);
         batchQuad(q, e.texture, opaque ? kUnblended : e.blend, e.shader, area);
     }
 }
@@ -687,7 +702,8 @@ uint32_t Renderer::drawLayer(uint32_t index) {
     };
     const auto x0 = static_cast<float>(layer.x), y0 = static_cast<float>(layer.y);
     const auto x1 = static_cast<float>(layer.x + layer.w), y1 = static_cast<float>(layer.y + layer.h);
-    const Quad q{corner(x0, y0, 0, 0), corner(x1, y0, 1, 0), corner(x0, y1, 0, 1), corner(x1, y1, 1, 1)};
+    // The layer is stored upside down (composeLayer): its first row is the box's top one.
+    const Quad q{corner(x0, y0, 0, 1), corner(x1, y0, 1, 1), corner(x0, y1, 0, 0), corner(x1, y1, 1, 0)};
     batchQuad(q, layer.texture.get(), layer.opaque ? kUnblended : kNormal, Shader::Textured,
               static_cast<double>(layer.w) * layer.h);
     ++last_.cachedLayers;
@@ -731,7 +747,7 @@ bool Renderer::composeLayer(CachedLayer& layer) {
             // An opaque picture drawn square to the pixels: it may cover the whole box.
             const bool square = q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.x == q.tl.x &&
                                 q.br.x == q.tr.x && t.b == 0 && t.c == 0;
-            if (square && coverCount < 4 && (!e.texture || e.texture->isOpaque()) && fullyOpaque(q))
+            if (square && coverCount < 4 && e.blend == kNormal && coversWhatIsUnder(q, e.texture))
                 covers[coverCount++] = Cover{qx0, qy0, qx1, qy1};
         }
     }
@@ -805,13 +821,21 @@ bool Renderer::composeLayer(CachedLayer& layer) {
     GLint windowFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFbo);
     const RenderViewport window = viewport_;
+    const AffineTransform windowProjection = projection_;
     glBindFramebuffer(GL_FRAMEBUFFER, layer.fbo);
-    setViewport(RenderViewport{window.x - x0, window.y - y0, window.width, window.height, w, h});
+    // Upside down, with the window's top row first in memory as the window's own buffer has it:
+    // the rasteriser then computes every vertex, edge and texture coordinate exactly as it does
+    // on the window (a window's buffer is flipped, a texture's is not), so the layer holds the
+    // very pixels the window would.
+    setProjection(AffineTransform{1, 0, 0, -1, 0, 0} * windowProjection);
+    setViewport(
+        RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h});
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     for (uint32_t i = layer.first; i <= layer.last; ++i) drawQuadsEntry(queue[i]);
     flushBatch();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFbo));
+    setProjection(windowProjection);
     setViewport(window);
     layer.texture->markDrawn(false);
     layer.built = true;

@@ -4,6 +4,7 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -18,21 +19,39 @@ namespace eng {
 
 // --- PNG -------------------------------------------------------------------------------------
 
-bool Image::decodePng(const void* data, size_t size) {
+// The largest chunk besides the rows (a colour profile, text, a palette) and all of them together.
+constexpr size_t kMaxChunkBytes = size_t{4} << 20;
+constexpr size_t kMaxChunkCacheBytes = size_t{16} << 20;
+
+bool Image::decodePng(const void* data, size_t size, const Limits& limits, std::string* problem) {
     width = height = 0;
     rgba.clear();
+    const auto fail = [&](std::string why) {
+        if (problem) *problem = std::move(why);
+        return false;
+    };
     std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), spng_ctx_free);
-    if (!ctx || !data || size == 0) return false;
+    if (!ctx || !data || size == 0) return fail("not a readable PNG");
     spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
-    spng_set_image_limits(ctx.get(), 16384, 16384);
-    if (spng_set_png_buffer(ctx.get(), data, size) != 0) return false;
+    // Chunks other than the picture's rows are held whole while decoding: one that claims a
+    // gigabyte (an sPLT of a 149-byte file did) is refused instead of allocated.
+    spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkCacheBytes);
+    if (spng_set_png_buffer(ctx.get(), data, size) != 0) return fail("not a readable PNG");
     spng_ihdr ihdr{};
-    if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return false;
+    if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return fail("not a readable PNG");
+    // Checked here, from the header, before the decoder allocates anything of the picture's size.
+    const uint64_t bytes = uint64_t{ihdr.width} * ihdr.height * 4;
+    const bool wide = ihdr.width > limits.maxSide || ihdr.height > limits.maxSide;
+    if (wide || bytes > limits.maxBytes)
+        return fail("too large (" + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) + ", " +
+                    (wide ? "a side over " + std::to_string(limits.maxSide) + " pixels"
+                          : "over " + std::to_string(limits.maxBytes) + " bytes decoded") +
+                    ")");
     size_t outSize = 0;
-    if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &outSize) != 0) return false;
+    if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &outSize) != 0) return fail("not a readable PNG");
     std::vector<uint8_t> out(outSize);
     if (spng_decode_image(ctx.get(), out.data(), out.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0)
-        return false;
+        return fail("not a readable PNG");
     width = static_cast<int>(ihdr.width);
     height = static_cast<int>(ihdr.height);
     rgba = std::move(out);
@@ -236,6 +255,22 @@ PrefetchStore& prefetchStore() {
 
 }  // namespace
 
+// The decoder's limits with the side capped at the largest texture the renderer takes (asked
+// once, on a thread with a GL context: elsewhere the query gives nothing and the decoder's own
+// limits stand).
+static ImageLimits textureLimits() {
+    static std::atomic<uint32_t> maxTextureSide{0};
+    if (maxTextureSide.load() == 0) {
+        GLint side = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+        if (side > 0) maxTextureSide.store(static_cast<uint32_t>(side));
+    }
+    ImageLimits limits;
+    if (const uint32_t side = maxTextureSide.load(); side > 0)
+        limits.maxSide = std::min(limits.maxSide, side);
+    return limits;
+}
+
 Texture2D::Texture2D() : GLResource(Rank::Texture) {
     static uint64_t next = 0;  // main thread only
     serial_ = ++next;
@@ -270,8 +305,9 @@ bool Texture2D::loadImageFile(const std::string& file, Image& image) {
         logOnce("tex-missing:" + file, "picture not found: " + file);
         return false;
     }
-    if (!image.decodePng(bytes->data(), bytes->size())) {
-        logOnce("tex-corrupt:" + file, "picture is not a readable PNG: " + file);
+    std::string problem;
+    if (!image.decodePng(bytes->data(), bytes->size(), textureLimits(), &problem)) {
+        logOnce("tex-corrupt:" + file, "picture " + file + " is " + problem + ": not shown");
         return false;
     }
     return true;
@@ -302,9 +338,11 @@ Texture2D* Texture2D::createWithImage(const Image& image, const std::string& nam
     return t;
 }
 
-Texture2D* Texture2D::createDeferred(const std::string& file, int width, int height, Alpha alpha) {
+Texture2D* Texture2D::createDeferred(const std::string& file, int width, int height, Alpha alpha,
+                                     std::vector<TexelRect> opaqueRects) {
     if (file.empty() || width <= 0 || height <= 0) return nullptr;
     auto* t = new Texture2D();
+    t->opaqueRects_ = std::move(opaqueRects);
     t->width_ = width;
     t->height_ = height;
     t->path_ = file;
@@ -319,11 +357,36 @@ namespace {
 
 enum class Strips { Done, NotThisWay, Failed };
 
+// Which of the rectangles a page's atlas calls opaque its rows bear out: every texel of a
+// rectangle and of the ring of one round it (clamped to the page, as sampling clamps) must be
+// alpha 255. Fed the page's rows as they are decoded.
+struct OpaqueClaims {
+    const std::vector<TexelRect>& rects;
+    int w, h;
+    std::vector<uint8_t> wrong = std::vector<uint8_t>(rects.size(), 0);
+    /// Rows y0 .. y0 + count - 1 of the page, RGBA, w wide.
+    void check(const uint8_t* rows, int y0, int count) {
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const TexelRect& r = rects[i];
+            const int x0 = std::max(0, r.x - 1), x1 = std::min(w, r.x + r.w + 1);
+            const int ya = std::max({0, r.y - 1, y0}), yb = std::min({h, r.y + r.h + 1, y0 + count});
+            for (int y = ya; y < yb && !wrong[i]; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (rows[(static_cast<size_t>(y - y0) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
+                                 4 +
+                             3] != 255) {
+                        wrong[i] = 1;
+                        break;
+                    }
+        }
+    }
+};
+
 // Decodes a page a strip of rows at a time straight into the bound texture, already made at the
 // page's size (straight rows premultiplied on the way), so the page is never in memory whole
 // besides the texture. NotThisWay: an interlaced PNG, whose rows do not come in order (the caller
 // decodes it whole); Failed: not a PNG of that size, or its data ends early (logged by the caller).
-Strips decodeInStrips(const std::string& bytes, int w, int h, Alpha alpha, bool& opaque,
+Strips decodeInStrips(const std::string& bytes, int w, int h, Alpha alpha, bool& opaque, OpaqueClaims& claims,
                       std::string& problem) {
     std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), spng_ctx_free);
     spng_ihdr ihdr{};
@@ -351,6 +414,7 @@ Strips decodeInStrips(const std::string& bytes, int w, int h, Alpha alpha, bool&
     opaque = true;
     const auto flush = [&]() {
         for (size_t i = 3; i < row * static_cast<size_t>(rows) && opaque; i += 4) opaque = strip[i] == 255;
+        claims.check(strip.data(), y0, rows);
         if (alpha == Alpha::Straight) {
             for (size_t i = 0; i + 3 < row * static_cast<size_t>(rows); i += 4) {
                 const unsigned a = strip[i + 3];
@@ -378,6 +442,40 @@ Strips decodeInStrips(const std::string& bytes, int w, int h, Alpha alpha, bool&
 
 }  // namespace
 
+void Texture2D::keepOpaqueRects(const std::vector<uint8_t>& wrong) const {
+    if (opaque_) {
+        opaqueRects_.clear();  // the whole texture says it
+        return;
+    }
+    size_t kept = 0, dropped = 0;
+    for (size_t i = 0; i < opaqueRects_.size(); ++i) {
+        if (i < wrong.size() && wrong[i]) {
+            ++dropped;
+            continue;
+        }
+        opaqueRects_[kept++] = opaqueRects_[i];
+    }
+    opaqueRects_.resize(kept);
+    if (dropped > 0)
+        logOnce("tex-opaque:" + path_, "picture " + path_ + ": " + std::to_string(dropped) +
+                                           " rectangles its atlas calls opaque are not; drawn blended");
+}
+
+bool Texture2D::isOpaqueWithin(float u0, float v0, float u1, float v1) const {
+    if (opaque_) return true;
+    if (opaqueRects_.empty()) return false;
+    // A quarter of a texel of slack: the ring keeps every linear sample up to half a texel
+    // beyond the rectangle on opaque texels.
+    constexpr float kSlack = 0.25f;
+    const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const float x0 = u0 * w + kSlack, x1 = u1 * w - kSlack, y0 = v0 * h + kSlack, y1 = v1 * h - kSlack;
+    for (const TexelRect& r : opaqueRects_)
+        if (x0 >= static_cast<float>(r.x) && y0 >= static_cast<float>(r.y) &&
+            x1 <= static_cast<float>(r.x + r.w) && y1 <= static_cast<float>(r.y + r.h))
+            return true;
+    return false;
+}
+
 uint32_t Texture2D::getName() const {
     if (!deferred_ || GLContext::isLost()) return glName_;
     deferred_ = false;
@@ -391,16 +489,20 @@ uint32_t Texture2D::getName() const {
         problem = "is larger than the " + std::to_string(largest) + " pixels a texture may have on a side";
     } else if ((pre = prefetchStore().take(path_)) && pre->image.width == width_ &&
                pre->image.height == height_) {
-        // Decoded ahead on the worker: uploaded whole.
+        // Decoded ahead on the worker: its opaque claims checked, then uploaded whole.
+        opaque_ = pre->opaque;
+        OpaqueClaims claims{opaqueRects_, width_, height_};
+        claims.check(pre->image.rgba.data(), 0, height_);
+        keepOpaqueRects(claims.wrong);
         premultiplyInPlace(pre->image.rgba, fileAlpha_);
         glName_ = makeTexture(width_, height_, pre->image.rgba.data(), linear_);
         if (!glName_) return 0;
-        opaque_ = pre->opaque;
         how = Strips::Done;
     } else if (const auto bytes = FileUtils::instance().getContents(path_)) {
         glName_ = makeTexture(width_, height_, nullptr, linear_);
         if (!glName_) return 0;
-        how = decodeInStrips(*bytes, width_, height_, fileAlpha_, opaque_, problem);
+        OpaqueClaims claims{opaqueRects_, width_, height_};
+        how = decodeInStrips(*bytes, width_, height_, fileAlpha_, opaque_, claims, problem);
         if (how == Strips::NotThisWay) {
             Image img;
             how = img.decodePng(bytes->data(), bytes->size()) && img.width == width_ && img.height == height_
@@ -409,6 +511,7 @@ uint32_t Texture2D::getName() const {
             if (how == Strips::Done) {
                 opaque_ = true;
                 for (size_t i = 3; i < img.rgba.size() && opaque_; i += 4) opaque_ = img.rgba[i] == 255;
+                claims.check(img.rgba.data(), 0, height_);
                 const std::vector<uint8_t> pm = premultiplied(img, fileAlpha_);
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
                                 pm.data());
@@ -416,6 +519,7 @@ uint32_t Texture2D::getName() const {
                 problem = "is not a readable PNG of the size its atlas says";
             }
         }
+        keepOpaqueRects(claims.wrong);
     } else {
         problem = "is not found";
     }
@@ -424,6 +528,7 @@ uint32_t Texture2D::getName() const {
         return glName_;
     }
     opaque_ = false;
+    opaqueRects_.clear();
     logOnce("tex-page:" + path_, "picture " + path_ + " " + problem + "; left out");
     // One clear pixel stands in: what was meant to be drawn from it is not drawn.
     if (glName_) {
@@ -553,7 +658,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second.get();
     if (const AtlasPageText* page = PictureIndex::instance().findPage(file))
         return addPage(file, page->width, page->height,
-                       page->premultiplied ? Alpha::Premultiplied : Alpha::Straight);
+                       page->premultiplied ? Alpha::Premultiplied : Alpha::Straight, page->opaqueRects);
     return addImage(file, Alpha::Straight);
 }
 
@@ -562,9 +667,11 @@ Texture2D* TextureCache::addImage(const std::string& file, Alpha alpha) {
     auto it = textures_.find(file);
     if (it != textures_.end()) return it->second.get();
     Image img;
-    if (std::optional<Prefetched> pre = prefetchStore().take(file))
-        img = std::move(pre->image);
-    else if (!Texture2D::loadImageFile(file, img))
+    std::optional<Prefetched> pre = prefetchStore().take(file);
+    const ImageLimits limits = textureLimits();
+    if (pre && static_cast<uint32_t>(std::max(pre->image.width, pre->image.height)) <= limits.maxSide)
+        img = std::move(pre->image);                // decoded ahead (within the decoder's byte limit there)
+    else if (!Texture2D::loadImageFile(file, img))  // what is too large is reported from here
         return nullptr;
     ++g_loads;
     Texture2D* t = Texture2D::createWithImage(img, file, alpha);
@@ -576,7 +683,8 @@ Texture2D* TextureCache::addImage(const std::string& file, Alpha alpha) {
     return t;
 }
 
-Texture2D* TextureCache::addPage(const std::string& file, int width, int height, Alpha alpha) {
+Texture2D* TextureCache::addPage(const std::string& file, int width, int height, Alpha alpha,
+                                 std::vector<TexelRect> opaqueRects) {
     if (file.empty()) return nullptr;
     auto it = textures_.find(file);
     if (it != textures_.end()) return it->second.get();
@@ -584,7 +692,7 @@ Texture2D* TextureCache::addPage(const std::string& file, int width, int height,
         logOnce("tex-missing:" + file, "picture not found: " + file);
         return nullptr;
     }
-    Texture2D* t = Texture2D::createDeferred(file, width, height, alpha);
+    Texture2D* t = Texture2D::createDeferred(file, width, height, alpha, std::move(opaqueRects));
     if (t) textures_[file] = t;
     return t;
 }

@@ -65,4 +65,39 @@ TEST(WindowedRun, AWindowShowsWhatAHeadlessRunShowsAndReportsTheSameStart) {
     std::filesystem::remove_all(dir);
 }
 
+// In a window too, SIGTERM ends the game as a signal does (not as a closed window), with the
+// store flushed and the event log whole.
+TEST(WindowedRun, SigtermEndsTheWindowedGameWithTheSignalsStatus) {
+    XServer x;
+    if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("tc-window-term-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    { std::ofstream(dir + "/script.txt") << "600 quit\n"; }
+    const pid_t pid = tc::test::startWindowed(x.display(), dir, {"--size", "300x400"});
+    ASSERT_GT(pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (bytesOf(dir + "/events.jsonl").find("MainScreen") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    int status = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (std::chrono::steady_clock::now() >= end) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status << "\n"
+                                                                    << bytesOf(dir + "/stderr.txt");
+    const std::string log = bytesOf(dir + "/events.jsonl");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), '\n');
+    const auto lastLine = log.substr(log.rfind('\n', log.size() - 2) + 1);
+    EXPECT_NE(lastLine.find("kv_flush"), std::string::npos) << lastLine;
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -1,8 +1,12 @@
 // Finding and reading files: the asset search path (folders searched in order), then the asset
 // source (AssetSource.h: the default asset root folder on the desktop, the APK on the phone),
 // and the app's writable directory. Everything the game reads goes through getContents(), so it
-// never knows where a file came from. Writes are atomic: data goes to a temporary file in the
-// same folder which is then renamed over the target, so a reader never sees a torn file.
+// never knows where a file came from. Writes are atomic: data goes to a temporary file
+// "TARGET.tmpPID" in the same folder which is then renamed over the target, so a reader never
+// sees a torn file. A write replaces a regular file or makes a new one and nothing else: a
+// device, a FIFO, a folder or a symbolic link at the target is left as it is, and the temporary
+// file is made new (never opened through a link). A write killed halfway leaves its temporary
+// file; the host removes those of processes that are gone when it starts (removeStaleFiles).
 // Main thread only.
 #pragma once
 
@@ -10,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "eng/base/AssetSource.h"
@@ -47,9 +52,20 @@ class FileUtils {
     std::optional<std::string> getContents(const std::string& name) const;
     /// A descriptor on a file's bytes for streaming readers (fd < 0 when not available).
     AssetRange openRange(const std::string& name) const;
-    /// Writes data to path through a temporary file and a rename; false on any failure,
-    /// in which case an existing file at path is left as it was.
+    /// Writes data to path through a temporary file and a rename; false (logged) on any
+    /// failure, in which case what is at path is left as it was. Refuses a path where
+    /// something other than a regular file is (including a symbolic link). Safe on any
+    /// thread (photos are written by the background worker), one writer per path at a time.
     static bool writeAtomic(const std::string& path, const void* data, size_t size);
+    /// The process id in the name of an atomic write's temporary file ("NAME.tmpPID", NAME not
+    /// empty); 0 for any other name.
+    static long temporaryFilePid(std::string_view fileName);
+    /// Removes, from dir only (not its subfolders), the regular files of this user for which
+    /// pidOf gives the id of a process that is gone (or of this process, which has written
+    /// nothing yet when the host calls this at its start). Nothing else is touched. Returns
+    /// how many files were removed.
+    static size_t removeStaleFiles(const std::string& dir,
+                                   long (*pidOf)(std::string_view fileName) = temporaryFilePid);
     /// Number of successful getContents() reads of this name so far (tests count parses).
     size_t readCount(const std::string& name) const;
 

@@ -19,6 +19,9 @@ void logOnce(std::string_view key, std::string_view message);
 void assertFailed(const char* message, const char* file, int line, const char* function);
 /// Silences Debug and Info output (tests and headless runs keep warnings and errors).
 void setMinimumLogLevel(LogLevel level);
+/// Forgets the keys logOnce() has seen, so a process that reads many files one after another
+/// (the fuzz targets) neither grows without end nor stays silent on a new file of the same name.
+void forgetLoggedOnce();
 /// Where lines go instead of standard error (the phone's system log); null: standard error.
 using LogSink = void (*)(LogLevel level, std::string_view message);
 void setLogSink(LogSink sink);

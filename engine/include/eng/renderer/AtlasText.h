@@ -10,12 +10,21 @@
 
 namespace eng {
 
+/// A rectangle of texels on a page, y down from the top row.
+struct TexelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    constexpr bool operator==(const TexelRect&) const = default;
+};
+
 /// One page image of an atlas.
 struct AtlasPageText {
     std::string file;  ///< page image path, resolved against the given folder
     int width = 0;     ///< page size in pixels, as written in the atlas
     int height = 0;
     bool premultiplied = false;  ///< the page's colours are already multiplied by alpha
+    /// The stored rectangles of the page's regions marked opaque: they and the ring of one texel
+    /// round them hold only alpha 255 (what the file claims; the texture checks it on decode).
+    std::vector<TexelRect> opaqueRects;
 };
 
 /// A named picture on a page. Pixel coordinates have y down from the page's top-left corner.
@@ -32,6 +41,7 @@ struct AtlasRegionText {
     int offsetY = 0;
     bool extend = false;  ///< outside the stored rectangle the picture repeats its edge pixels
     int scale = 1;        ///< each stored pixel stands for scale x scale pixels of the picture
+    bool opaque = false;  ///< every stored texel and the ring of one round them is fully opaque
 };
 
 struct AtlasText {

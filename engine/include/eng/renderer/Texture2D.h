@@ -2,8 +2,9 @@
 // files found through FileUtils once per file name; a file the picture index lists as a
 // premultiplied page (atlas pages made by the asset pipeline) is uploaded as it is, any other
 // PNG is straight alpha and premultiplied on upload. An atlas page (its size known from its
-// atlas) is decoded only when first drawn. A missing or corrupt file is logged once and gives
-// nullptr (sprites then have size 0 and draw nothing). A texture outlives its GL context
+// atlas) is decoded only when first drawn. A missing or corrupt file, or one larger than the
+// renderer's largest texture or the decoder's byte budget, is logged once and gives nullptr
+// (sprites then have size 0 and draw nothing). A texture outlives its GL context
 // (GLContext.h): one from a file reads the file again (its alpha kind kept), one made from
 // pixels keeps a copy of them, one drawn into by a render target keeps a copy of its pixels
 // taken at save points when its content policy is Keep. Main thread only; creating a texture
@@ -17,9 +18,17 @@
 
 #include "eng/base/Ref.h"
 #include "eng/math/Geometry.h"
+#include "eng/renderer/AtlasText.h"
 #include "eng/renderer/GLContext.h"
 
 namespace eng {
+
+/// The largest picture Image::decodePng takes: its header is checked before anything of the
+/// picture's size is allocated.
+struct ImageLimits {
+    uint32_t maxSide = 16384;            ///< pixels, either side (the texture size limit)
+    size_t maxBytes = size_t{64} << 20;  ///< decoded RGBA bytes (4096 x 4096)
+};
 
 /// How a PNG is compressed: zlib level 0 (stored) to 9 (smallest, slowest), and which row
 /// filters the encoder may choose from (all of them per row, adaptively, or one, or none).
@@ -34,11 +43,13 @@ struct PngEncoding {
 
 /// Decoded picture, 8-bit RGBA rows from the top.
 struct Image {
+    using Limits = ImageLimits;
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
-    /// Decodes PNG bytes; false (and an empty image) if they are not a valid PNG.
-    bool decodePng(const void* data, size_t size);
+    /// Decodes PNG bytes; false (and an empty image) if they are not a valid PNG or are over
+    /// limits, with the reason in *problem when given ("too large (W x H, ...)").
+    bool decodePng(const void* data, size_t size, const Limits& limits = {}, std::string* problem = nullptr);
     /// Encodes as an RGBA PNG; empty on failure. Safe on any thread.
     std::vector<uint8_t> encodePng(const PngEncoding& how = {}) const;
 };
@@ -68,7 +79,8 @@ class Texture2D : public Ref, public GLResource {
     /// read and decoded the first time the texture is bound (getName), so building a screen
     /// decodes nothing and what is never drawn is never decoded. A file that turns out
     /// unreadable or of another size is logged once and becomes one clear pixel.
-    static Texture2D* createDeferred(const std::string& file, int width, int height, Alpha alpha);
+    static Texture2D* createDeferred(const std::string& file, int width, int height, Alpha alpha,
+                                     std::vector<TexelRect> opaqueRects = {});
     /// An empty (transparent) texture of the given size for render targets.
     static Texture2D* createEmpty(int width, int height);
     /// Decodes a PNG asset found through FileUtils; false (logged once) if missing or corrupt.
@@ -90,6 +102,11 @@ class Texture2D : public Ref, public GLResource {
     /// Every pixel fully opaque (a loaded picture with no alpha below 255): drawn at full
     /// opacity in normal blending it covers what is under it, so the renderer draws it unblended.
     bool isOpaque() const { return opaque_; }
+    /// Whether everything drawn from texture coordinates within [u0, u1] x [v0, v1] (v0 the top
+    /// row) is fully opaque, linear filtering included: the whole texture is, or the box lies
+    /// within one of the page's opaque rectangles (their ring of one texel is opaque too, so up to
+    /// a quarter of a texel beyond one still samples only opaque texels). Known once decoded.
+    bool isOpaqueWithin(float u0, float v0, float u1, float v1) const;
     /// Known to be fully transparent (a render target cleared to nothing and not drawn into
     /// since): the renderer skips drawing it.
     bool isContentEmpty() const { return contentEmpty_; }
@@ -127,6 +144,9 @@ class Texture2D : public Ref, public GLResource {
   private:
     enum class Origin : uint8_t { File, Pixels, Target };
     void setUnsaved(bool unsaved);
+    /// Keeps the opaque rectangles the decoded pixels bear out, dropping those marked wrong
+    /// (logged once when one is).
+    void keepOpaqueRects(const std::vector<uint8_t>& wrong) const;
     /// Makes the GL texture from premultiplied pixels; false without GL.
     bool upload(const uint8_t* premultipliedPixels) const;
 
@@ -145,6 +165,9 @@ class Texture2D : public Ref, public GLResource {
     // Pixels: the premultiplied upload; Target: the last copy, GL rows from the bottom.
     std::vector<uint8_t> kept_;
     mutable bool opaque_ = false;  // known once decoded (a deferred page: when first drawn)
+    // A page's opaque rectangles as its atlas claims them; those the decoded pixels do not bear
+    // out are dropped on decode.
+    mutable std::vector<TexelRect> opaqueRects_;
     bool contentEmpty_ = false;
     uint32_t version_ = 0;
     uint64_t serial_ = 0;
@@ -161,7 +184,9 @@ class TextureCache {
     Texture2D* addImage(const std::string& file, Alpha alpha);
     /// An atlas page of a known size (a skeleton atlas's page line): deferred, decoded when
     /// first drawn. nullptr (logged once) when the file is not there.
-    Texture2D* addPage(const std::string& file, int width, int height, Alpha alpha);
+    /// opaqueRects: the page's rectangles its atlas marks opaque (checked when it is decoded).
+    Texture2D* addPage(const std::string& file, int width, int height, Alpha alpha,
+                       std::vector<TexelRect> opaqueRects = {});
     /// A cached texture or nullptr, without loading.
     Texture2D* getTextureForKey(const std::string& file) const;
     /// Drops every texture (their GL objects go with the last reference).
