@@ -227,6 +227,10 @@ class OpenSlOutput final : public eng::AudioOutput {
         for (SLuint32 i = 0; i < kBuffers; ++i) refill();
         return (*play_)->SetPlayState(play_, SL_PLAYSTATE_PLAYING) == SL_RESULT_SUCCESS;
     }
+    void setHeld(bool held) override {
+        // Paused, the player keeps its queued buffers and calls back no more until it plays.
+        if (play_) (*play_)->SetPlayState(play_, held ? SL_PLAYSTATE_PAUSED : SL_PLAYSTATE_PLAYING);
+    }
     void stop() override {
         if (play_) (*play_)->SetPlayState(play_, SL_PLAYSTATE_STOPPED);
         // Destroying the player waits for a callback that is running.

@@ -10,6 +10,7 @@
 namespace skel {
 
 namespace {
+constexpr size_t kGridQuads = 9;  // the most quads one part is drawn with
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -18,7 +19,8 @@ const std::string kNoFile;
 
 SkeletonRenderer::SkeletonRenderer(SkeletonData* data, bool ownsData) : skeleton_(data), ownsData_(ownsData) {
     verts_.resize(skeleton_.slots().size());
-    quads_.resize(skeleton_.slots().size());
+    // A part with an opaque interior is drawn as a grid of nine quads (see draw).
+    quads_.resize(skeleton_.slots().size() * kGridQuads);
     refreshVertices();
 }
 
@@ -159,12 +161,39 @@ void SkeletonRenderer::draw(eng::Renderer& renderer, const eng::AffineTransform&
         const uint8_t g = toByte(s.color.g * att->color.g * tg * a);
         const uint8_t b = toByte(s.color.b * att->color.b * tb * a);
         const uint8_t al = toByte(a);
-        eng::Vertex* v = &quads_[count].bl;  // bl, br, tl, tr are laid out in order
+        eng::Vertex corners[4];  // bl, br, tl, tr
         for (int k = 0; k < 4; ++k) {
             const eng::Vec2 p = m.apply({sv.xy[2 * k], sv.xy[2 * k + 1]});
-            v[k] = eng::Vertex{p.x, p.y, r, g, b, al, reg.u[k], reg.v[k]};
+            corners[k] = eng::Vertex{p.x, p.y, r, g, b, al, reg.u[k], reg.v[k]};
         }
-        ++count;
+        if (reg.interiorWidth == 0) {
+            quads_[count++] = eng::Quad{corners[0], corners[1], corners[2], corners[3]};
+            continue;
+        }
+        // The opaque interior as a quad of its own (the renderer draws it unblended at full
+        // opacity) and the eight round it, on one grid: neighbours share their corners exactly,
+        // so the seams are drawn once. Positions and texture coordinates are the part's own,
+        // interpolated across it.
+        const auto fw = static_cast<float>(reg.width), fh = static_cast<float>(reg.height);
+        const float across[4] = {0.0f, static_cast<float>(reg.interiorX) / fw,
+                                 static_cast<float>(reg.interiorX + reg.interiorWidth) / fw, 1.0f};
+        // Up from the bottom edge; the interior's rows count down from the top.
+        const float up[4] = {0.0f, static_cast<float>(reg.height - reg.interiorY - reg.interiorHeight) / fh,
+                             static_cast<float>(reg.height - reg.interiorY) / fh, 1.0f};
+        const auto at = [&](int col, int row) {
+            const float sx = across[col], ty = up[row];
+            // Bilinear in a form that gives every corner exactly.
+            const auto mix = [sx, ty](float bl, float br, float tl, float tru) {
+                return (1.0f - ty) * ((1.0f - sx) * bl + sx * br) + ty * ((1.0f - sx) * tl + sx * tru);
+            };
+            const eng::Vertex &c0 = corners[0], &c1 = corners[1], &c2 = corners[2], &c3 = corners[3];
+            return eng::Vertex{mix(c0.x, c1.x, c2.x, c3.x), mix(c0.y, c1.y, c2.y, c3.y), r, g, b, al,
+                               mix(c0.u, c1.u, c2.u, c3.u), mix(c0.v, c1.v, c2.v, c3.v)};
+        };
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                quads_[count++] =
+                    eng::Quad{at(col, row), at(col + 1, row), at(col, row + 1), at(col + 1, row + 1)};
     }
     flush();
 }

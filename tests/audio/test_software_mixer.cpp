@@ -180,6 +180,7 @@ TEST_F(MixerTest, TheBackendDecodesOnceAndSurvivesMissingAndBrokenFiles) {
     struct HandOutput final : eng::AudioOutput {
         bool start(int, Pull) override { return true; }
         void stop() override {}
+        void setHeld(bool) override {}
     };
     auto backend = std::make_unique<eng::MixerBackend>(std::make_unique<tc::test::Mpg123Decoder>(),
                                                        std::make_unique<HandOutput>());
@@ -209,6 +210,28 @@ TEST_F(MixerTest, TheBackendDecodesOnceAndSurvivesMissingAndBrokenFiles) {
     EXPECT_EQ(mentions("broken.mp3"), 1u) << err;
     eng::AudioEngine::shutdown();
     eng::FileUtils::instance().setSearchPaths({});
+}
+
+// In the background (music and every effect paused, as the game's background hook does) the
+// output rests: the device pulls nothing until a sound may be heard again.
+TEST_F(MixerTest, TheOutputRestsWhileEverythingIsPaused) {
+    auto output = std::make_unique<eng::SdlAudioOutput>();
+    const eng::SdlAudioOutput* out = output.get();
+    ASSERT_TRUE(eng::AudioEngine::init(
+        std::make_unique<eng::MixerBackend>(std::make_unique<tc::test::Mpg123Decoder>(), std::move(output))));
+    eng::AudioEngine::playBackgroundMusic("BG_Sound.mp3", true);
+    EXPECT_TRUE(out->isPulling());
+    eng::AudioEngine::pauseBackgroundMusic();
+    EXPECT_TRUE(out->isPulling()) << "effects may still sound";
+    eng::AudioEngine::pauseAllEffects();
+    EXPECT_FALSE(out->isPulling()) << "nothing can sound, yet the device pulls";
+    eng::AudioEngine::resumeBackgroundMusic();
+    EXPECT_TRUE(out->isPulling()) << "the music came back silent";
+    eng::AudioEngine::pauseBackgroundMusic();
+    EXPECT_FALSE(out->isPulling());
+    eng::AudioEngine::playEffect("tap.mp3");
+    EXPECT_TRUE(out->isPulling()) << "a new effect is not heard";
+    eng::AudioEngine::shutdown();
 }
 
 // Heard once for real: the mixer on an SDL audio device of the disk driver, which writes what it

@@ -19,6 +19,7 @@
 #include "eng/nodes/Layer.h"
 #include "eng/nodes/Sprite.h"
 #include "eng/platform/Director.h"
+#include "eng/platform/GLView.h"
 #include "eng/renderer/AtlasText.h"
 #include "eng/renderer/PictureIndex.h"
 #include "eng/renderer/Renderer.h"
@@ -64,6 +65,12 @@ Color4B bar(int x, int y) {
 Color4B slab(int x, int y) {
     return {u8(40 + x), u8(200 - y), u8((x * y) % 256), 255};
 }
+// An opaque plate in a translucent frame 12 pixels wide: its opaque middle is cut out as a piece
+// of its own, drawn unblended.
+Color4B plate(int x, int y) {
+    const int d = std::min({x, y, 199 - x, 159 - y});
+    return {u8(90 + x / 2), u8(30 + y), 160, u8(d >= 12 ? 255 : 40 + d * 15)};
+}
 // A soft blob with a clear border: trimmed to its paint.
 Color4B blob(int x, int y) {
     const double r = std::hypot(x - 40, y - 22);
@@ -87,10 +94,13 @@ struct TestPicture {
     Color4B (*fn)(int, int);
     const char* trim;  // how picpack is told to store it
 };
-const TestPicture kPictures[] = {
-    {"stroke.png", 120, 250, stroke, "transparent"}, {"bar.png", 200, 24, bar, "transparent"},
-    {"blob.png", 80, 44, blob, "transparent"},       {"slab.png", 160, 120, slab, "transparent"},
-    {"sheet.png", 300, 200, sheet, "edges"},         {"dim.png", 128, 96, dim, "edges"}};
+const TestPicture kPictures[] = {{"stroke.png", 120, 250, stroke, "transparent"},
+                                 {"bar.png", 200, 24, bar, "transparent"},
+                                 {"blob.png", 80, 44, blob, "transparent"},
+                                 {"slab.png", 160, 120, slab, "transparent"},
+                                 {"plate.png", 200, 160, plate, "transparent"},
+                                 {"sheet.png", 300, 200, sheet, "edges"},
+                                 {"dim.png", 128, 96, dim, "edges"}};
 
 class AtlasFrames : public ::testing::Test {
   protected:
@@ -101,8 +111,10 @@ class AtlasFrames : public ::testing::Test {
         out_ = test::makeTempDir("frames-out");
         std::string parts, atlasFiles;
         for (const TestPicture& p : kPictures) test::writePng(src_ + p.name, p.w, p.h, p.fn);
-        // Four share an atlas; the flat and the smooth one get pages of their own.
-        ASSERT_EQ(pack("atlas_t.png", "transparent", {"stroke.png", "bar.png", "blob.png", "slab.png"}), 0)
+        // Five share an atlas; the flat and the smooth one get pages of their own.
+        ASSERT_EQ(pack("atlas_t.png", "transparent",
+                       {"stroke.png", "bar.png", "blob.png", "slab.png", "plate.png"}),
+                  0)
             << log_;
         ASSERT_EQ(pack("sheet.png", "edges", {"sheet.png"}), 0) << log_;
         ASSERT_EQ(pack("dim.png", "edges", {"dim.png"}), 0) << log_;
@@ -166,14 +178,32 @@ TEST_F(AtlasFrames, EachWayOfStoringAPictureDrawsTheWholePicturesPixels) {
             EXPECT_EQ(packed->getBoundingBox(), whole->getBoundingBox());
             const auto a = test::renderToPixels(packed.get());
             const auto b = test::renderToPixels(whole.get());
-            int worst = 0, painted = 0;
-            for (size_t i = 0; i < a.size(); ++i) {
-                worst = std::max(worst, std::abs(a[i] - b[i]));
-                painted += i % 4 == 3 && b[i] > 0;
+            // Filtering rounds differently on another texture (one step here); a smooth picture
+            // stored smaller is one step off at most before that. A turned picture in pieces may
+            // differ in a lone pixel whose centre lies on its very edge (a ten-thousandth of a
+            // pixel away): inside the whole quad and outside the piece's, or the other way.
+            const int w = static_cast<int>(Director::getInstance()->getOpenGLView()->getFrameSize().width);
+            const auto off = [&](size_t px) {
+                int most = 0;
+                for (size_t k = 0; k < 4; ++k) most = std::max(most, std::abs(a[px * 4 + k] - b[px * 4 + k]));
+                return most;
+            };
+            int worst = 0, painted = 0, lone = 0;
+            for (size_t px = 0; px < a.size() / 4; ++px) {
+                painted += b[px * 4 + 3] > 0;
+                if (off(px) <= 2) continue;
+                bool alone = at.rotation != 0;
+                for (const int d : {-1, 1, -w, w, -w - 1, -w + 1, w - 1, w + 1}) {
+                    const auto n = static_cast<ptrdiff_t>(px) + d;
+                    alone = alone && (n < 0 || static_cast<size_t>(n) >= a.size() / 4 ||
+                                      off(static_cast<size_t>(n)) <= 2);
+                }
+                if (alone && lone < 2)
+                    ++lone;
+                else
+                    worst = std::max(worst, off(px));
             }
             EXPECT_GT(painted, 200);
-            // Filtering rounds differently on another texture (one step here); a smooth picture
-            // stored smaller is one step off at most before that.
             EXPECT_LE(worst, 2);
         }
     }
@@ -213,7 +243,7 @@ TEST_F(AtlasFrames, OpaquePiecesAreDrawnUnblendedOnlyWhereThePageIsOpaque) {
         return at == std::string::npos ? std::string() : index_.substr(at, index_.find('\n', at) - at);
     };
     EXPECT_NE(regionLine("slab.png").find(" opaque=1"), std::string::npos) << index_;
-    EXPECT_EQ(index_.find(" opaque=1"), index_.rfind(" opaque=1")) << "the slab alone: " << index_;
+    EXPECT_NE(regionLine("plate.png").find(" opaque=1"), std::string::npos) << "its middle first: " << index_;
 
     const auto renderer = [] { return Director::getInstance()->getRenderer(); };
     const auto drawOver = [&](const char* name, float scale, float rotation, bool plain) {
@@ -242,6 +272,11 @@ TEST_F(AtlasFrames, OpaquePiecesAreDrawnUnblendedOnlyWhereThePageIsOpaque) {
         // The slab, 160 x 120 scaled, is all unblended.
         EXPECT_NEAR(renderer()->lastStats().opaquePixels, 160.0 * 120.0 * c.scale * c.scale, 1.0);
         EXPECT_LE(largestDifference(plain, fast), 1);
+        // The plate's middle but a pixel at the frame (whose filtering reads the frame): 174 x 134.
+        const auto plainPlate = drawOver("plate.png", c.scale, c.rotation, true);
+        const auto fastPlate = drawOver("plate.png", c.scale, c.rotation, false);
+        EXPECT_NEAR(renderer()->lastStats().opaquePixels, 174.0 * 134.0 * c.scale * c.scale, 1.0);
+        EXPECT_LE(largestDifference(plainPlate, fastPlate), 1);
     }
 
     // The index says the blob's piece is opaque; its page says otherwise.
@@ -272,6 +307,8 @@ region small.png x=40 y=0 w=8 h=8 ow=32 oh=32 scale=4
 region toosmall.png x=40 y=10 w=8 h=8 ow=16 oh=16 scale=4
 region flag.png x=0 y=0 w=1 h=1 rotated=2
 region solid.png x=40 y=20 w=4 h=10 rotated=1 opaque=1
+region face.png x=50 y=0 w=10 h=12 rotated=1 ix=2 iy=3 iw=5 ih=4
+region outside.png x=50 y=14 w=10 h=12 ix=6 iy=3 iw=5 ih=4
 page whole.png w=16 h=16
 region edge.png x=0 y=0 w=16 h=16 ow=100 oh=100 ox=40 oy=40 extend=1
 region edgepart.png x=0 y=0 w=8 h=16 ow=100 oh=100 extend=1
@@ -283,9 +320,10 @@ region edgepart.png x=0 y=0 w=8 h=16 ow=100 oh=100 extend=1
     std::vector<std::string> names;
     for (const AtlasRegionText& r : a.regions) names.push_back(r.name);
     // Turned 8 x 30 takes 30 x 8 on the page; stored 4 times smaller, 8 x 8 covers 32 x 32 but
-    // not within 16 x 16; an edge-extended region must be its whole page.
+    // not within 16 x 16; an interior must lie inside its region; an edge-extended region must be
+    // its whole page.
     EXPECT_EQ(names, (std::vector<std::string>{"Hint_Round indication.png", "turned.png", "small.png",
-                                               "solid.png", "edge.png"}));
+                                               "solid.png", "face.png", "edge.png"}));
     EXPECT_EQ(a.regions[0].originalWidth, 20);
     EXPECT_EQ(a.regions[0].offsetX, 5);
     EXPECT_TRUE(a.regions[1].rotated);
@@ -293,9 +331,11 @@ region edgepart.png x=0 y=0 w=8 h=16 ow=100 oh=100 extend=1
     // An opaque region's stored rectangle (turned: 10 x 4 on the page) is its page's.
     EXPECT_TRUE(a.regions[3].opaque);
     EXPECT_FALSE(a.regions[0].opaque);
-    EXPECT_EQ(a.pages[0].opaqueRects, (std::vector<TexelRect>{{40, 20, 10, 4}}));
+    // A turned interior: the picture's rows 3 to 6 are the page's columns 12 - 7 to 12 - 4.
+    EXPECT_EQ(a.regions[4].interiorWidth, 5);
+    EXPECT_EQ(a.pages[0].opaqueRects, (std::vector<TexelRect>{{40, 20, 10, 4}, {55, 2, 4, 5}}));
     EXPECT_TRUE(a.pages[1].opaqueRects.empty());
-    EXPECT_TRUE(a.regions[4].extend);
+    EXPECT_TRUE(a.regions[5].extend);
 }
 
 // Pages are decoded a strip of rows at a time into their texture: a straight page over several

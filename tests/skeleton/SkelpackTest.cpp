@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,9 @@
 
 #include "GLTestEnv.h"
 #include "eng/base/FileUtils.h"
+#include "eng/nodes/Layer.h"
 #include "eng/platform/Director.h"
+#include "eng/renderer/Renderer.h"
 #include "eng/renderer/Texture2D.h"
 #include "skel/Atlas.h"
 #include "skel/SkeletonAnimation.h"
@@ -222,6 +225,84 @@ TEST_F(SkelpackTest, RigPutsPartsWhereTheySayAndTurnsThemAboutTheirPivots) {
     const float d = 25.0f / std::sqrt(2.0f);
     EXPECT_EQ(colour(frame, 320 + d, 450 + d).b, 255) << "arm, turned";
     EXPECT_EQ(colour(frame, 350, 450).a, 0) << "the arm has left its level place";
+    eng::test::resetDirector();
+}
+
+// A part with a large opaque middle: packed with that interior named, it is drawn with the
+// interior unblended (counted as opaque) and the same pixels as the part drawn whole, standing
+// and turned: the pose is unchanged.
+TEST_F(SkelpackTest, APartsOpaqueInteriorIsDrawnUnblendedWithTheSamePixels) {
+    // A disc of radius 140 in 300 x 300, opaque to radius 125 above and left of (210, 200) and
+    // translucent elsewhere (so a misplaced interior shows).
+    save(picture(300, 300,
+                 [](int x, int y) {
+                     const double r = std::hypot(x - 150.0, y - 150.0);
+                     if (r > 140) return eng::Color4B{0, 0, 0, 0};
+                     const bool solid = r <= 125 && x < 210 && y < 200;
+                     const auto a = static_cast<uint8_t>(solid ? 255 : r <= 125 ? 200 : 255 - (r - 125) * 16);
+                     return eng::Color4B{static_cast<uint8_t>(x / 2), 90, static_cast<uint8_t>(y / 2), a};
+                 }),
+         dir + "face.png");
+    std::ofstream(dir + "parts.json") << R"({"character": "Doll", "origin": [0, 0], "parts": [
+        {"name": "face", "size": [300, 300], "pos": [0, 150], "pivot": [0, 0], "z": 0}]})";
+    std::ofstream(dir + "rig.json") << R"({"required": ["Turn"], "animations": {"Turn": {"bones": {"face": {
+        "rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}}}})";
+    ToolRun run = runTool("pack --name Doll --out '" + dir + "' '" + dir + "face.png'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    run = runTool("rig --parts '" + dir + "parts.json' --rig '" + dir + "rig.json' --atlas '" + dir +
+                  "Doll.atlas' --out '" + dir + "Doll.json'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The same atlas without the interior: the part drawn whole, blended.
+    std::string plain = text(dir + "Doll.atlas");
+    const size_t ix = plain.find(" ix=");
+    ASSERT_NE(ix, std::string::npos) << plain;
+    plain.erase(ix, plain.find('\n', ix) - ix);
+    std::ofstream(dir + "Plain.atlas") << plain;
+    std::filesystem::copy_file(dir + "Doll.json", dir + "Plain.json");
+
+    eng::RefPtr<skel::Atlas> atlas(skel::Atlas::createFromText(text(dir + "Doll.atlas"), dir, "Doll.atlas"));
+    const skel::AtlasRegion* face = atlas->findRegion("face");
+    ASSERT_NE(face, nullptr);
+    // Inside the opaque disc (radius 125 about the trimmed part's middle, 140 - 0.5 in).
+    const double cx = 150.0 - face->offsetX, cy = 150.0 - face->offsetY;
+    for (const auto& [x, y] :
+         {std::pair{face->interiorX, face->interiorY},
+          std::pair{face->interiorX + face->interiorWidth, face->interiorY + face->interiorHeight}})
+        EXPECT_LE(std::hypot(x - cx, y - cy), 125.0) << x << ", " << y;
+    EXPECT_LE(face->offsetY + face->interiorY + face->interiorHeight, 200);
+    EXPECT_LE(face->offsetX + face->interiorX + face->interiorWidth, 210);
+    EXPECT_GE(face->interiorWidth * face->interiorHeight, 128 * 128);
+
+    if (!eng::test::ensureGL()) GTEST_SKIP() << "no GL here";
+    eng::FileUtils::instance().setSearchPaths({dir});
+    eng::Renderer& renderer = *eng::Director::getInstance()->getRenderer();
+    const auto draw = [&](const char* name, float time) {
+        eng::RefPtr<eng::Node> root = eng::Node::create();
+        root->addChild(eng::LayerColor::create(eng::Color4B{30, 140, 90, 160}));  // shows a wrong blend
+        auto* doll = skel::SkeletonAnimation::createWithFile(std::string(name) + ".json",
+                                                             std::string(name) + ".atlas", 1.3f);
+        doll->setPosition(384, 400);
+        doll->setAnimation(0, "Turn", false);
+        doll->update(time);
+        root->addChild(doll);
+        std::vector<uint8_t> frame = eng::test::renderToPixels(root.get());
+        return std::pair{frame, renderer.lastStats().opaquePixels};
+    };
+    for (const float time : {0.0f, 0.37f}) {
+        SCOPED_TRACE(testing::Message() << "at " << time << " s");
+        const auto [cut, opaque] = draw("Doll", time);
+        const auto [whole, none] = draw("Plain", time);
+        const double area = 1.3 * 1.3 * face->interiorWidth * face->interiorHeight;
+        EXPECT_NEAR(opaque, area, area * 0.01);
+        EXPECT_EQ(none, 0.0);
+        int worst = 0, painted = 0;
+        for (size_t i = 0; i < cut.size(); ++i) {
+            worst = std::max(worst, std::abs(int{cut[i]} - int{whole[i]}));
+            painted += i % 4 == 0 && whole[i] != whole[0];  // the corner shows the backdrop
+        }
+        EXPECT_LE(worst, 1);
+        EXPECT_GT(painted, 50000) << "the part is drawn";
+    }
     eng::test::resetDirector();
 }
 

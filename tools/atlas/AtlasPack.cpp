@@ -274,6 +274,106 @@ bool cutIntoPieces(Picture& p, int margin, double worth) {
     return true;
 }
 
+bool opaqueInterior(const Picture& p, const Piece& q, bool ringStored, long long minArea, Piece& out) {
+    const eng::Image& img = p.image;
+    if (img.width <= 0 || img.height <= 0 || q.tw <= 0 || q.th <= 0) return false;
+    // Opaque pixels of the piece and the one round it: beyond the piece the page holds the
+    // picture's own pixels (its edge repeated where it ends) when a ring is stored, else nothing.
+    const int mw = q.tw + 2, mh = q.th + 2;
+    const auto at = [mw](int x, int y) {
+        return static_cast<size_t>(y + 1) * static_cast<size_t>(mw) + static_cast<size_t>(x + 1);
+    };
+    std::vector<uint8_t> opaque(static_cast<size_t>(mw) * static_cast<size_t>(mh), 0);
+    for (int y = -1; y <= q.th; ++y)
+        for (int x = -1; x <= q.tw; ++x) {
+            const bool inside = x >= 0 && y >= 0 && x < q.tw && y < q.th;
+            if (!inside && !ringStored) continue;
+            const int px = std::clamp(q.tx + x, 0, img.width - 1),
+                      py = std::clamp(q.ty + y, 0, img.height - 1);
+            opaque[at(x, y)] = pixel(img, px, py)[3] == 255;
+        }
+    // The largest rectangle of core pixels (opaque with all eight neighbours): per row, the
+    // heights of the core columns ending there, and the largest rectangle under that histogram.
+    std::vector<int> height(static_cast<size_t>(q.tw), 0), stack;
+    long long bestArea = 0;
+    for (int y = 0; y < q.th; ++y) {
+        for (int x = 0; x < q.tw; ++x) {
+            bool core = true;
+            for (int dy = -1; dy <= 1 && core; ++dy)
+                for (int dx = -1; dx <= 1 && core; ++dx) core = opaque[at(x + dx, y + dy)] != 0;
+            height[static_cast<size_t>(x)] = core ? height[static_cast<size_t>(x)] + 1 : 0;
+        }
+        stack.clear();
+        for (int i = 0; i <= q.tw; ++i) {
+            const int hi = i < q.tw ? height[static_cast<size_t>(i)] : 0;
+            while (!stack.empty() && height[static_cast<size_t>(stack.back())] >= hi) {
+                const int top = height[static_cast<size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long long area = static_cast<long long>(top) * (i - left);
+                if (area > bestArea)
+                    bestArea = area, out = Piece{q.tx + left, q.ty + y - top + 1, i - left, top};
+            }
+            stack.push_back(i);
+        }
+    }
+    return bestArea > 0 && bestArea >= minArea;
+}
+
+int cutOpaqueInteriors(Picture& p, int margin, long long minArea) {
+    const eng::Image& img = p.image;
+    const int w = img.width, h = img.height;
+    if (p.extend || p.scale != 1 || w <= 0 || h <= 0) return 0;
+    // What must be drawn: the paint and `margin` round it.
+    const auto at = [w](int x, int y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+    };
+    std::vector<uint8_t> need(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (pixel(img, x, y)[3] == 0) continue;
+            for (int yy = std::max(0, y - margin); yy <= std::min(h - 1, y + margin); ++yy)
+                for (int xx = std::max(0, x - margin); xx <= std::min(w - 1, x + margin); ++xx)
+                    need[at(xx, yy)] = 1;
+        }
+    const auto shrunk = [&](Piece q, Piece& out) {
+        int minX = q.tx + q.tw, minY = q.ty + q.th, maxX = -1, maxY = -1;
+        for (int y = q.ty; y < q.ty + q.th; ++y)
+            for (int x = q.tx; x < q.tx + q.tw; ++x)
+                if (need[at(x, y)]) {
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+                    minY = std::min(minY, y), maxY = std::max(maxY, y);
+                }
+        if (maxX < 0) return false;
+        out = Piece{minX, minY, maxX - minX + 1, maxY - minY + 1};
+        return true;
+    };
+    std::vector<Piece> interiors, rest;
+    for (const Piece& q : p.pieces) {
+        Piece best;
+        if (!opaqueInterior(p, q, true, minArea, best)) {
+            rest.push_back(q);
+            continue;
+        }
+        interiors.push_back(best);
+        const Piece bands[] = {
+            {q.tx, q.ty, q.tw, best.ty - q.ty},
+            {q.tx, best.ty + best.th, q.tw, q.ty + q.th - best.ty - best.th},
+            {q.tx, best.ty, best.tx - q.tx, best.th},
+            {best.tx + best.tw, best.ty, q.tx + q.tw - best.tx - best.tw, best.th},
+        };
+        for (const Piece& band : bands) {
+            Piece kept;
+            if (band.tw > 0 && band.th > 0 && shrunk(band, kept)) rest.push_back(kept);
+        }
+    }
+    if (interiors.empty()) return 0;
+    const int cut = static_cast<int>(interiors.size());
+    p.pieces = std::move(interiors);
+    p.pieces.insert(p.pieces.end(), rest.begin(), rest.end());
+    return cut;
+}
+
 namespace {
 
 uint8_t premultiply(uint8_t c, uint8_t a) {
@@ -525,6 +625,10 @@ std::vector<std::string> regionLines(const Picture& p, int ring, long long minOp
                 // A cell's ring on the page is the picture round it (the rest of its piece, or
                 // the piece's own ring). A picture stored smaller or with its edges extended is
                 // alone on its page: the texture itself knows it is opaque.
+                // The opaque interior of a picture stored in one piece, in its upright pixels.
+                if (p.interior.tw > 0 && p.pieces.size() == 1 && xs.size() == 2 && ys.size() == 2)
+                    line << " ix=" << p.interior.tx - q.tx << " iy=" << p.interior.ty - q.ty
+                         << " iw=" << p.interior.tw << " ih=" << p.interior.th;
                 if (ring >= 1 && p.scale == 1 && !p.extend &&
                     static_cast<long long>(sx1 - sx0) * (sy1 - sy0) >= minOpaque &&
                     pieceIsOpaque(p, Piece{xs[cx], ys[cy], sx1 - sx0, sy1 - sy0}))

@@ -29,6 +29,9 @@ struct Picture {
     bool extend = false;  ///< one piece; the rest of the picture repeats its edge pixels
     int scale = 1;        ///< one piece stored `scale` times smaller (a smooth picture)
     eng::Image scaled;    ///< that smaller piece, premultiplied
+    /// A picture drawn whole from its one piece (a skeleton part) may name the opaque
+    /// rectangle inside it, in picture pixels, which is then drawn unblended (empty: none).
+    Piece interior{0, 0, 0, 0};
 };
 
 enum class Trim {
@@ -49,6 +52,19 @@ void trim(Picture& p, Trim mode, int margin = 0);
 /// `tile` pixels that hold paint, merged into rectangles. The pieces do not overlap. Returns
 /// whether the picture was cut.
 bool cutIntoPieces(Picture& p, int margin, double worth);
+
+/// The largest rectangle inside piece `q` whose pixels and the ring of one round them are all
+/// fully opaque on the page: beyond the piece the page holds the picture's own pixels when
+/// `ringStored` (pageImage's ring), else nothing. False when it holds fewer than `minArea` pixels.
+bool opaqueInterior(const Picture& p, const Piece& q, bool ringStored, long long minArea, Piece& out);
+
+/// Cuts the largest rectangle of each piece whose pixels and the ring of one round them are all
+/// fully opaque out into a piece of its own (drawn unblended, its ring keeping every filtered
+/// sample opaque), when it holds at least `minArea` pixels; the rest of the piece becomes the
+/// bands round it (above and below across the piece's width, left and right beside the
+/// rectangle), each shrunk to the paint and `margin` round it. The pieces still do not overlap
+/// and the interior comes first. Returns how many pieces were cut.
+int cutOpaqueInteriors(Picture& p, int margin, long long minArea);
 
 struct PackOptions {
     int padding = 2;          ///< free pixels between stored rectangles and along the page's edges
@@ -87,7 +103,8 @@ bool pieceIsOpaque(const Picture& p, const Piece& q);
 /// cell ("region NAME x=.. y=.. w=.. h=.." with the trim, turn and edge fields it needs); names
 /// with blanks are quoted. With the page's `ring` of the picture's own pixels stored round each
 /// piece (pageImage), a cell of at least `minOpaque` pixels that pieceIsOpaque is marked
-/// `opaque=1`, so the renderer draws it unblended; without a ring none is.
+/// `opaque=1`, so the renderer draws it unblended; without a ring none is. A picture in one piece
+/// with an `interior` names it (`ix iy iw ih`).
 std::vector<std::string> regionLines(const Picture& p, int ring = 0, long long minOpaque = 1);
 
 /// Encodes a page as PNG the way the game reads fastest: no row filters, deflate level `level`.

@@ -14,7 +14,9 @@
 // extended, and stored 2 or 4 times smaller when it is a smooth gradient that filtering brings
 // back within one step of each channel); "none" stores pictures whole (particle textures). A sparse picture
 // (a diagonal tool, a frame round a hole) is stored as the few rectangles round its paint when they take a
-// good deal less room than its one rectangle; the sprite draws one quad per piece. Round every stored
+// good deal less room than its one rectangle; the sprite draws one quad per piece. A large opaque
+// interior is cut out as a piece of its own, and large opaque cells are marked so that the renderer
+// draws them unblended. Round every stored
 // rectangle one pixel of the padding holds the picture's own pixels beyond it, so filtering at
 // its edges reads what it read in the whole picture.
 #include <charconv>
@@ -45,6 +47,9 @@ constexpr int kSmoothError = 1;
 // between blended pictures it costs two more draw calls (blending off and on again), which only a
 // large cell pays for.
 constexpr long long kOpaqueCellPixels = 128 * 128;
+// A picture's opaque interior becomes a piece of its own (drawn unblended) when it is as large as
+// an opaque cell must be to be marked.
+constexpr long long kInteriorPixels = kOpaqueCellPixels;
 
 [[noreturn]] void fail(const std::string& msg) {
     std::fprintf(stderr, "picpack: %s\n", msg.c_str());
@@ -91,7 +96,12 @@ int pack(const Args& a) {
         const std::string bytes = readFile(file);
         if (!p.image.decodePng(bytes.data(), bytes.size())) fail("not a PNG: " + file);
         atlaspack::trim(p, trim, margin);
-        if (trim == atlaspack::Trim::Transparent) atlaspack::cutIntoPieces(p, margin, kPiecesWorth);
+        if (trim == atlaspack::Trim::Transparent) {
+            atlaspack::cutIntoPieces(p, margin, kPiecesWorth);
+            if (atlaspack::cutOpaqueInteriors(p, margin, kInteriorPixels) > 0)
+                std::printf("picpack: %s: opaque interior %d x %d\n", p.name.c_str(), p.pieces.front().tw,
+                            p.pieces.front().th);
+        }
         pictures.push_back(std::move(p));
     }
     int pageW = 0, pageH = 0;

@@ -72,6 +72,11 @@ void writeFile(const fs::path& p, const std::string& data) {
 // Packing
 
 using atlaspack::Picture;
+using atlaspack::Piece;
+
+// A part's opaque interior is named in its atlas (and drawn unblended) when it holds at least this
+// many pixels: each costs the runtime two more draw calls where it lies between blended parts.
+constexpr long long kInteriorPixels = 128 * 128;
 
 struct PackOptions {
     int padding = 2;
@@ -91,6 +96,10 @@ void pack(std::vector<Picture>& pictures, const std::string& name, const fs::pat
         if (p.name.find_first_of(" \t=\"") != std::string::npos)
             fail("picture names cannot hold blanks, quotes or '=': " + p.name);
         atlaspack::trim(p, opt.trim ? atlaspack::Trim::Transparent : atlaspack::Trim::None);
+        // A large opaque interior is drawn unblended by the runtime; the page stores no ring, so
+        // the interior keeps a pixel inside the part's rectangle.
+        Piece inner;
+        if (atlaspack::opaqueInterior(p, p.pieces.front(), false, kInteriorPixels, inner)) p.interior = inner;
     }
     std::vector<atlaspack::Piece*> order = atlaspack::allPieces(pictures);
     atlaspack::PackOptions po;

@@ -45,6 +45,14 @@ bool SdlAudioOutput::start(int rate, Pull pull) {
     return true;
 }
 
+void SdlAudioOutput::setHeld(bool held) {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, held ? 1 : 0);
+}
+
+bool SdlAudioOutput::isPulling() const {
+    return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING;
+}
+
 void SdlAudioOutput::stop() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback
     device_ = 0;

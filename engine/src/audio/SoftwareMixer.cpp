@@ -162,12 +162,15 @@ bool MixerBackend::open() {
     if (open_) return true;
     if (!decoder_ || !output_) return false;
     open_ = output_->start(mixer_.rate(), [this](int16_t* out, int frames) { mixer_.mix(out, frames); });
+    held_ = false;
+    holdWhenQuiet();
     return open_;
 }
 
 void MixerBackend::close() {
     if (open_ && output_) output_->stop();
     open_ = false;
+    held_ = false;
     mixer_.stopMusic();
     mixer_.stopAllEffects();
     sounds_.clear();
@@ -197,17 +200,52 @@ std::shared_ptr<const PcmSound> MixerBackend::soundFor(const std::string& file, 
     return kept;
 }
 
+void MixerBackend::holdWhenQuiet() {
+    const bool quiet = musicPaused_ && effectsPaused_;
+    if (!open_ || quiet == held_) return;
+    held_ = quiet;
+    output_->setHeld(quiet);
+}
+
+void MixerBackend::pauseMusic() {
+    mixer_.pauseMusic();
+    musicPaused_ = true;
+    holdWhenQuiet();
+}
+
+void MixerBackend::resumeMusic() {
+    mixer_.resumeMusic();
+    musicPaused_ = false;
+    holdWhenQuiet();
+}
+
+void MixerBackend::pauseAllEffects() {
+    mixer_.pauseAllEffects();
+    effectsPaused_ = true;
+    holdWhenQuiet();
+}
+
+void MixerBackend::resumeAllEffects() {
+    mixer_.resumeAllEffects();
+    effectsPaused_ = false;
+    holdWhenQuiet();
+}
+
 void MixerBackend::playMusic(const std::string& file, bool loop, float volume) {
     // Music is decoded whole like an effect but not kept: it plays until another replaces it.
     auto it = sounds_.find(file);
     std::shared_ptr<const PcmSound> sound = it != sounds_.end() ? it->second : soundFor(file, "music");
     if (it == sounds_.end() && sound) sounds_.erase(file);
     mixer_.playMusic(std::move(sound), loop, volume);
+    musicPaused_ = false;  // new music sounds at once
+    holdWhenQuiet();
 }
 
 void MixerBackend::playEffect(unsigned int id, const std::string& file, bool loop, float pitch, float pan,
                               float gain, float effectsVolume) {
     mixer_.playEffect(id, soundFor(file, "sound"), loop, pitch, pan, gain, effectsVolume);
+    effectsPaused_ = false;  // a new effect sounds even while the others wait
+    holdWhenQuiet();
 }
 
 }  // namespace eng

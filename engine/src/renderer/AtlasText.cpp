@@ -78,7 +78,7 @@ AtlasText parseAtlasText(std::string_view text, const std::string& pageFolder, c
         const std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
-        constexpr int kMaxTokens = 16;
+        constexpr int kMaxTokens = 24;
         std::string_view tok[kMaxTokens];
         const int n = tokenize(line, tok, kMaxTokens);
         if (n == 0 || (n > 0 && !tok[0].empty() && tok[0].front() == '#')) continue;
@@ -131,7 +131,11 @@ AtlasText parseAtlasText(std::string_view text, const std::string& pageFolder, c
                                     {"oy", &r.offsetY},
                                     {"extend", &extend},
                                     {"scale", &r.scale},
-                                    {"opaque", &opaque}};
+                                    {"opaque", &opaque},
+                                    {"ix", &r.interiorX},
+                                    {"iy", &r.interiorY},
+                                    {"iw", &r.interiorWidth},
+                                    {"ih", &r.interiorHeight}};
             bool ok = true;
             for (int i = 2; i < n; ++i) ok = applyField(tok[i], fields, std::size(fields)) && ok;
             r.rotated = rotated != 0;
@@ -157,13 +161,25 @@ AtlasText parseAtlasText(std::string_view text, const std::string& pageFolder, c
             // page, stored upright.
             if (ok && r.extend)
                 ok = !r.rotated && r.x == 0 && r.y == 0 && r.width == page.width && r.height == page.height;
+            // An interior lies inside the stored picture.
+            ok = ok && r.interiorX >= 0 && r.interiorY >= 0 && r.interiorWidth >= 0 &&
+                 r.interiorHeight >= 0 && int64_t{r.interiorX} + r.interiorWidth <= r.width &&
+                 int64_t{r.interiorY} + r.interiorHeight <= r.height;
             if (!ok) {
                 bad(lineNo, "bad region '" + r.name + "' (skipped)");
                 continue;
             }
+            if (r.interiorWidth == 0 || r.interiorHeight == 0) r.interiorWidth = r.interiorHeight = 0;
             if (r.opaque)
                 atlas.pages.back().opaqueRects.push_back(
                     TexelRect{r.x, r.y, static_cast<int>(sw), static_cast<int>(sh)});
+            // Turned 90 degrees clockwise, the picture's row y is the page's column h - 1 - y.
+            if (r.interiorWidth > 0)
+                atlas.pages.back().opaqueRects.push_back(
+                    r.rotated
+                        ? TexelRect{r.x + r.height - r.interiorY - r.interiorHeight, r.y + r.interiorX,
+                                    r.interiorHeight, r.interiorWidth}
+                        : TexelRect{r.x + r.interiorX, r.y + r.interiorY, r.interiorWidth, r.interiorHeight});
             atlas.regions.push_back(std::move(r));
         } else {
             bad(lineNo, "unknown line (skipped)");

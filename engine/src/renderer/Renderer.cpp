@@ -592,6 +592,9 @@ namespace {
 constexpr uint16_t kStableFrames = 3;
 constexpr double kMaxLayerPixels = 3.0;         // all layers together, in viewports
 constexpr size_t kMaxAlignCells = 400u * 400u;  // beyond that the frame is not lined up
+// Entries of more quads are never cached (their hash is not worth it: particle systems and the
+// like change every frame); a run of pictures in pieces on one page may hold a few hundred.
+constexpr uint32_t kMaxCachedQuads = 512;
 }  // namespace
 
 void Renderer::planLayers() {
@@ -604,7 +607,7 @@ void Renderer::planLayers() {
         FrameKey& k = m.curKeys[i];
         k = FrameKey{};
         if (e.kind == Entry::Kind::Quads && e.blend == kNormal && e.shader == Shader::Textured &&
-            e.count <= 64) {
+            e.count <= kMaxCachedQuads) {
             k.cacheable = true;
             k.hash = hashQuads(&m.arena[e.first], e.count);
             k.texture = e.texture ? e.texture->getSerial() : 0;

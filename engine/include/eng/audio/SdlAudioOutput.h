@@ -20,6 +20,9 @@ class SdlAudioOutput final : public AudioOutput {
 
     bool start(int rate, Pull pull) override;
     void stop() override;
+    void setHeld(bool held) override;
+    /// Whether the device is started and pulling now (not held, not stopped).
+    bool isPulling() const;
 
   private:
     static void callback(void* self, uint8_t* stream, int bytes);

@@ -11,6 +11,8 @@
 //     thread; a mutex keeps them apart (held only while one buffer is mixed).
 //   - MixerBackend is the AudioBackend over the three, keeping AudioBackend.h's contract: it
 //     decodes each file once and keeps it by name (a file that fails is remembered as silence).
+//     While the music and every effect are paused (the app in the background) it holds the
+//     output: a paused phone app keeps no audio thread awake.
 // Owned by the audio engineer.
 #pragma once
 
@@ -56,6 +58,9 @@ class AudioOutput {
     virtual bool start(int rate, Pull pull) = 0;
     /// Stops pulling; when it returns the callback is not running and will not run again.
     virtual void stop() = 0;
+    /// Holds the output while nothing can sound (the app in the background), so that the
+    /// device and its thread rest; false lets it pull again. Ignored when not started.
+    virtual void setHeld(bool held) = 0;
 
   protected:
     AudioOutput() = default;
@@ -125,15 +130,15 @@ class MixerBackend final : public AudioBackend {
     void close() override;
     void playMusic(const std::string& file, bool loop, float volume) override;
     void stopMusic() override { mixer_.stopMusic(); }
-    void pauseMusic() override { mixer_.pauseMusic(); }
-    void resumeMusic() override { mixer_.resumeMusic(); }
+    void pauseMusic() override;
+    void resumeMusic() override;
     void setMusicVolume(float volume) override { mixer_.setMusicVolume(volume); }
     void playEffect(unsigned int id, const std::string& file, bool loop, float pitch, float pan, float gain,
                     float effectsVolume) override;
     void stopEffect(unsigned int id) override { mixer_.stopEffect(id); }
     void stopAllEffects() override { mixer_.stopAllEffects(); }
-    void pauseAllEffects() override { mixer_.pauseAllEffects(); }
-    void resumeAllEffects() override { mixer_.resumeAllEffects(); }
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
     void setEffectsVolume(float volume) override { mixer_.setEffectsVolume(volume); }
     void preloadEffect(const std::string& file) override { soundFor(file, "sound"); }
     bool isEffectPlaying(unsigned int id) override { return mixer_.isEffectPlaying(id); }
@@ -142,11 +147,14 @@ class MixerBackend final : public AudioBackend {
 
   private:
     std::shared_ptr<const PcmSound> soundFor(const std::string& file, const char* what);
+    // Holds the output exactly while both the music and the effects are paused.
+    void holdWhenQuiet();
 
     std::unique_ptr<SoundDecoder> decoder_;
     std::unique_ptr<AudioOutput> output_;
     SoftwareMixer mixer_;
     bool open_ = false;
+    bool musicPaused_ = false, effectsPaused_ = false, held_ = false;
     // Decoded sounds by name; null remembers a file that plays silence.
     std::unordered_map<std::string, std::shared_ptr<const PcmSound>> sounds_;
 };

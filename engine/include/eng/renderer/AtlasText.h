@@ -22,8 +22,9 @@ struct AtlasPageText {
     int width = 0;     ///< page size in pixels, as written in the atlas
     int height = 0;
     bool premultiplied = false;  ///< the page's colours are already multiplied by alpha
-    /// The stored rectangles of the page's regions marked opaque: they and the ring of one texel
-    /// round them hold only alpha 255 (what the file claims; the texture checks it on decode).
+    /// The stored rectangles of the page's regions marked opaque and their opaque interiors: they
+    /// and the ring of one texel round them hold only alpha 255 (what the file claims; the
+    /// texture checks it on decode).
     std::vector<TexelRect> opaqueRects;
 };
 
@@ -42,6 +43,9 @@ struct AtlasRegionText {
     bool extend = false;  ///< outside the stored rectangle the picture repeats its edge pixels
     int scale = 1;        ///< each stored pixel stands for scale x scale pixels of the picture
     bool opaque = false;  ///< every stored texel and the ring of one round them is fully opaque
+    /// An opaque rectangle inside the region (upright pixels from its top-left; width 0: none):
+    /// it and the ring of one round it are fully opaque, so it may be drawn unblended.
+    int interiorX = 0, interiorY = 0, interiorWidth = 0, interiorHeight = 0;
 };
 
 struct AtlasText {
