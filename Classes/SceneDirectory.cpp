@@ -18,16 +18,26 @@ namespace {
 struct Entry {
     const char* name;
     eng::Scene* (*make)();
+    // The picture files its first frame draws, for the scenes a run starts on (decoded ahead
+    // while the host makes its GL context); empty for the others.
+    std::vector<std::string> firstPictures;
 };
 
 // Play order. A new scene adds its row here.
 const Entry kScenes[] = {
-    {"SplashScreen", &SplashScreen::scene}, {"MainScreen", &MainScreen::scene},
-    {"LevelScreen", &LevelScreen::scene},   {"PlayArea", &PlayArea::scene},
-    {"PlayArea2", &PlayArea2::scene},       {"PlayArea3", &PlayArea3::scene},
-    {"PlayArea4", &PlayArea4::scene},       {"PlayArea5", &PlayArea5::scene},
-    {"PlayArea6", &PlayArea6::scene},       {"Find_View", &Find_View::scene},
-    {"Teeth_Color", &Teeth_Color::scene},
+    {"SplashScreen", &SplashScreen::scene, {"SplashIPAD.png"}},
+    {"MainScreen",
+     &MainScreen::scene,
+     {"atlas_title.png", "Mainscreen_Blackbackground.png", "Main_screen.png", "atlas_common.png"}},
+    {"LevelScreen", &LevelScreen::scene, {}},
+    {"PlayArea", &PlayArea::scene, {}},
+    {"PlayArea2", &PlayArea2::scene, {}},
+    {"PlayArea3", &PlayArea3::scene, {}},
+    {"PlayArea4", &PlayArea4::scene, {}},
+    {"PlayArea5", &PlayArea5::scene, {}},
+    {"PlayArea6", &PlayArea6::scene, {}},
+    {"Find_View", &Find_View::scene, {}},
+    {"Teeth_Color", &Teeth_Color::scene, {}},
 };
 
 }  // namespace
@@ -38,6 +48,12 @@ eng::Scene* make(const std::string& name) {
     for (const Entry& e : kScenes)
         if (name == e.name) return e.make();
     return nullptr;
+}
+
+std::vector<std::string> firstPictures(const std::string& name) {
+    for (const Entry& e : kScenes)
+        if (name == e.name) return e.firstPictures;
+    return {};
 }
 
 std::vector<std::string> names() {

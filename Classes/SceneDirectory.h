@@ -15,6 +15,9 @@ namespace SceneDirectory {
 
 /// A new, autoreleased scene holding a new layer of the named class; null for an unknown name.
 eng::Scene* make(const std::string& name);
+/// The picture files the named scene's first frame draws, where it is a scene a run starts on
+/// (the splash, the title); empty for the others and for an unknown name.
+std::vector<std::string> firstPictures(const std::string& name);
 /// Every name make() knows, in the order a player meets the scenes.
 std::vector<std::string> names();
 /// Class name of treatment room `index` + 1 (0 -> "PlayArea", 1 -> "PlayArea2" ... 5 -> "PlayArea6").

@@ -35,6 +35,7 @@
 #include "eng/platform/Director.h"
 #include "eng/platform/SdlGLView.h"
 #include "eng/renderer/Renderer.h"
+#include "eng/renderer/Texture2D.h"
 
 #ifndef TC_INSTALLED_ASSETS
 #error \
@@ -95,6 +96,7 @@ struct DesktopHost::Impl {
     bool sdlStarted = false;
     bool inBackground = false;
     bool quit = false;
+    bool firstFrameShown = false;
     double now = 0;                 // the event log's clock
     InputMapper input;              // windowed: SDL events to the game's inputs
     std::vector<HostInput> mapped;  // reused for each event
@@ -227,6 +229,12 @@ int DesktopHost::Impl::setUp() {
     }
     eng::Random::seed(seed);
 
+    // The first screen's pictures are decoded on a worker while the GL context is made (a
+    // headless run that draws nothing at first needs none of them).
+    if (!opt.headless || opt.drawEveryFrame)
+        eng::TextureCache::instance().prefetch(
+            SceneDirectory::firstPictures(opt.start.empty() ? "SplashScreen" : opt.start));
+
     start = std::chrono::steady_clock::now();
     if (!opt.events.empty()) events.install([this] { return now; });
 
@@ -356,7 +364,12 @@ void DesktopHost::Impl::frame(double dt, bool draw, const std::vector<ScriptInpu
         else
             writeSceneDump(o.file);
     }
-    if ((draw || shot) && (d->isAnimating() || shot)) view->swapBuffers();
+    if ((draw || shot) && (d->isAnimating() || shot)) {
+        view->swapBuffers();
+        // What the first frame did not take is not wanted.
+        if (!firstFrameShown) eng::TextureCache::instance().dropPrefetched();
+        firstFrameShown = true;
+    }
     // The offscreen surface's swap hands nothing to the software renderer, which then keeps
     // queueing frame after frame (hundreds of megabytes a minute), and so would the game's
     // own drawing into render targets on frames that are not shown; make it draw.

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -367,4 +368,71 @@ TEST_F(RenderTest, PixelCountsAreTheFilledAreaInTheTarget) {
     test::renderToPixels(s.get());
     Director::getInstance()->getRenderer()->endFrame();
     EXPECT_NEAR(Director::getInstance()->getRenderer()->frameStats().opaquePixels, 56.0 * 56.0 + 6400, 0.5);
+}
+
+// Pictures decoded ahead on the worker (the first screen's, while the GL context is made) are
+// drawn exactly as when decoded on first use, and each file is read and counted as decoded once.
+TEST_F(RenderTest, PicturesDecodedAheadDrawAsWhenDecodedOnFirstUse) {
+    // Translucent and opaque pixels, so that premultiplying (or not) shows.
+    test::writePng(dir_ + "ahead.png", 8, 8, [](int x, int y) {
+        return Color4B{200, static_cast<uint8_t>(30 * x), 90, static_cast<uint8_t>(y < 4 ? 255 : 100)};
+    });
+    test::writePng(dir_ + "ahead_opaque.png", 8, 8, [](int x, int) { return x < 4 ? kRed : kBlue; });
+    enum class Make { StraightPage, PremultipliedPage, Image };
+    const struct {
+        const char* name;
+        const char* file;
+        Make make;
+    } cases[] = {
+        {"a straight page", "ahead.png", Make::StraightPage},
+        {"a premultiplied page", "ahead.png", Make::PremultipliedPage},
+        {"a picture loaded at once", "ahead.png", Make::Image},
+        {"an opaque page", "ahead_opaque.png", Make::StraightPage},
+    };
+    TextureCache& cache = TextureCache::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto draw = [&]() {
+            // Opaque claims of the atlas, checked when the page is decoded: the top one holds (its
+            // ring of a texel included), the lower one does not.
+            const std::vector<TexelRect> claims = {{1, 1, 6, 2}, {1, 4, 6, 2}};
+            Texture2D* t =
+                c.make == Make::Image
+                    ? cache.addImage(c.file, Alpha::Straight)
+                    : cache.addPage(c.file, 8, 8,
+                                    c.make == Make::StraightPage ? Alpha::Straight : Alpha::Premultiplied,
+                                    claims);
+            EXPECT_NE(t, nullptr);
+            RefPtr<Sprite> s = Sprite::createWithTexture(t);
+            s->setPosition(384, 512);
+            s->setScale(10);
+            const auto frame = test::renderToPixels(s.get());
+            const std::array<bool, 3> opaque = {t->isOpaque(),
+                                                t->isOpaqueWithin(1 / 8.f, 1 / 8.f, 7 / 8.f, 3 / 8.f),
+                                                t->isOpaqueWithin(1 / 8.f, 4 / 8.f, 7 / 8.f, 6 / 8.f)};
+            return std::make_pair(frame, opaque);
+        };
+        const auto usual = draw();
+        cache.removeAll();
+        const size_t reads = FileUtils::instance().readCount(c.file), loads = cache.loadCount();
+        cache.prefetch({c.file});
+        const auto ahead = draw();
+        EXPECT_EQ(FileUtils::instance().readCount(c.file), reads + 1);
+        EXPECT_EQ(cache.loadCount(), loads + 1);
+        EXPECT_EQ(cache.dropPrefetched(), 0u);  // taken
+        EXPECT_EQ(ahead.second, usual.second);
+        if (c.make != Make::Image && std::string(c.file) == "ahead.png") {
+            EXPECT_EQ(ahead.second, (std::array<bool, 3>{false, true, false}));
+        }
+        EXPECT_TRUE(ahead.first == usual.first);
+        cache.removeAll();
+    }
+    // A file of another size than its page is still left out, and what nothing took is let go.
+    cache.prefetch({"ahead.png", "ahead_opaque.png"});
+    RefPtr<Sprite> wrong =
+        Sprite::createWithTexture(cache.addPage("ahead.png", 16, 16, Alpha::Premultiplied));
+    wrong->setPosition(384, 512);
+    wrong->setScale(10);
+    EXPECT_EQ(at(test::renderToPixels(wrong.get()), 384, 512).a, 0);
+    EXPECT_EQ(cache.dropPrefetched(), 1u);
 }

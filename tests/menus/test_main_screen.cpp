@@ -4,7 +4,12 @@
 
 #include <algorithm>
 
+#include "GLTestEnv.h"
 #include "GameRun.h"
+#include "SceneDirectory.h"
+#include "eng/base/FileUtils.h"
+#include "eng/platform/Director.h"
+#include "eng/renderer/Texture2D.h"
 
 using tc::test::findImage;
 using tc::test::GameRun;
@@ -191,4 +196,29 @@ TEST(MainScreen, TheDentistWavesOnceAndIsBusyForThreeSeconds) {
     EXPECT_EQ((*dentist)["actions"], 1);
     const json idle = run.dump("idle.json");
     EXPECT_EQ(tc::test::findType(idle, "Skeleton")->at("animation"), "Idle");
+}
+
+// The pictures the host decodes ahead for the first screen (the splash, or the title a run starts
+// on) are the ones that screen's first frame draws: each of them, and nothing else.
+TEST(FirstScreen, PicturesDecodedAheadAreWhatItsFirstFrameDraws) {
+    ASSERT_TRUE(eng::test::ensureGL());
+    eng::FileUtils::instance().setSearchPaths({std::string(TC_ASSET_DIR) + "/"});
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    for (const char* name : {"SplashScreen", "MainScreen"}) {
+        SCOPED_TRACE(name);
+        eng::test::resetDirector();
+        cache.removeAll();
+        const std::vector<std::string> ahead = SceneDirectory::firstPictures(name);
+        EXPECT_FALSE(ahead.empty());
+        const size_t loads = cache.loadCount();
+        eng::Director::getInstance()->runWithScene(SceneDirectory::make(name));
+        eng::Director::getInstance()->mainLoop(0.0, true);
+        for (const std::string& file : ahead) {
+            const eng::Texture2D* t = cache.getTextureForKey(file);
+            EXPECT_TRUE(t && t->isLoaded()) << file << " is not drawn in the first frame";
+        }
+        EXPECT_EQ(cache.loadCount() - loads, ahead.size()) << "the first frame decodes other pictures too";
+    }
+    eng::test::resetDirector();
+    cache.removeAll();
 }

@@ -20,6 +20,11 @@ constexpr int kRate = 44100;
 constexpr Uint16 kFormat = AUDIO_S16SYS;
 constexpr int kChannels = 2;
 constexpr int kFirstMixChannels = 32;
+// Frames per buffer: 1024 on a sound card (23 ms). The dummy driver of headless runs plays to
+// nothing and sleeps about 2.7 buffers' time when it closes (62 ms at 1024 frames, 4.6 at 128),
+// so it gets small buffers: what it is handed and when stays the same, only in finer steps.
+constexpr int kBufferFrames = 1024;
+constexpr int kDummyBufferFrames = 128;
 
 // A decoded effect. Resampled variants own their samples in pcm (the chunk only points at them).
 struct Sound {
@@ -160,7 +165,10 @@ bool SdlMixerBackend::open() {
     const int want = MIX_INIT_MP3 | MIX_INIT_OGG;
     if ((Mix_Init(want) & MIX_INIT_MP3) == 0)
         log(LogLevel::Warning, std::string("no mp3 decoder: ") + Mix_GetError());
-    if (Mix_OpenAudioDevice(kRate, kFormat, kChannels, 1024, nullptr, 0) != 0) {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool dummy = driver && std::string(driver) == "dummy";
+    if (Mix_OpenAudioDevice(kRate, kFormat, kChannels, dummy ? kDummyBufferFrames : kBufferFrames, nullptr,
+                            0) != 0) {
         log(LogLevel::Warning, std::string("cannot open the audio device: ") + Mix_GetError());
         Mix_Quit();
         if (s.sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);

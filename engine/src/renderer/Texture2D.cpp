@@ -1,13 +1,15 @@
 #include "eng/renderer/Texture2D.h"
 
-#include <algorithm>
-
 #include <GLES2/gl2.h>
 #include <spng.h>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
@@ -128,15 +130,127 @@ GLuint makeTexture(int w, int h, const void* pixels, bool linear) {
     return name;
 }
 
-// The pixels premultiplied: straight ones multiplied by alpha, premultiplied ones as they are.
-std::vector<uint8_t> premultiplied(const Image& image, Alpha alpha) {
-    std::vector<uint8_t> pm(image.rgba);
-    if (alpha == Alpha::Premultiplied) return pm;
+// Straight pixels multiplied by alpha in place; premultiplied ones left as they are.
+void premultiplyInPlace(std::vector<uint8_t>& pm, Alpha alpha) {
+    if (alpha == Alpha::Premultiplied) return;
     for (size_t i = 0; i + 3 < pm.size(); i += 4) {
         const unsigned a = pm[i + 3];
         for (size_t k = 0; k < 3; ++k) pm[i + k] = static_cast<uint8_t>((pm[i + k] * a + 127) / 255);
     }
+}
+
+// The pixels premultiplied: straight ones multiplied by alpha, premultiplied ones as they are.
+std::vector<uint8_t> premultiplied(const Image& image, Alpha alpha) {
+    std::vector<uint8_t> pm(image.rgba);
+    premultiplyInPlace(pm, alpha);
     return pm;
+}
+
+// Pictures decoded ahead of their first use (TextureCache::prefetch): the main thread reads the
+// files, one worker decodes them in order; a texture takes its file's pixels once.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kPrefetchThread = false;  // the browser build: one thread
+#else
+constexpr bool kPrefetchThread = true;
+#endif
+
+struct Prefetched {
+    Image image;          // as stored in the file (straight or premultiplied)
+    bool opaque = false;  // every alpha 255
+};
+
+class PrefetchStore {
+  public:
+    ~PrefetchStore() { drop(); }
+
+    void start(std::vector<std::pair<std::string, std::string>> files) {
+        drop();
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [name, bytes] : files) {
+            auto item = std::make_unique<Item>();
+            item->file = std::move(name);
+            item->bytes = std::move(bytes);
+            items_.push_back(std::move(item));
+        }
+        worker_ = std::thread([this] { decodeAll(); });
+    }
+
+    // The decoded pixels of a prefetched file (waiting for them), once; nullopt when the file
+    // was not prefetched or did not decode.
+    std::optional<Prefetched> take(const std::string& file) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const auto it = std::find_if(items_.begin(), items_.end(),
+                                     [&](const auto& i) { return !i->taken && i->file == file; });
+        if (it == items_.end()) return std::nullopt;
+        Item& item = **it;
+        decoded_.wait(lock, [&] { return item.done; });
+        item.taken = true;  // kept in place until drop(): the worker walks the list by index
+        std::optional<Prefetched> out;
+        if (item.ok) out = std::move(item.result);
+        item.result = {};
+        return out;
+    }
+
+    size_t drop() {
+        if (worker_.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                stopping_ = true;
+            }
+            worker_.join();
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        const size_t n = static_cast<size_t>(
+            std::count_if(items_.begin(), items_.end(), [](const auto& i) { return !i->taken; }));
+        items_.clear();
+        stopping_ = false;
+        return n;
+    }
+
+  private:
+    struct Item {
+        std::string file;
+        std::string bytes;  // the file, read on the main thread
+        Prefetched result;
+        bool done = false;
+        bool ok = false;
+        bool taken = false;
+    };
+
+    void decodeAll() {
+        for (size_t k = 0;; ++k) {
+            Item* item = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (stopping_ || k >= items_.size()) return;
+                item = items_[k].get();  // the list only grows until drop(), which stops the worker first
+            }
+            Prefetched r;
+            const bool ok = r.image.decodePng(item->bytes.data(), item->bytes.size());
+            r.opaque = ok;
+            for (size_t i = 3; ok && i < r.image.rgba.size() && r.opaque; i += 4)
+                r.opaque = r.image.rgba[i] == 255;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                item->result = std::move(r);
+                item->ok = ok;
+                item->done = true;
+                item->bytes = {};
+            }
+            decoded_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable decoded_;
+    std::vector<std::unique_ptr<Item>> items_;  // in the order the worker decodes them
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+PrefetchStore& prefetchStore() {
+    static PrefetchStore store;
+    return store;
 }
 
 }  // namespace
@@ -370,8 +484,20 @@ uint32_t Texture2D::getName() const {
     Strips how = Strips::Failed;
     static GLint largest = 0;  // the GL's largest texture side, asked once
     if (largest == 0) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    std::optional<Prefetched> pre;
     if (width_ > largest || height_ > largest) {
         problem = "is larger than the " + std::to_string(largest) + " pixels a texture may have on a side";
+    } else if ((pre = prefetchStore().take(path_)) && pre->image.width == width_ &&
+               pre->image.height == height_) {
+        // Decoded ahead on the worker: its opaque claims checked, then uploaded whole.
+        opaque_ = pre->opaque;
+        OpaqueClaims claims{opaqueRects_, width_, height_};
+        claims.check(pre->image.rgba.data(), 0, height_);
+        keepOpaqueRects(claims.wrong);
+        premultiplyInPlace(pre->image.rgba, fileAlpha_);
+        glName_ = makeTexture(width_, height_, pre->image.rgba.data(), linear_);
+        if (!glName_) return 0;
+        how = Strips::Done;
     } else if (const auto bytes = FileUtils::instance().getContents(path_)) {
         glName_ = makeTexture(width_, height_, nullptr, linear_);
         if (!glName_) return 0;
@@ -541,7 +667,12 @@ Texture2D* TextureCache::addImage(const std::string& file, Alpha alpha) {
     auto it = textures_.find(file);
     if (it != textures_.end()) return it->second.get();
     Image img;
-    if (!Texture2D::loadImageFile(file, img)) return nullptr;
+    std::optional<Prefetched> pre = prefetchStore().take(file);
+    const ImageLimits limits = textureLimits();
+    if (pre && static_cast<uint32_t>(std::max(pre->image.width, pre->image.height)) <= limits.maxSide)
+        img = std::move(pre->image);                // decoded ahead (within the decoder's byte limit there)
+    else if (!Texture2D::loadImageFile(file, img))  // what is too large is reported from here
+        return nullptr;
     ++g_loads;
     Texture2D* t = Texture2D::createWithImage(img, file, alpha);
     if (!t) {
@@ -568,6 +699,20 @@ Texture2D* TextureCache::addPage(const std::string& file, int width, int height,
 
 size_t TextureCache::loadCount() const {
     return g_loads;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& files) {
+    if (!kPrefetchThread) return;
+    std::vector<std::pair<std::string, std::string>> read;
+    for (const std::string& f : files) {
+        if (f.empty() || textures_.count(f)) continue;
+        if (auto bytes = FileUtils::instance().getContents(f)) read.emplace_back(f, std::move(*bytes));
+    }
+    if (!read.empty()) prefetchStore().start(std::move(read));
+}
+
+size_t TextureCache::dropPrefetched() {
+    return prefetchStore().drop();
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {

@@ -196,6 +196,17 @@ class TextureCache {
     size_t removeUnusedTextures();
     /// Number of picture files decoded so far, deferred pages included (tests count reloads).
     size_t loadCount() const;
+    /// Decodes picture files ahead of their first use, on a worker thread, so that the first
+    /// screen's pictures are decoded while the host is still making its GL context. The files
+    /// are read now (a missing one is skipped, and reported when it is used); the first texture
+    /// made of one (an atlas page when first drawn, or addImage) takes its decoded pixels instead
+    /// of decoding it, waiting for the worker if it is not done yet. A file that did not decode,
+    /// or is of another size than its page, is decoded the usual way (which reports it). Where
+    /// the build has no threads (the browser) it does nothing.
+    void prefetch(const std::vector<std::string>& files);
+    /// Lets go of what was prefetched and not used (after the first frame: nothing else will
+    /// take it), waiting for the worker; returns how many files that was.
+    size_t dropPrefetched();
 
   private:
     std::map<std::string, RefPtr<Texture2D>> textures_;
