@@ -231,8 +231,8 @@ TEST_F(RenderSavingsTest, UnchangedPicturesAreDrawnFromACachedLayerThatFollowsEv
 
 }  // namespace
 
-// A cached layer is not drawn under an opaque picture drawn after it, square to the pixels: that
-// picture paints those pixels whatever is under them. Turned, it leaves the layer whole.
+// A cached layer is not drawn under an opaque picture drawn after it: that picture paints those
+// pixels whatever is under them. Turned, it leaves out an upright rectangle inside it.
 TEST_F(RenderSavingsTest, ACachedLayerLeavesOutWhatAnOpaquePictureAboveItPaints) {
     RefPtr<Node> root = Node::create();
     Sprite* back = Sprite::create("back.png");
@@ -274,10 +274,12 @@ TEST_F(RenderSavingsTest, ACachedLayerLeavesOutWhatAnOpaquePictureAboveItPaints)
     fast = frame(root.get());
     EXPECT_DOUBLE_EQ(renderer().frameStats().opaquePixels, kWindow);
     EXPECT_LE(largestDifference(fast, frame(root.get(), true)), 1);
-    // Turned, the lid leaves the layer whole.
+    // Turned, the lid leaves out an upright rectangle inside it (at 10 degrees, its box shrunk to
+    // about 0.6: a good half of its pixels).
     next(10);
     fast = frame(root.get());
     EXPECT_EQ(renderer().frameStats().cachedLayers, 1u);
-    EXPECT_NEAR(renderer().frameStats().opaquePixels, kWindow + kLid, 1.0);
+    EXPECT_LT(renderer().frameStats().opaquePixels, kWindow + 0.6 * kLid);
+    EXPECT_GT(renderer().frameStats().opaquePixels, kWindow + 0.3 * kLid);
     EXPECT_LE(largestDifference(fast, frame(root.get(), true)), 1);
 }

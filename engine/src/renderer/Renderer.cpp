@@ -762,16 +762,50 @@ int Renderer::findHoles(const CachedLayer& layer, PixelBox* holes) const {
             const Quad& q = m.arena[e.first + k];
             // Drawn square to the pixels and unblended: it paints every pixel whose centre it
             // covers with its own colour.
-            const bool square = q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.x == q.tl.x && q.br.x == q.tr.x;
-            if (!square || !coversWhatIsUnder(q, e.texture)) continue;
-            const float ax = t.a * q.bl.x + t.tx, bx = t.a * q.tr.x + t.tx;
-            const float ay = t.d * q.bl.y + t.ty, by = t.d * q.tr.y + t.ty;
-            // The pixels whose centres lie inside it, a hair inside its edges.
-            constexpr float kInside = 1e-3f;
-            PixelBox b{static_cast<int>(std::ceil(std::min(ax, bx) - 0.5f + kInside)),
-                       static_cast<int>(std::ceil(std::min(ay, by) - 0.5f + kInside)),
-                       static_cast<int>(std::floor(std::max(ax, bx) - 0.5f - kInside)) + 1,
-                       static_cast<int>(std::floor(std::max(ay, by) - 0.5f - kInside)) + 1};
+            if (!coversWhatIsUnder(q, e.texture)) continue;
+            // Drawn unblended, it paints every pixel whose centre it covers with its own colour:
+            // those of an upright rectangle inside it (for a turned quad, its box shrunk about
+            // its middle until the rectangle's corner pixels are inside, a hair from its edges).
+            const P2 c[4] = {{t.a * q.bl.x + t.tx, t.d * q.bl.y + t.ty},
+                             {t.a * q.br.x + t.tx, t.d * q.br.y + t.ty},
+                             {t.a * q.tr.x + t.tx, t.d * q.tr.y + t.ty},
+                             {t.a * q.tl.x + t.tx, t.d * q.tl.y + t.ty}};
+            const auto inside = [&c](float x, float y) {
+                constexpr float kInside = 1e-3f;
+                int sign = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const P2 &a = c[i], &b = c[(i + 1) % 4];
+                    const float ex = b.x - a.x, ey = b.y - a.y, len = std::sqrt(ex * ex + ey * ey);
+                    if (len <= 0) return false;
+                    const float side = (ex * (y - a.y) - ey * (x - a.x)) / len;
+                    if (std::abs(side) < kInside) return false;
+                    const int sg = side > 0 ? 1 : -1;
+                    if (sign != 0 && sg != sign) return false;
+                    sign = sg;
+                }
+                return true;
+            };
+            float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+            for (const P2& v : c) {
+                minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+                minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+            }
+            const float mx = 0.5f * (minX + maxX), my = 0.5f * (minY + maxY);
+            PixelBox b{0, 0, 0, 0};
+            for (float f = 1.0f; f >= 0.5f; f -= 0.05f) {
+                const float hx = 0.5f * (maxX - minX) * f, hy = 0.5f * (maxY - minY) * f;
+                const PixelBox r{static_cast<int>(std::ceil(mx - hx - 0.5f)),
+                                 static_cast<int>(std::ceil(my - hy - 0.5f)),
+                                 static_cast<int>(std::floor(mx + hx - 0.5f)) + 1,
+                                 static_cast<int>(std::floor(my + hy - 0.5f)) + 1};
+                if (r.x1 <= r.x0 || r.y1 <= r.y0) break;
+                const auto fx0 = static_cast<float>(r.x0) + 0.5f, fx1 = static_cast<float>(r.x1) - 0.5f;
+                const auto fy0 = static_cast<float>(r.y0) + 0.5f, fy1 = static_cast<float>(r.y1) - 0.5f;
+                if (inside(fx0, fy0) && inside(fx1, fy0) && inside(fx0, fy1) && inside(fx1, fy1)) {
+                    b = r;
+                    break;
+                }
+            }
             b.x0 = std::max(b.x0, layer.x), b.y0 = std::max(b.y0, layer.y);
             b.x1 = std::min(b.x1, layer.x + layer.w), b.y1 = std::min(b.y1, layer.y + layer.h);
             const long long area = static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
