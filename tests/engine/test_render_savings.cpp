@@ -230,3 +230,54 @@ TEST_F(RenderSavingsTest, UnchangedPicturesAreDrawnFromACachedLayerThatFollowsEv
 }
 
 }  // namespace
+
+// A cached layer is not drawn under an opaque picture drawn after it, square to the pixels: that
+// picture paints those pixels whatever is under them. Turned, it leaves the layer whole.
+TEST_F(RenderSavingsTest, ACachedLayerLeavesOutWhatAnOpaquePictureAboveItPaints) {
+    RefPtr<Node> root = Node::create();
+    Sprite* back = Sprite::create("back.png");
+    back->setPosition(384, 512);
+    back->setScale(6, 4);  // covers the window
+    root->addChild(back);
+    for (int i = 0; i < 4; ++i) {
+        Sprite* d = Sprite::create("disc.png");
+        d->setPosition(200.0f + 60.0f * static_cast<float>(i), 500.0f);
+        d->setScale(3);
+        root->addChild(d);
+    }
+    // An opaque 128 x 256 picture that moves a whole pixel a frame (so it is no part of the
+    // layer), over the discs, and a translucent one between them and it.
+    Sprite* between = Sprite::create("mover.png");
+    root->addChild(between);
+    Sprite* lid = Sprite::create("back.png");
+    root->addChild(lid);
+    int step = 0;
+    const auto next = [&](float rotation) {
+        ++step;
+        between->setPosition(250.0f + static_cast<float>(step), 520.0f);
+        lid->setPosition(300.0f + static_cast<float>(step), 500.0f);
+        lid->setRotation(rotation);
+    };
+    constexpr double kWindow = 768.0 * 1024.0, kLid = 128.0 * 256.0;
+    for (int i = 0; i < 4; ++i) {
+        next(0);
+        frame(root.get());
+    }
+    next(0);
+    auto fast = frame(root.get());
+    ASSERT_EQ(renderer().frameStats().cachedLayers, 1u);
+    // The layer but the lid's pixels, and the lid.
+    EXPECT_DOUBLE_EQ(renderer().frameStats().opaquePixels, kWindow - kLid + kLid);
+    EXPECT_LE(largestDifference(fast, frame(root.get(), true)), 1);
+    // Half off the window's right edge: only what is on the window is left out.
+    lid->setPosition(768.0f, 500.0f);
+    fast = frame(root.get());
+    EXPECT_DOUBLE_EQ(renderer().frameStats().opaquePixels, kWindow);
+    EXPECT_LE(largestDifference(fast, frame(root.get(), true)), 1);
+    // Turned, the lid leaves the layer whole.
+    next(10);
+    fast = frame(root.get());
+    EXPECT_EQ(renderer().frameStats().cachedLayers, 1u);
+    EXPECT_NEAR(renderer().frameStats().opaquePixels, kWindow + kLid, 1.0);
+    EXPECT_LE(largestDifference(fast, frame(root.get(), true)), 1);
+}

@@ -592,6 +592,10 @@ namespace {
 constexpr uint16_t kStableFrames = 3;
 constexpr double kMaxLayerPixels = 3.0;         // all layers together, in viewports
 constexpr size_t kMaxAlignCells = 400u * 400u;  // beyond that the frame is not lined up
+// A cached layer leaves out at most this many rectangles that opaque pictures drawn later cover,
+// each of at least this many pixels.
+constexpr int kMaxHoles = 4;
+constexpr long long kMinHolePixels = 64 * 64;
 // Entries of more quads are never cached (their hash is not worth it: particle systems and the
 // like change every frame); a run of pictures in pieces on one page may hold a few hundred.
 constexpr uint32_t kMaxCachedQuads = 512;
@@ -703,15 +707,84 @@ uint32_t Renderer::drawLayer(uint32_t index) {
         const Vec2 w = toWorld.apply({px, py});
         return Vertex{w.x, w.y, 255, 255, 255, 255, u, v};
     };
-    const auto x0 = static_cast<float>(layer.x), y0 = static_cast<float>(layer.y);
-    const auto x1 = static_cast<float>(layer.x + layer.w), y1 = static_cast<float>(layer.y + layer.h);
+    // Pixels that an opaque quad later in the frame paints whatever is under it need no layer:
+    // the layer is drawn as the cells of a grid round them (texels on pixels, cells sharing
+    // their corners), leaving those pixels to it.
+    PixelBox holes[kMaxHoles];
+    const int holeCount = findHoles(layer, holes);
+    int xs[2 + 2 * kMaxHoles] = {layer.x, layer.x + layer.w},
+                   ys[2 + 2 * kMaxHoles] = {layer.y, layer.y + layer.h};
+    int nx = 2, ny = 2;
+    for (int k = 0; k < holeCount; ++k) {
+        xs[nx++] = holes[k].x0, xs[nx++] = holes[k].x1;
+        ys[ny++] = holes[k].y0, ys[ny++] = holes[k].y1;
+    }
+    std::sort(xs, xs + nx);
+    std::sort(ys, ys + ny);
+    nx = static_cast<int>(std::unique(xs, xs + nx) - xs);
+    ny = static_cast<int>(std::unique(ys, ys + ny) - ys);
+    const auto fw = static_cast<float>(layer.w), fh = static_cast<float>(layer.h);
     // The layer is stored upside down (composeLayer): its first row is the box's top one.
-    const Quad q{corner(x0, y0, 0, 1), corner(x1, y0, 1, 1), corner(x0, y1, 0, 0), corner(x1, y1, 1, 0)};
-    batchQuad(q, layer.texture.get(), layer.opaque ? kUnblended : kNormal, Shader::Textured,
-              static_cast<double>(layer.w) * layer.h);
+    const auto at = [&](int px, int py) {
+        return corner(static_cast<float>(px), static_cast<float>(py), static_cast<float>(px - layer.x) / fw,
+                      1.0f - static_cast<float>(py - layer.y) / fh);
+    };
+    for (int j = 0; j + 1 < ny; ++j)
+        for (int i = 0; i + 1 < nx; ++i) {
+            bool hidden = false;
+            for (int k = 0; k < holeCount && !hidden; ++k)
+                hidden = xs[i] >= holes[k].x0 && xs[i + 1] <= holes[k].x1 && ys[j] >= holes[k].y0 &&
+                         ys[j + 1] <= holes[k].y1;
+            if (hidden) continue;
+            const Quad q{at(xs[i], ys[j]), at(xs[i + 1], ys[j]), at(xs[i], ys[j + 1]),
+                         at(xs[i + 1], ys[j + 1])};
+            batchQuad(q, layer.texture.get(), layer.opaque ? kUnblended : kNormal, Shader::Textured,
+                      static_cast<double>(xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]));
+        }
     ++last_.cachedLayers;
     for (uint32_t i = layer.first; i <= layer.last; ++i) last_.quads += queue[i].count;
     return layer.last;
+}
+
+int Renderer::findHoles(const CachedLayer& layer, PixelBox* holes) const {
+    const Impl& m = *impl_;
+    const auto& queue = m.queues[0];
+    const AffineTransform& t = toPixels_;
+    if (t.b != 0 || t.c != 0) return 0;
+    int count = 0;
+    for (uint32_t j = layer.last + 1; j < queue.size(); ++j) {
+        const Entry& e = queue[j];
+        if (e.kind == Entry::Kind::Custom) break;  // it may draw anything on the window
+        if (e.kind != Entry::Kind::Quads || e.blend != kNormal || e.shader != Shader::Textured) continue;
+        // A page not decoded yet is not known to be opaque anywhere.
+        if (e.texture && (!e.texture->isLoaded() || e.texture->isContentEmpty())) continue;
+        for (uint32_t k = 0; k < e.count; ++k) {
+            const Quad& q = m.arena[e.first + k];
+            // Drawn square to the pixels and unblended: it paints every pixel whose centre it
+            // covers with its own colour.
+            const bool square = q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.x == q.tl.x && q.br.x == q.tr.x;
+            if (!square || !coversWhatIsUnder(q, e.texture)) continue;
+            const float ax = t.a * q.bl.x + t.tx, bx = t.a * q.tr.x + t.tx;
+            const float ay = t.d * q.bl.y + t.ty, by = t.d * q.tr.y + t.ty;
+            // The pixels whose centres lie inside it, a hair inside its edges.
+            constexpr float kInside = 1e-3f;
+            PixelBox b{static_cast<int>(std::ceil(std::min(ax, bx) - 0.5f + kInside)),
+                       static_cast<int>(std::ceil(std::min(ay, by) - 0.5f + kInside)),
+                       static_cast<int>(std::floor(std::max(ax, bx) - 0.5f - kInside)) + 1,
+                       static_cast<int>(std::floor(std::max(ay, by) - 0.5f - kInside)) + 1};
+            b.x0 = std::max(b.x0, layer.x), b.y0 = std::max(b.y0, layer.y);
+            b.x1 = std::min(b.x1, layer.x + layer.w), b.y1 = std::min(b.y1, layer.y + layer.h);
+            const long long area = static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
+            if (b.x1 <= b.x0 || b.y1 <= b.y0 || area < kMinHolePixels) continue;
+            // Keep the largest few.
+            int slot = count < kMaxHoles ? count++ : -1;
+            for (int h = 0; slot < 0 && h < count; ++h)
+                if (static_cast<long long>(holes[h].x1 - holes[h].x0) * (holes[h].y1 - holes[h].y0) < area)
+                    slot = h;
+            if (slot >= 0) holes[slot] = b;
+        }
+    }
+    return count;
 }
 
 bool Renderer::composeLayer(CachedLayer& layer) {

@@ -157,6 +157,13 @@ class Renderer final : public GLResource {
     /// UINT32_MAX when it is not worth a layer (the entries are then drawn directly).
     uint32_t drawLayer(uint32_t index);
     bool composeLayer(CachedLayer& layer);
+    /// A rectangle of target pixels, [x0, x1) x [y0, y1).
+    struct PixelBox {
+        int x0, y0, x1, y1;
+    };
+    /// The largest rectangles (up to kMaxHoles) of the layer's box that opaque quads later in the
+    /// window's queue paint whatever is under them; their number.
+    int findHoles(const CachedLayer& layer, PixelBox* holes) const;
     void releaseLayer(CachedLayer& layer);
     void finishLayers();
     void dropLayers();
