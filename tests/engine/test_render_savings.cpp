@@ -49,6 +49,14 @@ class RenderSavingsTest : public ::testing::Test {
         test::resetDirector();
     }
     static Renderer& renderer() { return *Director::getInstance()->getRenderer(); }
+    // An opaque picture over the whole window, added to `root`.
+    static Sprite* addCover(Node* root) {
+        Sprite* back = Sprite::create("back.png");
+        back->setPosition(384, 512);
+        back->setScale(6, 4);
+        root->addChild(back);
+        return back;
+    }
 
     // One window frame as the director draws it (cached layers on unless plain), read back.
     static std::vector<uint8_t> frame(Node* root, bool plain = false) {
@@ -141,10 +149,7 @@ TEST_F(RenderSavingsTest, OpaquePicturesAreDrawnUnblended) {
 // An opaque background under a pile of translucent discs and one disc that moves every frame.
 TEST_F(RenderSavingsTest, UnchangedPicturesAreDrawnFromACachedLayerThatFollowsEveryChange) {
     RefPtr<Node> root = Node::create();
-    Sprite* back = Sprite::create("back.png");
-    back->setPosition(384, 512);
-    back->setScale(6, 4);  // covers the window
-    root->addChild(back);
+    addCover(root.get());
     std::vector<Sprite*> pile;
     for (int i = 0; i < 6; ++i) {
         Sprite* d = Sprite::create("disc.png");
@@ -235,10 +240,7 @@ TEST_F(RenderSavingsTest, UnchangedPicturesAreDrawnFromACachedLayerThatFollowsEv
 // pixels whatever is under them. Turned, it leaves out an upright rectangle inside it.
 TEST_F(RenderSavingsTest, ACachedLayerLeavesOutWhatAnOpaquePictureAboveItPaints) {
     RefPtr<Node> root = Node::create();
-    Sprite* back = Sprite::create("back.png");
-    back->setPosition(384, 512);
-    back->setScale(6, 4);  // covers the window
-    root->addChild(back);
+    addCover(root.get());
     for (int i = 0; i < 4; ++i) {
         Sprite* d = Sprite::create("disc.png");
         d->setPosition(200.0f + 60.0f * static_cast<float>(i), 500.0f);

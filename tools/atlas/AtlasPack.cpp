@@ -185,11 +185,12 @@ void trim(Picture& p, Trim mode, int margin) {
     one = Piece{minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
-bool cutIntoPieces(Picture& p, int margin, double worth) {
-    const eng::Image& img = p.image;
+namespace {
+
+// What must be drawn of a picture, a byte per pixel: its paint and `margin` round it (where
+// filtering still reaches paint).
+std::vector<uint8_t> paintAndMargin(const eng::Image& img, int margin) {
     const int w = img.width, h = img.height;
-    if (p.extend || p.pieces.size() != 1 || w <= 0 || h <= 0) return false;
-    // What must be drawn: the paint and `margin` round it (where filtering still reaches paint).
     std::vector<uint8_t> need(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -198,6 +199,16 @@ bool cutIntoPieces(Picture& p, int margin, double worth) {
                 for (int xx = std::max(0, x - margin); xx <= std::min(w - 1, x + margin); ++xx)
                     need[static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)] = 1;
         }
+    return need;
+}
+
+}  // namespace
+
+bool cutIntoPieces(Picture& p, int margin, double worth) {
+    const eng::Image& img = p.image;
+    const int w = img.width, h = img.height;
+    if (p.extend || p.pieces.size() != 1 || w <= 0 || h <= 0) return false;
+    const std::vector<uint8_t> need = paintAndMargin(img, margin);
     const auto cost = [](const Piece& q) { return static_cast<long long>(q.tw + 2) * (q.th + 2); };
     // A piece costs its pixels with their ring and a little more per piece (one more quad).
     constexpr long long kPerPiece = 1024;
@@ -324,18 +335,10 @@ int cutOpaqueInteriors(Picture& p, int margin, long long minArea) {
     const eng::Image& img = p.image;
     const int w = img.width, h = img.height;
     if (p.extend || p.scale != 1 || w <= 0 || h <= 0) return 0;
-    // What must be drawn: the paint and `margin` round it.
     const auto at = [w](int x, int y) {
         return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
     };
-    std::vector<uint8_t> need(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (pixel(img, x, y)[3] == 0) continue;
-            for (int yy = std::max(0, y - margin); yy <= std::min(h - 1, y + margin); ++yy)
-                for (int xx = std::max(0, x - margin); xx <= std::min(w - 1, x + margin); ++xx)
-                    need[at(xx, yy)] = 1;
-        }
+    const std::vector<uint8_t> need = paintAndMargin(img, margin);
     const auto shrunk = [&](Piece q, Piece& out) {
         int minX = q.tx + q.tw, minY = q.ty + q.th, maxX = -1, maxY = -1;
         for (int y = q.ty; y < q.ty + q.th; ++y)
