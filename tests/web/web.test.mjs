@@ -320,8 +320,10 @@ test('Escape, Backspace and the browser\'s Back are the back key', async () => {
   await context.close();
 });
 
-test('a hidden page stops the game and a shown one brings it back', async () => {
+test('a hidden page stops the game and its sound, and a shown one brings them back', async () => {
   const { context, page } = await plainGame();
+  await page.mouse.click(700, 500); // somewhere harmless on the title screen: the sound starts
+  await page.waitForFunction(() => TC.audio.state() === 'running', null, { timeout: 10000 });
   // Headless Chromium never hides a page (no tab or window is ever covered), so the page is told
   // what a browser tells it when its tab goes to the background, and back.
   const setVisibility = (state) => page.evaluate((st) => {
@@ -331,10 +333,12 @@ test('a hidden page stops the game and a shown one brings it back', async () => 
   }, state);
   await setVisibility('hidden');
   await waitForEvent(page, 'e.ev === "loop" && e.running === false');
+  await page.waitForFunction(() => TC.audio.state() === 'suspended', null, { timeout: 10000 });
   await page.waitForTimeout(300);
   const hiddenLog = await page.textContent('#tc-events');
   await setVisibility('visible');
   await waitForEvent(page, 'e.ev === "loop" && e.running === true');
+  await page.waitForFunction(() => TC.audio.state() === 'running', null, { timeout: 10000 });
   const evs = await events(page);
   const order = evs.filter((e) => ['loop', 'music_pause', 'music_resume', 'effects_pause_all', 'effects_resume_all']
     .includes(e.ev)).map((e) => e.ev + (e.ev === 'loop' ? (e.running ? ':on' : ':off') : ''));

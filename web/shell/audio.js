@@ -3,7 +3,8 @@
 // pan and gain, under one effects volume; stop by id, stop all, pause and resume all. Sounds
 // are the MP3 files in the module's file system, decoded by the browser once and kept.
 // Browsers keep a page silent until the person touches it: unlock() (from the first touch or
-// key) and resume() (the page shown again) start the context; a one-shot effect asked for
+// key) and resume() (the page shown again) start the context, and rest() (the page hidden, once
+// the game has paused its sounds) suspends it, so a hidden page keeps no audio device awake; a one-shot effect asked for
 // while it is still silent is skipped rather than heard late, loops and music wait for it.
 // Owned by the web platform. Runs on the page's one thread.
 'use strict';
@@ -248,6 +249,10 @@ TC.audio = (function () {
     if (c && c.state !== 'running' && c.state !== 'closed') c.resume().catch(function () {});
   }
 
+  function rest() {
+    if (ctx && ctx.state === 'running') ctx.suspend().catch(function () {});
+  }
+
   return {
     attach: function (module, endedCallback) {
       M = module;
@@ -275,6 +280,7 @@ TC.audio = (function () {
     isPlaying: function (id) { return voices.has(id); },
     unlock: unlock,
     resume: unlock,
+    rest: rest,
     state: function () { return ctx ? ctx.state : 'none'; },
     // The loudness of what the page plays now: the RMS of the last 2048 samples, 0..1.
     level: function () {

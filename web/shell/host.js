@@ -514,7 +514,8 @@ TC.host = (function () {
     hidden = h;
     if (!started) return;
     M._tc_visible(h ? 0 : 1);
-    if (!h) {
+    if (h) TC.audio.rest(); // after the background hook has paused every sound
+    else {
       TC.audio.resume();
       TC.loop.kick();
     }
