@@ -7,10 +7,8 @@
 #include <memory>
 
 #include "GLTestEnv.h"
-#include "SceneDirectory.h"
+#include "GameScreen.h"
 #include "eng/audio/SoftwareMixer.h"
-#include "eng/base/FileUtils.h"
-#include "eng/base/Random.h"
 #include "eng/nodes/Layer.h"
 #include "eng/platform/Director.h"
 #include "eng/renderer/GLContext.h"
@@ -49,16 +47,11 @@ void BM_RestoreScreen(benchmark::State& state, const std::string& name) {
         state.SkipWithError("no GL");
         return;
     }
-    FileUtils::instance().setSearchPaths({std::string(TC_ASSET_DIR) + "/"});
-    test::resetDirector();
-    Random::seed(7);
-    Director* d = Director::getInstance();
-    Scene* scene = SceneDirectory::make(name);
-    if (!scene) {
+    if (!bench::startScreen(name)) {
         state.SkipWithError("scene not in this build");
         return;
     }
-    d->runWithScene(scene);
+    Director* d = Director::getInstance();
     for (int i = 0; i < 30; ++i) d->mainLoop(1.0 / 60, i >= 25);
     GLContext::saveTargetContents();
     glFinish();

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "GLTestEnv.h"
-#include "SceneDirectory.h"
+#include "GameScreen.h"
 #include "eng/base/BackgroundWork.h"
 #include "eng/base/FileUtils.h"
-#include "eng/base/Random.h"
 #include "eng/nodes/Layer.h"
 #include "eng/nodes/RenderTexture.h"
 #include "eng/platform/Director.h"
@@ -31,13 +30,9 @@ const Image& studioPicture(int w, int h) {
     if (it != pictures.end()) return it->second;
     Image& img = pictures[{w, h}];
     if (!test::ensureGL()) return img;
-    FileUtils::instance().setSearchPaths({std::string(TC_ASSET_DIR) + "/"});
-    test::resetDirector();
-    Random::seed(7);
-    Director* d = Director::getInstance();
-    Scene* scene = SceneDirectory::make("Teeth_Color");
+    Scene* scene = bench::startScreen("Teeth_Color");
     if (!scene) return img;
-    d->runWithScene(scene);
+    Director* d = Director::getInstance();
     for (int i = 0; i < 60; ++i) d->mainLoop(1.0 / 60, false);
     RefPtr<RenderTexture> rt = RenderTexture::create(w, h);
     if (!rt) return img;

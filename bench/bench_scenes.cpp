@@ -20,12 +20,11 @@
 #include "AllocCounter.h"
 #include "Find_View.h"
 #include "GLTestEnv.h"
+#include "GameScreen.h"
 #include "HitDetectHelper.h"
-#include "SceneDirectory.h"
 #include "Teeth_Color.h"
 #include "TreatmentRoom.h"
 #include "eng/base/FileUtils.h"
-#include "eng/base/Random.h"
 #include "eng/events/Events.h"
 #include "eng/nodes/Layer.h"
 #include "eng/nodes/Sprite.h"
@@ -94,16 +93,12 @@ void BM_GameScene(benchmark::State& state, const std::string& name) {
         state.SkipWithError("no GL");
         return;
     }
-    FileUtils::instance().setSearchPaths({std::string(TC_ASSET_DIR) + "/"});
-    test::resetDirector();
-    Random::seed(7);
-    Director* director = Director::getInstance();
-    Scene* scene = SceneDirectory::make(name);
+    Scene* scene = bench::startScreen(name);
     if (!scene) {
         state.SkipWithError("scene not in this build");
         return;
     }
-    director->runWithScene(scene);
+    Director* director = Director::getInstance();
     const auto mode = static_cast<Mode>(state.range(0));
     const bool draw = mode != UpdateOnly;
     // A second of play undrawn (the game's state does not depend on drawing), then a few drawn

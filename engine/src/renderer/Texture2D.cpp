@@ -130,13 +130,36 @@ GLuint makeTexture(int w, int h, const void* pixels, bool linear) {
     return name;
 }
 
-// Straight pixels multiplied by alpha in place; premultiplied ones left as they are.
-void premultiplyInPlace(std::vector<uint8_t>& pm, Alpha alpha) {
+// Straight pixels (bytes of RGBA) multiplied by alpha in place; premultiplied ones left as they are.
+void premultiplyInPlace(uint8_t* px, size_t bytes, Alpha alpha) {
     if (alpha == Alpha::Premultiplied) return;
-    for (size_t i = 0; i + 3 < pm.size(); i += 4) {
-        const unsigned a = pm[i + 3];
-        for (size_t k = 0; k < 3; ++k) pm[i + k] = static_cast<uint8_t>((pm[i + k] * a + 127) / 255);
+    for (size_t i = 0; i + 3 < bytes; i += 4) {
+        const unsigned a = px[i + 3];
+        for (size_t k = 0; k < 3; ++k) px[i + k] = static_cast<uint8_t>((px[i + k] * a + 127) / 255);
     }
+}
+
+void premultiplyInPlace(std::vector<uint8_t>& pm, Alpha alpha) {
+    premultiplyInPlace(pm.data(), pm.size(), alpha);
+}
+
+// Whether every pixel of bytes of RGBA has alpha 255 (true for none).
+bool everyAlphaIsFull(const uint8_t* px, size_t bytes) {
+    for (size_t i = 3; i < bytes; i += 4)
+        if (px[i] != 255) return false;
+    return true;
+}
+
+// The GL's largest texture side, asked once on a thread with a GL context (0 until then: a
+// query elsewhere gives nothing).
+GLint maxTextureSide() {
+    static std::atomic<GLint> side{0};
+    if (side.load() == 0) {
+        GLint s = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s);
+        if (s > 0) side.store(s);
+    }
+    return side.load();
 }
 
 // The pixels premultiplied: straight ones multiplied by alpha, premultiplied ones as they are.
@@ -227,9 +250,7 @@ class PrefetchStore {
             }
             Prefetched r;
             const bool ok = r.image.decodePng(item->bytes.data(), item->bytes.size());
-            r.opaque = ok;
-            for (size_t i = 3; ok && i < r.image.rgba.size() && r.opaque; i += 4)
-                r.opaque = r.image.rgba[i] == 255;
+            r.opaque = ok && everyAlphaIsFull(r.image.rgba.data(), r.image.rgba.size());
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 item->result = std::move(r);
@@ -259,15 +280,9 @@ PrefetchStore& prefetchStore() {
 // once, on a thread with a GL context: elsewhere the query gives nothing and the decoder's own
 // limits stand).
 static ImageLimits textureLimits() {
-    static std::atomic<uint32_t> maxTextureSide{0};
-    if (maxTextureSide.load() == 0) {
-        GLint side = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
-        if (side > 0) maxTextureSide.store(static_cast<uint32_t>(side));
-    }
     ImageLimits limits;
-    if (const uint32_t side = maxTextureSide.load(); side > 0)
-        limits.maxSide = std::min(limits.maxSide, side);
+    if (const GLint side = maxTextureSide(); side > 0)
+        limits.maxSide = std::min(limits.maxSide, static_cast<uint32_t>(side));
     return limits;
 }
 
@@ -332,8 +347,7 @@ Texture2D* Texture2D::createWithImage(const Image& image, const std::string& nam
         return nullptr;
     }
     if (name.empty()) t->kept_ = std::move(pm);
-    t->opaque_ = true;
-    for (size_t i = 3; i < image.rgba.size() && t->opaque_; i += 4) t->opaque_ = image.rgba[i] == 255;
+    t->opaque_ = everyAlphaIsFull(image.rgba.data(), image.rgba.size());
     t->autorelease();
     return t;
 }
@@ -413,15 +427,10 @@ Strips decodeInStrips(const std::string& bytes, int w, int h, Alpha alpha, bool&
     int y0 = 0, rows = 0, ret = 0;
     opaque = true;
     const auto flush = [&]() {
-        for (size_t i = 3; i < row * static_cast<size_t>(rows) && opaque; i += 4) opaque = strip[i] == 255;
+        const size_t stripBytes = row * static_cast<size_t>(rows);
+        opaque = opaque && everyAlphaIsFull(strip.data(), stripBytes);
         claims.check(strip.data(), y0, rows);
-        if (alpha == Alpha::Straight) {
-            for (size_t i = 0; i + 3 < row * static_cast<size_t>(rows); i += 4) {
-                const unsigned a = strip[i + 3];
-                for (size_t k = 0; k < 3; ++k)
-                    strip[i + k] = static_cast<uint8_t>((strip[i + k] * a + 127) / 255);
-            }
-        }
+        premultiplyInPlace(strip.data(), stripBytes, alpha);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
         y0 += rows;
         rows = 0;
@@ -482,8 +491,7 @@ uint32_t Texture2D::getName() const {
     // The page is decoded a strip at a time into its texture; an interlaced one whole.
     std::string problem;
     Strips how = Strips::Failed;
-    static GLint largest = 0;  // the GL's largest texture side, asked once
-    if (largest == 0) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const GLint largest = maxTextureSide();
     std::optional<Prefetched> pre;
     if (width_ > largest || height_ > largest) {
         problem = "is larger than the " + std::to_string(largest) + " pixels a texture may have on a side";
@@ -509,8 +517,7 @@ uint32_t Texture2D::getName() const {
                       ? Strips::Done
                       : Strips::Failed;
             if (how == Strips::Done) {
-                opaque_ = true;
-                for (size_t i = 3; i < img.rgba.size() && opaque_; i += 4) opaque_ = img.rgba[i] == 255;
+                opaque_ = everyAlphaIsFull(img.rgba.data(), img.rgba.size());
                 claims.check(img.rgba.data(), 0, height_);
                 const std::vector<uint8_t> pm = premultiplied(img, fileAlpha_);
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
