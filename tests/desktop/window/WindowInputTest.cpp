@@ -77,12 +77,7 @@ constexpr double kPatience = 60;
 // Waits up to `seconds` for the event log to satisfy `done`.
 template <class Pred>
 bool waitForLog(const std::string& path, Pred done, double seconds = kPatience) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done(readEvents(path))) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return tc::test::waitUntil([&] { return done(readEvents(path)); }, seconds);
 }
 
 // A script that has the game report what it shows four times a second until `seconds`, then
@@ -102,13 +97,12 @@ std::string reportingScript(int seconds) {
 // half-written does not parse and is read again).
 template <class Pred>
 bool waitForDump(const std::string& dir, Pred done, double seconds = kPatience) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const json dump = json::parse(bytesOf(dir + "/state.json"), nullptr, false);
-        if (!dump.is_discarded() && done(dump)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return tc::test::waitUntil(
+        [&] {
+            const json dump = json::parse(bytesOf(dir + "/state.json"), nullptr, false);
+            return !dump.is_discarded() && done(dump);
+        },
+        seconds);
 }
 
 // The running scene's layer, of this class.
@@ -125,12 +119,8 @@ bool settled(const json& dump, const std::string& layer) {
 // Finds the window titled `name`, waiting up to `seconds` for the game to open it.
 Window findNamed(Display* d, Window w, const char* name);
 Window waitForWindow(Display* d, const char* name, double seconds = kPatience) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     Window w = 0;
-    while (!w && std::chrono::steady_clock::now() < deadline) {
-        w = findNamed(d, DefaultRootWindow(d), name);
-        if (!w) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    tc::test::waitUntil([&] { return (w = findNamed(d, DefaultRootWindow(d), name)) != 0; }, seconds);
     return w;
 }
 
@@ -312,11 +302,10 @@ TEST(WindowInput, AClickIsATouchEscapeIsTheBackKeyAndF11GoesFullScreen) {
     // F11 last (without a window manager, leaving full screen again is not possible here):
     // the frame becomes the 1280 x 1024 screen, as the game's own screenshots come to show.
     pressKey(d, w, XK_F11);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
     std::pair<uint32_t, uint32_t> shot;
-    while ((shot = pngSize(dir + "/shot.png")) != std::pair<uint32_t, uint32_t>(1280, 1024) &&
-           std::chrono::steady_clock::now() < deadline)
-        pause(50);
+    tc::test::waitUntil(
+        [&] { return (shot = pngSize(dir + "/shot.png")) == std::pair<uint32_t, uint32_t>(1280, 1024); },
+        kPatience);
     EXPECT_EQ(shot, (std::pair<uint32_t, uint32_t>(1280, 1024))) << "F11 did not go full screen";
 
     // Closing the window ends the game cleanly.
@@ -361,20 +350,24 @@ TEST(WindowInput, ExitDialogNoPlaysOnAndYesEndsTheGame) {
             return n == asked;
         });
         EXPECT_TRUE(hostAsked) << "the back key did not ask for the exit dialog";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
-        for (; std::chrono::steady_clock::now() < deadline; pause(50))
-            for (const Window c : topLevel(d))
-                if (std::find(before.begin(), before.end(), c) == before.end()) return c;
-        return 0;
+        Window fresh = 0;
+        tc::test::waitUntil(
+            [&] {
+                for (const Window c : topLevel(d))
+                    if (!fresh && std::find(before.begin(), before.end(), c) == before.end()) fresh = c;
+                return fresh != 0;
+            },
+            kPatience);
+        return fresh;
     };
     // Gone from the screen: the game has its loop back.
     const auto waitClosed = [&](Window dialog) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
-        for (; std::chrono::steady_clock::now() < deadline; pause(50)) {
-            const std::vector<Window> now = topLevel(d);
-            if (std::find(now.begin(), now.end(), dialog) == now.end()) return true;
-        }
-        return false;
+        return tc::test::waitUntil(
+            [&] {
+                const std::vector<Window> now = topLevel(d);
+                return std::find(now.begin(), now.end(), dialog) == now.end();
+            },
+            kPatience);
     };
     const Window first = openDialog(1);
     ASSERT_NE(first, 0u) << "no dialog window: " << bytesOf(dir + "/stderr.txt");

@@ -95,6 +95,17 @@ inline pid_t startWindowed(const std::string& display, const std::string& dir,
     return pid;
 }
 
+/// Asks `done` every 50 ms until it holds or `seconds` have passed: whether it held.
+template <class Pred>
+bool waitUntil(Pred done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 /// Waits for a started game to end: its exit status, or -1 (killed after `seconds`).
 inline int waitForGame(pid_t pid, int seconds = 60) {
     if (pid < 0) return -1;

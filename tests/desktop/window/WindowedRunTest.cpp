@@ -77,10 +77,8 @@ TEST(WindowedRun, SigtermEndsTheWindowedGameWithTheSignalsStatus) {
     { std::ofstream(dir + "/script.txt") << "600 quit\n"; }
     const pid_t pid = tc::test::startWindowed(x.display(), dir, {"--size", "300x400"});
     ASSERT_GT(pid, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (bytesOf(dir + "/events.jsonl").find("MainScreen") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    tc::test::waitUntil(
+        [&] { return bytesOf(dir + "/events.jsonl").find("MainScreen") != std::string::npos; }, 60);
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     int status = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
