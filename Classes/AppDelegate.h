@@ -3,6 +3,8 @@
 // at start (again when a host's frame changes shape), stores "AdScaleRatio", starts the
 // background music and runs the splash screen.
 // Owned by the application-shell engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "eng/platform/Application.h"

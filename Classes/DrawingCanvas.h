@@ -5,6 +5,8 @@
 // is rendered at once, so the pixels are in the target when a call returns.
 // Target coordinates: one design unit per pixel, origin at the target's bottom-left corner.
 // Owned by the studio engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

@@ -9,6 +9,8 @@
 // A target is treatable only where the magnifier's window shows it. Every random draw (places,
 // rotations, germ idles) comes from eng::Random in a fixed order, so a seed reproduces a hunt.
 // Owned by the germ-hunt engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>

@@ -2,6 +2,8 @@
 // with its vertical offset. Plain globals with external linkage, read and written directly by
 // the scenes; nothing here is saved, and nothing resets them when scenes change.
 // Owned by the application-shell engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

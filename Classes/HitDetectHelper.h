@@ -9,6 +9,8 @@
 //
 // Owned by the platform-bridge engineer. Main thread only; calls must not overlap (none can:
 // each call finishes its drawing and reading before it returns).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,8 @@
 // directory, and the host is asked only once that file is complete on disk (saveImageForHost).
 //
 // Owned by the platform-bridge engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>

@@ -3,6 +3,8 @@
 // build re-applies the mute flags to the audio engine. The back key asks for the exit dialog.
 // Elements that are still animating ignore taps (their busy rule). Owned by the menus
 // engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "SceneSkeleton.h"

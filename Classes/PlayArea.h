@@ -2,6 +2,8 @@
 // knocks the crumb and the chocolate off, two buzzing tools that wear the stains away, a spray
 // for the caramel, and the vacuum. Everything but its tables and its own completion check is
 // TreatmentRoom's. Owned by the treatment-room engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "TreatmentRoom.h"

@@ -3,6 +3,8 @@
 // bits of candy off; a foam tool that works three crusts of tartar away in clouds of bubbles;
 // and the vacuum. The table says most of it; the spray's smoke and the foam tool's bubbles are
 // the room's own move rules. Owned by the treatment-room engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "TreatmentRoom.h"

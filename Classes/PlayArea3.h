@@ -5,6 +5,8 @@
 // The tables and the shared rules are TreatmentRoom's; this class adds the gel, the foam, the
 // grip and the tilt, the locked tray while the tilt is awaited, and a patient who reacts to a
 // tool's contact only once per visit. Owned by the treatment-room engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>

@@ -3,6 +3,8 @@
 // empty holder stays on the tray; the foam tool that works four crusts of tartar away in
 // clouds of bubbles; and the vacuum. The table says most of it; the scrubber's holder and the
 // foam tool's bubbles are the room's own. Owned by the treatment-room engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "TreatmentRoom.h"

@@ -5,6 +5,8 @@
 // the brace brought to the middle of the mouth stays fitted there and the room is complete. The
 // water shower and the vacuum work as in every room and count for nothing.
 // Everything else is TreatmentRoom's. Owned by the treatment-room engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>

@@ -1,6 +1,8 @@
 // The game's scenes by class name, for starting a run somewhere other than the splash (the
 // desktop driver's --start option, bug reports, tests). One table; each scene adds its row.
 // Owned by the application-shell engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

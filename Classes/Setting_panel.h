@@ -5,6 +5,8 @@
 // handler does nothing (the scene below handles the back key).
 // The sound item doubles as the panel's busy lock: while it runs an action (the row folding or
 // unfolding, its own press pulse) every tap is ignored. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "SceneSkeleton.h"

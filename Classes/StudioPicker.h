@@ -3,6 +3,8 @@
 // at scale 0 at (0, 1024); the studio opens and closes it with its own actions and decides
 // what a thumb selects. This class only builds the parts and knows where the thumbs stand.
 // Owned by the studio engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>

@@ -17,6 +17,8 @@
 //   drawing mode.
 //
 // Owned by the studio engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>

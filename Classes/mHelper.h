@@ -3,6 +3,8 @@
 // through the application object instead). Skeletal animations: see the skeleton section.
 // Owned by the platform-bridge engineer (host forwarders) and the skeleton engineer (skeleton
 // section). Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <map>

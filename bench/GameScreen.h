@@ -1,6 +1,8 @@
 // The benchmarks' way into one of the game's screens: the built assets, a fresh director, the
 // seed every benchmark plays with (7), and the screen made and run, not yet drawn. Main thread
 // only, once a GL context is current (test::ensureGL).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

@@ -3,6 +3,8 @@
 //   Stress: 5,000 moving sprites from 4 textures.
 // "Visit" measures the engine's own CPU work (visiting the tree and queueing commands);
 // "Frame" adds executing the queue in GL and waiting for the GPU (llvmpipe renders on the CPU).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 

@@ -4,6 +4,8 @@
 // finger misses every thumb until the last. Thumbs are 160 x 160 pictures, scaled 0.8 and
 // rotated as on a room's tray; one of the seven is drawn through a batch node (the substitute
 // sprite is the only allocation a call makes).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
 
 #include <cmath>

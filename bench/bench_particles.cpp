@@ -7,6 +7,8 @@
 //                on the CPU, so this includes pixel work a phone's GPU would do).
 // Every benchmark runs two seconds of simulation first, so the pools are full and the buffers
 // grown; allocs/frame counts heap allocations in the timed frames.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 

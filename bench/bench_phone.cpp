@@ -1,6 +1,8 @@
 // The phone's own costs: mixing a buffer of the software mixer (what its output thread does 43
 // times a second) and bringing a whole screen back after a lost GL context (what a resume with
 // a new context costs before its first frame).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 

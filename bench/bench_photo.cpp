@@ -2,6 +2,8 @@
 // frame (768 x 1024) and the same drawn at the tall phone size (1080 x 1920), encoded on one
 // thread as the background worker does it. Reports the file's size next to the time.
 // BM_PhotoSaveFrame is what is left on the main thread: the frame that takes the photo.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
 
 #include <map>

@@ -11,6 +11,8 @@
 // BM_Reference draws one full-window picture a frame, translucent or opaque, to set the
 // screens' figures against a known fill cost measured in the same run. Take two-core figures
 // with `taskset -c 0,1` (llvmpipe then starts two raster threads).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 

@@ -6,6 +6,8 @@
 //   Frame:       the same plus executing the queue in GL and waiting for it.
 // allocs/frame counts heap allocations in the timed frames (steady state: the nodes have run a
 // second first).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 

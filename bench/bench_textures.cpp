@@ -5,6 +5,8 @@
 // texture (render targets included): the bytes in GL ("texMB"), the bytes of everything the
 // screen holds once all of it has been shown ("heldMB", pages not drawn yet counted in), how
 // many textures and the longest side of any.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 

@@ -16,6 +16,8 @@
 # the benchmark cores, holding the lock the performance engineers share:
 #   flock /work/bench.lock taskset -c 0,1 bash bench/whole_runs.sh [--runs N] [--drawn] [--start-only] BUILD [BUILD...]
 # (--start-only: the first frames only, no play-through.)
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 runs=5
 drawn=""

@@ -2,6 +2,8 @@
 # the NDK; libspng, pugixml and nlohmann-json built from their sources in TC_PHONE_DEPS_DIR
 # (tools/fetch-phone-deps.sh unpacks Debian's source packages there, checked by apt), under the
 # target names the desktop gets from its packages, so the rest of the build does not change.
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 set(TC_PHONE_DEPS_DIR ${CMAKE_SOURCE_DIR}/android/third_party CACHE PATH "Sources of the phone build's libraries")
 foreach(dep libspng pugixml nlohmann-json)
   if(NOT EXISTS ${TC_PHONE_DEPS_DIR}/${dep}/CMakeLists.txt)

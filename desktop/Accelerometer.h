@@ -5,6 +5,8 @@
 // script's), samples it 60 times a second while the game has it switched on, and once more at
 // each press and release, so that a short tap of a key tilts the device too.
 // Owned by the platform engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "eng/events/Events.h"

@@ -5,6 +5,8 @@
 // update; screenshots and dumps are written after it. While the game's loop is stopped (in the
 // background) no frame advances, but the clock and the script go on.
 // Owned by the platform engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <memory>

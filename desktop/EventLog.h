@@ -5,6 +5,8 @@
 // (a full disk) is remembered: problem() says why, and the host ends the run with a failure.
 // Portable C++ and stdio only (the browser build compiles this file as it is).
 // Owned by the platform engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdio>

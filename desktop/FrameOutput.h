@@ -2,6 +2,8 @@
 // whole frame, rows from the top, alpha opaque as the window shows it) and the running scene's
 // node tree as JSON. Both are written through a temporary file and a rename.
 // Owned by the platform engineer. Main thread only; GL current.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

@@ -5,6 +5,8 @@
 // minimised or unfocused window sends the game to the background and a restored one brings it back. Kept
 // apart from the host's loop so that the mapping can be tested with made-up events. Owned by the platform
 // engineer. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <SDL.h>

@@ -8,6 +8,8 @@
 // when its frame comes, so a script costs memory in proportion to its lines, not to its drags'
 // lengths. Portable C++ only (the browser build compiles this file as it is).
 // Owned by the platform engineer.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

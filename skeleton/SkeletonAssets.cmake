@@ -5,6 +5,8 @@
 # NAME.json. The three file names (no folder) are returned in `var` so the caller can claim
 # them; the custom commands belong to the calling directory, so call it where the target that
 # depends on the outputs is defined. Formats and workflow: docs/skeleton.md.
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 find_program(TC_SKEL_RSVG rsvg-convert)
 
 function(tc_skeleton name dir)

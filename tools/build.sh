@@ -2,6 +2,8 @@
 # Configures and builds the game, its assets, tests and benchmarks into build/ (or $1), with
 # warnings as errors (the project's own builds and CI; a plain cmake build leaves them warnings).
 # Arguments after the folder go to cmake's configure step.
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"

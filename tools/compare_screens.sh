@@ -10,6 +10,8 @@
 # ten-thousandth of a pixel away) is inside it in one build and outside in the other when the
 # picture's quad has other corners.
 #   bash tools/compare_screens.sh OLD_BUILD NEW_BUILD [TOLERANCE [ISOLATED]]
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 old="$(cd "$1" && pwd)"
 new="$(cd "$2" && pwd)"

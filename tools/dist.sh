@@ -5,6 +5,8 @@
 # or benchmarks; warnings stay warnings unless -DTC_WERROR=ON is passed. Arguments after the
 # folder go to cmake's configure step. Then, in the folder: `cmake --install . --prefix DIR`, or
 # `cpack -G DEB` for the Debian package (see the README).
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-dist}"

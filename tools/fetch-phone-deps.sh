@@ -3,6 +3,8 @@
 # android/third_party/, from Debian's source packages: apt checks them against the signed
 # archive, so nothing unchecked is built into the app. Needs deb-src entries in apt's sources.
 # Run once on a Debian machine before `./gradlew assembleDebug` (cmake/PhoneDeps.cmake reads them).
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dest="$root/android/third_party"

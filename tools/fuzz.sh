@@ -13,6 +13,8 @@
 #
 # A failing input is replayed with build-fuzz/fuzz_NAME FILE; once mended, copy it into
 # tests/fuzz/regress/NAME/ so every later run (and the game's ctest, FuzzReplay.NAME) tries it.
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TC_FUZZ_BUILD:-$root/build-fuzz}"

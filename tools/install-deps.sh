@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the asset pipeline need.
 # Safe to run again: only what is missing is installed. Needs root (or sudo) for apt-get.
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 
 packages=(
@@ -14,7 +16,7 @@ packages=(
   libmpg123-dev
   default-jdk-headless
   xvfb xfonts-base xfonts-75dpi
-  desktop-file-utils appstream devscripts dpkg-dev file
+  desktop-file-utils appstream devscripts dpkg-dev file lintian reuse
   emscripten chromium nodejs
 )
 

@@ -3,6 +3,8 @@
 # the game built as a distribution builds it, installed and packaged, then the tests again built
 # with the address and undefined-behaviour sanitizers, then a short run of every fuzz target
 # (tools/fuzz.sh: clang's libFuzzer over the seed corpora and the inputs that once failed).
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${TC_JOBS:-$(nproc)}"

@@ -6,6 +6,8 @@
 # The assets and icons come from the normal build's asset pipeline (build/, or $TC_NATIVE_BUILD);
 # the module is compiled with Debian's emscripten in build-web-obj/. TOOTHCLINIC_MORE_APPS_URL,
 # when set, is the address the title screen's other-apps button opens after the parent gate.
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${TC_JOBS:-$(nproc)}"

@@ -5,6 +5,8 @@
 # against Debian's archive key. A private apt configuration under DEST is used: the machine's
 # own apt sources and lists are left as they are. Safe to run again: what is there is kept.
 #   web/fetch-sources.sh DEST
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 dest="$1"
 mkdir -p "$dest"

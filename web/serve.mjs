@@ -4,6 +4,8 @@
 // WebAssembly and the manifest, validators (ETag, Last-Modified) so that revalidation is cheap,
 // and nothing outside DIR. Port 0 picks a free one; the address is printed on the first line.
 // Also imported by the browser tests (startServer). Owned by the web platform.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 import { createServer } from 'node:http';
 import { createReadStream, promises as fsp } from 'node:fs';
 import path from 'node:path';

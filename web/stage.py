@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Lays out the web build: the site folder that any static web host can serve as it is.
 
     stage.py --module DIR --assets DIR --icons DIR --shell DIR --out DIR [--more-apps URL]

@@ -4,6 +4,8 @@
 // resolved, or a host method that throws, leaves nothing behind (no pending Java exception).
 // Owned by the platform-bridge engineer. Calls come from the game's main thread; a thread the
 // JVM does not know yet is attached on first use and detached when it ends.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <jni.h>

@@ -12,6 +12,8 @@
 // layout needs the size). Bad input (a frame before there is a surface, input before the game
 // launched, a second surface with the same context, a pause while paused, sizes of nothing) is
 // logged once and ignored. Owned by the platform-bridge engineer.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

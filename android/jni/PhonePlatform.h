@@ -2,6 +2,8 @@
 // stand-ins this machine builds instead (PhonePlatformHere.cpp): the sound output (an audio
 // backend), the APK's asset source, the system log. PhonePlatformAndroid.cpp holds the NDK
 // versions. Owned by the platform-bridge engineer.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <memory>

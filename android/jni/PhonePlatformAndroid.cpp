@@ -3,6 +3,8 @@
 // by an OpenSL ES buffer queue, API 9), and the system log. Each sits behind an engine seam
 // (AssetSource, SoundDecoder, AudioOutput, LogSink) whose other implementations are tested on
 // the desktop; this file stays as small as the platform allows.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <SLES/OpenSLES.h>
 #include <SLES/OpenSLES_Android.h>
 #include <android/asset_manager.h>

@@ -2,6 +2,8 @@
 // the JavaVM for the calls into the host activity, routes the game's host requests there, and
 // creates the one application delegate, which registers itself with the engine and lives until
 // the process ends. Owned by the platform-bridge engineer.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <jni.h>
 
 #include "HostBridge.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """The game's application icon: the title screen's smiling tooth with its pink toothbrush, in
 front of sunny rays on a sky-blue rounded tile, so that a parent who has seen the game knows the
 icon in a menu.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Generates every sound of Tooth Clinic from this text file.
 
 sox synthesises and shapes the sounds, espeak-ng speaks the children's voices, lame encodes

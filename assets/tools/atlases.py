@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Shares the pictures out on atlas pages by the table in assets/atlases.txt (docs/atlas.md).
 
     atlases.py TABLE < picture names, one per line

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """The four patients' looks (docs/art.md, "Patients"): colours and a head-and-shoulders drawing.
 
 draw_patient(d, n, cx, cy, k) draws patient n (1..4) into an svgkit Drawing with the head's

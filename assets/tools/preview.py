@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Composes previews of the game's screens from the built pictures, placed as the game places
 them, so the art can be judged together (standard library + rsvg-convert).
 

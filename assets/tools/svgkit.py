@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """svgkit: the house style of the game's pictures as a tiny SVG builder (standard library only).
 
 Generators in assets/art/<group>/*.py import this module (the build puts assets/tools on

@@ -8,6 +8,8 @@
 // to the game under GNU time. Owned by the performance engineers; single-threaded.
 //
 //   minimal_picture [--headless] [--size WxH] [--frames N] PICTURE.png
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <spng.h>

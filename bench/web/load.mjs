@@ -4,6 +4,8 @@
 // and gzip-compressed (what a web host that compresses sends).
 //   node bench/web/load.mjs [--runs N] [--site build-web]
 // Run it pinned to cores as the figures say (taskset -c 0,1 for the two-core figures).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 import { chromium } from '../../tests/web/node_modules/playwright-core/index.mjs';
 import { startServer } from '../../web/serve.mjs';
 import { readFileSync, readdirSync, statSync } from 'node:fs';

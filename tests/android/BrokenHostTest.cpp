@@ -1,6 +1,8 @@
 // The bridge against a host activity that gets four of the five services wrong (missing, wrong
 // signature, not static, throwing): those requests do nothing visible, no Java exception is
 // left pending, and later requests still work.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,6 +1,8 @@
 // The bridge against a host activity that offers all five services: every request reaches its
 // Java method exactly once, the banner callback is bound and accepts anything, and the calls
 // leave no JNI trouble behind.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <string>

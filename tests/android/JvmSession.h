@@ -5,6 +5,8 @@
 // Everything the JVM prints goes through a hook that keeps it, so tests can require that no
 // JNI warning (pending exception, leaked local references) came up. A process can start only
 // one JVM, which is why each host stand-in has its own test binary. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 // The bridge in a JVM that has no host activity class at all: every request does nothing and
 // leaves no pending exception behind.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "HostBridge.h"

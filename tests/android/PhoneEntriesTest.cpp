@@ -3,6 +3,8 @@
 // second surface with the same context, pauses and resumes twice, input that is not a number,
 // clocks that jump. Each is logged once and changes nothing; the game then starts and plays on.
 // The entries are called through the JVM, on the thread that holds the GL context.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <string>

@@ -5,6 +5,8 @@
 // with glReadPixels, the event log's clock), the event log of the phone run, and the turning of
 // a driver script into the stand-in's plan of frames. Main thread only, except the helpers,
 // which run on the stand-in's threads.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <jni.h>

@@ -4,6 +4,8 @@
 // clock), next to the desktop's headless run of the same script and seed: the same events at
 // the same times, the same pictures within a small tolerance, and after the GL context was
 // taken away (in the background, and once without warning) the same pictures again.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <sstream>

@@ -3,6 +3,8 @@
 // mouth where the rooms put them, and the fixture and checks every room's art test shares.
 // Owned by the rooms' test authors. Header only; main thread only (the file search paths are
 // global).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <gtest/gtest.h>

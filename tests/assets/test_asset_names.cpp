@@ -6,6 +6,8 @@
 // family cannot slip through unchecked. A picture is built when the picture index holds it or it
 // is a file of its own; particle files need their picture as a file, and the skeletons' atlases
 // and the picture index their page files.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

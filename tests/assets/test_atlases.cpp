@@ -2,6 +2,8 @@
 // OpenGL ES 2 phones take), and every picture the art pipeline drew is in the picture index and
 // comes out of its pages as it was drawn: the same premultiplied pixels, from pieces that do not
 // overlap and meet corner to corner.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

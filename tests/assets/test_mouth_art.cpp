@@ -3,6 +3,8 @@
 // lips in front leave to be seen) is centred on that tooth's mark (where the studio tests for a
 // touch and puts its sticker), and the teeth together make a tidy row without one painted over
 // its neighbour.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

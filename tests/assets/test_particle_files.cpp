@@ -3,6 +3,8 @@
 // never ended would pile up) while the rings, twinkles and sprays that ride on nodes go on for
 // ever (the sprays' reach is checked against room 1's table in test_room1_art.cpp). Each file
 // also leaves a film strip of five moments in <build>/particles_film/ to look at.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -4,6 +4,8 @@
 // the spray's jets, from where the room attaches them, hit the probe box; the vacuum's flow
 // frames run inside its tube; the done marks sit on the thumbs' painted holders; and every dirt
 // piece lies on the teeth where the room places it.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -3,6 +3,8 @@
 // spray's nozzle is where the room hangs its smoke, the check marks sit on the thumbs' holders,
 // and the dirt lies on the teeth where the room places it (the film, which the room places in
 // the open middle of the mouth, hangs from the upper front teeth down to the lower ones).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "ArtPicture.h"

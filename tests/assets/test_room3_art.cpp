@@ -6,6 +6,8 @@
 // places it; the loose tooth fills the place of the tooth it hides; and the tilt hints, where the
 // room shows them, leave the teeth free. Pictures another room draws are checked once they are
 // in the build.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

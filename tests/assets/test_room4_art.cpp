@@ -2,6 +2,8 @@
 // end is painted where the probe sits (the scrubber's just above the finger), the scrubber's
 // holder has one size and one spot for the check mark whether it is full or empty, the check
 // marks sit on the thumbs' holders, and the dirt lies on the teeth where the room places it.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "ArtPicture.h"

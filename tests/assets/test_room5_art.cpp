@@ -5,6 +5,8 @@
 // tips; the check marks sit on the thumbs, which are big enough at the tray's 0.85; the food
 // bits lie on the teeth and the sores in the open mouth; the gel spots cover their sores; the
 // bits on the plate lie on its dish.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

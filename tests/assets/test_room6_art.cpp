@@ -4,6 +4,8 @@
 // every design picture is its tooth's shape on its tooth's canvas; the brace held at the probe
 // lines up with the fitted one and lies on the teeth; the picker thumbs fit their cells and the
 // done marks sit on the thumbs.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cmath>

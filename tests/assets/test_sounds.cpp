@@ -4,6 +4,8 @@
 // returns the samples that were encoded; decoded by SDL2_mixer (the game's decoder) it has a
 // sensible length and level; tool loops are exactly their period long and join without a jump;
 // one-shots start and end quietly; and the generator gives the same bytes again.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 // The audio engine against SDL2_mixer: ids, the event log, volumes, and real output through SDL's
 // disk audio driver (the mixed samples land in a file that the test reads back).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <SDL.h>
 #include <gtest/gtest.h>
 

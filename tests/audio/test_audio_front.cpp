@@ -1,5 +1,7 @@
 // The audio engine's front, which every backend shares: what it hands a backend (arguments
 // checked, volumes in force, ids), and what the game sees when a backend cannot open.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cmath>

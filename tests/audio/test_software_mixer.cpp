@@ -2,6 +2,8 @@
 // phone's media decoder stands): mixed sample for sample, shaped by pitch, pan, gain and the two
 // volumes, looped, paused and resumed, stopped by id; through the audio engine with missing and
 // broken files; and heard once through a real SDL device (the disk driver writes what it plays).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <chrono>

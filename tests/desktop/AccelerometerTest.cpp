@@ -1,5 +1,7 @@
 // The desktop's tilt: a sensor's m/s^2 become g, and without a sensor the arrow keys tilt a
 // virtual device by 0.8 g (opposite keys cancel, nothing held is level).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "Accelerometer.h"

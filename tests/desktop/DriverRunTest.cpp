@@ -1,6 +1,8 @@
 // The driver contract through whole headless runs of the built executable: the start as the
 // event log tells it, the virtual clock, background and foreground, every output command,
 // scene dumps, exit statuses and messages, and the same output for the same seed and script.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstdint>

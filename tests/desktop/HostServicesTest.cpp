@@ -2,6 +2,8 @@
 // whole under new names and never replace one another, the pictures folder is found the way
 // the desktop names it, only web addresses are opened, the settings file is read and a broken
 // one survived, and the headless exit dialog answers as told.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstdlib>

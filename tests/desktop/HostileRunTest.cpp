@@ -2,6 +2,8 @@
 // crashed every start, signals, outputs aimed at things that are not files, the temporary
 // files of killed writes, a full disk under the event log, a script of hour-long drags and a
 // picture of a gigabyte. Each run must end as the contract says and leave nothing harmed.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>

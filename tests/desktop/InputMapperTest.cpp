@@ -2,6 +2,8 @@
 // from the mouse or a finger (never both, never a finger twice through SDL's mouse events made
 // from touches), the back key from three keys, full screen from F11 and Alt+Enter, and the
 // background and foreground hooks from the window's state.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,5 +1,7 @@
 // The driver's script language as a unit: which frame each input lands on, how tap and drag
 // expand, the order inside a frame, and the messages for bad scripts (file, line, problem).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cmath>

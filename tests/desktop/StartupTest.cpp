@@ -1,6 +1,8 @@
 // The start-up sequence on surfaces of many shapes, run in-process through the real
 // application delegate: the tall-layout flag (single-precision quotient against the double
 // 0.7), its offset and the design space with exact fit.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "AppDelegate.h"

@@ -1,6 +1,8 @@
 // Timed actions and the action manager, driven through the director's frame loop at 60 Hz (or
 // chosen steps). Frame 0 is the frame on which an action is started: it shows the start state;
 // a 0.5 s action is done on frame 30.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -3,6 +3,8 @@
 // pixels the whole picture draws, keeps the whole picture's size, box and name, and its page is
 // decoded only when drawn and let go with the last screen that shows it. Also the atlas reader's
 // own rules (quoted names, premultiplied pages, the fields a region may carry).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -1,6 +1,8 @@
 // Background work: jobs run on the worker in the order posted, their completions on the main
 // thread at deliver(), and a photo saved while frames go on (no waiting) is complete on disk
 // when its callback runs, on the main thread, a frame or more later.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <chrono>

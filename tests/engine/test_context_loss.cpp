@@ -2,6 +2,8 @@
 // made (tests::recreateContext), and what was on screen must come back from the engine's own
 // records: pictures from their files, pictures made from pixels, render targets' kept pixels,
 // and an owner's redraw where a target's pixels were not kept.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
 // Scene changes, the fade transition, one-shot schedules and the design resolution.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

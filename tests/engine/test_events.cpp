@@ -1,4 +1,6 @@
 // Touch, key and acceleration dispatch; menus claiming touches.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,4 +1,6 @@
 // Node transforms, bounding boxes, conversions, ordering and ownership.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cmath>

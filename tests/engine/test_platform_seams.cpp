@@ -1,5 +1,7 @@
 // The seams a phone or a browser plugs into: the view of a surface the host made, and the asset
 // source behind FileUtils (a source that is not a folder, as the phone's APK is not).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <unistd.h>
 

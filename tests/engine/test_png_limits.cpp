@@ -2,6 +2,8 @@
 // valid 1-bit PNG of 16384 x 16384 (about 30 KB on disk, a gigabyte decoded), a 54-byte header
 // claiming 13825 x 13824, and anything over the renderer's largest texture or the byte budget.
 // A refused picture is logged once and gives no texture, as any unreadable one.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // Rendered pixels read back from real GL (offscreen Mesa): sprite placement, tint and opacity,
 // batching, render targets, the eraser blend and saved PNGs.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 

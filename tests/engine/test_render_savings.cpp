@@ -2,6 +2,8 @@
 // opaque ones are drawn unblended, and unchanged runs of the window's pictures are drawn from
 // cached layers that follow every change at once. Each is checked against the same frame drawn
 // plainly (every picture as queued, blended).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 

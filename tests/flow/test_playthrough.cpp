@@ -1,6 +1,8 @@
 // One child's visit from launch to the decoration studio, by script: the splash moves on, Play
 // (with an ad request), the centre patient, a room skipped to its finishing toothbrush, the
 // toothbrush carried to the mouth (a white fade into the germ hunt), Next (another ad), the studio.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cmath>

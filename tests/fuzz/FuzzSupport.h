@@ -1,6 +1,8 @@
 // What every fuzz target shares: quiet logs that forget what they said between inputs (a long
 // run reads millions of files), the autorelease pool drained after each input, and a check
 // that ends the run at once when a property of the reader does not hold. Fuzzing only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdio>

@@ -1,5 +1,7 @@
 // The atlas reader: any text gives an atlas (bad lines skipped) whose regions all lie on a page
 // the atlas has.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

@@ -1,5 +1,7 @@
 // The particle file reader, then a second of the emitter it configures: a file that parses
 // must give a system that runs and draws without fault.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <cstddef>
 #include <cstdint>
 #include <string>

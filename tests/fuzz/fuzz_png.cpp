@@ -1,6 +1,8 @@
 // The PNG loader with the renderer's limits: a file decodes to a picture within them (and then
 // encodes and decodes again to the same pixels) or is refused, never costing more than the
 // limits allow.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <cstddef>
 #include <cstdint>
 #include <vector>

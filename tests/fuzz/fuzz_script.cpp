@@ -1,6 +1,8 @@
 // The driver's script parser and player: a script is refused with its file and line, or it
 // plays, each input on its own frame, frames never going back, and (a bounded number of)
 // drag moves made as they come due.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,6 +1,8 @@
 // The skeleton reader against a fixed atlas (the test rig's and a germ's regions), then the
 // set-up pose and every animation played for two seconds, as the game plays them: a file that
 // parses must pose and animate without fault.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

@@ -2,6 +2,8 @@
 // AdScaleRatio, flushed. Whatever the file held, the store flushed is one the next start reads
 // whole, no larger than the store's limit, with AdScaleRatio in it; what could not be used is
 // set aside whole (never lost).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <unistd.h>
 
 #include <cstddef>

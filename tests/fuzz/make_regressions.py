@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Writes the fuzz regression inputs too big to keep in the tree into OUT/<target>/.
 
 These are the files that once crashed or exhausted the game (a store nested 100,000 deep, a

@@ -1,6 +1,8 @@
 // Runs a fuzz target over files, once each, without the fuzzer: the game's normal and
 // sanitizer builds replay every seed and every input that once failed as an ordinary test.
 // Arguments are files or folders (every file in a folder, in name order).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,8 @@
 // The pixel hit test on real GL: painted versus transparent pixels, rotated and scaled thumbs
 // tested in their own space, points outside the picture, batched versus lone sprites, the
 // sprite's state afterwards, and the shared target and reader made once.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstdio>

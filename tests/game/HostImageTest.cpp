@@ -1,6 +1,8 @@
 // Handing a picture to the host: "Image_Save.png" is complete on disk before the host is asked,
 // and a write that fails or is killed half-way never reaches the host and never spoils the
 // picture that was there before.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>

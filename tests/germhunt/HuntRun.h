@@ -3,6 +3,8 @@
 // own pictures), and a script builder that counts in frames of 1/60 s and writes touches in view
 // pixels of the 768x1024 frame. Every command lands on the frame it names, so a test can reason
 // about "one move per frame" exactly.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

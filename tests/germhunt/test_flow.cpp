@@ -1,5 +1,7 @@
 // The hunt as a whole through the driver: the magnifier, Next before and after the ticks, all
 // twelve targets found and treated, the back key, tool sounds and the tall layout.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

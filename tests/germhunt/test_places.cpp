@@ -1,5 +1,7 @@
 // Where the targets go: three lists of five candidate places, each shuffled a random number of
 // times from the seed; stains (with their wounds and bandages) take list A, plaques B, germs C.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

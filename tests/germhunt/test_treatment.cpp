@@ -1,5 +1,7 @@
 // The four treatments through the driver: each works only on what the magnifier's window shows,
 // at its own pace and in its own place, and ends with its finishing mark.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Checks of the installed game and of its Debian package, the way a user and a packager meet
 them. ctest runs each command in a build configured with -DTC_INSTALL_TESTS=ON (tools/test.sh
 makes one with the distribution's compiler flags; packaging/CMakeLists.txt registers them):

@@ -1,5 +1,7 @@
 // Patient selection through the driver: the carousel's slots and opacity markers, the arrows'
 // lock, home versus back key, and the hand-over to a room drawn at random.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

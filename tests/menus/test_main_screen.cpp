@@ -1,5 +1,7 @@
 // The title screen as a player meets it: taps in view pixels on a 768x1024 frame (design y is
 // 1024 - view y), observed through the event log and scene dumps.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // The settings overlay as a player meets it, carried by a play scene (the germ hunt): the gear
 // unfolds and folds the row, the busy lock, the mute items, home, and the picture of the scene.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // What checkRun() calls a fault, on made-up runs: a log, a standard error and an end dump written
 // to a folder, as the game would leave them.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -2,6 +2,8 @@
 // a few fixed seeds: each run is one test case (so ctest runs them side by side) and must end
 // cleanly with a sound event log and no looping sound left over from a scene already left.
 // A failing case names its script and the command line that replays it.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,4 +1,6 @@
 // Faults random play found, each reduced to the few lines that show it, played as a player would.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // The particle file format: what a valid file gives, the defaults of absent keys, and the
 // files the parser must refuse.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <fstream>

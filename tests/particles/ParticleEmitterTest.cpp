@@ -1,5 +1,7 @@
 // The particle simulation with hand-worked numbers: births on the emission schedule, motion,
 // life, the particle cap, duration, free and relative origins, and the quads that draw them.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,8 @@
 // Particles on real GL pixels: one draw call per system, premultiplied colours and opacity,
 // a mirrored system drawing the mirror image, and the game's own particle files drawing
 // something (their previews are written next to the build for a look).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>

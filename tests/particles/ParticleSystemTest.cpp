@@ -1,6 +1,8 @@
 // The particle node in the running scene: frame-loop updates, parse-once caching, empty nodes
 // for missing and broken files (truncated and garbage files too), free and relative emitters
 // on a moving parent, and the self-removal of a finished system.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <fstream>

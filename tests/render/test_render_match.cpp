@@ -4,6 +4,8 @@
 // every picture as queued, blended), must give the same screenshots within 8-bit rounding: idle, and with a
 // tool in the hand moving over the mouth (cached layers break up and form again around it). The pictures of
 // the first pair that differ are kept in <build>/render-match/ to look at.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

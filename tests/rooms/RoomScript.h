@@ -5,6 +5,8 @@
 // lands on the tool and not on the transparent corner of its picture) and where the finger
 // must be to put a tool's working tip on a point. Commands are stamped with a running clock; a
 // dump or screenshot moves it on by one frame, so it shows what came before it and nothing after.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 // finishing toothbrush, the tools' return flight, the wear, knock-off and water rules, the
 // patients' voices, the back key, and the whole room from the lamp to the germ hunt in the
 // normal and the tall layout.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <vector>

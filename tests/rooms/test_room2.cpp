@@ -3,6 +3,8 @@
 // the foam tool's bubbles and hum, the completion announced once, the back key, the room's
 // building order, and the whole room from the lamp to the germ hunt in the normal and the tall
 // layout (with screenshots of every tool at work).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -3,6 +3,8 @@
 // while the tilt is awaited, the gel's spots, the foam tool's sound and bursts, the dryer's and
 // the vacuum's height limits, a patient who reacts to contact once per visit, the back key, and
 // the whole room from the lamp to the germ hunt in the normal and the tall layout.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <vector>

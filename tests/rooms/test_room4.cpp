@@ -3,6 +3,8 @@
 // left, the spade's two candy bits, the foam tool's bubbles once a second and its hum over clean
 // tartar too, the hint rings moved onto their pieces, the back key, and the whole room from the
 // lamp to the germ hunt in the normal and the tall layout (with screenshots of every tool).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <vector>

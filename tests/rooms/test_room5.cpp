@@ -3,6 +3,8 @@
 // onto the plate (or back into the mouth when the finger lifts too early); the gel done at a
 // touch and fading later; the ice stick's hum; the spray's height limit; and the whole room from
 // the lamp to the germ hunt in the normal and the tall layout, with screenshots of each tool.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -3,6 +3,8 @@
 // picker (opens only on an open gap, closes only by a choice, fills the gap with the chosen
 // tooth), the brace fitted last and the completion it announces, the brace's thumb, the back key,
 // and the whole room from the lamp to the germ hunt in the normal and the tall layout.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,4 +1,6 @@
 // The treatment rooms' pure arithmetic: the return flight's time and the wear of a dirt piece.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "TreatmentRoom.h"

@@ -5,6 +5,8 @@
 // pictures in their places (the splash, the Play button, the sound and music buttons as the
 // mute state has them, the chosen patient in the middle), and the room's shots what they claim
 // (the tool in hand). The pictures are kept in <build>/screenshots/ to look at.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <filesystem>

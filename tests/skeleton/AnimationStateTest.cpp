@@ -1,4 +1,6 @@
 // Track and queue semantics, track mixing, and independent nodes on shared data.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <string>

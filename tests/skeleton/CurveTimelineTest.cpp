@@ -1,4 +1,6 @@
 // Curves and timelines against values worked out by hand.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "SkelTestUtil.h"

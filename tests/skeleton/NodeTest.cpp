@@ -1,4 +1,6 @@
 // Skeleton nodes: the factory and its cache, missing files and names, bounding boxes, dumps.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,5 +1,7 @@
 // Pose math: world transforms of bone chains, attachment corners with trimming and rotation,
 // and the atlas text format.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "SkelTestUtil.h"

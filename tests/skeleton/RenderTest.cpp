@@ -1,5 +1,7 @@
 // Real GL pixels of the two-bone test rig: the squares land where the pose puts them, take
 // the node's tint and opacity, and follow an animation.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "GLTestEnv.h"

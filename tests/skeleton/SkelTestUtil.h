@@ -1,4 +1,6 @@
 // Helpers shared by the skeleton tests: building data from inline JSON and atlas text.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

@@ -3,6 +3,8 @@
 // (pictures with pivots and parents) and a rig into a skeleton whose set-up pose puts every picture where the
 // parts say and whose animations turn them about their pivots. Bad input makes the tool fail with a message,
 // never a half-written output.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -4,6 +4,8 @@
 // the patient's head keeps its mouth hole under the room's lips whatever it plays. Frames are
 // rendered in the room (or on the title screen) and written as contact sheets for a person to
 // look at: set TC_RIG_FRAMES=DIR to choose where, else a temporary folder is printed.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include "StudioRun.h"
 
 #include <algorithm>

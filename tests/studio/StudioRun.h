@@ -2,6 +2,8 @@
 // layer's own coordinates (the space its elements are placed in) and turned into view pixels
 // for the normal (768 x 1024) or the tall (640 x 1136) layout, dumps searched by element name,
 // and screenshots and saved photos read back as pixels.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

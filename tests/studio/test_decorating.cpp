@@ -1,6 +1,8 @@
 // Decorating the teeth as a player does it: the gates around the pickers and Next, the busy
 // lock after a selection, a colour that sticks until another is picked, stickers, and the
 // dragged tools (the line they cannot rise above, the way home).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "StudioRun.h"

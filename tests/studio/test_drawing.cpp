@@ -2,6 +2,8 @@
 // an eraser that takes away only the drawing, a pencil picked after the eraser painting again,
 // leaving and coming back keeping colour and drawing but starting with lines, drawing buttons
 // that never stamp, and where a line lands in each layout.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cmath>

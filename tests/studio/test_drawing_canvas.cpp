@@ -2,6 +2,8 @@
 // is floor(d) + 1 stamps one unit apart from its first point back towards its second, a
 // line of no length draws nothing, the eraser removes only what it passes over, the pencil
 // paints in its tint, and everything lands offsetY lower.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cmath>

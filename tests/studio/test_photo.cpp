@@ -1,6 +1,8 @@
 // The magic picture and the photo as a player meets them: the picture's places, dragging and
 // drawing mode, a photo that replaces the last, the camera ignored under an overlay, saving
 // twice, what the saved picture shows, and the whole play-through in both layouts.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -4,6 +4,8 @@
 // failed run instead of a process of many gigabytes. Under the address sanitizer the ceiling is
 // not set (its shadow memory needs the address space); the child still runs the code.
 // Main thread only; the child must not touch GL.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <sys/resource.h>

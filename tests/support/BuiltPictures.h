@@ -5,6 +5,8 @@
 // premultiplied). A name the index does not hold is read as a PNG file of its own. Every test that reads a
 // built picture goes through here, so that packing changes nothing a test sees. Owned by the asset pipeline's
 // test authors. Main thread only (caches the folder's index and decoded pages).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

@@ -1,6 +1,8 @@
 // Shared set-up for tests that render: one offscreen OpenGL ES 2 context per test process
 // (SDL's offscreen video driver, EGL on Mesa's llvmpipe) with the director using it at a
 // 768x1024 design resolution, and helpers to read pixels back. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 // with a script, a fixed seed and a fresh folder of its own, and hands back what it reported —
 // exit status, the event log, scene dumps and screenshots (files named in the script land in the
 // run's folder). Tests of whole flows use this; nothing in the game is mocked. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // PNG files made byte by byte for tests of the picture readers: any size, depth and colour
 // type, rows of zero bytes compressed a row at a time (so a picture of 16384 x 16384 never
 // exists in memory here), or a header that promises rows and stops. Test support only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <zlib.h>

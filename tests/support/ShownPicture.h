@@ -3,6 +3,8 @@
 // picture (no edge within three pixels, which scaling would blur), seen at the picture's place
 // and scale, must have the picture's colour there; a missing picture, another one in its place
 // or something drawn over it leaves many pixels unlike. Header only; main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // Reading the game's PNG screenshots in the browser tests (8-bit RGB or RGBA, not interlaced,
 // as the game and the browser write them) and comparing two of them.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 import { inflateSync } from 'node:zlib';
 
 /** { width, height, rgba: Uint8Array } of a PNG file's bytes; throws on anything else. */

@@ -4,6 +4,8 @@
 // order (the offline reload needs the service worker that the first visit installed).
 //   node --test tests/web/web.test.mjs
 // TC_WEB_SITE (default build-web) and TC_DESKTOP (default build/toothclinic) point elsewhere.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';

@@ -3,6 +3,8 @@
 // small a page as they fit (turned when that packs tighter, if allowed), and writing the page
 // image and its region lines in our atlas text format (docs/atlas.md). Owned by the asset
 // pipeline. Single-threaded command-line code: failures are reported by the caller's tool.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Command lines of the art tools (skelpack, picpack): "TOOL COMMAND [--key value | --flag]... FILE...".
 // A failure goes through the tool's own fail function, which prints a message and exits. Owned
 // by the asset pipeline. Header only; single-threaded command-line code.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <charconv>

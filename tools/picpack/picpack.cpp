@@ -19,6 +19,8 @@
 // draws them unblended. Round every stored
 // rectangle one pixel of the padding holds the picture's own pixels beyond it, so filtering at
 // its edges reads what it read in the whole picture.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>

@@ -7,6 +7,8 @@
 // as it was. Owned by the asset pipeline. Command-line tool.
 //
 //   pngdiff A.png B.png [TOLERANCE [ISOLATED]]   (defaults 2 and 0)
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

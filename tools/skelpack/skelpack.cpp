@@ -11,6 +11,8 @@
 // "build" packs the PNGs named by the parts (their .svg file names with .png) from --images into
 // one page N.png with N.atlas, then writes N.json: what the build's tc_skeleton() runs. Pages are
 // as small as their pictures fit (any size up to --max-page) and stored premultiplied.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <algorithm>
 #include <charconv>
 #include <cmath>

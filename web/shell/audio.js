@@ -7,6 +7,8 @@
 // the game has paused its sounds) suspends it, so a hidden page keeps no audio device awake; a one-shot effect asked for
 // while it is still silent is skipped rather than heard late, loops and music wait for it.
 // Owned by the web platform. Runs on the page's one thread.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 'use strict';
 
 var TC = window.TC || (window.TC = {});

@@ -3,6 +3,8 @@
 // writable folder, downloads and the share sheet, the exit dialog and the parent gate, and
 // the driver's output elements. loader.js starts it once the module runs: TC.host.start(opts).
 // Owned by the web platform. Runs on the page's one thread.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 'use strict';
 
 var TC = window.TC || (window.TC = {});

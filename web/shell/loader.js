@@ -6,6 +6,8 @@
 // the script's virtual 60 Hz clock in slices that keep the page responsive.
 // A file missing on the server is logged once and left out: the game shows an empty node or
 // plays silence there, as with any missing asset. Owned by the web platform.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 'use strict';
 
 var TC = window.TC || (window.TC = {});

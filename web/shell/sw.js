@@ -3,6 +3,8 @@
 // answers the game's requests from that cache first. A new build has a new version, so it fills
 // a new cache whole before it takes over, and only then are the old caches deleted: the page is
 // never served a mix of two builds. Owned by the web platform.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 'use strict';
 
 const VERSION = '@TC_VERSION@';

@@ -4,6 +4,8 @@
 // silent until the person first touches it or presses a key, so a one-shot effect asked for
 // before that is not played (it would be heard late), while music and loops wait for it.
 // Owned by the web platform. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "eng/audio/AudioBackend.h"

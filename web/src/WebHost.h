@@ -9,6 +9,8 @@
 //     desktop's headless driver does (desktop/Script.*, the event log of desktop/EventLog.*).
 // Page input is ignored while a script plays, so that a run repeats exactly.
 // Owned by the web platform. Main thread only (the browser's one thread).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

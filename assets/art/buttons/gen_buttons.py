@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """The game's round buttons and shared icons: one disc style, one white symbol per button.
 
 Sizes (pixels = design units) are chosen so that every button is at least 90 units across at

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Generator of the germ hunt's pictures (svgkit protocol: --list | OUT_DIR [STEM...]).
 
 The close-up mouth, the dark cover with its clear window, the magnifier, the four tools with

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Geometry of the germ hunt, shared by its generator and its preview (design points, y up).
 
 The close-up mouth fills the screen: a row of big upper teeth hanging from the upper gum, a row

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Composes the germ hunt as the scene places it, to judge its art together (standard library
 and rsvg-convert). Renders this group's generator and the germs' parts itself; pictures of
 other groups (the Next button, the tick, the tool tip) come from a built asset folder when one

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Draws the layered parts of the germ hunt's three germs, one SVG per part, and writes each
 germ's parts.json (part, pivot, parent, z, position) and rig.json (animations "Idle", "Idle_EB"
 and "Tap"), which the build packs into Germs_N.json, Germs_N.atlas and Germs_N.png.

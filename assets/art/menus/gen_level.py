@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Patient selection: background, the two lights and the four patient thumbnails.
 
 The screen (design space, y up): thumbnails slide along y = 612 (centre one at x 384, scale 1;

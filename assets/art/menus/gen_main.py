@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Main screen pictures and the splash.
 
 Where the game puts them (design space, y up; SVG below is y down, svg_y = 1024 - y):

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Pieces shared by the menu pictures: the smiling tooth mascot, sparkles, the clinic wall,
 lamps and light beams. SVG coordinates (y down), pixels."""
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Draws the layered parts of the four patients and of the title screen's dentist, one SVG per
 part, and writes each character's parts.json (part, pivot, parent, z, position).
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Writes the rig files (set-up offsets and animations) of the four patients and of the title
 screen's dentist: Character_1..4/rig.json and Main_screen/rig.json, read by the skeleton build
 step next to each parts.json.

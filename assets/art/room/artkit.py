@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Curve and placement helpers for the room and patient generators (on top of svgkit).
 
 Design space is 768 x 1024 with y up; SVG space is y down. `Frame` converts between the two for

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Generator of the treatment room's pictures (svgkit protocol: --list | OUT_DIR [STEM...]).
 
 The open mouth, the teeth and their marks, the water and room 1's dirt are drawn from the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Geometry of the open mouth, shared by every picture that must line up with it.
 
 All values are design points (768 x 1024, y up). The tooth marks are the hit points of the

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Renders the room's pictures with rsvg-convert and composes a preview of treatment room 1 as the
 game places them (design space, y up), to look at the art together.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Generator of the particle textures (svgkit protocol: --list | OUT_DIR [STEM...]).
 
 Every particle file in assets/particles/ draws one of these pictures per particle, stretched to

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Generator of treatment room 1's tools (svgkit protocol: --list | OUT_DIR [STEM...]).
 
 Each tool is drawn once, in the coordinates of its held picture, so that its working point lies

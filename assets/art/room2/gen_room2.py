@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Generator of treatment room 2's tools and dirt (svgkit protocol: --list | OUT_DIR [STEM...]).
 
 Tools (drawn with their working point where the room puts the probe, see toolkit.py):

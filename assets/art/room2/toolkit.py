@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Drawing helpers for the tools and dirt of treatment rooms 2 and 4 (on top of svgkit).
 
 A held tool is drawn once, in the coordinates of its held picture, with its working point where

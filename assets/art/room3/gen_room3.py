@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Generator of treatment room 3's own pictures (svgkit protocol: --list | OUT_DIR [STEM...]).
 
 The gel tube (tool 3, also used by room 5), the air dryer (tool 6), their tray thumbs, the nine

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Room 3's drawing helpers (a helper module of gen_room3.py, never run by the build).
 
 The tray thumb holder, the gel and its spot, the tilt-step pictures and the nine dirt pieces.

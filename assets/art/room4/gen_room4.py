@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Generator of treatment room 4's own tool and dirt (svgkit protocol: --list | OUT_DIR [STEM...]).
 
 Room 4 shares the spade and the foam tool of room 2 ("Scree2_Tool2/3.png" and their thumbs);

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Generator of treatment room 5's pictures (svgkit protocol: --list | OUT_DIR [STEM...]).
 
 Room 5's own tools, their tray thumbs, its ten bits of dirt and the plucker's plate. As in room 1

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Generator of treatment room 6's pictures (svgkit protocol: --list | OUT_DIR [STEM...]).
 
 The room pulls three broken bits out of the teeth with a puller (held open, then gripping),

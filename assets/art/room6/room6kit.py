@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Shared drawing helpers of room 6's generator: bars, the white sticker halo of the tray thumbs
 and the cream holder cup the small tools stand in (the same look as room 1's thumbs)."""
 

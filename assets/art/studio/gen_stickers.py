@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Generator of the decoration studio's stickers, stamps and magic-camera pictures (svgkit
 protocol: --list | OUT_DIR [STEM...]).
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Generator of the decoration studio's buttons, tools, picker highlight, colour and pencil thumbs
 and the photo frame (svgkit protocol: --list | OUT_DIR [STEM...]).
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Composes the decoration studio from the built pictures, placed as the studio places them
 (positions, scales, anchors, parents, tints), to judge the art together. Run by hand:
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+# SPDX-License-Identifier: MIT
 """Shared drawing helpers of the decoration studio's pictures (on top of svgkit and artkit).
 
 The round button base and the white symbols match assets/art/buttons/gen_buttons.py (which

@@ -1,6 +1,8 @@
 // The base actions and the single-property actions: movement, jumps, scale, rotation, skew,
 // opacity, colour and the instants. Values are worked out in double precision and narrowed to
 // the node's float (or 8-bit) fields once per update.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include "eng/actions/Action.h"
 
 #include <algorithm>

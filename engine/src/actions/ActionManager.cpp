@@ -3,6 +3,8 @@
 // game code run by an action changes the lists. Outside update() removals erase at once; the
 // structures are made consistent before anything is stopped or released, because releasing an
 // action can run destructors (of call-back captures) that call back into the manager.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include "eng/actions/ActionManager.h"
 
 #include <algorithm>

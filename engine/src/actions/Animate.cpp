@@ -1,6 +1,8 @@
 // Frame animations: an Animation is a list of sprite frames with a time per frame; Animate shows
 // them on a sprite. A frame that cannot be found is left out (logged once), so a half-missing
 // animation still plays the frames it has and a fully missing one only waits.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <algorithm>
 #include <cmath>
 

@@ -2,6 +2,8 @@
 // update(t) with fractions derived from the parent's own time, so no time is lost between
 // parts. A child's update may run game code (a call-back) that stops or restarts this action;
 // every composite checks its generation after such a call and returns at once if it changed.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <algorithm>
 #include <cmath>
 #include <numbers>

@@ -1,5 +1,7 @@
 // The audio engine's portable front: everything the game can observe without hearing it (ids,
 // volumes, clamping, the event log) is decided here, once for every backend.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include "eng/audio/AudioEngine.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include "eng/base/Ref.h"
 
 #include "eng/base/Log.h"

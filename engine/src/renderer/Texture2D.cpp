@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include "eng/renderer/Texture2D.h"
 
 #include <GLES2/gl2.h>

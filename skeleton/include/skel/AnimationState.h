@@ -15,6 +15,8 @@
 // Time left over when an entry ends is carried into the next, so results do not depend on
 // the frame rate. Main thread only; queueing allocates only while the queue grows beyond the
 // largest size it had, updating never allocates.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string_view>

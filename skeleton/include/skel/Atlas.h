@@ -4,6 +4,8 @@
 // It does not keep its page textures: the nodes that draw them do (SkeletonRenderer), so a page
 // leaves memory with the last screen that shows it and is loaded again when a later one needs
 // it. Parsing needs no GL context. Owned by the skeleton runtime. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

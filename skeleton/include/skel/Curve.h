@@ -3,6 +3,8 @@
 // the time between the keys, y the fraction of the value change. Control x values are clamped
 // to 0..1 so that x(u) rises monotonically and x(u) = t has one solution, found by Newton steps
 // with a bisection fallback. Pure math, no allocation; any thread.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

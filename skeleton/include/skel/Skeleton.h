@@ -3,6 +3,8 @@
 // skeleton node has its own; the data is retained, never changed. Skeleton space is the node's
 // own space: y up, the root bones' parent is the identity. All storage is sized at creation,
 // so posing and computing vertices allocate nothing. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string_view>

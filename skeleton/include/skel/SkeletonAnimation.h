@@ -5,6 +5,8 @@
 // recomputed. Built on shared data, so many nodes of one skeleton each keep their own pose,
 // skin and tracks. Unknown animation names are logged once and change nothing.
 // Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "skel/AnimationState.h"

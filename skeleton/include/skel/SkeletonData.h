@@ -3,6 +3,8 @@
 // timelines. Parsed once and shared by every skeleton node built from it (a Ref); nothing in
 // it changes after parsing, so nodes may share it freely. Owned by the skeleton runtime.
 // Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,8 @@
 // skeleton space are computed when the pose changes (in update or a pose call), never while
 // drawing; draw only maps them through the node's transform. Missing files leave an empty
 // node; unknown names are logged once. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

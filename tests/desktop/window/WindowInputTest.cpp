@@ -2,6 +2,8 @@
 // and key presses to the game's window, which must turn them into a touch, the back key and a
 // full-screen switch. The pointer of a fresh X server rests at the screen's centre, which is the
 // centre of the game's centred window, so the click lands there.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>

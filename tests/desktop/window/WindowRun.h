@@ -3,6 +3,8 @@
 // lays its own (script.txt, events.jsonl, data/, the script's outputs, stderr.txt). Main thread
 // only: the server and the game die with the thread that started them, so a test that is killed
 // or fails half-way leaves neither running.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <fcntl.h>

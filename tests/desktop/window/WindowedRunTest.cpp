@@ -1,6 +1,8 @@
 // The executable in a real window: an X server of its own (Xvfb) for the test, the game run
 // without --headless on the wall clock with a script, and its screenshots compared with a
 // headless run's, which must show exactly what the window shows.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -13,6 +13,8 @@
 // (far slower); --keep keeps every run's folder (script, event log), not only those with a
 // fault. The sanitizers' options default to the CI's (no leak report at exit: the GL
 // driver's own allocations would be reported; growth over time is what the samples show).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <unistd.h>
 
 #include <algorithm>

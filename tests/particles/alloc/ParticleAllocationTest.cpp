@@ -1,6 +1,8 @@
 // No heap allocation per frame in steady state: updating ten running systems and queueing
 // their quads must not touch the heap once the buffers have grown. The binary links the
 // benchmarks' counting operator new.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "AllocCounter.h"

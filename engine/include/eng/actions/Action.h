@@ -13,6 +13,8 @@
 // repeat are met within 1e-9 of their time, so 30 steps of 1/60 s finish a 0.5 s action.
 // Elapsed time is summed with compensation, so hours of 1/60 s steps stay exact to ~1e-12 s.
 // Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -14,6 +14,8 @@
 //   runs: removals take effect at once and storage is tidied after the pass.
 // - An action started while update() runs (by a call-back) gets its first step at the end of
 //   the same update, so it keeps the frame timing of one started before the update.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstddef>

@@ -6,6 +6,8 @@
 // made by the backend given to init() (AudioBackend.h: SdlMixerBackend on the desktop). Before
 // init, after shutdown or without an output, calls are still reported and return ids.
 // Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <memory>

@@ -5,6 +5,8 @@
 // which effect id plays on each channel and with what gain. Sounds are read through FileUtils,
 // so any asset source works. SDL's audio thread mixes inside SDL2_mixer; every call here is
 // made on the main thread. Owned by the audio engineer.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <memory>

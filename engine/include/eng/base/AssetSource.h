@@ -2,6 +2,8 @@
 // test), the APK's asset manager on the phone, the preloaded file system in the browser. Names
 // are relative, '/'-separated, exactly as the game asks for them; the game never learns which
 // source answered. A source is read from the main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <optional>

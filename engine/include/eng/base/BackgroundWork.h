@@ -8,6 +8,8 @@
 // waits for the end of the main loop.
 // Main thread only (post, deliver); the work itself runs on the worker and must not touch the
 // scene, GL or the engine's caches.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <condition_variable>

@@ -8,6 +8,8 @@
 // file is made new (never opened through a link). A write killed halfway leaves its temporary
 // file; the host removes those of processes that are gone when it starts (removeStaleFiles).
 // Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

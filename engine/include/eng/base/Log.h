@@ -2,6 +2,8 @@
 // logOnce() remembers its key so that a missing asset asked for every frame is reported a
 // single time. ENG_ASSERT logs the message and the source location at error level and goes on:
 // the game never aborts on a failed check. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

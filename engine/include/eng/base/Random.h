@@ -1,6 +1,8 @@
 // The one random source of the game: a seedable uniform 32-bit generator and a uniform
 // shuffle. Everything random in the game draws from here, so a seed reproduces a run.
 // Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

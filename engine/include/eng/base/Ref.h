@@ -3,6 +3,8 @@
 // per-frame pool, which drops it when the director drains the pool at the start of the
 // next frame. A parent retains its children; all other raw pointers are non-owning.
 // Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstddef>

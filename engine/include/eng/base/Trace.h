@@ -1,6 +1,8 @@
 // Observable events for the headless driver's event log (scene changes, sounds, files,
 // key-value writes...). The engine and the game call emit(); the desktop host installs a
 // sink that writes JSON Lines. Without a sink emit() costs one branch. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>

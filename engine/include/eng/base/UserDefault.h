@@ -7,6 +7,8 @@
 // works in memory only: flush() writes nothing over what could not be read. flush() writes
 // the whole store atomically, and never more than kMaxBytes. Each set and flush is reported
 // to Trace. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <nlohmann/json.hpp>

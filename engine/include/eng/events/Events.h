@@ -9,6 +9,8 @@
 // Once a scene change is asked for, the outgoing scene's listeners get no new touch, key or
 // tilt for the rest of that frame (a touch they already hold still moves and ends there).
 // Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>

@@ -1,6 +1,8 @@
 // Value types of the 2D engine: points, sizes, rectangles, affine transforms and colours.
 // Coordinates are design units with y up unless a function says otherwise. Angles given to
 // nodes are degrees clockwise (a positive rotation turns a node clockwise on screen).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cmath>

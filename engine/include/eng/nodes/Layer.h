@@ -2,6 +2,8 @@
 // design units, its position is its bottom-left corner and it scales and rotates about its
 // centre. LayerColor is a layer filled with one colour. A Scene is the root of a screen.
 // Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "eng/nodes/Node.h"

@@ -3,6 +3,8 @@
 // enabled, visible item (hit in the item's bounding box, topmost item first), shows that
 // item's pressed picture while the touch is on it, and calls the item back when the touch ends
 // on it. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>

@@ -11,6 +11,8 @@
 // and rotates about its anchor.
 //
 // Main thread only. Children are visited in order of local z, then order of adding.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>

@@ -9,6 +9,8 @@
 // Through a lost GL context (GLContext.h) a target keeps its pixels (policy Keep, the default) or
 // its owner draws them again (Redraw); either way the content-lost callback tells the owner when
 // the pixels did not come back as they were. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>

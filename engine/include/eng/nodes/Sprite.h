@@ -9,6 +9,8 @@
 // from a file name goes through the frame cache, so the game asks for "Tool_1.png" whether it is
 // a file or an atlas frame. A sprite with a missing picture has size 0 and draws nothing.
 // Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <map>

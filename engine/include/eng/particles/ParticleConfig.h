@@ -3,6 +3,8 @@
 // once. A missing or malformed file is logged once and cached as a failure, so asking for it
 // again neither re-reads the file nor logs again. Part of the particle runtime (engine).
 // Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

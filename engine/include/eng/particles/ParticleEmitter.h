@@ -11,6 +11,8 @@
 //
 // Storage is allocated once by reset() (maxParticles slots); update() and buildQuads() never
 // allocate. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstddef>

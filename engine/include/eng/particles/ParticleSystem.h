@@ -9,6 +9,8 @@
 // endless systems stay. A missing or malformed file gives an empty node that never emits and
 // draws nothing (logged once); a missing texture still simulates but draws nothing.
 // Part of the particle runtime (engine). Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

@@ -2,6 +2,8 @@
 // constructor registers the one running application. The host (desktop or phone) calls the
 // hooks: context attributes before the surface exists, launching once it is ready, background
 // and foreground as the app is hidden and shown. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 namespace eng {

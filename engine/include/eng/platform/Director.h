@@ -8,6 +8,8 @@
 //   5. run callbacks that waited for the render (saved files); where the GL context can be lost
 //      (GLContext.h), copy render targets that changed once no finger is down.
 // Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>

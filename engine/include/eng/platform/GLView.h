@@ -6,6 +6,8 @@
 // (SurfaceGLView.h) wraps a surface and context that a host made (the phone's GL surface view,
 // the browser's canvas). The design resolution, exact fit and everything built on them live
 // here, so every platform decides them the same way. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

@@ -2,6 +2,8 @@
 // its delay has elapsed (with a microsecond of tolerance, so a 1.5 s timer fires on frame 90 of
 // a 60 Hz clock). Timers of a node pause while it is not running and are dropped by its cleanup.
 // Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>

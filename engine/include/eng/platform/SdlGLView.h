@@ -1,6 +1,8 @@
 // The desktop's GL view: an SDL2 window (or a surface on SDL's offscreen video driver, EGL on
 // Mesa, for headless runs and tests) with an OpenGL ES 2 context of its own. Part of the
 // engine_sdl library: the portable engine core never includes SDL. Main thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

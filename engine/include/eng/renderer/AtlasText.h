@@ -2,6 +2,8 @@
 // rectangles, possibly trimmed, turned or edge-extended. One reader serves the skeletons' atlases
 // (skel::Atlas) and the picture index the frame cache reads (PictureIndex). Owned by the engine's
 // renderer module. Pure parsing: no files, no GL; any thread.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

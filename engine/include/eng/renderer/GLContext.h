@@ -20,6 +20,8 @@
 //
 // GLResource is the base of every engine object that owns GL names; it registers itself for the
 // two calls. Main thread (the host's GL thread) only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,8 @@
 // source change (parsed again only when it is another one). A folder without an index has none: every name is
 // then a PNG file of its own, as hand-made test folders have it. Owned by the engine's renderer module. Main
 // thread only.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

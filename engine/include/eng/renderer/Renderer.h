@@ -10,6 +10,8 @@
 // reuses it every frame: queueing allocates nothing once the buffers have grown.
 //
 // Main thread only; needs a current GL context to render.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,8 @@
 // pixels keeps a copy of them, one drawn into by a render target keeps a copy of its pixels
 // taken at save points when its content policy is Keep. Main thread only; creating a texture
 // needs a current GL context (a deferred one only when it is first drawn).
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 package android.content;
 import android.content.pm.PackageManager;
 import android.content.res.AssetManager;

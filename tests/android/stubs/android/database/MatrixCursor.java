@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 package android.database;
 public class MatrixCursor extends AbstractCursor {
     public MatrixCursor(String[] columnNames) { throw new RuntimeException("Stub!"); }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 package android.hardware;
 public final class Sensor {
     Sensor() { throw new RuntimeException("Stub!"); }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 package android.hardware;
 public abstract class SensorManager {
     public SensorManager() { throw new RuntimeException("Stub!"); }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 package android.net;
 import android.os.Parcelable;
 public abstract class Uri implements Parcelable, Comparable<Uri> {

@@ -1,2 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 package android.view;
 public interface ViewManager {}
