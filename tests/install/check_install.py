@@ -26,6 +26,7 @@ import argparse
 import collections
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -291,6 +292,74 @@ def package(a):
         shutil.rmtree(work, ignore_errors=True)
 
 
+# --- nothing of the build installed: no build-system file, no build path ----------------------------
+
+# What a build system leaves in its folders; none of it belongs to the game.
+BUILD_FILE_NAMES = {"Makefile", "CMakeCache.txt", "CMakeFiles", "cmake_install.cmake", "CTestTestfile.cmake",
+                    "build.ninja", "rules.ninja", ".ninja_deps", ".ninja_log", "compile_commands.json",
+                    "install_manifest.txt", "CPackConfig.cmake", "CPackSourceConfig.cmake"}
+BUILD_FILE_SUFFIXES = (".cmake", ".make", ".o", ".obj", ".a", ".depend", ".includecache", ".tmp")
+
+
+def build_leaks(root, paths, label):
+    """The problems of the files under root: build-system files by name (any part of the path)
+    and files holding one of the given absolute paths (as `strings` or grep would find them)."""
+    problems = []
+    needles = [p.encode() for p in paths]
+    for here, dirs, files in os.walk(root):
+        for name in dirs + files:
+            full = os.path.join(here, name)
+            rel = os.path.relpath(full, root)
+            if name in BUILD_FILE_NAMES or name.endswith(BUILD_FILE_SUFFIXES):
+                problems.append(f"{label}: {rel} is a build-system file")
+            if os.path.isfile(full) and not os.path.islink(full):
+                blob = open(full, "rb").read()
+                for needle in needles:
+                    if needle in blob:
+                        problems.append(f"{label}: {rel} holds the build path {needle.decode()}")
+    return problems
+
+
+def gradle_asset_dir(source):
+    """The folder android/app/build.gradle packs as the APK's assets (its default, without
+    -PassetDir), as an absolute path."""
+    app = os.path.join(source, "android", "app")
+    text = open(os.path.join(app, "build.gradle")).read()
+    m = re.search(r"assets\.srcDirs\s*=\s*\[[^\]]*\?:\s*'([^']+)'", text)
+    check(m is not None, "android/app/build.gradle: no assets.srcDirs with a default folder")
+    return os.path.normpath(os.path.join(app, m.group(1)))
+
+
+def clean(a):
+    """Every file installed, every file of every .deb (data and control) and every file the APK
+    would pack: no build-system file and no path of the build folders or the sources in any."""
+    work = tempfile.mkdtemp(prefix="tc-clean-")
+    try:
+        paths = {os.path.realpath(p) for p in (a.build, a.source, os.path.dirname(a.assets))}
+        problems = []
+        prefix = os.path.join(work, "prefix")
+        install(a.build, prefix)
+        problems += build_leaks(prefix, paths, "installed")
+        debs = os.path.join(work, "debs")
+        run(["cpack", "-G", "DEB", "-B", debs], cwd=a.build)
+        names = sorted(n for n in os.listdir(debs) if n.endswith(".deb"))
+        check(names, f"cpack made no .deb: {os.listdir(debs)}")
+        for name in names:
+            deb = os.path.join(debs, name)
+            data, control = os.path.join(work, name, "data"), os.path.join(work, name, "control")
+            os.makedirs(data)
+            run(["dpkg-deb", "-x", deb, data])
+            run(["dpkg-deb", "-e", deb, control])
+            problems += build_leaks(data, paths, name) + build_leaks(control, paths, name + " (control)")
+        apk = gradle_asset_dir(a.source)
+        check(os.path.isdir(apk) and os.listdir(apk), f"the APK's asset folder {apk} is empty or missing")
+        problems += build_leaks(apk, paths, "the APK's assets")
+        check(not problems, "\n".join(problems[:40]) + (f"\n... {len(problems)} in all" if len(problems) > 40 else ""))
+        print(f"clean: {len(names)} packages, the installed tree and {len(os.listdir(apk))} APK assets")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def hardening(a):
     """hardening-check demands every feature it knows; control-flow protection only where the
     distribution's flags ask for it (Debian 12's do not, later ones add -fcf-protection)."""
@@ -302,18 +371,20 @@ def hardening(a):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    p.add_argument("check", choices=["moved-prefix", "validate", "package", "hardening"])
+    p.add_argument("check", choices=["moved-prefix", "validate", "package", "clean", "hardening"])
     p.add_argument("--build", required=True, help="the build folder")
     p.add_argument("--version", required=True)
     p.add_argument("--date", help="the release date (validate)")
     p.add_argument("--app-id", help="the application id (validate)")
-    p.add_argument("--assets", help="the build's asset folder (moved-prefix)")
+    p.add_argument("--assets", help="the build's asset folder (moved-prefix, clean)")
+    p.add_argument("--source", help="the source folder (clean)")
     p.add_argument("--script", help="the screenshot script (moved-prefix)")
     p.add_argument("--seed", type=int, default=11)
     p.add_argument("--with-screenshots", help="the metainfo with screenshot addresses (validate)")
     a = p.parse_args()
     try:
-        {"moved-prefix": moved_prefix, "validate": validate, "package": package, "hardening": hardening}[a.check](a)
+        {"moved-prefix": moved_prefix, "validate": validate, "package": package, "clean": clean,
+         "hardening": hardening}[a.check](a)
     except Failure as e:
         print(f"FAILED: {e}", file=sys.stderr)
         return 1
