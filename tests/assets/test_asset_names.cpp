@@ -182,7 +182,7 @@ TEST_F(AssetNamesTest, EveryNameTheGameAsksForIsBuilt) {
             continue;
         }
         const auto fam = std::find_if(std::begin(kFamilies), std::end(kFamilies),
-                                      [&](const Family& f) { return name == f.pattern; });
+                                      [&n = name](const Family& f) { return n == f.pattern; });
         if (fam == std::end(kFamilies)) {
             unranged.push_back(name + " (" + where + ")");
             continue;

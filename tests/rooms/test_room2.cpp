@@ -42,9 +42,6 @@ struct Room : RoomDump {
     }
 };
 
-// A point where no tool's tip meets any piece or the water.
-const Vec2 kNowhere{650.0f, 880.0f};
-
 }  // namespace
 
 // Each pick: its sound, the patient's face, the hint bubble's picture and the rings shown.

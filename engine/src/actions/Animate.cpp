@@ -21,6 +21,8 @@ double validDelay(double delay) {
 }
 }  // namespace
 
+Animation::~Animation() = default;
+
 Animation* Animation::createWithFileNames(const std::vector<std::string>& names, double delayPerUnit,
                                           uint32_t loops) {
     auto* a = new Animation();
@@ -57,6 +59,8 @@ double Animation::getDuration() const {
 }
 
 Animate::Animate(Animation* a) : ActionInterval(a != nullptr ? a->getDuration() : 0.0), animation_(a) {}
+
+Animate::~Animate() = default;
 
 Animate* Animate::create(Animation* animation) {
     auto* a = new Animate(animation);

@@ -475,6 +475,10 @@ class Animation : public Ref {
     /// Total length of one run: frames * delay * loops.
     double getDuration() const;
 
+    // Out of line (Animate.cpp): destroying the frames needs SpriteFrame complete, and this
+    // header only declares it.
+    ~Animation() override;
+
   private:
     Animation() = default;
     std::vector<RefPtr<SpriteFrame>> frames_;
@@ -493,6 +497,7 @@ class Animate : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(double t) override;
+    ~Animate() override;  // out of line, as Animation's
 
   private:
     explicit Animate(Animation* a);
