@@ -112,6 +112,23 @@ struct DesktopHost::Impl {
         return status;
     }
 
+    // No OpenGL ES 2 window or surface: a package installed without its driver (the
+    // Recommends), or a broken one. One line on stderr, and a message box when there is a
+    // display, so that a parent who started the game from the menu sees why nothing opens.
+    int noGraphicsDriver() {
+        const std::string why = eng::SdlGLView::lastFailure();
+        fail(1, "no OpenGL ES 2 driver (" + why +
+                    "): install Mesa's drivers (libgl1-mesa-dri) or the graphics card's");
+        if (!opt.headless) {
+            const std::string text =
+                "Tooth Clinic cannot start: it found no OpenGL ES 2 graphics driver.\n\n"
+                "Install the graphics card's driver or Mesa's (the package libgl1-mesa-dri).\n\n(" +
+                why + ")";
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
+        }
+        return 1;
+    }
+
     int setUp();
     void tearDown();
     int runHeadless();
@@ -137,9 +154,11 @@ std::string DesktopHost::defaultAssetsDir() {
         base = p;  // the executable's folder, with a trailing slash
         SDL_free(p);
     }
-    if (base.empty()) return "assets";  // no way to know where we are: the working folder's
     // The build tree first (build/toothclinic next to build/assets), then the installed layout.
-    if (isDir(base + "assets")) return base + "assets";
+    if (!base.empty() && isDir(base + "assets")) return base + "assets";
+    // Installed into a fixed place (an absolute install folder): there, wherever the game is.
+    if (fs::path(TC_INSTALLED_ASSETS).is_absolute()) return TC_INSTALLED_ASSETS;
+    if (base.empty()) return "assets";  // no way to know where we are: the working folder's
     // SDL resolves the executable's real path, so ".." is the real parent folder.
     return fs::path(base + TC_INSTALLED_ASSETS).lexically_normal().string();
 }
@@ -205,6 +224,11 @@ int DesktopHost::Impl::setUp() {
         eng::setMinimumLogLevel(eng::LogLevel::Warning);
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // On X11 the GL ES context comes through EGL, as on Wayland and offscreen: a missing or
+    // broken driver is then an error SDL returns, where GLX's is an X protocol error that ends
+    // the process before the game can say what is wrong. Read when video starts; the
+    // environment still decides (SDL_VIDEO_X11_FORCE_EGL=0).
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     // SIGTERM and SIGINT are the host's from here on, not SDL's quit event (before, while the
     // script is read, they end the process as usual: there is nothing to close yet).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -261,7 +285,7 @@ int DesktopHost::Impl::setUp() {
     }
     eng::SdlGLView::installAsDefaultFactory();
     view = eng::SdlGLView::create(kTitle, w, h, opt.headless);
-    if (!view) return fail(1, "no OpenGL ES 2 surface could be made");
+    if (!view) return noGraphicsDriver();
     eng::Director::getInstance()->setOpenGLView(view.get());
     eng::Director::getInstance()->getRenderer()->setPlainDrawing(opt.plainRender);
     // Headless frames follow the virtual clock: a photo's completion lands on the frame it was

@@ -50,6 +50,7 @@ BY_SUFFIX = {
     ".py": HASH, ".sh": HASH, ".cmake": HASH, ".txt": HASH, ".properties": HASH, ".desktop": HASH,
     ".dict": HASH, ".toml": HASH, ".yml": HASH, ".yaml": HASH, ".cfg": HASH,
     ".css": CSS,
+    ".cmake.in": HASH,
     ".svg": XML, ".html": XML, ".md": XML, ".xml": XML, ".xml.in": XML,
     ".6": ROFF,
 }

@@ -158,7 +158,7 @@ def moved_prefix(a):
         moved = os.path.join(work, "somewhere", "else")
         os.makedirs(os.path.dirname(moved))
         os.rename(os.path.join(work, "first"), moved)
-        game = os.path.join(moved, "bin", "toothclinic")
+        game = os.path.join(moved, a.bindir, "toothclinic")
 
         version = run([game, "--version"]).stdout.strip()
         check(version == f"toothclinic {a.version}", f"--version printed '{version}', not 'toothclinic {a.version}'")
@@ -249,45 +249,150 @@ def validate(a):
 
 # --- the Debian package -----------------------------------------------------------------------------
 
+def make_packages(a, work):
+    """cpack's packages in work/debs: {file name: path}."""
+    debs = os.path.join(work, "debs")
+    run(["cpack", "-G", "DEB", "-B", debs], cwd=a.build)
+    return {n: os.path.join(debs, n) for n in sorted(os.listdir(debs)) if n.endswith((".deb", ".ddeb"))}
+
+
+def build_id(elf):
+    """The GNU build id of an ELF file, as hex (readelf -n)."""
+    m = re.search(r"Build ID: ([0-9a-f]+)", run(["readelf", "-n", elf]).stdout)
+    check(m is not None, f"{elf} has no build id")
+    return m.group(1)
+
+
 def package(a):
     work = tempfile.mkdtemp(prefix="tc-package-")
     try:
-        run(["cpack", "-G", "DEB", "-B", work], cwd=a.build)
         arch = run(["dpkg", "--print-architecture"]).stdout.strip()
-        deb = os.path.join(work, f"toothclinic_{a.version}_{arch}.deb")
-        check(os.path.exists(deb), f"no {os.path.basename(deb)} among {os.listdir(work)}")
+        debs = make_packages(a, work)
+        game_deb, data_deb = f"toothclinic_{a.version}_{arch}.deb", f"toothclinic-data_{a.version}_all.deb"
+        dbgsym_deb = f"toothclinic-dbgsym_{a.version}_{arch}.deb"
+        check(set(debs) == {game_deb, data_deb, dbgsym_deb}, f"cpack made {sorted(debs)}")
 
-        fields = {}
-        for f in ("Package", "Version", "Architecture", "Depends", "Section"):
-            fields[f] = run(["dpkg-deb", "-f", deb, f]).stdout.strip()
-        check(fields["Package"] == "toothclinic" and fields["Version"] == a.version and fields["Architecture"] == arch,
-              f"control: {fields}")
-        depends = [d.strip().split(" ")[0] for d in fields["Depends"].split(",")]
-        # Found by dpkg-shlibdeps in the binary (SDL, SDL_mixer, GL ES, libspng, the C++ runtime),
-        # and EGL, which SDL opens at run time.
+        def control(deb):
+            fields = {}
+            for f in ("Package", "Version", "Architecture", "Depends", "Section", "Maintainer"):
+                fields[f] = run(["dpkg-deb", "-f", debs[deb], f]).stdout.strip()
+            return fields
+
+        game, data, dbgsym = control(game_deb), control(data_deb), control(dbgsym_deb)
+        check(game["Package"] == "toothclinic" and game["Version"] == a.version and game["Architecture"] == arch,
+              f"control: {game}")
+        check(data["Package"] == "toothclinic-data" and data["Version"] == a.version and data["Architecture"] == "all",
+              f"control of the data package: {data}")
+        check(game["Section"] == data["Section"] == "games", f"sections: {game['Section']}, {data['Section']}")
+        check(re.fullmatch(r"[^<>]+ <[^@<> ]+@[^@<> ]+\.[^@<> ]+>", game["Maintainer"]) is not None,
+              f"Maintainer is no 'Name <address>': {game['Maintainer']}")
+        depends = [d.strip() for d in game["Depends"].split(",")]
+        # The data of exactly this version; found by dpkg-shlibdeps in the binary (SDL, SDL_mixer,
+        # GL ES, libspng, the C++ runtime), and EGL, which SDL opens at run time.
+        check(f"toothclinic-data (= {a.version})" in depends, f"Depends lacks the data package: {game['Depends']}")
+        names = [d.split(" ")[0] for d in depends]
         for lib in ("libc6", "libstdc++6", "libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libgles2", "libspng0", "libegl1"):
-            check(lib in depends, f"Depends lacks {lib}: {fields['Depends']}")
+            check(lib in names, f"Depends lacks {lib}: {game['Depends']}")
+        check(data["Depends"] == "", f"the data package depends on {data['Depends']}")
+        check(dbgsym["Package"] == "toothclinic-dbgsym", f"control of the debugging package: {dbgsym}")
 
-        listed = set()
-        for line in run(["dpkg-deb", "-c", deb]).stdout.splitlines():
-            mode, path = line.split()[0], line.split(None, 5)[5].split(" -> ")[0]
-            if not mode.startswith("d"):
-                listed.add(os.path.normpath(os.path.join("/", path)))
+        def listing(deb):
+            out = set()
+            for line in run(["dpkg-deb", "-c", debs[deb]]).stdout.splitlines():
+                mode, path = line.split()[0], line.split(None, 5)[5].split(" -> ")[0]
+                if not mode.startswith("d"):
+                    out.add(os.path.normpath(os.path.join("/", path)))
+            return out
+
+        in_game, in_data, in_dbgsym = listing(game_deb), listing(data_deb), listing(dbgsym_deb)
         dest = os.path.join(work, "dest")
         install(a.build, "/usr", destdir=dest)
         installed = {os.path.normpath(os.path.join("/", p)) for p in files_under(dest)}
-        check(listed == installed, "the package and `cmake --install` differ:\n  only in the package: "
-              f"{sorted(listed - installed)[:10]}\n  only installed: {sorted(installed - listed)[:10]}")
-        check("/usr/bin/toothclinic" in listed, "no /usr/bin/toothclinic in the package")
+        both = in_game | in_data | in_dbgsym
+        check(both == installed, "the packages and `cmake --install` differ:\n  only in the packages: "
+              f"{sorted(both - installed)[:10]}\n  only installed: {sorted(installed - both)[:10]}")
+        exe = f"/usr/{a.bindir}/toothclinic"
+        check(exe in in_game, f"no {exe} in the game's package")
+        share = f"/usr/{a.assetdir}/"
+        check(all(p.startswith(share) or p.startswith("/usr/share/doc/toothclinic-data/") for p in in_data),
+              f"the data package holds more than the assets: {sorted(p for p in in_data if not p.startswith(share))}")
+        check(not any(p.startswith(share) for p in in_game), "the game's package holds assets")
+        check(all(p.startswith(("/usr/lib/debug/.build-id/", "/usr/share/doc/toothclinic-dbgsym/")) for p in in_dbgsym),
+              f"the -dbgsym package holds more than debugging information: {sorted(in_dbgsym)}")
+        check(dbgsym["Depends"] == f"toothclinic (= {a.version})", f"the -dbgsym package depends on {dbgsym['Depends']}")
 
-        # The packaged game is stripped (its debugging data is not shipped) and runs from the
-        # unpacked tree.
+        # The packaged game is stripped and runs from the unpacked tree; its debugging data is in
+        # the -dbgsym package under its build id, where debuggers look for it.
         root = os.path.join(work, "root")
-        run(["dpkg-deb", "-x", deb, root])
-        check("not stripped" not in run(["file", os.path.join(root, "usr/bin/toothclinic")]).stdout,
-              "the packaged executable is not stripped")
-        version = run([os.path.join(root, "usr/bin/toothclinic"), "--version"]).stdout.strip()
+        for deb in (game_deb, data_deb, dbgsym_deb):
+            run(["dpkg-deb", "-x", debs[deb], root])
+        packaged = os.path.join(root, exe.lstrip("/"))
+        check("not stripped" not in run(["file", packaged]).stdout, "the packaged executable is not stripped")
+        bid = build_id(packaged)
+        debug = os.path.join(root, "usr/lib/debug/.build-id", bid[:2], bid[2:] + ".debug")
+        check(os.path.isfile(debug), f"the -dbgsym package has no {os.path.relpath(debug, root)}")
+        check(build_id(debug) == bid and ".debug_info" in run(["readelf", "-S", debug]).stdout,
+              f"{debug} holds no debugging information of the game")
+        version = run([packaged, "--version"]).stdout.strip()
         check(version == f"toothclinic {a.version}", f"the packaged game says '{version}'")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+# Lintian's informational and pedantic tags that the packages may carry, each with its reason.
+# An error or a warning always fails; so does any other tag.
+LINTIAN_ACCEPTED = {
+}
+
+
+def lintian(a):
+    """lintian --pedantic on every package cpack makes: no error, no warning, and no other tag
+    than the ones accepted above."""
+    work = tempfile.mkdtemp(prefix="tc-lintian-")
+    try:
+        debs = make_packages(a, work)
+        r = subprocess.run(["lintian", "--pedantic", "--display-info", "--tag-display-limit", "0", "--no-cfg",
+                            *debs.values()], capture_output=True, text=True)
+        tags = [line for line in r.stdout.splitlines() if re.match(r"^[EWIPX]: ", line)]
+        print("\n".join(tags) or "lintian: no tags")
+        check(r.returncode in (0, 1) and "error" not in r.stderr.lower(), f"lintian failed ({r.returncode}):\n{r.stderr}")
+        bad = [t for t in tags if t[0] in "EW" or t.split()[2] not in LINTIAN_ACCEPTED]
+        check(not bad, "lintian:\n" + "\n".join(bad))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+# --- the manual page, --help and docs/driver.md list the same options -----------------------------
+
+def options_of(text):
+    """The long options (and -h) a text names."""
+    return set(re.findall(r"(?<![\w-])(--[a-z][a-z-]*[a-z]|-h)\b", text))
+
+
+def manual(a):
+    work = tempfile.mkdtemp(prefix="tc-manual-")
+    try:
+        prefix = os.path.join(work, "usr")
+        install(a.build, prefix)
+        page = os.path.join(prefix, a.mandir, "man6", "toothclinic.6.gz")
+        check(os.path.isfile(page), f"no manual page {os.path.relpath(page, prefix)} installed")
+        env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
+        shown = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", page], capture_output=True, text=True, env=env)
+        check(shown.returncode == 0 and shown.stderr == "", f"man on {page}: {shown.returncode}\n{shown.stderr}")
+        check(f"Tooth Clinic {a.version}" in shown.stdout, "the manual page names another version")
+        # Only the OPTIONS section: the rest may name options in passing.
+        m = re.search(r"^OPTIONS\n(.*?)^\S", shown.stdout, re.S | re.M)
+        check(m is not None, "the manual page has no OPTIONS section")
+        in_manual = options_of(m.group(1).replace("\u2010", "-"))
+        in_help = options_of(run([os.path.join(prefix, a.bindir, "toothclinic"), "--help"]).stdout.split("Script commands")[0])
+        driver = open(os.path.join(a.source, "docs", "driver.md")).read()
+        table = driver.split("## Starting", 1)[1].split("\n## ", 1)[0]
+        in_driver = {o for line in table.splitlines() if line.startswith("| `-") for o in options_of(line.split("|")[1])}
+        in_help |= {"-h"}  # --help lists itself as --help; its short form is in the manual
+        check(in_manual == in_help, f"manual page against --help: only in the manual {sorted(in_manual - in_help)}, "
+              f"only in --help {sorted(in_help - in_manual)}")
+        check(in_driver | {"-h"} == in_manual, f"docs/driver.md against the manual page: only in driver.md "
+              f"{sorted(in_driver - in_manual)}, only in the manual {sorted(in_manual - in_driver - {'-h'})}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -340,12 +445,11 @@ def clean(a):
         prefix = os.path.join(work, "prefix")
         install(a.build, prefix)
         problems += build_leaks(prefix, paths, "installed")
-        debs = os.path.join(work, "debs")
-        run(["cpack", "-G", "DEB", "-B", debs], cwd=a.build)
-        names = sorted(n for n in os.listdir(debs) if n.endswith(".deb"))
-        check(names, f"cpack made no .deb: {os.listdir(debs)}")
+        debs = make_packages(a, work)
+        names = sorted(debs)
+        check(names, "cpack made no package")
         for name in names:
-            deb = os.path.join(debs, name)
+            deb = debs[name]
             data, control = os.path.join(work, name, "data"), os.path.join(work, name, "control")
             os.makedirs(data)
             run(["dpkg-deb", "-x", deb, data])
@@ -371,20 +475,23 @@ def hardening(a):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    p.add_argument("check", choices=["moved-prefix", "validate", "package", "clean", "hardening"])
+    p.add_argument("check", choices=["moved-prefix", "validate", "package", "clean", "lintian", "manual", "hardening"])
     p.add_argument("--build", required=True, help="the build folder")
     p.add_argument("--version", required=True)
     p.add_argument("--date", help="the release date (validate)")
     p.add_argument("--app-id", help="the application id (validate)")
     p.add_argument("--assets", help="the build's asset folder (moved-prefix, clean)")
-    p.add_argument("--source", help="the source folder (clean)")
+    p.add_argument("--source", help="the source folder (clean, manual)")
+    p.add_argument("--bindir", default="bin", help="CMAKE_INSTALL_BINDIR")
+    p.add_argument("--mandir", default="share/man", help="CMAKE_INSTALL_MANDIR")
+    p.add_argument("--assetdir", default="share/toothclinic", help="TC_INSTALL_ASSETDIR")
     p.add_argument("--script", help="the screenshot script (moved-prefix)")
     p.add_argument("--seed", type=int, default=11)
     p.add_argument("--with-screenshots", help="the metainfo with screenshot addresses (validate)")
     a = p.parse_args()
     try:
         {"moved-prefix": moved_prefix, "validate": validate, "package": package, "clean": clean,
-         "hardening": hardening}[a.check](a)
+         "lintian": lintian, "manual": manual, "hardening": hardening}[a.check](a)
     except Failure as e:
         print(f"FAILED: {e}", file=sys.stderr)
         return 1

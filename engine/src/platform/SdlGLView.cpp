@@ -8,7 +8,16 @@
 
 namespace eng {
 
+namespace {
+std::string g_lastFailure;  // main thread only, as every SDL video call
+}  // namespace
+
+const std::string& SdlGLView::lastFailure() {
+    return g_lastFailure;
+}
+
 SdlGLView* SdlGLView::create(const std::string& title, int w, int h, bool offscreen) {
+    g_lastFailure.clear();
     auto* v = new SdlGLView();
     if (!v->init(title, w, h, offscreen)) {
         v->release();
@@ -23,7 +32,7 @@ bool SdlGLView::init(const std::string& title, int w, int h, bool offscreen) {
     title_ = title;
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log(LogLevel::Error, std::string("SDL video could not start: ") + SDL_GetError());
+        g_lastFailure = std::string("SDL video could not start: ") + SDL_GetError();
         return false;
     }
     const GLContextAttrs a = getGLContextAttrs();
@@ -41,7 +50,7 @@ bool SdlGLView::init(const std::string& title, int w, int h, bool offscreen) {
     if (!offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
-        log(LogLevel::Error, std::string("window could not be created: ") + SDL_GetError());
+        g_lastFailure = std::string("no OpenGL ES 2 window could be made: ") + SDL_GetError();
         return false;
     }
     if (!makeContext()) return false;
@@ -52,7 +61,7 @@ bool SdlGLView::init(const std::string& title, int w, int h, bool offscreen) {
 bool SdlGLView::makeContext() {
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        log(LogLevel::Error, std::string("OpenGL ES 2 context could not be created: ") + SDL_GetError());
+        g_lastFailure = std::string("no OpenGL ES 2 context could be made: ") + SDL_GetError();
         return false;
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
@@ -67,7 +76,9 @@ bool SdlGLView::recreateContext() {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
         context_ = nullptr;
     }
-    return makeContext();
+    if (makeContext()) return true;
+    log(LogLevel::Error, g_lastFailure);
+    return false;
 }
 
 void SdlGLView::installAsDefaultFactory() {

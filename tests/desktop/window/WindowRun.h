@@ -63,10 +63,10 @@ class XServer {
     std::string display_;
 };
 
-/// Starts the game in a window on the display, working in dir (which holds script.txt); the
-/// process id, or -1.
+/// Starts the game in a window on the display, working in dir (which holds script.txt), with
+/// the "NAME=VALUE" settings of env added to its environment; the process id, or -1.
 inline pid_t startWindowed(const std::string& display, const std::string& dir,
-                           const std::vector<std::string>& extra) {
+                           const std::vector<std::string>& extra, const std::vector<std::string>& env = {}) {
     std::vector<std::string> args = {TC_GAME_BINARY,
                                      "--script",
                                      dir + "/script.txt",
@@ -88,6 +88,10 @@ inline pid_t startWindowed(const std::string& display, const std::string& dir,
         ::setenv("DISPLAY", display.c_str(), 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::unsetenv("SDL_VIDEODRIVER");
+        for (const std::string& e : env) {
+            const auto eq = e.find('=');
+            ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -16,8 +16,11 @@ namespace eng {
 class SdlGLView final : public GLView {
   public:
     /// A window of w by h pixels (resizable), or with offscreen true a surface on SDL's
-    /// offscreen video driver. nullptr (logged) when SDL or GL cannot start.
+    /// offscreen video driver. nullptr when SDL or GL cannot start: lastFailure() says why, in
+    /// one line, and the caller reports it (a game has one message for its player to read).
     static SdlGLView* create(const std::string& title, int w, int h, bool offscreen);
+    /// Why the last create() gave nullptr ("" after one that worked).
+    static const std::string& lastFailure();
     void swapBuffers() override;
     bool isOpenGLReady() const override { return context_ != nullptr; }
     void makeCurrent() override;
