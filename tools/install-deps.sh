@@ -1,24 +1,47 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the asset pipeline need.
+#   bash tools/install-deps.sh          everything the tests need (tools/test.sh, CI)
+#   bash tools/install-deps.sh --play   only what building and running the desktop game needs:
+#                                       the compiler, CMake, the libraries, the asset tools and
+#                                       a GL driver (a build without tests and benchmarks, as
+#                                       the README's Install section makes)
 # Safe to run again: only what is missing is installed. Needs root (or sudo) for apt-get.
 # SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 # SPDX-License-Identifier: MIT
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config git clang-format
-  clang-14 libclang-rt-14-dev zlib1g-dev
+profile=all
+case "${1:-}" in
+  "") ;;
+  --play) profile=play ;;
+  *) echo "usage: install-deps.sh [--play]" >&2; exit 2 ;;
+esac
+
+# The desktop game: its build (CMakeLists.txt's packages), the asset pipeline (pictures:
+# rsvg-convert and Python; sounds: sox, espeak-ng and lame) and the GL ES driver it runs on.
+play_packages=(
+  build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libspng-dev libpng-dev libpugixml-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libspng-dev libpugixml-dev nlohmann-json3-dev
   librsvg2-bin sox libsox-fmt-mp3 espeak-ng lame python3
+)
+# The tests and the other builds: formatting, clang (sanitizers, fuzzing), the test and
+# benchmark libraries, the phone code's JVM, the window tests' X server, the package checks,
+# the browser build.
+test_packages=(
+  git clang-format
+  clang-14 libclang-rt-14-dev zlib1g-dev
+  libpng-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   libmpg123-dev
   default-jdk-headless
   xvfb xfonts-base xfonts-75dpi
-  desktop-file-utils appstream devscripts dpkg-dev file lintian reuse
+  desktop-file-utils appstream devscripts dpkg-dev file lintian reuse man-db binutils
   emscripten chromium nodejs
 )
+packages=("${play_packages[@]}")
+if [ "$profile" = all ]; then packages+=("${test_packages[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,7 +51,7 @@ for p in "${packages[@]}"; do
 done
 
 # npm comes with some builds of node; Debian packages it apart.
-if ! command -v npm > /dev/null 2>&1; then missing+=(npm); fi
+if [ "$profile" = all ] && ! command -v npm > /dev/null 2>&1; then missing+=(npm); fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
@@ -42,6 +65,6 @@ fi
 # The browser tests' driver (playwright-core, which drives Debian's chromium) from the npm
 # registry, at the version locked in tests/web/package-lock.json.
 root="$(cd "$(dirname "$0")/.." && pwd)"
-if [ ! -f "$root/tests/web/node_modules/playwright-core/package.json" ]; then
+if [ "$profile" = all ] && [ ! -f "$root/tests/web/node_modules/playwright-core/package.json" ]; then
   (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 fi

@@ -19,13 +19,31 @@ stage "tests"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs" --timeout 300)
 
 stage "distribution build"
-# A Release build in a fresh folder with the distribution's compiler flags and warnings as errors:
-# only the game (the assets and icons are the normal build's). It is installed into a prefix that
-# is then moved and played, validated, packaged and checked for hardening (tests/install).
-bash "$root/tools/dist.sh" "$root/build-dist" -DTC_WERROR=ON -DTC_INSTALL_TESTS=ON -DTC_BUILD_ASSETS=OFF \
-  -DTC_ASSET_DIR="$root/build/assets" -DTC_ICON_DIR="$root/build/icons" "-DTC_SUBSYSTEMS=skeleton;Classes;desktop"
+# A build in a fresh folder with the distribution's compiler flags and warnings as errors: only
+# the game (the assets and icons are the normal build's). It is installed into a prefix that is
+# then moved and played, validated, packaged, put through lintian and checked for hardening
+# (tests/install).
+dist_args=(-DTC_WERROR=ON -DTC_INSTALL_TESTS=ON -DTC_BUILD_ASSETS=OFF -DTC_ASSET_DIR="$root/build/assets"
+  -DTC_ICON_DIR="$root/build/icons" "-DTC_SUBSYSTEMS=skeleton;Classes;desktop")
+bash "$root/tools/dist.sh" "$root/build-dist" "${dist_args[@]}"
 stage "install tests"
-(cd "$root/build-dist" && ctest --output-on-failure -j "$jobs" --timeout 300 -L install)
+(cd "$root/build-dist" && TC_JOBS="$jobs" ctest --output-on-failure -j "$jobs" --timeout 300 -L install)
+
+stage "reproducible packages"
+# The same sources built again in a folder of another name, packed a minute later: the packages
+# must be the same bytes (SOURCE_DATE_EPOCH comes from the last commit; no path of either
+# folder is in them).
+bash "$root/tools/dist.sh" "$root/build-dist-again" "${dist_args[@]}"
+for b in build-dist build-dist-again; do
+  rm -rf "$root/$b/debs"
+  (cd "$root/$b" && cpack -G DEB -B "$root/$b/debs" > "$root/$b/cpack.log" 2>&1) || { cat "$root/$b/cpack.log"; exit 1; }
+done
+(cd "$root/build-dist/debs" && sha256sum -- *.deb) > "$root/build-dist/debs.sha256"
+(cd "$root/build-dist-again/debs" && sha256sum -c --quiet "$root/build-dist/debs.sha256") ||
+  { echo "the packages of two builds differ (build-dist/debs, build-dist-again/debs)"; exit 1; }
+[ "$(ls "$root/build-dist-again/debs"/*.deb | wc -l)" -eq "$(wc -l < "$root/build-dist/debs.sha256")" ] ||
+  { echo "the two builds made different sets of packages"; exit 1; }
+echo "reproducible: $(wc -l < "$root/build-dist/debs.sha256") packages, the same bytes from both builds"
 
 stage "web build"
 # The same game for the browser (emscripten), with the assets of the build above.
@@ -34,11 +52,12 @@ stage "web tests"
 node --test "$root/tests/web/web.test.mjs"
 
 stage "sanitizer build"
-# Assets come from the normal build; the JVM test does not run under the sanitizers. Optimised
-# at -O1 with line tables only: half the compile time of -O2 -g, and the sanitizers' reports
-# still name every function, file and line.
-bash "$root/tools/build.sh" "$root/build-asan" -DTC_SANITIZE=ON -DTC_BUILD_BENCH=OFF -DTC_BUILD_ASSETS=OFF \
-  -DTC_ASSET_DIR="$root/build/assets" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+# Built with clang, so that clang builds the game and its tests with warnings as errors in every
+# run (the normal build is GCC's), at no extra stage. Assets come from the normal build; the JVM
+# test does not run under the sanitizers. Optimised at -O1 with line tables only: half the
+# compile time of -O2 -g, and the sanitizers' reports still name every function, file and line.
+bash "$root/tools/build.sh" "$root/build-asan" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DTC_SANITIZE=ON -DTC_BUILD_BENCH=OFF -DTC_BUILD_ASSETS=OFF -DTC_ASSET_DIR="$root/build/assets" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 stage "sanitizer tests"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:allocator_may_return_null=1"

@@ -225,6 +225,8 @@ def validate(a):
         release = root.find("releases/release")
         check(release is not None and release.get("version") == a.version and release.get("date") == a.date,
               f"{metainfo}: the release is not {a.version} of {a.date}")
+        check(root.findtext("project_license") == "MIT" and root.findtext("metadata_license") == "CC0-1.0",
+              f"{metainfo}: licences {root.findtext('project_license')}, {root.findtext('metadata_license')}")
         rating = {c.get("id"): c.text for c in root.findall("content_rating/content_attribute")}
         for attr in ("violence-cartoon", "money-advertising", "social-info", "money-purchasing"):
             check(rating.get(attr) == "none", f"{metainfo}: {attr} is {rating.get(attr)}")
@@ -397,6 +399,47 @@ def manual(a):
         shutil.rmtree(work, ignore_errors=True)
 
 
+# --- an absolute install folder ----------------------------------------------------------------------
+
+def absolute_datadir(a):
+    """The game configured with an absolute CMAKE_INSTALL_DATADIR (a folder outside the prefix,
+    as /opt/tc/share would be) and installed: the assets land in that very folder, and the game
+    finds them there from its prefix, also once the prefix has moved. Built at -O0 and only the
+    game: what is tested is where things go, not the code."""
+    work = tempfile.mkdtemp(prefix="tc-absolute-")
+    try:
+        build, datadir = os.path.join(work, "build"), os.path.join(work, "opt", "tc", "share")
+        cache = {}
+        for line in open(os.path.join(a.build, "CMakeCache.txt")):
+            m = re.match(r"^(CMAKE_CXX_COMPILER|CMAKE_C_COMPILER|TC_ASSET_DIR|TC_ICON_DIR):[A-Z]+=(.*)$", line)
+            if m:
+                cache[m.group(1)] = m.group(2)
+        run(["cmake", "-S", a.source, "-B", build, "-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS_DEBUG=-O0",
+             "-DCMAKE_C_FLAGS_DEBUG=-O0", "-DTC_BUILD_TESTS=OFF", "-DTC_BUILD_BENCH=OFF", "-DTC_BUILD_ASSETS=OFF",
+             "-DTC_SUBSYSTEMS=skeleton;Classes;desktop", f"-DCMAKE_INSTALL_DATADIR={datadir}",
+             *[f"-D{k}={v}" for k, v in cache.items()]])
+        run(["cmake", "--build", build, "--target", "toothclinic_desktop", "package_docs", "-j", os.environ.get("TC_JOBS", "2")])
+        prefix = os.path.join(work, "prefix")
+        install(build, prefix)
+        check(os.path.isfile(os.path.join(datadir, "toothclinic", "pictures.atlas")),
+              f"the assets are not in {datadir}/toothclinic")
+        check(not os.path.exists(os.path.join(prefix, "share", "toothclinic")),
+              "with an absolute data folder the assets still went into the prefix")
+        moved = os.path.join(work, "moved")
+        os.rename(prefix, moved)
+        game = os.path.join(moved, "bin", "toothclinic")
+        shots = screenshots_of(a.script)
+        title_script = os.path.join(work, "title.txt")
+        with open(title_script, "w") as f:
+            f.write(f"1.9 screenshot {shots[0]}\n2 quit\n")
+        scenes, errors = play(game, os.path.join(work, "run"), title_script, a.seed)
+        check(errors == "", f"the game with an absolute data folder logged:\n{errors}")
+        check(has_pictures(read_png(os.path.join(work, "run", shots[0]))),
+              "the game with an absolute data folder shows no pictures")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 # --- nothing of the build installed: no build-system file, no build path ----------------------------
 
 # What a build system leaves in its folders; none of it belongs to the game.
@@ -475,7 +518,8 @@ def hardening(a):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    p.add_argument("check", choices=["moved-prefix", "validate", "package", "clean", "lintian", "manual", "hardening"])
+    p.add_argument("check", choices=["moved-prefix", "validate", "package", "clean", "lintian", "manual", "absolute-datadir",
+                                      "hardening"])
     p.add_argument("--build", required=True, help="the build folder")
     p.add_argument("--version", required=True)
     p.add_argument("--date", help="the release date (validate)")
@@ -491,7 +535,8 @@ def main():
     a = p.parse_args()
     try:
         {"moved-prefix": moved_prefix, "validate": validate, "package": package, "clean": clean,
-         "lintian": lintian, "manual": manual, "hardening": hardening}[a.check](a)
+         "lintian": lintian, "manual": manual,
+         "absolute-datadir": absolute_datadir, "hardening": hardening}[a.check](a)
     except Failure as e:
         print(f"FAILED: {e}", file=sys.stderr)
         return 1
