@@ -207,6 +207,11 @@ void PlayArea6::wireExtraInput() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tilt, this);
 }
 
+bool PlayArea6::idleCue(Vec2& at) const {
+    if (dimBackground->getOpacity() != 0 || dimBackground->getNumberOfRunningActions() != 0) return false;
+    return TreatmentRoom::idleCue(at);
+}
+
 void PlayArea6::applyTallLayout() {
     TreatmentRoom::applyTallLayout();
     dimBackground->setScaleY(1.35f);

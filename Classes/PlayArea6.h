@@ -66,6 +66,8 @@ class PlayArea6 final : public TreatmentRoom {
     void buildRoom() override;
     void wireExtraInput() override;
     void applyTallLayout() override;
+    /// The open design picker is its own cue.
+    bool idleCue(eng::Vec2& at) const override;
     bool canPick(int n) const override;
     void pickEffects(int n) override;
     void moveTool(int n) override;

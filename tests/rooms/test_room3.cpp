@@ -398,7 +398,7 @@ TEST(Room3, WhileTheTiltIsAwaitedTheNextButtonAndTheBackKeyStillWork) {
             const Room f(run.dump("finishing.json"));
             ASSERT_TRUE(f.ok());
             EXPECT_FLOAT_EQ(num(f.thumb(3), "scaleX"), 0.0f);
-            EXPECT_FLOAT_EQ(num(f.child({"Latst_Tool.png"}), "x"), 85.57f);
+            EXPECT_FLOAT_EQ(num(f.child({"Latst_Tool.png"}), "x"), 210.0f);
         } else {
             // Rooms 2 to 6 ask for the ad before stopping the effects.
             std::vector<std::string> order;

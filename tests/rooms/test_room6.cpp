@@ -579,7 +579,7 @@ TEST(Room6, TheNextButtonWorksWhileATiltIsAwaitedAndTheTiltStillPulls) {
     const Room f(run.dump("finishing.json"));
     ASSERT_TRUE(f.ok());
     EXPECT_FLOAT_EQ(num(f.next(), "scaleX"), 0.0f);
-    EXPECT_FLOAT_EQ(num(f.child("Latst_Tool.png"), "x"), 85.57f);
+    EXPECT_FLOAT_EQ(num(f.child("Latst_Tool.png"), "x"), 210.0f);
     EXPECT_TRUE(visible(f.phoneHint()));
     const Room p(run.dump("pulled.json"));
     EXPECT_FALSE(visible(p.dirt(3)));
