@@ -76,6 +76,8 @@ class PlayArea6 final : public TreatmentRoom {
     eng::FiniteTimeAction* thumbReturn(int n, double t) override;
     /// The gripped bit comes out and falls away, the puller flies home; the third opens the gaps.
     void pullOut() override;
+    /// The puller stopped on bit 1..3: it grips it and the tilt is awaited.
+    void gripPiece(int piece) override;
 
   private:
     void addGapRings();

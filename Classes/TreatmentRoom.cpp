@@ -769,6 +769,7 @@ void TreatmentRoom::setDoneMark(int n) {
 
 void TreatmentRoom::onTouchEnded(Touch* touch, Event* /*event*/) {
     SceneSkeleton::convertTouch(this, touch, touchPoint);
+    gripOnLift();
     dragging_ = false;
     stopToolSound();
     restartIdleClock();
@@ -859,6 +860,33 @@ void TreatmentRoom::disarmTilt() {
     if (tiltKeysHint) tiltKeysHint->setVisible(false);
     tiltArmed = false;
     dragging_ = false;
+}
+
+void TreatmentRoom::gripWhenResting(int piece) {
+    if (piece == 0) {
+        restPiece_ = 0;
+        unschedule("gripRest");
+        return;
+    }
+    if (piece == restPiece_ && touchPoint.distance(restFrom_) <= kGripSlack) return;
+    restPiece_ = piece;
+    restFrom_ = touchPoint;
+    scheduleOnce(
+        [this](float) {
+            const int p = restPiece_;
+            restPiece_ = 0;
+            if (p != 0) gripPiece(p);
+        },
+        kGripRest, "gripRest");
+}
+
+void TreatmentRoom::gripOnLift() {
+    unschedule("gripRest");
+    if (restPiece_ == 0) return;
+    // Let go with the puller on a piece: it stopped there.
+    const int piece = restPiece_;
+    restPiece_ = 0;
+    gripPiece(piece);
 }
 
 bool TreatmentRoom::draggedOut() const {

@@ -57,6 +57,11 @@ class TreatmentRoom : public eng::Layer {
     /// On a device without an accelerometer the gripping puller is pulled out by dragging it:
     /// the finger must get this many design units further from the piece than it started.
     static constexpr float kPullDragDistance = 80.0f;
+    /// The puller grips a piece only once it stops on it: the finger stays within kGripSlack
+    /// design units for kGripRest seconds with the tip on the piece (or is lifted there). A
+    /// sweep across the mouth grips nothing.
+    static constexpr float kGripSlack = 8.0f;
+    static constexpr float kGripRest = 0.25f;
 
     // --- scene skeleton fields, first ---
     eng::Vec2 touchPoint{};
@@ -248,6 +253,14 @@ class TreatmentRoom : public eng::Layer {
     void disarmTilt();
     /// The room's pull (a tilt above the threshold, or the drag): the piece comes out.
     virtual void pullOut() {}
+    /// For the puller's move rule: piece (0 none) is under its tip now. The grip comes when the
+    /// finger has rested there (gripPiece) or is lifted there.
+    void gripWhenResting(int piece);
+    /// The stroke ends: a puller lifted with its tip on a piece grips it (once; the end of the
+    /// stroke calls it too).
+    void gripOnLift();
+    /// The room's grip of the piece the puller stopped on.
+    virtual void gripPiece(int /*piece*/) {}
 
     /// Whether the boxes of two children of the room layer overlap.
     static bool meets(const eng::Node* a, const eng::Node* b);
@@ -276,6 +289,9 @@ class TreatmentRoom : public eng::Layer {
     eng::Vec2 grippedAt_{};
     eng::Vec2 dragFrom_{};
     bool dragging_{};
+    // The piece the puller's tip is on while a grip waits for the finger to rest, and where.
+    int restPiece_{};
+    eng::Vec2 restFrom_{};
     bool brushWaiting_{};  // the toothbrush rests on the tray after the next button
     bool cueShowing_{};    // the hand shows the idle cue or the toothbrush (a touch hides it)
 };
