@@ -2,12 +2,14 @@
 // press picks, played through the headless driver in all six rooms and both layouts: a press
 // where two thumbs overlap picks the one drawn in front; after the next button the whole
 // toothbrush lies on the tray with its ring in the mouth and the hand on it until it is used; a
-// room left alone for a few seconds points the hand at the lamp, then at a tool still to use.
+// room left alone for a few seconds points the hand at the lamp, then at a tool still to use;
+// the vacuum's bubbles show in its tube.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "../assets/ArtPicture.h"
 #include "BuiltPictures.h"
 #include "PlayArea.h"
 #include "PlayArea2.h"
@@ -155,6 +157,36 @@ TEST_P(EveryRoom, LeftAloneTheHandShowsTheNextThingToDo) {
     EXPECT_TRUE(visible(brushRing(missed)));
     EXPECT_TRUE(visible(hand(missed)));
     EXPECT_TRUE(inBox(missed.child("Latst_Tool.png"), fingertip(hand(missed))));
+}
+
+// The vacuum at work on the water: its bubbles ride in its tube where the room puts them (read
+// from the held vacuum in the dump), and on screen.
+TEST_P(EveryRoom, TheVacuumsBubblesShowInItsTubeOnScreen) {
+    const RoomCase& c = GetParam();
+    const RoomTable& table = c.table();
+    if (!thumbsBuilt(table) || !built("LastFlow_Animation1.png")) GTEST_SKIP() << "a picture is not built";
+    const RoomLayout layout = layoutOf(c);
+    RoomScript s(table, layout);
+    const int vacuum = table.tools;
+    const Vec2 f = s.fingerFor(vacuum, RoomScript::water());
+    s.lampOn().pick(vacuum).slide(s.thumb(vacuum), f, 0.3).wait(0.2).dump("working.json");
+    const GameRun run = s.run(c.scene);
+    ASSERT_RAN(run);
+    const RoomDump d(run.dump("working.json"), c.scene, table);
+    ASSERT_TRUE(d.ok());
+    const json* held = d.held(vacuum);
+    ASSERT_TRUE(visible(held));
+    const json* flow = nullptr;
+    for (int k = 1; k <= 3 && !flow; ++k)
+        flow = withImage(*held, "LastFlow_Animation" + std::to_string(k) + ".png");
+    ASSERT_TRUE(visible(flow));
+    expectFlowInsideVacuumTube({num(flow, "x"), num(flow, "y")});
+    // The window in world units: 768 x 1024 whatever the layout.
+    const json& w = (*flow)["wbox"];
+    EXPECT_GE(w[0].get<float>(), 0.0f);
+    EXPECT_GE(w[1].get<float>(), 0.0f);
+    EXPECT_LE(w[0].get<float>() + w[2].get<float>(), 768.0f);
+    EXPECT_LE(w[1].get<float>() + w[3].get<float>(), 1024.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, EveryRoom, ::testing::ValuesIn(kCases),
