@@ -167,7 +167,7 @@ TEST_F(RoomSixArt, TheBraceLinesUpWithItsRingAndLiesOnTheTeeth) {
     EXPECT_GE(over, painted * 7 / 10) << over << " of " << painted << " pixels on a tooth";
 }
 
-// The vacuum's flow frames, centred at (3.56, 1800), as in every room, of the vacuum's picture, draw
+// The vacuum's flow frames, centred at (3.56, 1800) of the vacuum's picture as in every room, draw
 // their bubbles over its clear tube, not in the air beside the hose.
 TEST_F(RoomSixArt, FlowBubblesRunInsideTheVacuumTube) {
     tc::test::expectFlowInsideVacuumTube({3.56f, 1800.0f});

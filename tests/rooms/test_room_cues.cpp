@@ -209,3 +209,49 @@ TEST(Room3Tray, ThePressOnTheDrillOverTheShowerPicksTheDrill) {
     EXPECT_TRUE(visible(d.held(2)));
     EXPECT_FALSE(visible(d.held(1)));
 }
+
+// Every tool that stops rising at a height, in every room and both layouts: a unit below its
+// limit (less the tall layout's 167) it still follows the finger, a unit above it stays where it
+// was; its working tip stays with it or follows the finger, as the tool is designed.
+TEST(HeightLimits, EachToolFollowsAUnitBelowItsLimitAndStopsAUnitAbove) {
+    struct Row {
+        const char* scene;
+        const RoomTable& (*table)();
+        int tool;
+        float limit;
+        Vec2 tip;  // from the finger
+        bool tipStops;
+    };
+    const Row rows[] = {
+        {"PlayArea", &PlayArea::roomTable, 4, 800.0f, {-35.0f, 260.0f}, true},       // the spray
+        {"PlayArea", &PlayArea::roomTable, 6, 1000.0f, {-100.0f, 180.0f}, false},    // the vacuum
+        {"PlayArea2", &PlayArea2::roomTable, 5, 1000.0f, {-100.0f, 180.0f}, false},  // the vacuum
+        {"PlayArea3", &PlayArea3::roomTable, 6, 920.0f, {-175.0f, 103.0f}, true},    // the dryer
+        {"PlayArea3", &PlayArea3::roomTable, 7, 1000.0f, {-130.0f, 200.0f}, false},  // the vacuum
+        {"PlayArea4", &PlayArea4::roomTable, 5, 1000.0f, {-100.0f, 180.0f}, false},  // the vacuum
+        {"PlayArea5", &PlayArea5::roomTable, 3, 800.0f, {-35.0f, 260.0f}, true},     // the spray
+        {"PlayArea5", &PlayArea5::roomTable, 7, 1000.0f, {-100.0f, 180.0f}, false},  // the vacuum
+        {"PlayArea6", &PlayArea6::roomTable, 5, 1000.0f, {-130.0f, 200.0f}, false},  // the vacuum
+    };
+    for (const Row& r : rows)
+        for (const RoomLayout& layout : {RoomLayout{768, 1024}, RoomLayout{640, 1136}}) {
+            SCOPED_TRACE(std::string(r.scene) + " tool " + std::to_string(r.tool) + " " + layout.size());
+            const RoomTable& table = r.table();
+            if (!pictureBuilt(roomAssetDir(), table.tool[r.tool - 1].thumbImage)) continue;
+            const float limit = r.limit - layout.iphonePos();
+            RoomScript s(table, layout);
+            s.lampOn().pick(r.tool).move({300.0f, 500.0f}).move({320.0f, limit - 1.0f}).dump("below.json");
+            s.move({340.0f, limit + 1.0f}).dump("above.json");
+            const GameRun run = s.run(r.scene);
+            ASSERT_RAN(run);
+            const RoomDump below(run.dump("below.json"), r.scene, table);
+            ASSERT_TRUE(below.ok());
+            EXPECT_NEAR(num(below.held(r.tool), "y"), limit - 1.0f, 0.05);
+            EXPECT_NEAR(num(below.tip(), "y"), limit - 1.0f + r.tip.y, 0.05);
+            const RoomDump above(run.dump("above.json"), r.scene, table);
+            EXPECT_NEAR(num(above.held(r.tool), "x"), 340.0f, 0.05);
+            EXPECT_NEAR(num(above.held(r.tool), "y"), limit - 1.0f, 0.05);
+            EXPECT_NEAR(num(above.tip(), "x"), 340.0f + r.tip.x, 0.05);
+            EXPECT_NEAR(num(above.tip(), "y"), (r.tipStops ? limit - 1.0f : limit + 1.0f) + r.tip.y, 0.05);
+        }
+}
