@@ -1,6 +1,7 @@
 #include "Teeth_Color.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -49,6 +50,8 @@ namespace {
 // The photo's scale in the tall layout: the capture is 768 x 1191, so at 0.724 it is 556 x 862,
 // under the border of the frame (stretched to 1.12) on every side, as 0.75 is in the other.
 constexpr float kTallPhotoScale = 0.724f;
+// The tall layout's vertical squeeze of the studio layer (SceneSkeleton's tall layout).
+constexpr float kTallSqueeze = 0.75f;
 
 using eng::Vec2;
 
@@ -296,10 +299,12 @@ void Teeth_Color::buildScene() {
     teethColorPicker.highlight->setPosition(teethColorPicker.thumbPosition(1) - Vec2(5.0f, 0.0f));
 
     // The drawing lies above the patient and the teeth, below the magic picture, the tray and
-    // every overlay. The tall layout's canvas is taller, to cover the squeezed layer.
-    const float canvasHeight = isIphone5 ? 1700.0f : win.height;
-    const Vec2 canvasAt = isIphone5 ? Vec2(win.width / 2, 950.0f) : centre;
-    // Points are drawn into the canvas lowered by its bottom edge's height in the layer (100 in
+    // every overlay. The tall layout squeezes the layer to 0.75 about its middle, so the screen
+    // shows the layer from 512 - 512 / 0.75 to 512 + 512 / 0.75: the canvas covers all of it,
+    // the floor strip at the bottom edge included, with a unit to spare at each end.
+    const float canvasHeight = isIphone5 ? std::ceil(win.height / kTallSqueeze) + 2.0f : win.height;
+    const Vec2 canvasAt = centre;
+    // Points are drawn into the canvas lowered by its bottom edge's height in the layer (-172 in
     // the tall layout, 0 otherwise), so every line and stamp lands under the finger.
     canvasOffsetY = static_cast<int>(canvasAt.y - canvasHeight / 2);
     canvas = eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(canvasHeight));

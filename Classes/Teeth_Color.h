@@ -111,7 +111,8 @@ class Teeth_Color : public eng::Layer {
     int stampIndex{};
     bool eraserOn{};
     bool drawingMode{};
-    /// Subtracted from every y drawn into the canvas: 120 in the tall layout.
+    /// Subtracted from every y drawn into the canvas: the canvas's bottom edge in the layer
+    /// (-172 in the tall layout, whose canvas reaches the screen's bottom edge; 0 otherwise).
     int canvasOffsetY{};
     int magicIndex{};
 
