@@ -207,6 +207,11 @@ void PlayArea6::wireExtraInput() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tilt, this);
 }
 
+void PlayArea6::onExit() {
+    Device::setAccelerometerEnabled(false);
+    TreatmentRoom::onExit();
+}
+
 void PlayArea6::applyTallLayout() {
     TreatmentRoom::applyTallLayout();
     dimBackground->setScaleY(1.35f);

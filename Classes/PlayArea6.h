@@ -65,6 +65,8 @@ class PlayArea6 final : public TreatmentRoom {
 
     void buildRoom() override;
     void wireExtraInput() override;
+    /// The accelerometer goes off with the room (the host then stops listening to the sensor).
+    void onExit() override;
     void applyTallLayout() override;
     bool canPick(int n) const override;
     void pickEffects(int n) override;
