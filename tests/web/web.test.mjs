@@ -427,10 +427,28 @@ test('the music plays through Web Audio and its button mutes it', async () => {
   await context.close();
 });
 
-test('other apps open only after a grown-up holds the gate for three seconds', async () => {
+test('without an address the title screen shows no other-apps button', async () => {
   const { context, page } = await plainGame();
+  await page.mouse.click(710, 54); // where the other-apps button would be
+  await page.waitForTimeout(800);
+  const evs = await events(page);
+  assert.equal(evs.filter((e) => e.ev === 'host' && e.method === 'moreApps').length, 0);
+  assert.equal(await page.isVisible('#parent-gate'), false);
+  await context.close();
+});
+
+test('other apps open only after a grown-up holds the gate for three seconds', async () => {
+  // The page as a site with an address for other apps serves it, before the title screen is built.
   const target = `${server.url}files.json?from=more-apps`;
-  await page.evaluate((url) => { document.querySelector('meta[name="tc-more-apps"]').content = url; }, target);
+  const { context, page } = await newPage();
+  await page.route('**/index.html*', async (route) => {
+    const response = await route.fetch();
+    const body = (await response.text()).replace('<meta name="tc-more-apps" content="">',
+      `<meta name="tc-more-apps" content="${target}">`);
+    await route.fulfill({ response, body });
+  });
+  await page.goto(`${server.url}index.html?events=1&seed=${SEED}`);
+  await waitForEvent(page, 'e.ev === "scene" && e.name === "MainScreen"');
   const opened = [];
   context.on('page', (p) => opened.push(p));
   await page.mouse.click(710, 54); // the title screen's other-apps button
