@@ -211,7 +211,7 @@ test('once loaded, the game starts with the server gone', async () => {
     await page.goto(`http://127.0.0.1:${port}/index.html?events=1`);
     await waitForEvent(page, 'e.ev === "scene" && e.name === "MainScreen"');
   } finally {
-    server = await startServer({ root: SITE, mounts: { '/t/': SCRIPTS }, port });
+    server = await startServer({ root: SITE, mounts: { '/t/': SCRIPTS, '/w/': work }, port });
   }
   await playPage.context.close();
   playPage = null;
