@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Globals.h"
 #include "ParentSettings.h"
 #include "eng/actions/Action.h"
 #include "eng/audio/AudioEngine.h"
@@ -105,8 +106,10 @@ bool ParentGate::init() {
     }
     newSum();
 
+    // On a tall screen the design space is stretched upwards: the panel takes the tall layout's
+    // squeeze itself (the gate sits on the scene, above the squeezed layer), so keys stay round.
     panel_->setScale(0);
-    panel_->runAction(EaseBackOut::create(ScaleTo::create(0.25, 1.0f)));
+    panel_->runAction(EaseBackOut::create(ScaleTo::create(0.25, 1.0f, isIphone5 ? 0.75f : 1.0f)));
     SceneSkeleton::wireInput(this);
     return true;
 }
