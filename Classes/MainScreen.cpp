@@ -4,6 +4,8 @@
 #include "Globals.h"
 #include "HostBridge.h"
 #include "LevelScreen.h"
+#include "ParentGate.h"
+#include "ParentSettings.h"
 #include "eng/actions/Action.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/Random.h"
@@ -25,8 +27,6 @@ Sequence* wobble() {
     return Sequence::create(RotateBy::create(0.3, 10), RotateBy::create(0.3, -10), RotateBy::create(0.3, -10),
                             RotateBy::create(0.3, 10));
 }
-
-constexpr float kMusicVolume = 0.2f;
 
 }  // namespace
 
@@ -106,14 +106,14 @@ bool MainScreen::init() {
         AudioEngine::setEffectsVolume(0.0f);
     } else {
         soundButton->setTexture("Sound.png");
-        AudioEngine::setEffectsVolume(1.0f);
+        AudioEngine::setEffectsVolume(ParentSettings::effectsVolume());
     }
     if (isMusicOnOff) {
         musicButton->setTexture("musicoff.png");
         AudioEngine::setBackgroundMusicVolume(0.0f);
     } else {
         musicButton->setTexture("Music.png");
-        AudioEngine::setBackgroundMusicVolume(kMusicVolume);
+        AudioEngine::setBackgroundMusicVolume(ParentSettings::musicVolume());
     }
 
     if (isIphone5) {
@@ -133,7 +133,8 @@ void MainScreen::GotoPlay() {
 }
 
 void MainScreen::GototMore() {
-    mHelper::MoreApps();
+    // A grown-up's decision: the page opens only behind the parent gate.
+    ParentGate::open([] { mHelper::MoreApps(); });
 }
 
 bool MainScreen::hit(const Node* node) const {
@@ -167,7 +168,7 @@ bool MainScreen::onTouchBegan(Touch* touch, Event* /*event*/) {
         soundButton->runAction(pulse());
         if (isSoundOnOff) {
             soundButton->setTexture("Sound.png");
-            AudioEngine::setEffectsVolume(1.0f);
+            AudioEngine::setEffectsVolume(ParentSettings::effectsVolume());
             isSoundOnOff = false;
         } else {
             soundButton->setTexture("mute.png");
@@ -180,7 +181,7 @@ bool MainScreen::onTouchBegan(Touch* touch, Event* /*event*/) {
         if (isMusicOnOff) {
             musicButton->setTexture("Music.png");
             isMusicOnOff = false;
-            AudioEngine::setBackgroundMusicVolume(kMusicVolume);
+            AudioEngine::setBackgroundMusicVolume(ParentSettings::musicVolume());
         } else {
             musicButton->setTexture("musicoff.png");
             AudioEngine::setBackgroundMusicVolume(0.0f);
