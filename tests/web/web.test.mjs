@@ -480,8 +480,9 @@ test('other apps open only after a grown-up answers the game\'s parent gate, as 
     tap(String(wrong % 10), 4.5) + '5.5 quit\n');
   writeFileSync(path.join(work, 'gate-right.txt'), opening + tap(tens, 4.2) + tap(units, 4.5) + '5.5 quit\n');
 
-  const { context, page } = await newPage();
-  await page.route('**/index.html*', async (route) => {
+  // No service worker: every load of the page comes through the route that sets the address.
+  const { context, page } = await newPage({ serviceWorkers: 'block' });
+  await page.route((url) => url.pathname.endsWith('/index.html'), async (route) => {
     const response = await route.fetch();
     const body = (await response.text()).replace('<meta name="tc-more-apps" content="">',
       `<meta name="tc-more-apps" content="${target}">`);
