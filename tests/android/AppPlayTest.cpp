@@ -64,7 +64,7 @@ std::string javaString(JNIEnv* env, jstring s) {
 }
 
 AppRun runApp(JNIEnv* env, const std::string& plan, const std::string& outDir, const std::string& start,
-              bool sensor, int rotation) {
+              bool sensor, int rotation, int screenWidth = kWidth, int screenHeight = kHeight) {
     AppRun r;
     r.problems = "the driver could not be called";
     env->PushLocalFrame(32);
@@ -78,7 +78,7 @@ AppRun runApp(JNIEnv* env, const std::string& plan, const std::string& outDir, c
         const std::string manifest = readAll(TC_APP_MANIFEST);
         auto* text = static_cast<jstring>(env->CallStaticObjectMethod(
             cls, run, env->NewStringUTF(plan.c_str()), env->NewStringUTF(outDir.c_str()),
-            env->NewStringUTF(TC_ASSET_DIR), kWidth, kHeight, static_cast<jint>(kSeed),
+            env->NewStringUTF(TC_ASSET_DIR), screenWidth, screenHeight, static_cast<jint>(kSeed),
             env->NewStringUTF(start.c_str()), env->NewStringUTF(manifest.c_str()),
             sensor ? JNI_TRUE : JNI_FALSE, static_cast<jint>(rotation)));
         if (env->ExceptionCheck()) {
@@ -220,8 +220,9 @@ TEST(AppPlay, TheRealActivityPlaysLikeTheDesktopThroughCancelRelaunchAndChanges)
 #else
 
 // An old phone (API 28: the back key as key events) with an accelerometer, its screen turned a
-// quarter (the sensor's natural axes are not the screen's), in room 3: the lamp, tilts, then
-// the back key to patient selection, where the sensor is let go.
+// quarter (the sensor's natural axes are not the screen's) and showing the app in landscape
+// (683 x 512: the game draws in a centred 384 x 512 portrait frame, the desktop's window), in
+// room 3: the lamp, tilts, then the back key to patient selection, where the sensor is let go.
 std::string script() {
     std::ostringstream s;
     s << "0.5 tap " << at(384, 800) << "\n"
@@ -252,7 +253,7 @@ TEST(AppPlay, AnOldPhoneWithASensorTiltsTheRoomAndLetsTheSensorGo) {
     std::filesystem::create_directories(outDir);
     playtest::clearPhoneEvents();
     constexpr int kRotation90 = 1;
-    const AppRun app = runApp(env, plan, outDir, "PlayArea3", true, kRotation90);
+    const AppRun app = runApp(env, plan, outDir, "PlayArea3", true, kRotation90, 683, kHeight);
     EXPECT_EQ(app.problems, "");
 
     EXPECT_EQ(dumpEvents(app.events), dumpEvents(desk.events));

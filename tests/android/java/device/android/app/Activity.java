@@ -8,7 +8,10 @@ import android.os.Bundle;
 import android.view.Display;
 import android.view.KeyEvent;
 import android.view.MotionEvent;
+import android.view.Gravity;
 import android.view.View;
+import android.view.ViewGroup;
+import android.widget.FrameLayout;
 import android.view.Window;
 import android.view.WindowManager;
 import android.window.OnBackInvokedCallback;
@@ -45,6 +48,7 @@ public class Activity extends ContextWrapper {
     private View content;
     private boolean finishing;
     private boolean hasSurface;
+    private boolean centred;
 
     public Activity() {
         super(null);
@@ -90,6 +94,11 @@ public class Activity extends ContextWrapper {
 
     public void setContentView(View view) { content = view; }
 
+    public void setContentView(View view, ViewGroup.LayoutParams params) {
+        content = view;
+        centred = params instanceof FrameLayout.LayoutParams && ((FrameLayout.LayoutParams) params).gravity == Gravity.CENTER;
+    }
+
     public final void runOnUiThread(Runnable action) {
         if (Platform.onUiThread()) action.run();
         else Platform.post(action);
@@ -124,7 +133,8 @@ public class Activity extends ContextWrapper {
         onWindowFocusChanged(true);
         if (!hasSurface && glView() != null) {
             hasSurface = true;
-            glView().platformSurfaceCreated(Platform.screenWidth, Platform.screenHeight);
+            final int[] size = measure(Platform.screenWidth, Platform.screenHeight);
+            glView().platformSurfaceCreated(size[0], size[1]);
         }
     }
 
@@ -149,7 +159,17 @@ public class Activity extends ContextWrapper {
 
     /** The screen's size changed (a rotation, a window resized) without a new activity. */
     public final void platformResize(int width, int height) {
-        if (hasSurface && glView() != null) glView().platformSurfaceChanged(width, height);
+        if (hasSurface && glView() != null) {
+            final int[] size = measure(width, height);
+            glView().platformSurfaceChanged(size[0], size[1]);
+        }
+    }
+
+    /** The content view's size in a w x h window; one narrower than the window must be centred. */
+    private int[] measure(int w, int h) {
+        final int[] size = content.platformMeasure(w, h);
+        if (size[0] < w && !centred) Platform.problem("a view narrower than the window is not centred");
+        return size;
     }
 
     public final boolean platformTouch(MotionEvent event) {

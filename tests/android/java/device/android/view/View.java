@@ -10,6 +10,7 @@ public class View {
     public static final int SYSTEM_UI_FLAG_LAYOUT_FULLSCREEN = 1024;
     public static final int SYSTEM_UI_FLAG_IMMERSIVE_STICKY = 4096;
     private int systemUi;
+    private int measuredWidth, measuredHeight;
 
     public View(Context context) {}
 
@@ -17,5 +18,29 @@ public class View {
 
     public boolean onTouchEvent(MotionEvent event) { return false; }
 
+    protected void onMeasure(int widthMeasureSpec, int heightMeasureSpec) {
+        setMeasuredDimension(MeasureSpec.getSize(widthMeasureSpec), MeasureSpec.getSize(heightMeasureSpec));
+    }
+
+    protected final void setMeasuredDimension(int w, int h) {
+        measuredWidth = w;
+        measuredHeight = h;
+    }
+
+    /** Sizes given as exact (a MATCH_PARENT child of a full-screen window). */
+    public static class MeasureSpec {
+        public static final int EXACTLY = 1 << 30;
+
+        public static int getSize(int measureSpec) { return measureSpec & ~(3 << 30); }
+
+        public static int makeMeasureSpec(int size, int mode) { return size | mode; }
+    }
+
     public final int platformSystemUi() { return systemUi; }
+
+    /** The window measures the view for a w x h screen; its measured size comes back. */
+    public final int[] platformMeasure(int w, int h) {
+        onMeasure(MeasureSpec.makeMeasureSpec(w, MeasureSpec.EXACTLY), MeasureSpec.makeMeasureSpec(h, MeasureSpec.EXACTLY));
+        return new int[] {measuredWidth, measuredHeight};
+    }
 }
