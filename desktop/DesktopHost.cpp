@@ -23,6 +23,7 @@
 #include "InputMapper.h"
 #include "SceneDirectory.h"
 #include "ScriptInputs.h"
+#include "UserFolders.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/SdlMixerBackend.h"
 #include "eng/base/BackgroundWork.h"
@@ -70,16 +71,6 @@ void catchEndSignals() {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     for (const int sig : {SIGTERM, SIGINT}) ::sigaction(sig, &sa, nullptr);
-}
-
-std::string userDataDir() {
-    if (char* p = SDL_GetPrefPath("", "toothclinic")) {
-        std::string s = p;
-        SDL_free(p);
-        return s;
-    }
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "/tmp") + "/.local/share/toothclinic/";
 }
 
 }  // namespace
@@ -212,12 +203,26 @@ int DesktopHost::Impl::setUp() {
     sdlStarted = true;
 
     eng::FileUtils& files = eng::FileUtils::instance();
-    files.setWritablePath(opt.dataDir.empty() ? userDataDir() : opt.dataDir);
+    if (!opt.dataDir.empty()) {
+        files.setWritablePath(opt.dataDir);
+    } else {
+        // Only the user's own folders: with none, the game plays and saves nothing (never into a
+        // folder other users share, where anyone could have made it first).
+        std::string problem;
+        const std::string data = userDataFolder(problem);
+        if (data.empty()) {
+            files.setNoWritablePath(problem);
+            eng::log(eng::LogLevel::Warning,
+                     "no folder to save into (" + problem + "): the game plays, but nothing is saved");
+        } else {
+            files.setWritablePath(data);
+        }
+    }
     const std::string assets = opt.assetsDir.empty() ? DesktopHost::defaultAssetsDir() : opt.assetsDir;
     if (!isDir(assets)) eng::log(eng::LogLevel::Warning, "no assets at '" + assets + "' (use --assets DIR)");
     files.setDefaultRoot(assets);
     // What writes killed halfway by an earlier run left behind.
-    eng::FileUtils::removeStaleFiles(files.getWritablePath());
+    if (files.canSave()) eng::FileUtils::removeStaleFiles(files.getWritablePath());
 
     uint32_t seed = 0;
     if (opt.seed) {
