@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Signals.h"
 #include "UserFolders.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/FlatJson.h"
@@ -160,6 +162,7 @@ void HostServices::handle(const char* method) {
 bool HostServices::runPendingDialog() {
     if (!dialogPending_) return false;
     dialogPending_ = false;
+    if (endSignal()) return false;  // the run is ending anyway
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
@@ -172,8 +175,15 @@ bool HostServices::runPendingDialog() {
                                     buttons,
                                     nullptr};
     int pressed = 0;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        warn(std::string("the exit dialog could not be shown: ") + SDL_GetError());
+    int shown = 0;
+    {
+        // The message box waits for a process of its own: it must not outlive the game nor
+        // keep a signal from ending it.
+        const DialogChildGuard guard;
+        shown = SDL_ShowMessageBox(&box, &pressed);
+    }
+    if (shown != 0) {
+        if (!endSignal()) warn(std::string("the exit dialog could not be shown: ") + SDL_GetError());
         return false;
     }
     if (pressed == 1) exitConfirmed_ = true;
@@ -398,6 +408,7 @@ bool HostServices::spawnDetached(const std::vector<std::string>& argv) {
                 ::dup2(devnull, STDOUT_FILENO);
             }
             ::setsid();
+            ::signal(SIGPIPE, SIG_DFL);  // ignored by the game; an ignored signal survives exec
             ::execv(prog.c_str(), args.data());
             ::_exit(127);
         }
