@@ -197,7 +197,11 @@ TEST(HostileRun, AnEventLogWhoseReaderGoesAwayEndsTheRunWithAFailure) {
     RunOptions o;
     o.prepare = [](const std::string& dir) { ::mkfifo((dir + "/events.fifo").c_str(), 0600); };
     o.extra = {"--events", "events.fifo"};
-    GameProcess game("0.5 tap 100 100\n1 tap 200 200\n3 quit", o);
+    // 300 KB of events, far more than a pipe holds: the game is still writing when the reader goes.
+    std::string script;
+    for (int i = 0; i < 3000; ++i)
+        script += std::to_string(i * 0.05) + (i % 2 ? " foreground\n" : " background\n");
+    GameProcess game(script + "150 quit", o);
     ASSERT_GT(game.pid(), 0);
     {
         // Opened once the game opens the other end; two lines read, then the reader is gone.
