@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "HostBridge.h"
 #include "LevelScreen.h"
+#include "ParentSettings.h"
 #include "eng/actions/Action.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/nodes/Menu.h"
@@ -76,7 +77,7 @@ bool Setting_panel::init() {
     } else {
         sound->setNormalImage("Sound.png");
         sound->setSelectedImage("Sound.png");
-        AudioEngine::setEffectsVolume(1.0f);
+        AudioEngine::setEffectsVolume(ParentSettings::effectsVolume());
     }
     if (isMusicOnOff) {
         AudioEngine::setBackgroundMusicVolume(0.0f);
@@ -85,7 +86,7 @@ bool Setting_panel::init() {
     } else {
         music->setNormalImage("Music.png");
         music->setSelectedImage("Music.png");
-        AudioEngine::setBackgroundMusicVolume(0.2f);
+        AudioEngine::setBackgroundMusicVolume(ParentSettings::musicVolume());
     }
     for (MenuItemImage* item : {home, sound, share, music, camera}) {
         item->setEnabled(false);
@@ -158,7 +159,7 @@ void Setting_panel::menuItemFunction(Ref* sender) {
                 isSoundOnOff = false;
                 sound->setNormalImage("Sound.png");
                 sound->setSelectedImage("Sound.png");
-                AudioEngine::setEffectsVolume(1.0f);
+                AudioEngine::setEffectsVolume(ParentSettings::effectsVolume());
             } else {
                 isSoundOnOff = true;
                 sound->setNormalImage("mute.png");
@@ -172,7 +173,7 @@ void Setting_panel::menuItemFunction(Ref* sender) {
                 isMusicOnOff = false;
                 music->setNormalImage("Music.png");
                 music->setSelectedImage("Music.png");
-                AudioEngine::setBackgroundMusicVolume(0.2f);
+                AudioEngine::setBackgroundMusicVolume(ParentSettings::musicVolume());
             } else {
                 isMusicOnOff = true;
                 music->setNormalImage("musicoff.png");

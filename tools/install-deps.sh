@@ -24,20 +24,23 @@ play_packages=(
   libsdl2-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libspng-dev libpugixml-dev nlohmann-json3-dev
-  librsvg2-bin sox libsox-fmt-mp3 espeak-ng lame python3
+  librsvg2-bin sox libsox-fmt-mp3 espeak-ng lame python3 python3-numpy
 )
-# The tests and the other builds: formatting, clang (sanitizers, fuzzing), the test and
-# benchmark libraries, the phone code's JVM, the window tests' X server, the package checks,
-# the browser build.
+# The tests and the other builds: formatting, clang (sanitizers, fuzzing; 16 with libc++ for
+# the phone's compile check), the test and benchmark libraries, the phone code's JVM, the
+# window tests' X server, the package checks, the browser build.
 test_packages=(
   git clang-format
   clang-14 libclang-rt-14-dev zlib1g-dev
+  clang-16 libc++-16-dev libc++abi-16-dev
   libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libmpg123-dev
   default-jdk-headless
   xvfb xfonts-base xfonts-75dpi
   desktop-file-utils appstream devscripts dpkg-dev file lintian reuse man-db binutils
+  # an exFAT disk image for the album test (a file system without hard links)
+  exfatprogs exfat-fuse
   emscripten chromium nodejs
 )
 packages=("${play_packages[@]}")

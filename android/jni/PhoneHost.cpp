@@ -48,7 +48,10 @@ void PhoneHost::configure(const std::string& writableDir, const std::string& ass
     if (!assetFolder.empty()) files.setDefaultRoot(assetFolder);
     // The phone may take the context away after a pause: keep render targets' pixels.
     eng::GLContext::setLossPossible(true);
-    // Every visit draws its own room and germs.
+    // Every visit draws its own room and germs; seeded once a process: a new activity (which
+    // configures again) plays on with the same draw.
+    if (seeded_) return;
+    seeded_ = true;
     eng::Random::seed(static_cast<uint32_t>(std::random_device{}()) ^
                       static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
@@ -224,6 +227,10 @@ void PhoneHost::acceleration(float xMs2, float yMs2, float zMs2, int64_t timesta
     enqueue(in);
 }
 
+void PhoneHost::setHasAccelerometer(bool present) {
+    eng::Device::setHasAccelerometer(present);
+}
+
 void PhoneHost::pause() {
     if (!onGLThread()) {
         enqueue(Input(Input::Kind::Pause));
@@ -248,10 +255,7 @@ void PhoneHost::resume() {
         enqueue(Input(Input::Kind::Resume));
         return;
     }
-    if (!paused_) {
-        eng::logOnce("phone-resume-unpaused", "resume while not paused: ignored");
-        return;
-    }
+    if (!paused_) return;  // the first resume of an activity, or one the game never paused for
     paused_ = false;
     stepOneInterval_ = true;
     if (eng::Application* app = eng::Application::getInstance()) app->applicationWillEnterForeground();

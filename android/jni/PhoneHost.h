@@ -11,7 +11,8 @@
 // The game launches at the first usable surface size after a surface was created (the tall
 // layout needs the size). Bad input (a frame before there is a surface, input before the game
 // launched, a second surface with the same context, a pause while paused, sizes of nothing) is
-// logged once and ignored. Owned by the platform-bridge engineer.
+// logged once and ignored. A resume while not paused is the host's normal first resume: ignored
+// without a word. Owned by the platform-bridge engineer.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once
@@ -57,7 +58,8 @@ class PhoneHost {
     static PhoneHost& instance();
 
     /// The app's writable directory (key-value store, "Image_Save.png") and the folder of the
-    /// shipped assets (empty: keep the asset source already set, e.g. the APK's).
+    /// shipped assets (empty: keep the asset source already set, e.g. the APK's). Called by
+    /// every new activity; the random source is seeded by the first call only.
     void configure(const std::string& writableDir, const std::string& assetFolder);
     /// The backend the game's sound goes to when it launches (default: silent).
     void setAudioBackend(std::unique_ptr<eng::AudioBackend> backend);
@@ -78,10 +80,16 @@ class PhoneHost {
     void key(int androidKeyCode, bool down);
     void acceleration(float xMs2, float yMs2, float zMs2, int64_t timestampNs);
 
+    /// Whether the device has an accelerometer (the engine assumes one until told): before the
+    /// launch, as the first scene reads it; a later answer counts from the next scene on.
+    void setHasAccelerometer(bool present);
+
     /// The app goes to the background: the delegate's background hook (the frame loop stops,
     /// the music and the effects pause); render targets are copied while the context is here.
     void pause();
     /// The app comes back: the delegate's foreground hook; the next frame steps one interval.
+    /// Ignored while not paused: the host sends one with every resume of an activity, also the
+    /// first and that of an activity new to a game already running.
     void resume();
 
     bool launched() const { return launched_; }
@@ -115,6 +123,7 @@ class PhoneHost {
     bool surface_ = false;
     uint32_t marker_ = 0;  // the host's own texture in the current context
     bool launched_ = false;
+    bool seeded_ = false;
     bool paused_ = false;
     bool stepOneInterval_ = false;  // the first frame after a resume or a new context
     bool firstFrame_ = true;

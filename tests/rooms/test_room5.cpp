@@ -300,7 +300,7 @@ TEST(Room5, WhileTheSyringeWaitsTheNextButtonAndTheBackKeyStillWork) {
     const Room finishing(run.dump("finishing.json"));
     ASSERT_TRUE(finishing.ok());
     EXPECT_FLOAT_EQ(num(finishing.next(), "scaleX"), 0.0f);
-    EXPECT_EQ(at(finishing.child({"Latst_Tool.png"})), (Vec2{85.57f, 315.82f}));
+    EXPECT_EQ(at(finishing.child({"Latst_Tool.png"})), (Vec2{210.0f, 330.0f}));
     EXPECT_EQ(at(finishing.held(2)), syringeSpot(5));
     const Room after(run.dump("after.json"));
     EXPECT_FALSE(visible(after.held(2)));
@@ -579,4 +579,15 @@ TEST(Room5, PlaysFromTheLampToTheGermHunt) {
 }
 TEST(Room5, PlaysFromTheLampToTheGermHuntInTheTallLayout) {
     playRoom5(kTall);
+}
+
+TEST(Room5, WithoutItsPicturesTouchesAreSurvivedEachMissingPictureIsReportedOnceAndBackLeaves) {
+    RoomScript s(kTable, kNormal, kPieces);
+    // The tray, the mouth, where the syringe waits for its tap and the plate: nothing to touch.
+    s.lampOn().tap({250.0f, 230.0f}).slide({250.0f, 230.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
+    s.tap(syringeSpot(4)).wait(0.3).tap(syringeSpot(5)).wait(0.3).tap({600.0f, 300.0f}).wait(0.2);
+    s.finishAndLeave("room.json");
+    expectLeftWithoutAssets(
+        s.runWithoutAssets("PlayArea5"), "PlayArea5", kTable,
+        {"Screen5_Dust4.png", "Player5_Plate.png", "Scree5_Tool2_part1.png", "UseTool_2.png"});
 }

@@ -1,0 +1,8 @@
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
+package android.content.res;
+
+/** The APK's assets; off the phone the library reads a folder instead (GameLib.nativeInit). */
+public final class AssetManager {
+    public AssetManager() {}
+}

@@ -1,0 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
+package android.view;
+
+public interface ViewManager {}
