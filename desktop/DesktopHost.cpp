@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "Accelerometer.h"
@@ -104,6 +105,25 @@ struct DesktopHost::Impl {
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
         }
         return 1;
+    }
+
+    // The game's icon on its window, for desktops that do not match the window to its menu
+    // entry (the icon pipeline puts a copy among the assets). Without it the window keeps the
+    // desktop's generic icon, said once.
+    static void setWindowIcon(SDL_Window* window) {
+        const char* kIcon = "window_icon.png";
+        const std::optional<std::string> bytes = eng::FileUtils::instance().getContents(kIcon);
+        eng::Image icon;
+        std::string problem = "not found";
+        if (!bytes || !icon.decodePng(bytes->data(), bytes->size(), {}, &problem)) {
+            eng::log(eng::LogLevel::Warning, std::string("no window icon: ") + kIcon + " " + problem);
+            return;
+        }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height,
+                                                                  32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) return;
+        SDL_SetWindowIcon(window, surface);  // SDL copies the pixels
+        SDL_FreeSurface(surface);
     }
 
     int setUp();
@@ -283,6 +303,7 @@ int DesktopHost::Impl::setUp() {
     eng::SdlGLView::installAsDefaultFactory();
     view = eng::SdlGLView::create(kTitle, w, h, opt.headless);
     if (!view) return noGraphicsDriver();
+    if (!opt.headless) setWindowIcon(view->getWindow());
     eng::Director::getInstance()->setOpenGLView(view.get());
     eng::Director::getInstance()->getRenderer()->setPlainDrawing(opt.plainRender);
     // Headless frames follow the virtual clock: a photo's completion lands on the frame it was

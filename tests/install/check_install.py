@@ -24,6 +24,7 @@ Only the standard library; PNGs are read here (8-bit RGBA, as the game and rsvg-
 
 import argparse
 import collections
+import fnmatch
 import json
 import os
 import re
@@ -233,6 +234,7 @@ def validate(a):
 
         icons = os.path.join(share, "icons", "hicolor")
         name = entry["Icon"]
+        check(name == a.app_id, f"{desktop}: the icon is {name}, not named after the app id {a.app_id}")
         for size in ICON_SIZES:
             img = read_png(os.path.join(icons, f"{size}x{size}", "apps", f"{name}.png"))
             check(img[:2] == (size, size), f"the {size} px icon is {img[:2]}")
@@ -468,14 +470,28 @@ def build_leaks(root, paths, label):
     return problems
 
 
-def gradle_asset_dir(source):
-    """The folder android/app/build.gradle packs as the APK's assets (its default, without
-    -PassetDir), as an absolute path."""
+def gradle_assets(source):
+    """The files android/app/build.gradle packs as the APK's assets by default (without
+    -PassetDir): the folder its staging task copies from, narrowed to the task's include patterns
+    (Ant patterns: `*.png` is a file at the folder's top). Absolute paths, sorted."""
     app = os.path.join(source, "android", "app")
     text = open(os.path.join(app, "build.gradle")).read()
-    m = re.search(r"assets\.srcDirs\s*=\s*\[[^\]]*\?:\s*'([^']+)'", text)
-    check(m is not None, "android/app/build.gradle: no assets.srcDirs with a default folder")
-    return os.path.normpath(os.path.join(app, m.group(1)))
+    m = re.search(r"from\(project\.findProperty\('assetDir'\)\s*\?:\s*'([^']+)'\)\s*\{(.*?)\}", text, re.S)
+    if m:
+        folder = os.path.normpath(os.path.join(app, m.group(1)))
+        patterns = re.findall(r"'([^']+)'", "".join(re.findall(r"include\s+([^\n]+)", m.group(2)))) or ["**"]
+    else:  # the folder itself as the asset source
+        m = re.search(r"assets\.srcDirs\s*=\s*\[[^\]]*\?:\s*'([^']+)'", text)
+        check(m is not None, "android/app/build.gradle: no default asset folder found")
+        folder, patterns = os.path.normpath(os.path.join(app, m.group(1))), ["**"]
+    check(os.path.isdir(folder), f"the APK's asset folder {folder} is missing")
+    out = []
+    for rel in sorted(files_under(folder)):
+        top = "/" not in rel
+        if any(p == "**" or (top and fnmatch.fnmatchcase(rel, p)) for p in patterns):
+            out.append(os.path.join(folder, rel))
+    check(out, f"the APK would pack nothing of {folder}")
+    return out
 
 
 def clean(a):
@@ -498,11 +514,15 @@ def clean(a):
             run(["dpkg-deb", "-x", deb, data])
             run(["dpkg-deb", "-e", deb, control])
             problems += build_leaks(data, paths, name) + build_leaks(control, paths, name + " (control)")
-        apk = gradle_asset_dir(a.source)
-        check(os.path.isdir(apk) and os.listdir(apk), f"the APK's asset folder {apk} is empty or missing")
+        # What the APK packs: copied apart, so that the search sees those files alone.
+        apk = os.path.join(work, "apk-assets")
+        os.makedirs(apk)
+        packed = gradle_assets(a.source)
+        for f in packed:
+            shutil.copy(f, apk)
         problems += build_leaks(apk, paths, "the APK's assets")
         check(not problems, "\n".join(problems[:40]) + (f"\n... {len(problems)} in all" if len(problems) > 40 else ""))
-        print(f"clean: {len(names)} packages, the installed tree and {len(os.listdir(apk))} APK assets")
+        print(f"clean: {len(names)} packages, the installed tree and {len(packed)} APK assets")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
