@@ -16,6 +16,7 @@
 #include "eng/nodes/RenderTexture.h"
 #include "eng/nodes/Sprite.h"
 #include "eng/renderer/Renderer.h"
+#include "PhotoAlbum.h"
 #include "mHelper.h"
 #include "skel/SkeletonAnimation.h"
 
@@ -882,5 +883,9 @@ void Teeth_Color::savePhoto() {
     playEffect("tap.mp3");
     savePhotoButton->runAction(buttonBounce());
     eng::RenderTexture* rt = capture({settingsPanel, drawModeButton, magicCameraButton, photoCloseButton});
-    if (rt) HostBridge::saveImageForHost(rt, &mHelper::saveImageToCameraRoll);
+    // Saved to the device's album and kept in the game's own (PhotoAlbum.h).
+    if (rt) HostBridge::saveImageForHost(rt, [] {
+        mHelper::saveImageToCameraRoll();
+        PhotoAlbum::keepSavedImage();
+    });
 }
