@@ -20,14 +20,14 @@ namespace {
 // Where things are, design units (the tall layout moves the top row up by Iphone_Pos and the
 // strip down by the bottom offset, as the title screen does).
 constexpr float kPhotoX = 384, kPhotoY = 575;
-constexpr float kFrameDrop = 8;     // the frame's window sits 8 units above its centre
+constexpr float kFrameDrop = 8;  // the frame's window sits 8 units above its centre
 constexpr float kWindowW = 338, kWindowH = 524;
 constexpr float kStripY = 150;
-constexpr float kThumbStep = 120;   // between thumbnails, in the strip's own units
+constexpr float kThumbStep = 120;  // between thumbnails, in the strip's own units
 constexpr float kThumbScale = 0.85f;
 constexpr float kThumbWindowW = 96, kThumbWindowH = 149, kThumbWindowRise = 3.5f;
 constexpr float kButtonScale = 0.8f;
-constexpr float kSwipe = 50;        // a move this long (design units) is a swipe, not a tap
+constexpr float kSwipe = 50;  // a move this long (design units) is a swipe, not a tap
 constexpr int kFullViewZ = 50;
 
 void tap() {
@@ -127,8 +127,8 @@ void AlbumScreen::fillAlbum() {
     const bool empty = photos.empty();
     emptyPage->setVisible(empty);
     for (Node* n : {static_cast<Node*>(frame), static_cast<Node*>(photo), static_cast<Node*>(bigButton),
-                    static_cast<Node*>(saveButton), static_cast<Node*>(shareButton), static_cast<Node*>(binButton),
-                    static_cast<Node*>(pick)})
+                    static_cast<Node*>(saveButton), static_cast<Node*>(shareButton),
+                    static_cast<Node*>(binButton), static_cast<Node*>(pick)})
         n->setVisible(!empty);
     fullSign->setVisible(PhotoAlbum::isFull());
     select(std::min(shown, empty ? 0 : photos.size() - 1));

@@ -149,10 +149,9 @@ bool MainScreen::onTouchBegan(Touch* touch, Event* /*event*/) {
         // Before the title: the book sits over the title's corner.
         if (albumButton->getNumberOfRunningActions() > 0) return true;
         play("tap.mp3");
-        albumButton->runAction(Sequence::create(ScaleTo::create(0.2, 0.64f), ScaleTo::create(0.2, 0.8f),
-                                                CallFunc::create([] {
-                                                    Director::getInstance()->replaceScene(AlbumScreen::scene());
-                                                })));
+        albumButton->runAction(Sequence::create(
+            ScaleTo::create(0.2, 0.64f), ScaleTo::create(0.2, 0.8f),
+            CallFunc::create([] { Director::getInstance()->replaceScene(AlbumScreen::scene()); })));
     } else if (hit(title) && title->getNumberOfRunningActions() == 1) {
         // Only the endless wobble runs: the grow-in is over and no earlier tap still plays.
         play("title.mp3");

@@ -42,7 +42,8 @@ std::string name(const char* kind, int number) {
 // The number in "KIND-NNNNNN.png", or 0.
 int numberOf(const std::string& file, const std::string& kind) {
     const std::string prefix = kind + "-";
-    if (file.size() != prefix.size() + 10 || file.rfind(prefix, 0) != 0 || file.substr(file.size() - 4) != ".png")
+    if (file.size() != prefix.size() + 10 || file.rfind(prefix, 0) != 0 ||
+        file.substr(file.size() - 4) != ".png")
         return 0;
     int n = 0;
     for (size_t i = prefix.size(); i < prefix.size() + 6; ++i) {
@@ -96,11 +97,13 @@ std::vector<Photo> photos() {
     std::vector<Photo> out;
     for (const auto& [n, has] : scan()) {
         if (!has.first || !has.second) {
-            eng::logOnce("album-half-" + std::to_string(n),
-                         "album: photo " + std::to_string(n) + " lacks its picture or its thumbnail; left out");
+            eng::logOnce(
+                "album-half-" + std::to_string(n),
+                "album: photo " + std::to_string(n) + " lacks its picture or its thumbnail; left out");
             continue;
         }
-        out.push_back({n, std::string(kFolder) + "/" + name("photo", n), std::string(kFolder) + "/" + name("thumb", n)});
+        out.push_back({n, std::string(kFolder) + "/" + name("photo", n),
+                       std::string(kFolder) + "/" + name("thumb", n)});
     }
     std::reverse(out.begin(), out.end());
     return out;
@@ -130,7 +133,8 @@ void shrink(const std::vector<uint8_t>& rgba, int width, int height, std::vector
             }
             const uint64_t count = static_cast<uint64_t>(x1 - x0) * (y1 - y0);
             uint8_t* o = out.data() + (static_cast<size_t>(y) * outWidth + x) * 4;
-            for (int k = 0; k < 3; ++k) o[k] = sum[3] ? static_cast<uint8_t>((sum[k] + sum[3] / 2) / sum[3]) : 0;
+            for (int k = 0; k < 3; ++k)
+                o[k] = sum[3] ? static_cast<uint8_t>((sum[k] + sum[3] / 2) / sum[3]) : 0;
             o[3] = static_cast<uint8_t>((sum[3] + count / 2) / count);
         }
     }
@@ -173,7 +177,8 @@ void keepSavedImage(std::function<void(bool kept)> done) {
             std::error_code ec;
             fs::create_directories(job->folder, ec);
             // The thumbnail first: a photo counts once its picture is there, with its thumbnail.
-            if (thumb.empty() || !eng::FileUtils::writeAtomic(job->folder + job->thumb, thumb.data(), thumb.size()) ||
+            if (thumb.empty() ||
+                !eng::FileUtils::writeAtomic(job->folder + job->thumb, thumb.data(), thumb.size()) ||
                 !eng::FileUtils::writeAtomic(job->folder + job->picture, bytes.data(), bytes.size())) {
                 job->problem = "could not write the album's files in " + job->folder;
                 std::filesystem::remove(job->folder + job->thumb, ec);

@@ -7,6 +7,7 @@
 
 #include "Globals.h"
 #include "HostBridge.h"
+#include "PhotoAlbum.h"
 #include "SceneDirectory.h"
 #include "Setting_panel.h"
 #include "eng/actions/Action.h"
@@ -16,7 +17,6 @@
 #include "eng/nodes/RenderTexture.h"
 #include "eng/nodes/Sprite.h"
 #include "eng/renderer/Renderer.h"
-#include "PhotoAlbum.h"
 #include "mHelper.h"
 #include "skel/SkeletonAnimation.h"
 
@@ -884,8 +884,9 @@ void Teeth_Color::savePhoto() {
     savePhotoButton->runAction(buttonBounce());
     eng::RenderTexture* rt = capture({settingsPanel, drawModeButton, magicCameraButton, photoCloseButton});
     // Saved to the device's album and kept in the game's own (PhotoAlbum.h).
-    if (rt) HostBridge::saveImageForHost(rt, [] {
-        mHelper::saveImageToCameraRoll();
-        PhotoAlbum::keepSavedImage();
-    });
+    if (rt)
+        HostBridge::saveImageForHost(rt, [] {
+            mHelper::saveImageToCameraRoll();
+            PhotoAlbum::keepSavedImage();
+        });
 }
