@@ -59,8 +59,10 @@ class PlayArea3 final : public TreatmentRoom {
     /// back with the idle patient after 0.7 s.
     void pullOut() override;
 
+    /// The puller stopped on the loose piece: it grips and the tilt is awaited.
+    void gripPiece(int piece) override;
+
   private:
     void gelRule();
     void foamRule();
-    void grip();
 };

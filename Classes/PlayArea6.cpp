@@ -207,6 +207,11 @@ void PlayArea6::wireExtraInput() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tilt, this);
 }
 
+bool PlayArea6::idleCue(Vec2& at) const {
+    if (dimBackground->getOpacity() != 0 || dimBackground->getNumberOfRunningActions() != 0) return false;
+    return TreatmentRoom::idleCue(at);
+}
+
 void PlayArea6::applyTallLayout() {
     TreatmentRoom::applyTallLayout();
     dimBackground->setScaleY(1.35f);
@@ -304,29 +309,36 @@ void PlayArea6::sendToolBack(int n) {
 // --- the three stages -------------------------------------------------------------------------
 
 void PlayArea6::grip() {
-    for (int k = 1; k <= 3; ++k) {
+    int under = 0;
+    for (int k = 1; k <= 3 && under == 0; ++k) {
         // A bit that was pulled (tag 1) is gone from the teeth, even while it still falls.
         Sprite* bit = dirt[static_cast<size_t>(k)];
-        if (bit->getTag() == 1 || !meets(toolTip, bit)) continue;
-        Sprite* puller = toolSprites[2];
-        puller->setTexture(kPullerGripping);
-        closeHintBubble();
-        targetIndex = k;
-        for (int i = 1; i <= 3; ++i) dirtRings[static_cast<size_t>(i)]->setVisible(false);
-        expressionState = 1;
-        Char_expetion();
-        ++cleanedCount[2];
-        const GripPose& pose = kGripPose[k - 1];
-        puller->setPosition(pose.at);
-        puller->setRotation(pose.rotation);
-        // The puller stays in the mouth; the end of this stroke sends nothing back.
-        armTilt(puller, bit->getPosition());
-        currentTool = 0;
-        if (cleanedCount[2] == 3) {
-            doneMarks[2]->setVisible(true);
-            doneMarks[2]->setTag(1);
-        }
-        return;  // one bit per stroke
+        if (bit->getTag() != 1 && meets(toolTip, bit)) under = k;
+    }
+    gripWhenResting(under);
+}
+
+void PlayArea6::gripPiece(int k) {
+    if (k < 1 || k > 3 || currentTool != 2) return;
+    Sprite* bit = dirt[static_cast<size_t>(k)];
+    if (bit->getTag() == 1) return;
+    Sprite* puller = toolSprites[2];
+    puller->setTexture(kPullerGripping);
+    closeHintBubble();
+    targetIndex = k;
+    for (int i = 1; i <= 3; ++i) dirtRings[static_cast<size_t>(i)]->setVisible(false);
+    expressionState = 1;
+    Char_expetion();
+    ++cleanedCount[2];
+    const GripPose& pose = kGripPose[k - 1];
+    puller->setPosition(pose.at);
+    puller->setRotation(pose.rotation);
+    // The puller stays in the mouth; the end of this stroke sends nothing back.
+    armTilt(puller, bit->getPosition());
+    currentTool = 0;
+    if (cleanedCount[2] == 3) {
+        doneMarks[2]->setVisible(true);
+        doneMarks[2]->setTag(1);
     }
 }
 

@@ -66,6 +66,8 @@ class PlayArea6 final : public TreatmentRoom {
     void buildRoom() override;
     void wireExtraInput() override;
     void applyTallLayout() override;
+    /// The open design picker is its own cue.
+    bool idleCue(eng::Vec2& at) const override;
     bool canPick(int n) const override;
     void pickEffects(int n) override;
     void moveTool(int n) override;
@@ -74,6 +76,8 @@ class PlayArea6 final : public TreatmentRoom {
     eng::FiniteTimeAction* thumbReturn(int n, double t) override;
     /// The gripped bit comes out and falls away, the puller flies home; the third opens the gaps.
     void pullOut() override;
+    /// The puller stopped on bit 1..3: it grips it and the tilt is awaited.
+    void gripPiece(int piece) override;
 
   private:
     void addGapRings();

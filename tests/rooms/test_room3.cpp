@@ -174,7 +174,8 @@ TEST(Room3, ThePullerGripsTheLoosePieceAndTheTiltPullsItOut) {
     const Vec2 grip = gripFinger(s);
     s.lampOn().pick(5).slide(s.thumb(5), grip - Vec2{0.0f, 120.0f}, 0.3).dump("before.json");
     const double gripAt = s.now();
-    s.move(grip).dump("gripped.json");
+    // The puller stops on the piece: a quarter of a second at rest grips it.
+    s.move(grip).wait(0.3).dump("gripped.json");
     // The rest of the stroke moves nothing; its end returns nothing.
     s.slide(grip, grip + Vec2{200.0f, -100.0f}, 0.2)
         .up(grip + Vec2{200.0f, -100.0f})
@@ -333,6 +334,7 @@ TEST(Room3, WithoutASensorTheUpArrowOrADragOfThePullerPullsThePieceOut) {
         // Straight onto the piece: the grip happens with the finger at `grip`.
         s.lampOn().pick(5).wait(0.1).move(grip);
         if (c.way == 1) {
+            s.wait(0.3);  // at rest on the piece: it grips
             // 60 units down and 60 sideways stay within reach; 100 down pulls.
             s.slide(grip, grip - Vec2{0.0f, 60.0f}, 0.2)
                 .slide(grip - Vec2{0.0f, 60.0f}, grip + Vec2{60.0f, 0.0f}, 0.2);
@@ -398,7 +400,7 @@ TEST(Room3, WhileTheTiltIsAwaitedTheNextButtonAndTheBackKeyStillWork) {
             const Room f(run.dump("finishing.json"));
             ASSERT_TRUE(f.ok());
             EXPECT_FLOAT_EQ(num(f.thumb(3), "scaleX"), 0.0f);
-            EXPECT_FLOAT_EQ(num(f.child({"Latst_Tool.png"}), "x"), 85.57f);
+            EXPECT_FLOAT_EQ(num(f.child({"Latst_Tool.png"}), "x"), 210.0f);
         } else {
             // Rooms 2 to 6 ask for the ad before stopping the effects.
             std::vector<std::string> order;

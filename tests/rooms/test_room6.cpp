@@ -187,7 +187,7 @@ TEST(Room6, AGripLocksTheTrayUntilATiltAboveTheThresholdPullsTheBitOut) {
     RoomScript s(table(), kNormal, kPieces);
     s.lampOn().tilt(0.0, 1.0, 0.0).wait(0.5).dump("tilt_first.json");
     const Vec2 f = s.fingerFor(2, s.piece(1));
-    s.pick(2).move(f).dump("gripped.json");
+    s.pick(2).move(f).wait(0.3).dump("gripped.json");  // at rest on the bit: it grips
     // The rest of the stroke moves nothing: the puller stays on the bit.
     s.move(f + Vec2{80.0f, -40.0f}).up(f + Vec2{80.0f, -40.0f}).wait(0.5).dump("released.json");
     const double locked = s.now();
@@ -266,12 +266,18 @@ TEST(Room6, EachGripTakesOneBitTheThirdSetsTheMarkAndTheThirdPullOpensTheGaps) {
         .wait(0.1)
         .dump("repick.json")
         .move(f2)
+        .wait(0.3)
         .dump("grip2.json")
         .move(s.fingerFor(2, s.piece(3)))
         .up(f2)
         .wait(0.1);
     pull(s);
-    s.pick(2).move(s.fingerFor(2, s.piece(3))).dump("grip3.json").up(s.fingerFor(2, s.piece(3))).wait(0.1);
+    s.pick(2)
+        .move(s.fingerFor(2, s.piece(3)))
+        .wait(0.3)
+        .dump("grip3.json")
+        .up(s.fingerFor(2, s.piece(3)))
+        .wait(0.1);
     pull(s).dump("open.json");
     const GameRun run = s.run("PlayArea6");
     ASSERT_RAN(run);
@@ -579,7 +585,7 @@ TEST(Room6, TheNextButtonWorksWhileATiltIsAwaitedAndTheTiltStillPulls) {
     const Room f(run.dump("finishing.json"));
     ASSERT_TRUE(f.ok());
     EXPECT_FLOAT_EQ(num(f.next(), "scaleX"), 0.0f);
-    EXPECT_FLOAT_EQ(num(f.child("Latst_Tool.png"), "x"), 85.57f);
+    EXPECT_FLOAT_EQ(num(f.child("Latst_Tool.png"), "x"), 210.0f);
     EXPECT_TRUE(visible(f.phoneHint()));
     const Room p(run.dump("pulled.json"));
     EXPECT_FALSE(visible(p.dirt(3)));
