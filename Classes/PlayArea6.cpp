@@ -102,8 +102,6 @@ const RoomTable kRoom{
     .dirtPattern = "Scree6_Dust%d.png",
     .dirtPos = kDirt,
     .mouthRingPos = {380.01f, 565.4f},
-    // This room's vacuum shows its bubbles lower down the same straight clear tube.
-    .flowAnimationY = 1228.53f,
     .dirtRingZ = 1,
 };
 
@@ -233,6 +231,12 @@ bool PlayArea6::canPick(int n) const {
 
 void PlayArea6::pickEffects(int n) {
     TreatmentRoom::pickEffects(n);
+    if (n == 3) {
+        // Where the wand's point is as it is picked up: the gaps it is not on are away from it.
+        const Vec2 point = touchPoint + toolData(3).tipOffset;
+        for (int k = 1; k <= 7; ++k)
+            wandOutside_[static_cast<size_t>(k)] = point.distance(gapRingPos(k)) >= kGapReach;
+    }
     if (n == 2) {
         // A puller that pulled a bit out comes back open for the next one.
         toolSprites[2]->setTexture(kPullerOpen);
@@ -370,7 +374,11 @@ void PlayArea6::pullOut() {
 void PlayArea6::reachGap() {
     for (int k = 1; k <= 7; ++k) {
         ParticleSystem* ring = gapRings[static_cast<size_t>(k)];
-        if (!ring->isVisible() || toolTip->getPosition().distance(ring->getPosition()) >= 50.0f) continue;
+        const bool inside = toolTip->getPosition().distance(ring->getPosition()) < kGapReach;
+        // A gap is reached by coming to it: the wand picked up with its point on a gap (the
+        // lower row lies just above the tray) must leave it first.
+        if (!inside) wandOutside_[static_cast<size_t>(k)] = true;
+        if (!ring->isVisible() || !inside || !wandOutside_[static_cast<size_t>(k)]) continue;
         targetIndex = k;
         closeHintBubble();
         designPicker->runAction(Sequence::create(

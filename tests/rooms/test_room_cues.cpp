@@ -2,12 +2,14 @@
 // press picks, played through the headless driver in all six rooms and both layouts: a press
 // where two thumbs overlap picks the one drawn in front; after the next button the whole
 // toothbrush lies on the tray with its ring in the mouth and the hand on it until it is used; a
-// room left alone for a few seconds points the hand at the lamp, then at a tool still to use.
+// room left alone for a few seconds points the hand at the lamp, then at a tool still to use;
+// the vacuum's bubbles show in its tube.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "../assets/ArtPicture.h"
 #include "BuiltPictures.h"
 #include "PlayArea.h"
 #include "PlayArea2.h"
@@ -157,6 +159,36 @@ TEST_P(EveryRoom, LeftAloneTheHandShowsTheNextThingToDo) {
     EXPECT_TRUE(inBox(missed.child("Latst_Tool.png"), fingertip(hand(missed))));
 }
 
+// The vacuum at work on the water: its bubbles ride in its tube where the room puts them (read
+// from the held vacuum in the dump), and on screen.
+TEST_P(EveryRoom, TheVacuumsBubblesShowInItsTubeOnScreen) {
+    const RoomCase& c = GetParam();
+    const RoomTable& table = c.table();
+    if (!thumbsBuilt(table) || !built("LastFlow_Animation1.png")) GTEST_SKIP() << "a picture is not built";
+    const RoomLayout layout = layoutOf(c);
+    RoomScript s(table, layout);
+    const int vacuum = table.tools;
+    const Vec2 f = s.fingerFor(vacuum, RoomScript::water());
+    s.lampOn().pick(vacuum).slide(s.thumb(vacuum), f, 0.3).wait(0.2).dump("working.json");
+    const GameRun run = s.run(c.scene);
+    ASSERT_RAN(run);
+    const RoomDump d(run.dump("working.json"), c.scene, table);
+    ASSERT_TRUE(d.ok());
+    const json* held = d.held(vacuum);
+    ASSERT_TRUE(visible(held));
+    const json* flow = nullptr;
+    for (int k = 1; k <= 3 && !flow; ++k)
+        flow = withImage(*held, "LastFlow_Animation" + std::to_string(k) + ".png");
+    ASSERT_TRUE(visible(flow));
+    expectFlowInsideVacuumTube({num(flow, "x"), num(flow, "y")});
+    // The window in world units: 768 x 1024 whatever the layout.
+    const json& w = (*flow)["wbox"];
+    EXPECT_GE(w[0].get<float>(), 0.0f);
+    EXPECT_GE(w[1].get<float>(), 0.0f);
+    EXPECT_LE(w[0].get<float>() + w[2].get<float>(), 768.0f);
+    EXPECT_LE(w[1].get<float>() + w[3].get<float>(), 1024.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rooms, EveryRoom, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RoomCase>& i) { return caseName(i.param); });
 
@@ -176,4 +208,50 @@ TEST(Room3Tray, ThePressOnTheDrillOverTheShowerPicksTheDrill) {
     const RoomDump d(run.dump("press.json"), "PlayArea3", table);
     EXPECT_TRUE(visible(d.held(2)));
     EXPECT_FALSE(visible(d.held(1)));
+}
+
+// Every tool that stops rising at a height, in every room and both layouts: a unit below its
+// limit (less the tall layout's 167) it still follows the finger, a unit above it stays where it
+// was; its working tip stays with it or follows the finger, as the tool is designed.
+TEST(HeightLimits, EachToolFollowsAUnitBelowItsLimitAndStopsAUnitAbove) {
+    struct Row {
+        const char* scene;
+        const RoomTable& (*table)();
+        int tool;
+        float limit;
+        Vec2 tip;  // from the finger
+        bool tipStops;
+    };
+    const Row rows[] = {
+        {"PlayArea", &PlayArea::roomTable, 4, 800.0f, {-35.0f, 260.0f}, true},       // the spray
+        {"PlayArea", &PlayArea::roomTable, 6, 1000.0f, {-100.0f, 180.0f}, false},    // the vacuum
+        {"PlayArea2", &PlayArea2::roomTable, 5, 1000.0f, {-100.0f, 180.0f}, false},  // the vacuum
+        {"PlayArea3", &PlayArea3::roomTable, 6, 920.0f, {-175.0f, 103.0f}, true},    // the dryer
+        {"PlayArea3", &PlayArea3::roomTable, 7, 1000.0f, {-130.0f, 200.0f}, false},  // the vacuum
+        {"PlayArea4", &PlayArea4::roomTable, 5, 1000.0f, {-100.0f, 180.0f}, false},  // the vacuum
+        {"PlayArea5", &PlayArea5::roomTable, 3, 800.0f, {-35.0f, 260.0f}, true},     // the spray
+        {"PlayArea5", &PlayArea5::roomTable, 7, 1000.0f, {-100.0f, 180.0f}, false},  // the vacuum
+        {"PlayArea6", &PlayArea6::roomTable, 5, 1000.0f, {-130.0f, 200.0f}, false},  // the vacuum
+    };
+    for (const Row& r : rows)
+        for (const RoomLayout& layout : {RoomLayout{768, 1024}, RoomLayout{640, 1136}}) {
+            SCOPED_TRACE(std::string(r.scene) + " tool " + std::to_string(r.tool) + " " + layout.size());
+            const RoomTable& table = r.table();
+            if (!pictureBuilt(roomAssetDir(), table.tool[r.tool - 1].thumbImage)) continue;
+            const float limit = r.limit - layout.iphonePos();
+            RoomScript s(table, layout);
+            s.lampOn().pick(r.tool).move({300.0f, 500.0f}).move({320.0f, limit - 1.0f}).dump("below.json");
+            s.move({340.0f, limit + 1.0f}).dump("above.json");
+            const GameRun run = s.run(r.scene);
+            ASSERT_RAN(run);
+            const RoomDump below(run.dump("below.json"), r.scene, table);
+            ASSERT_TRUE(below.ok());
+            EXPECT_NEAR(num(below.held(r.tool), "y"), limit - 1.0f, 0.05);
+            EXPECT_NEAR(num(below.tip(), "y"), limit - 1.0f + r.tip.y, 0.05);
+            const RoomDump above(run.dump("above.json"), r.scene, table);
+            EXPECT_NEAR(num(above.held(r.tool), "x"), 340.0f, 0.05);
+            EXPECT_NEAR(num(above.held(r.tool), "y"), limit - 1.0f, 0.05);
+            EXPECT_NEAR(num(above.tip(), "x"), 340.0f + r.tip.x, 0.05);
+            EXPECT_NEAR(num(above.tip(), "y"), (r.tipStops ? limit - 1.0f : limit + 1.0f) + r.tip.y, 0.05);
+        }
 }
