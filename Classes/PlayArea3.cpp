@@ -175,6 +175,11 @@ void PlayArea3::wireExtraInput() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tilt, this);
 }
 
+void PlayArea3::onExit() {
+    Device::setAccelerometerEnabled(false);
+    TreatmentRoom::onExit();
+}
+
 // --- touches ----------------------------------------------------------------------------------
 
 bool PlayArea3::canPick(int n) const {

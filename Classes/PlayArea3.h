@@ -51,6 +51,8 @@ class PlayArea3 final : public TreatmentRoom {
     void buildRoom() override;
     void addTools() override;
     void wireExtraInput() override;
+    /// The accelerometer goes off with the room (the host then stops listening to the sensor).
+    void onExit() override;
     bool canPick(int n) const override;
     void pickEffects(int n) override;
     void moveTool(int n) override;

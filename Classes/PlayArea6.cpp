@@ -205,6 +205,11 @@ void PlayArea6::wireExtraInput() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tilt, this);
 }
 
+void PlayArea6::onExit() {
+    Device::setAccelerometerEnabled(false);
+    TreatmentRoom::onExit();
+}
+
 bool PlayArea6::idleCue(Vec2& at) const {
     if (dimBackground->getOpacity() != 0 || dimBackground->getNumberOfRunningActions() != 0) return false;
     return TreatmentRoom::idleCue(at);

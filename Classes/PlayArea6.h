@@ -69,6 +69,8 @@ class PlayArea6 final : public TreatmentRoom {
 
     void buildRoom() override;
     void wireExtraInput() override;
+    /// The accelerometer goes off with the room (the host then stops listening to the sensor).
+    void onExit() override;
     void applyTallLayout() override;
     /// The open design picker is its own cue.
     bool idleCue(eng::Vec2& at) const override;

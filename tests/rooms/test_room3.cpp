@@ -93,9 +93,9 @@ TEST(Room3, BuildsItsOwnElementsAndSwitchesTheAccelerometerOn) {
     expectDirtWhereDesigned(r, kPieces);
     ASSERT_TRUE(r.ok());
     // The accelerometer is switched on by the room.
-    bool on = false;
-    for (const json& e : run.eventsOf("accelerometer")) on = e["enabled"].get<bool>();
-    EXPECT_TRUE(on);
+    const std::vector<json> acc = run.eventsOf("accelerometer");
+    ASSERT_FALSE(acc.empty());
+    EXPECT_TRUE(acc.front()["enabled"].get<bool>());
     for (int i = 1; i <= 9; ++i) {
         ASSERT_NE(r.dirt(i), nullptr) << i;
         EXPECT_FLOAT_EQ(num(r.dirt(i), "x"), s.piece(i).x) << i;
@@ -136,6 +136,24 @@ TEST(Room3, BuildsItsOwnElementsAndSwitchesTheAccelerometerOn) {
     EXPECT_EQ((*dryer)["children"][0].value("plist", ""), "smok.plist");
     EXPECT_EQ((*dryer)["children"][0]["z"].get<int>(), -1);
     EXPECT_FLOAT_EQ((*dryer)["children"][0]["x"].get<float>(), 25.0f);
+}
+
+// Leaving the room by the back key switches the accelerometer off again (the phone's host then
+// stops listening to the sensor), with or without a sensor on the device.
+TEST(Room3, LeavingSwitchesTheAccelerometerOff) {
+    for (const char* sensor : {"yes", "no"}) {
+        SCOPED_TRACE(sensor);
+        RoomScript s(kTable, kNormal, kPieces);
+        s.lampOn().wait(0.3).back().wait(0.3);
+        const GameRun run = s.run("PlayArea3", 1, {"--accelerometer", sensor});
+        ASSERT_RAN(run);
+        const std::vector<std::string> scenes = run.scenes();
+        ASSERT_FALSE(scenes.empty());
+        EXPECT_EQ(scenes.back(), "LevelScreen");
+        std::vector<bool> switched;
+        for (const json& e : run.eventsOf("accelerometer")) switched.push_back(e["enabled"].get<bool>());
+        EXPECT_EQ(switched, (std::vector<bool>{true, false}));
+    }
 }
 
 TEST(Room3, TiltsBeforeTheGripOrWithAnotherToolInHandDoNothing) {

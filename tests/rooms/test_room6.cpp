@@ -183,7 +183,20 @@ TEST(Room6, StartsWithSixGapsThreeBrokenBitsInThemAndTheAccelerometerOn) {
     EXPECT_FLOAT_EQ(num(flow, "y"), 1800.0f);
     const std::vector<json> acc = run.eventsOf("accelerometer");
     ASSERT_FALSE(acc.empty());
-    EXPECT_TRUE(acc.back()["enabled"].get<bool>());
+    EXPECT_TRUE(acc.front()["enabled"].get<bool>());  // (and off again as the run ends)
+}
+
+// The back key leaves the room with the accelerometer switched off again.
+TEST(Room6, LeavingSwitchesTheAccelerometerOff) {
+    RoomScript s(table(), kNormal, kPieces);
+    s.lampOn().wait(0.3).back().wait(0.3);
+    const GameRun run = s.run("PlayArea6", 1, {"--accelerometer", "yes"});
+    ASSERT_RAN(run);
+    ASSERT_FALSE(run.scenes().empty());
+    EXPECT_EQ(run.scenes().back(), "LevelScreen");
+    std::vector<bool> switched;
+    for (const json& e : run.eventsOf("accelerometer")) switched.push_back(e["enabled"].get<bool>());
+    EXPECT_EQ(switched, (std::vector<bool>{true, false}));
 }
 
 TEST(Room6, AGripLocksTheTrayUntilATiltAboveTheThresholdPullsTheBitOut) {
