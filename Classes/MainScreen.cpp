@@ -3,6 +3,8 @@
 #include "AppDelegate.h"
 #include "Globals.h"
 #include "LevelScreen.h"
+#include "ParentGate.h"
+#include "ParentSettings.h"
 #include "eng/actions/Action.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/Random.h"
@@ -24,8 +26,6 @@ Sequence* wobble() {
     return Sequence::create(RotateBy::create(0.3, 10), RotateBy::create(0.3, -10), RotateBy::create(0.3, -10),
                             RotateBy::create(0.3, 10));
 }
-
-constexpr float kMusicVolume = 0.2f;
 
 }  // namespace
 
@@ -101,14 +101,14 @@ bool MainScreen::init() {
         AudioEngine::setEffectsVolume(0.0f);
     } else {
         soundButton->setTexture("Sound.png");
-        AudioEngine::setEffectsVolume(1.0f);
+        AudioEngine::setEffectsVolume(ParentSettings::effectsVolume());
     }
     if (isMusicOnOff) {
         musicButton->setTexture("musicoff.png");
         AudioEngine::setBackgroundMusicVolume(0.0f);
     } else {
         musicButton->setTexture("Music.png");
-        AudioEngine::setBackgroundMusicVolume(kMusicVolume);
+        AudioEngine::setBackgroundMusicVolume(ParentSettings::musicVolume());
     }
 
     if (isIphone5) {
@@ -128,7 +128,8 @@ void MainScreen::GotoPlay() {
 }
 
 void MainScreen::GototMore() {
-    mHelper::MoreApps();
+    // A grown-up's decision: the page opens only behind the parent gate.
+    ParentGate::open([] { mHelper::MoreApps(); });
 }
 
 bool MainScreen::hit(const Node* node) const {
@@ -162,7 +163,7 @@ bool MainScreen::onTouchBegan(Touch* touch, Event* /*event*/) {
         soundButton->runAction(pulse());
         if (isSoundOnOff) {
             soundButton->setTexture("Sound.png");
-            AudioEngine::setEffectsVolume(1.0f);
+            AudioEngine::setEffectsVolume(ParentSettings::effectsVolume());
             isSoundOnOff = false;
         } else {
             soundButton->setTexture("mute.png");
@@ -175,7 +176,7 @@ bool MainScreen::onTouchBegan(Touch* touch, Event* /*event*/) {
         if (isMusicOnOff) {
             musicButton->setTexture("Music.png");
             isMusicOnOff = false;
-            AudioEngine::setBackgroundMusicVolume(kMusicVolume);
+            AudioEngine::setBackgroundMusicVolume(ParentSettings::musicVolume());
         } else {
             musicButton->setTexture("musicoff.png");
             AudioEngine::setBackgroundMusicVolume(0.0f);

@@ -165,13 +165,15 @@ TEST(MainScreen, MutedMusicStaysSilentAcrossBackgroundAndAnotherBuild) {
     EXPECT_NE(findImage(dump, "musicoff.png"), nullptr);
 }
 
-TEST(MainScreen, OtherAppsAsksTheHostAfterItsPressAndTheScreenStays) {
+TEST(MainScreen, OtherAppsOpensTheParentGateAfterItsPressAndTheScreenStays) {
     GameRun run = runMain("1.5 tap 710 54\n2.5 dump more.json\n2.6 quit");
     ASSERT_EQ(run.status, 0) << run.errors;
-    const auto host = run.eventsOf("host");
-    ASSERT_EQ(host.size(), 1u);
-    EXPECT_EQ(host[0]["method"], "moreApps");
-    EXPECT_NEAR(host[0]["t"].get<double>(), 1.9, 0.02);
+    // The host's page waits behind the parent gate (tests/parents); the gate opens after the press.
+    EXPECT_TRUE(run.eventsOf("host").empty());
+    const auto gate = run.eventsOf("gate");
+    ASSERT_EQ(gate.size(), 1u);
+    EXPECT_EQ(gate[0]["state"], "open");
+    EXPECT_NEAR(gate[0]["t"].get<double>(), 1.9, 0.02);
     EXPECT_EQ(run.scenes().back(), "MainScreen");
     // It ends at full size and keeps wobbling.
     const json dump = run.dump("more.json");

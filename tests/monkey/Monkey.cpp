@@ -580,6 +580,10 @@ std::string badFields(const json& e) {
         if (!isBool(e, "enabled")) return "accelerometer without enabled";
     } else if (ev == "loop") {
         if (!isBool(e, "running")) return "loop without running";
+    } else if (ev == "gate") {
+        static const std::set<std::string> kStates = {"open", "wrong", "locked", "passed", "closed"};
+        if (!isString(e, "state") || !kStates.count(e["state"].get<std::string>()))
+            return "a gate in no known state";
     } else if (ev != "kv_flush" && ev != "effects_stop_all" && ev != "effects_pause_all" &&
                ev != "effects_resume_all" && ev != "music_pause" && ev != "music_resume") {
         return "an unknown event '" + ev + "'";
