@@ -18,10 +18,13 @@ import android.os.Bundle;
 import android.os.Environment;
 import android.util.Log;
 import android.provider.MediaStore;
+import android.view.Gravity;
 import android.view.KeyEvent;
 import android.view.View;
+import android.view.ViewGroup;
 import android.view.Window;
 import android.view.WindowManager;
+import android.widget.FrameLayout;
 import android.window.OnBackInvokedCallback;
 import android.window.OnBackInvokedDispatcher;
 import java.io.File;
@@ -93,7 +96,9 @@ public final class HostActivity extends Activity implements GameRenderer.Acceler
         // Before the first scene: without a sensor the tilting rooms offer a puller to drag.
         GameLib.nativeSetHasAccelerometer(tilt.available());
         view = new GameSurfaceView(this, new GameRenderer(FrameClock.SYSTEM, this));
-        setContentView(view);
+        // Centred: on a landscape screen the view is narrower than the window (GameSurfaceView).
+        setContentView(view, new FrameLayout.LayoutParams(ViewGroup.LayoutParams.MATCH_PARENT,
+                ViewGroup.LayoutParams.MATCH_PARENT, Gravity.CENTER));
         if (Build.VERSION.SDK_INT >= BACK_CALLBACK_API) registerBack();
         current = this;
     }
