@@ -250,6 +250,8 @@ int DesktopHost::Impl::setUp() {
     services->removeStaleSaves();
     player = std::make_unique<ScriptPlayer>(script);
     HostBridge::setHandler([s = services.get()](const char* method) { s->handle(method); });
+    // Without an address the title screen shows no other-apps button.
+    HostBridge::setOtherAppsQuery([] { return !HostServices::moreAppsUrl().empty(); });
 
     // The delegate lives until the host ends, as the phone's lives until its process ends.
     app = std::make_unique<AppDelegate>();
@@ -295,6 +297,7 @@ void DesktopHost::Impl::tearDown() {
     eng::Director* director = eng::Director::getInstance();
     director->end();
     HostBridge::setHandler({});
+    HostBridge::setOtherAppsQuery({});
     eng::AudioEngine::shutdown();
     deferredAudio = nullptr;
     // Asked to end by a signal: what the game stored so far is on disk before the log closes.
