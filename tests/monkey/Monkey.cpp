@@ -576,6 +576,12 @@ std::string badFields(const json& e) {
             return "a file without name or size";
     } else if (ev == "kv") {
         if (!isString(e, "key") || !e.contains("value")) return "a kv entry without key or value";
+    } else if (ev == "album_saved") {
+        if (!isString(e, "file")) return "a saved photo without its file";
+    } else if (ev == "album_failed" || ev == "kv_flush_failed") {
+        // Nothing in a monkey's run may keep a photo or the store from the disk.
+        return ev + ": " +
+               (isString(e, "reason") ? e["reason"].get<std::string>() : std::string("(no reason)"));
     } else if (ev == "accelerometer") {
         if (!isBool(e, "enabled")) return "accelerometer without enabled";
     } else if (ev == "loop") {

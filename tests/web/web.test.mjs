@@ -64,8 +64,11 @@ function parseEvents(text) {
 
 // The event log compared with the desktop's: everything, except the byte count of a PNG the
 // game wrote (the same picture may compress to a few bytes more or less).
+// The album copy is the desktop host's own (a browser keeps the photo in its writable folder),
+// so its outcome is left out of the comparison; a failed one is a fault of the desktop run.
 function comparable(events) {
-  return events.map((e) => {
+  assert.deepEqual(events.filter((e) => e.ev === 'album_failed'), []);
+  return events.filter((e) => e.ev !== 'album_saved').map((e) => {
     if (e.ev !== 'file') return e;
     const { bytes, ...rest } = e;
     assert.ok(bytes > 0, `${e.name} is empty`);
