@@ -15,7 +15,7 @@ packages=(
   default-jdk-headless
   xvfb xfonts-base xfonts-75dpi
   desktop-file-utils appstream devscripts dpkg-dev file
-  emscripten chromium nodejs
+  emscripten chromium nodejs brotli
 )
 
 missing=()

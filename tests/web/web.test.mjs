@@ -114,13 +114,18 @@ function sceneNames(events) {
   return events.filter((e) => e.ev === 'scene').map((e) => e.name);
 }
 
-async function waitForEvent(page, predicateSource, timeout = 30000) {
-  await page.waitForFunction((src) => {
+// Waits for an event of the log with all the fields of want (say { ev: 'scene', name: 'MainScreen' }).
+// A table of fields rather than code: the page's Content-Security-Policy forbids evaluating strings.
+async function waitForEvent(page, want, timeout = 30000) {
+  await page.waitForFunction((w) => {
     const pre = document.getElementById('tc-events');
     if (!pre) return false;
-    const match = new Function('e', 'return ' + src);
-    return pre.textContent.split('\n').some((l) => l.startsWith('{') && match(JSON.parse(l)));
-  }, predicateSource, { timeout });
+    return pre.textContent.split('\n').some((l) => {
+      if (!l.startsWith('{')) return false;
+      const e = JSON.parse(l);
+      return Object.keys(w).every((k) => e[k] === w[k]);
+    });
+  }, want, { timeout });
 }
 
 before(async () => {
@@ -185,7 +190,7 @@ test('the writable folder survives a reload', async () => {
     });
   }, null, { timeout: 10000 });
   await page.goto(`${server.url}index.html?events=1`);
-  await waitForEvent(page, 'e.ev === "scene" && e.name === "SplashScreen"');
+  await waitForEvent(page, { ev: 'scene', name: 'SplashScreen' });
   const size = await page.evaluate(() => window.Module.FS.stat('/data/Image_Save.png').size);
   assert.ok(size > 1000, 'the photo of the last visit is kept');
 });
@@ -209,7 +214,7 @@ test('once loaded, the game starts with the server gone', async () => {
   await server.close();
   try {
     await page.goto(`http://127.0.0.1:${port}/index.html?events=1`);
-    await waitForEvent(page, 'e.ev === "scene" && e.name === "MainScreen"');
+    await waitForEvent(page, { ev: 'scene', name: 'MainScreen' });
   } finally {
     server = await startServer({ root: SITE, mounts: { '/t/': SCRIPTS }, port });
   }
@@ -264,7 +269,7 @@ test('a script with a bad line is reported with its line, as on the desktop', as
 async function plainGame(query = '', ctxOptions = {}) {
   const p = await newPage(ctxOptions);
   await p.page.goto(`${server.url}index.html?events=1&seed=${SEED}${query}`);
-  await waitForEvent(p.page, 'e.ev === "scene" && e.name === "MainScreen"');
+  await waitForEvent(p.page, { ev: 'scene', name: 'MainScreen' });
   return p;
 }
 
@@ -298,7 +303,7 @@ test('Escape, Backspace and the browser\'s Back are the back key', async () => {
   const { context, page } = await plainGame();
   // On the title screen the back key asks for the exit dialog: the page's own, with two pictograms.
   await page.keyboard.press('Escape');
-  await waitForEvent(page, 'e.ev === "host" && e.method === "showExitDialog"');
+  await waitForEvent(page, { ev: 'host', method: 'showExitDialog' });
   assert.equal(await page.isVisible('#exit-dialog'), true);
   await page.click('#exit-stay');
   assert.equal(await page.isVisible('#exit-dialog'), false);
@@ -332,12 +337,12 @@ test('a hidden page stops the game and its sound, and a shown one brings them ba
     document.dispatchEvent(new Event('visibilitychange'));
   }, state);
   await setVisibility('hidden');
-  await waitForEvent(page, 'e.ev === "loop" && e.running === false');
+  await waitForEvent(page, { ev: 'loop', running: false });
   await page.waitForFunction(() => TC.audio.state() === 'suspended', null, { timeout: 10000 });
   await page.waitForTimeout(300);
   const hiddenLog = await page.textContent('#tc-events');
   await setVisibility('visible');
-  await waitForEvent(page, 'e.ev === "loop" && e.running === true');
+  await waitForEvent(page, { ev: 'loop', running: true });
   await page.waitForFunction(() => TC.audio.state() === 'running', null, { timeout: 10000 });
   const evs = await events(page);
   const order = evs.filter((e) => ['loop', 'music_pause', 'music_resume', 'effects_pause_all', 'effects_resume_all']
@@ -402,7 +407,7 @@ test('without WebGL the page says so', async () => {
 test('the canvas fills a portrait viewport at the device\'s pixel ratio, and keeps a portrait frame in a landscape one', async () => {
   const { context, page } = await newPage({ viewport: { width: 400, height: 800 }, deviceScaleFactor: 2 });
   await page.goto(`${server.url}index.html?events=1`);
-  await waitForEvent(page, 'e.ev === "scene" && e.name === "SplashScreen"');
+  await waitForEvent(page, { ev: 'scene', name: 'SplashScreen' });
   const size = () => page.evaluate(() => {
     const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();
@@ -421,7 +426,7 @@ test('the music plays through Web Audio and its button mutes it', async () => {
   await page.mouse.click(700, 500); // somewhere harmless on the title screen
   await page.waitForFunction(() => TC.audio.state() === 'running' && TC.audio.level() > 0.005, null, { timeout: 10000 });
   await page.mouse.click(600, 859); // the music button
-  await waitForEvent(page, 'e.ev === "volume" && e.channel === "music" && e.value === 0');
+  await waitForEvent(page, { ev: 'volume', channel: 'music', value: 0 });
   await page.waitForFunction(() => TC.audio.level() < 0.0005, null, { timeout: 10000 }); // the button's tap ends too
   assert.ok((await level()) < 0.0005);
   await context.close();
@@ -434,7 +439,7 @@ test('other apps open only after a grown-up holds the gate for three seconds', a
   const opened = [];
   context.on('page', (p) => opened.push(p));
   await page.mouse.click(710, 54); // the title screen's other-apps button
-  await waitForEvent(page, 'e.ev === "host" && e.method === "moreApps"');
+  await waitForEvent(page, { ev: 'host', method: 'moreApps' });
   await page.waitForSelector('#parent-gate:not([hidden])');
   // A child's tap, or letting go early, opens nothing.
   await page.click('#gate-hold');
