@@ -12,6 +12,8 @@ TC.host = (function () {
   const GRAVITY = 9.80665;
   const KEY_TILT = 0.8; // g, as the desktop's arrow keys
   const GATE_HOLD_MS = 3000;
+  const ART_WIDTH = 768; // the short side of the frame the game's pictures are drawn for
+  const BUFFER_FACTOR = 1; // the drawing buffer's short side at most this times ART_WIDTH
 
   let M = null; // the emscripten module
   let opts = {};
@@ -384,9 +386,13 @@ TC.host = (function () {
     stage.style.height = h + 'px';
     stage.style.left = Math.max(0, Math.round((vw - w) / 2)) + 'px';
     stage.style.top = Math.max(0, Math.round((vh - h) / 2)) + 'px';
+    // The drawing buffer: the device's pixels, but never wider than the art (the pictures are
+    // made for a frame ART_WIDTH wide): more pixels would only spread the same pictures at the
+    // fill rate's cost. The frame keeps its shape and the browser scales it to the screen.
     const dpr = window.devicePixelRatio || 1;
-    const pw = opts.fixedSize ? opts.fixedSize[0] : Math.max(1, Math.round(w * dpr));
-    const ph = opts.fixedSize ? opts.fixedSize[1] : Math.max(1, Math.round(h * dpr));
+    const scale = Math.min(dpr, ART_WIDTH * BUFFER_FACTOR / Math.min(w, h));
+    const pw = opts.fixedSize ? opts.fixedSize[0] : Math.max(1, Math.round(w * scale));
+    const ph = opts.fixedSize ? opts.fixedSize[1] : Math.max(1, Math.round(h * scale));
     if (canvas.width !== pw || canvas.height !== ph) {
       canvas.width = pw;
       canvas.height = ph;
@@ -667,6 +673,13 @@ TC.host = (function () {
       M = module;
       sensorAnswer = firstGuess();
       M._tc_sensor(sensorAnswer ? 1 : 0);
+    },
+    // The running scene as a script's dump shows it (parsed), or null.
+    dumpScene: function () {
+      if (!M || !started || !M._tc_dump_scene()) return null;
+      const text = M.FS.readFile('/tc-out/scene.json', { encoding: 'utf8' });
+      M.FS.unlink('/tc-out/scene.json');
+      return JSON.parse(text);
     },
     // The sensor as the game was last told (the tests read it).
     sensor: function () { return sensorAnswer; },

@@ -383,13 +383,20 @@ EMSCRIPTEN_KEEPALIVE void tc_context(int restored) {
     eng::GLContext::restored();
 }
 
+EMSCRIPTEN_KEEPALIVE int tc_dump_scene() {
+    Host& h = host();
+    if (!h.started || h.ended) return 0;
+    return desktop::writeSceneDump(std::string(kOutDir) + "scene.json") ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void tc_sensor(int present) {
     const bool has = present != 0;
     if (host().started && has == eng::Device::hasAccelerometer()) return;
     eng::Device::setHasAccelerometer(has);
-    eng::log(eng::LogLevel::Info, has ? "a motion sensor tilts the device"
-                                      : "no motion sensor: the arrow keys tilt the device, and a gripped piece can be "
-                                        "dragged out");
+    eng::log(eng::LogLevel::Info,
+             has ? "a motion sensor tilts the device"
+                 : "no motion sensor: the arrow keys tilt the device, and a gripped piece can be "
+                   "dragged out");
 }
 
 EMSCRIPTEN_KEEPALIVE int tc_accelerometer_enabled() {
