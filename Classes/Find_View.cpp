@@ -459,11 +459,15 @@ bool Find_View::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
         draggingMagnifier = true;
         return true;
     }
-    for (int k = 1; k <= 4; ++k) {
+    // The tool drawn in front takes the press where two overlap.
+    if (const int k = HitDetectHelper::frontmostHit(
+            toolTray, trayTools, 1, 4, touchPointGL,
+            [this](int i) {
+                const eng::Sprite* tray = trayTools[static_cast<size_t>(i)];
+                return tray->isVisible() && tray->getNumberOfRunningActions() == 0;
+            });
+        k != 0) {
         eng::Sprite* tray = trayTools[k];
-        if (!tray->isVisible() || tray->getNumberOfRunningActions() != 0 ||
-            !HitDetectHelper::hitTest(tray, tray->convertToNodeSpace(touchPointGL)))
-            continue;
         playOnce("tap.mp3");
         if (kTools[k].loopSound)
             toolSound = eng::AudioEngine::playEffect(kTools[k].loopSound, true, 1.0f, 0.0f, 1.0f);

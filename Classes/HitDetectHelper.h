@@ -15,11 +15,11 @@
 
 #include "eng/math/Geometry.h"
 #include "eng/nodes/Node.h"
+#include "eng/nodes/Sprite.h"
 #include "eng/renderer/Renderer.h"
 
 namespace eng {
 class RenderTexture;
-class Sprite;
 }  // namespace eng
 
 class HitDetectHelper {
@@ -74,6 +74,24 @@ class HitDetectHelper {
     /// context give false. The sprite's position, anchor, rotation and skews are the same
     /// afterwards.
     static bool hitTest(eng::Sprite* sprite, eng::Vec2 point);
+
+    /// Of candidates[first..last] (children of parent; others may be null), the index of the one
+    /// drawn in front whose painted pixels lie under glPoint (world space) and that may take
+    /// the press (may(i)); 0 when none. Pictures overlap on trays: a press belongs to what the
+    /// player sees on top, so the parent's children are walked from the last drawn to the first.
+    template <class Candidates, class May>
+    static int frontmostHit(const eng::Node* parent, const Candidates& candidates, int first, int last,
+                            eng::Vec2 glPoint, May may) {
+        const auto& children = parent->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            for (int i = first; i <= last; ++i) {
+                eng::Sprite* s = candidates[static_cast<size_t>(i)];
+                if (!s || static_cast<const eng::Node*>(s) != *it) continue;
+                if (may(i) && hitTest(s, s->convertToNodeSpace(glPoint))) return i;
+                break;
+            }
+        return 0;
+    }
 
     /// The one-pixel target standing for the window's bottom-left pixel; made by the first
     /// call, retained for the process.

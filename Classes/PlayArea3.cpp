@@ -175,6 +175,11 @@ void PlayArea3::wireExtraInput() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tilt, this);
 }
 
+void PlayArea3::onExit() {
+    Device::setAccelerometerEnabled(false);
+    TreatmentRoom::onExit();
+}
+
 // --- touches ----------------------------------------------------------------------------------
 
 bool PlayArea3::canPick(int n) const {
@@ -199,10 +204,13 @@ void PlayArea3::moveTool(int n) {
             TreatmentRoom::moveTool(n);  // placed, its sound on or off, no table rule
             foamRule();
             return;
-        case kPuller:
+        case kPuller: {
             placeTool(n);
-            grip();
+            Sprite* loose = dirt[static_cast<size_t>(kLoosePiece)];
+            // Once pulled (tag 1) the piece is out, even while it still falls.
+            gripWhenResting(loose->getTag() != 1 && meets(toolTip, loose) ? kLoosePiece : 0);
             return;
+        }
         default:
             TreatmentRoom::moveTool(n);
     }
@@ -244,10 +252,9 @@ void PlayArea3::foamRule() {
     }
 }
 
-void PlayArea3::grip() {
+void PlayArea3::gripPiece(int piece) {
     Sprite* loose = dirt[static_cast<size_t>(kLoosePiece)];
-    // Once pulled (tag 1) the piece is out, even while it still falls.
-    if (loose->getTag() == 1 || !meets(toolTip, loose)) return;
+    if (piece != kLoosePiece || currentTool != kPuller || loose->getTag() == 1) return;
     Sprite* puller = toolSprites[static_cast<size_t>(kPuller)];
     puller->setTexture(kPullerGrips);
     closeHintBubble();
@@ -260,6 +267,8 @@ void PlayArea3::grip() {
 }
 
 void PlayArea3::onTouchEnded(Touch* touch, Event* event) {
+    SceneSkeleton::convertTouch(this, touch, touchPoint);
+    gripOnLift();  // a grip keeps the puller in the mouth: nothing is in hand any more
     const bool toolInHand = currentTool >= 1 && currentTool <= table().tools;
     const bool spent = reacting;
     const bool idlesAnyway = expressionState != 0 || reacting;

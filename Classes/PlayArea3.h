@@ -51,6 +51,8 @@ class PlayArea3 final : public TreatmentRoom {
     void buildRoom() override;
     void addTools() override;
     void wireExtraInput() override;
+    /// The accelerometer goes off with the room (the host then stops listening to the sensor).
+    void onExit() override;
     bool canPick(int n) const override;
     void pickEffects(int n) override;
     void moveTool(int n) override;
@@ -59,8 +61,10 @@ class PlayArea3 final : public TreatmentRoom {
     /// back with the idle patient after 0.7 s.
     void pullOut() override;
 
+    /// The puller stopped on the loose piece: it grips and the tilt is awaited.
+    void gripPiece(int piece) override;
+
   private:
     void gelRule();
     void foamRule();
-    void grip();
 };

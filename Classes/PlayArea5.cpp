@@ -296,6 +296,13 @@ void PlayArea5::placeSyringe() {
     }
 }
 
+bool PlayArea5::idleCue(Vec2& at) const {
+    if (toolSprites[kSyringe]->getTag() != 1 || !toolSprites[kSyringe]->isVisible())
+        return TreatmentRoom::idleCue(at);
+    at = syringeSpot(targetDirt) + kTapCue;
+    return true;
+}
+
 void PlayArea5::startInjection() {
     Sprite* syringe = toolSprites[kSyringe];
     const Size s = syringe->getContentSize();

@@ -53,6 +53,8 @@ class PlayArea5 final : public TreatmentRoom {
     bool carrying{};
 
   protected:
+    /// While the syringe sits on a swelling, the hand points at it for its tap.
+    bool idleCue(eng::Vec2& at) const override;
     friend struct SceneSkeleton::Factory;
     PlayArea5();
 

@@ -102,8 +102,6 @@ const RoomTable kRoom{
     .dirtPattern = "Scree6_Dust%d.png",
     .dirtPos = kDirt,
     .mouthRingPos = {380.01f, 565.4f},
-    // This room's vacuum shows its bubbles lower down the same straight clear tube.
-    .flowAnimationY = 1228.53f,
     .dirtRingZ = 1,
 };
 
@@ -207,6 +205,16 @@ void PlayArea6::wireExtraInput() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tilt, this);
 }
 
+void PlayArea6::onExit() {
+    Device::setAccelerometerEnabled(false);
+    TreatmentRoom::onExit();
+}
+
+bool PlayArea6::idleCue(Vec2& at) const {
+    if (dimBackground->getOpacity() != 0 || dimBackground->getNumberOfRunningActions() != 0) return false;
+    return TreatmentRoom::idleCue(at);
+}
+
 void PlayArea6::applyTallLayout() {
     TreatmentRoom::applyTallLayout();
     dimBackground->setScaleY(1.35f);
@@ -228,6 +236,12 @@ bool PlayArea6::canPick(int n) const {
 
 void PlayArea6::pickEffects(int n) {
     TreatmentRoom::pickEffects(n);
+    if (n == 3) {
+        // Where the wand's point is as it is picked up: the gaps it is not on are away from it.
+        const Vec2 point = touchPoint + toolData(3).tipOffset;
+        for (int k = 1; k <= 7; ++k)
+            wandOutside_[static_cast<size_t>(k)] = point.distance(gapRingPos(k)) >= kGapReach;
+    }
     if (n == 2) {
         // A puller that pulled a bit out comes back open for the next one.
         toolSprites[2]->setTexture(kPullerOpen);
@@ -304,29 +318,36 @@ void PlayArea6::sendToolBack(int n) {
 // --- the three stages -------------------------------------------------------------------------
 
 void PlayArea6::grip() {
-    for (int k = 1; k <= 3; ++k) {
+    int under = 0;
+    for (int k = 1; k <= 3 && under == 0; ++k) {
         // A bit that was pulled (tag 1) is gone from the teeth, even while it still falls.
         Sprite* bit = dirt[static_cast<size_t>(k)];
-        if (bit->getTag() == 1 || !meets(toolTip, bit)) continue;
-        Sprite* puller = toolSprites[2];
-        puller->setTexture(kPullerGripping);
-        closeHintBubble();
-        targetIndex = k;
-        for (int i = 1; i <= 3; ++i) dirtRings[static_cast<size_t>(i)]->setVisible(false);
-        expressionState = 1;
-        Char_expetion();
-        ++cleanedCount[2];
-        const GripPose& pose = kGripPose[k - 1];
-        puller->setPosition(pose.at);
-        puller->setRotation(pose.rotation);
-        // The puller stays in the mouth; the end of this stroke sends nothing back.
-        armTilt(puller, bit->getPosition());
-        currentTool = 0;
-        if (cleanedCount[2] == 3) {
-            doneMarks[2]->setVisible(true);
-            doneMarks[2]->setTag(1);
-        }
-        return;  // one bit per stroke
+        if (bit->getTag() != 1 && meets(toolTip, bit)) under = k;
+    }
+    gripWhenResting(under);
+}
+
+void PlayArea6::gripPiece(int k) {
+    if (k < 1 || k > 3 || currentTool != 2) return;
+    Sprite* bit = dirt[static_cast<size_t>(k)];
+    if (bit->getTag() == 1) return;
+    Sprite* puller = toolSprites[2];
+    puller->setTexture(kPullerGripping);
+    closeHintBubble();
+    targetIndex = k;
+    for (int i = 1; i <= 3; ++i) dirtRings[static_cast<size_t>(i)]->setVisible(false);
+    expressionState = 1;
+    Char_expetion();
+    ++cleanedCount[2];
+    const GripPose& pose = kGripPose[k - 1];
+    puller->setPosition(pose.at);
+    puller->setRotation(pose.rotation);
+    // The puller stays in the mouth; the end of this stroke sends nothing back.
+    armTilt(puller, bit->getPosition());
+    currentTool = 0;
+    if (cleanedCount[2] == 3) {
+        doneMarks[2]->setVisible(true);
+        doneMarks[2]->setTag(1);
     }
 }
 
@@ -358,7 +379,11 @@ void PlayArea6::pullOut() {
 void PlayArea6::reachGap() {
     for (int k = 1; k <= 7; ++k) {
         ParticleSystem* ring = gapRings[static_cast<size_t>(k)];
-        if (!ring->isVisible() || toolTip->getPosition().distance(ring->getPosition()) >= 50.0f) continue;
+        const bool inside = toolTip->getPosition().distance(ring->getPosition()) < kGapReach;
+        // A gap is reached by coming to it: the wand picked up with its point on a gap (the
+        // lower row lies just above the tray) must leave it first.
+        if (!inside) wandOutside_[static_cast<size_t>(k)] = true;
+        if (!ring->isVisible() || !inside || !wandOutside_[static_cast<size_t>(k)]) continue;
         targetIndex = k;
         closeHintBubble();
         designPicker->runAction(Sequence::create(

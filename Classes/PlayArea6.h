@@ -22,6 +22,8 @@ class PlayArea6 final : public TreatmentRoom {
     static constexpr int kGapsToFill = 6;
     /// Designs in the picker: 1 the plain tooth, 2..9 patterned ones.
     static constexpr int kDesigns = 9;
+    /// The design wand's point within this many design units of a gap's middle is on the gap.
+    static constexpr float kGapReach = 50.0f;
 
     static PlayArea6* create() { return SceneSkeleton::create<PlayArea6>(); }
     /// A scene holding a new room 6.
@@ -58,6 +60,8 @@ class PlayArea6 final : public TreatmentRoom {
     int32_t targetIndex{};  // the bit gripped (1..3), later the gap being filled (1..7)
     int32_t pulledCount{};  // bits pulled out by a tilt
     int32_t filledGaps{};   // gaps filled with a new tooth
+    /// Per gap 1..7: the wand's point has been away from it in this stroke.
+    std::array<bool, 8> wandOutside_{};
 
   protected:
     friend struct SceneSkeleton::Factory;
@@ -65,7 +69,11 @@ class PlayArea6 final : public TreatmentRoom {
 
     void buildRoom() override;
     void wireExtraInput() override;
+    /// The accelerometer goes off with the room (the host then stops listening to the sensor).
+    void onExit() override;
     void applyTallLayout() override;
+    /// The open design picker is its own cue.
+    bool idleCue(eng::Vec2& at) const override;
     bool canPick(int n) const override;
     void pickEffects(int n) override;
     void moveTool(int n) override;
@@ -74,6 +82,8 @@ class PlayArea6 final : public TreatmentRoom {
     eng::FiniteTimeAction* thumbReturn(int n, double t) override;
     /// The gripped bit comes out and falls away, the puller flies home; the third opens the gaps.
     void pullOut() override;
+    /// The puller stopped on bit 1..3: it grips it and the tilt is awaited.
+    void gripPiece(int piece) override;
 
   private:
     void addGapRings();

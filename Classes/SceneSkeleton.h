@@ -71,9 +71,9 @@ eng::Scene* scene() {
 }
 
 /// The end of every setup: a swallowing one-by-one touch listener bound to the layer's virtual
-/// touch handlers and stored in layer->touchListener, and a keyboard listener that passes only
-/// the back key (code 6) on release to layer->onKeyReleased; both registered with scene-graph
-/// priority on the layer, so they live and die with it. Key events are not swallowed.
+/// touch handlers (a cancelled touch goes to onTouchEnded) and stored in layer->touchListener, and a keyboard
+/// listener that passes only the back key (code 6) on release to layer->onKeyReleased; both registered with
+/// scene-graph priority on the layer, so they live and die with it. Key events are not swallowed.
 template <class T>
 void wireInput(T* layer) {
     eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
@@ -84,6 +84,9 @@ void wireInput(T* layer) {
     touch->onTouchBegan = [layer](eng::Touch* t, eng::Event* e) { return layer->onTouchBegan(t, e); };
     touch->onTouchMoved = [layer](eng::Touch* t, eng::Event* e) { layer->onTouchMoved(t, e); };
     touch->onTouchEnded = [layer](eng::Touch* t, eng::Event* e) { layer->onTouchEnded(t, e); };
+    // A touch the system takes over (the edge back gesture, the notification shade) ends as a
+    // lifted finger would: a held tool goes back to its tray and its sound stops.
+    touch->onTouchCancelled = [layer](eng::Touch* t, eng::Event* e) { layer->onTouchEnded(t, e); };
     dispatcher->addEventListenerWithSceneGraphPriority(touch, layer);
 
     eng::EventListenerKeyboard* keys = eng::EventListenerKeyboard::create();

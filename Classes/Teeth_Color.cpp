@@ -1,5 +1,7 @@
 #include "Teeth_Color.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -48,6 +50,8 @@ namespace {
 // The photo's scale in the tall layout: the capture is 768 x 1191, so at 0.724 it is 556 x 862,
 // under the border of the frame (stretched to 1.12) on every side, as 0.75 is in the other.
 constexpr float kTallPhotoScale = 0.724f;
+// The tall layout's vertical squeeze of the studio layer (SceneSkeleton's tall layout).
+constexpr float kTallSqueeze = 0.75f;
 
 using eng::Vec2;
 
@@ -55,8 +59,8 @@ using eng::Vec2;
 constexpr Vec2 kPatientPosition[5] = {
     {}, {382.47f, 43.77f}, {403.97f, 43.77f}, {392.97f, 44.37f}, {392.97f, 43.77f}};
 
-// Each tooth's hit point (where the tool's working point must come within 10 units) and the
-// place of its sticker.
+// Each tooth's hit point (where the sticker tool's working point must come within 10 units; the
+// colour tool answers anywhere over the tooth's mark) and the place of its sticker.
 struct ToothPlace {
     Vec2 mark;
     Vec2 sticker;
@@ -295,10 +299,12 @@ void Teeth_Color::buildScene() {
     teethColorPicker.highlight->setPosition(teethColorPicker.thumbPosition(1) - Vec2(5.0f, 0.0f));
 
     // The drawing lies above the patient and the teeth, below the magic picture, the tray and
-    // every overlay. The tall layout's canvas is taller, to cover the squeezed layer.
-    const float canvasHeight = isIphone5 ? 1700.0f : win.height;
-    const Vec2 canvasAt = isIphone5 ? Vec2(win.width / 2, 950.0f) : centre;
-    // Points are drawn into the canvas lowered by its bottom edge's height in the layer (100 in
+    // every overlay. The tall layout squeezes the layer to 0.75 about its middle, so the screen
+    // shows the layer from 512 - 512 / 0.75 to 512 + 512 / 0.75: the canvas covers all of it,
+    // the floor strip at the bottom edge included, with a unit to spare at each end.
+    const float canvasHeight = isIphone5 ? std::ceil(win.height / kTallSqueeze) + 2.0f : win.height;
+    const Vec2 canvasAt = centre;
+    // Points are drawn into the canvas lowered by its bottom edge's height in the layer (-172 in
     // the tall layout, 0 otherwise), so every line and stamp lands under the finger.
     canvasOffsetY = static_cast<int>(canvasAt.y - canvasHeight / 2);
     canvas = eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(canvasHeight));
@@ -466,6 +472,7 @@ bool Teeth_Color::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
         playEffect("tap.mp3");
         colorTool->setLocalZOrder(10);
         dragMode = 1;
+        colorTipKnown_ = false;
     } else if (hit(stickerTool) && stickerTool->getNumberOfRunningActions() == 0) {
         playEffect("tap.mp3");
         stickerTool->setLocalZOrder(10);
@@ -684,27 +691,58 @@ void Teeth_Color::toolStep(eng::Sprite* tool, float tipOffsetX) {
     }
 }
 
+namespace {
+
+// Whether the segment from a to b passes through the box (Liang-Barsky clipping); a point when
+// a equals b.
+bool segmentMeets(const eng::Rect& box, Vec2 a, Vec2 b) {
+    float t0 = 0.0f, t1 = 1.0f;
+    const Vec2 d = b - a;
+    const float p[4] = {-d.x, d.x, -d.y, d.y};
+    const float q[4] = {a.x - box.getMinX(), box.getMaxX() - a.x, a.y - box.getMinY(), box.getMaxY() - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0f) {
+            if (q[i] < 0.0f) return false;
+            continue;
+        }
+        const float t = q[i] / p[i];
+        if (p[i] < 0.0f)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Teeth_Color::toolPassesOver(const eng::Sprite* mark, Vec2 from, Vec2 to) {
+    eng::Rect box = mark->getBoundingBox();
+    // Inset so that a tooth's box does not reach over its neighbour's.
+    box.origin += Vec2(kToothInset, kToothInset);
+    box.size.width -= 2 * kToothInset;
+    box.size.height -= 2 * kToothInset;
+    return box.size.width > 0.0f && box.size.height > 0.0f && segmentMeets(box, from, to);
+}
+
 void Teeth_Color::colorToolStep() {
     toolStep(colorTool, 80.0f);
     const eng::Color3B colour = teethColors[static_cast<size_t>(teethColorIndex)];
     const Vec2 tip = toolTip->getPosition();
-    // One tooth per row per event; a tooth with the current colour is skipped.
-    for (size_t n = 1; n <= 9; ++n) {
-        if (upperTeeth[n]->getTag() != 1 && upperToothMarks[n]->getPosition().distance(tip) < 10.0f) {
-            happySoundRule();
-            upperTeeth[n]->setTag(1);
-            upperTeeth[n]->setColor(colour);
-            break;
-        }
-    }
-    for (size_t n = 1; n <= 8; ++n) {
-        if (lowerTeeth[n]->getTag() != 1 && lowerToothMarks[n]->getPosition().distance(tip) < 10.0f) {
-            happySoundRule();
-            lowerTeeth[n]->setTag(1);
-            lowerTeeth[n]->setColor(colour);
-            break;
-        }
-    }
+    // Every tooth the tip passed over since the last event takes the colour, however fast the
+    // finger goes; a tooth with the current colour is skipped.
+    const Vec2 from = colorTipKnown_ ? lastColorTip_ : tip;
+    lastColorTip_ = tip;
+    colorTipKnown_ = true;
+    auto paint = [&](eng::Sprite* tooth, const eng::Sprite* mark) {
+        if (tooth->getTag() == 1 || !toolPassesOver(mark, from, tip)) return;
+        happySoundRule();
+        tooth->setTag(1);
+        tooth->setColor(colour);
+    };
+    for (size_t n = 1; n <= 9; ++n) paint(upperTeeth[n], upperToothMarks[n]);
+    for (size_t n = 1; n <= 8; ++n) paint(lowerTeeth[n], lowerToothMarks[n]);
 }
 
 void Teeth_Color::stickerToolStep() {

@@ -9,7 +9,8 @@
 // - `dimBackground` is the modal flag. Modal gate: opacity 255 and no action (an overlay is
 //   fully open); idle gate: opacity 0 and no action (nothing open, fading or locked). After
 //   each selection it runs a 0.4 s wait (the busy lock), so a second tap in that time is lost.
-// - Hit tests are bounding boxes; children of the tray, a picker or the photo layer are tested
+// - Hit tests are bounding boxes (the colour tool: the way its working point went since the last
+//   event, against each tooth's mark box); children of the tray, a picker or the photo layer are tested
 //   in that parent's space, a closed (scale 0) parent or a zero-sized element is never hit.
 // - Per-tooth state lives on the tooth sprites: tag 1 = has the current colour, opacity 254 =
 //   has the current sticker.
@@ -110,7 +111,8 @@ class Teeth_Color : public eng::Layer {
     int stampIndex{};
     bool eraserOn{};
     bool drawingMode{};
-    /// Subtracted from every y drawn into the canvas: 120 in the tall layout.
+    /// Subtracted from every y drawn into the canvas: the canvas's bottom edge in the layer
+    /// (-172 in the tall layout, whose canvas reaches the screen's bottom edge; 0 otherwise).
     int canvasOffsetY{};
     int magicIndex{};
 
@@ -118,6 +120,9 @@ class Teeth_Color : public eng::Layer {
     static const std::array<eng::Color3B, 10> teethColors;
     /// The nine pencil colours, [1..9] in the order of the pencil thumbs.
     static const std::array<eng::Color3B, 10> pencilColors;
+    /// A tooth's mark box is inset by this much on each side before the colour tool is tested
+    /// against it: neighbouring marks overlap by a few units.
+    static constexpr float kToothInset = 6.0f;
 
   protected:
     friend struct SceneSkeleton::Factory;
@@ -145,6 +150,9 @@ class Teeth_Color : public eng::Layer {
     void drawingButtonTapped(int i);
 
     void colorToolStep();
+    /// Whether the working point's way from `from` to `to` crosses the tooth that `mark` stands
+    /// for (its box, inset by kToothInset).
+    static bool toolPassesOver(const eng::Sprite* mark, eng::Vec2 from, eng::Vec2 to);
     void stickerToolStep();
     void toolStep(eng::Sprite* tool, float tipOffsetX);
     void happySoundRule();
@@ -161,4 +169,7 @@ class Teeth_Color : public eng::Layer {
     eng::RenderTexture* capture(const std::array<eng::Node*, 4>& hidden);
 
     DrawingCanvas drawing;
+    // The colour tool's working point at the last event of its stroke.
+    eng::Vec2 lastColorTip_{};
+    bool colorTipKnown_{};
 };

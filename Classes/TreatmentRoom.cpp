@@ -96,6 +96,7 @@ bool TreatmentRoom::init() {
     SceneSkeleton::wireInput(this);
     wireExtraInput();
     if (isIphone5) applyTallLayout();
+    restartIdleClock();
     return true;
 }
 
@@ -435,6 +436,12 @@ void TreatmentRoom::Complet() {
 
 bool TreatmentRoom::onTouchBegan(Touch* touch, Event* /*event*/) {
     SceneSkeleton::convertTouch(this, touch, touchPoint);
+    // A finger on the screen is busy: no cue until it is lifted and the room is left alone.
+    unschedule("idleCue");
+    if (cueShowing_) {
+        cueShowing_ = false;
+        hidePointingHand();
+    }
     const Vec2 glLocation = Director::getInstance()->convertToGL(touch->getLocationInView());
     // A device that cannot be tilted: a stroke begun on the gripping puller may drag it out.
     dragging_ = tiltArmed && puller_ && !Device::hasAccelerometer() &&
@@ -464,7 +471,66 @@ void TreatmentRoom::pressNext() {
         thumb->runAction(Sequence::create(MoveTo::create(0.3, Vec2(thumb->getPositionX(), -150.0f)),
                                           ScaleTo::create(0.0, 0.0f)));
     }
-    finishTool->runAction(MoveTo::create(0.35, kFinishRest));
+    finishTool->runAction(
+        Sequence::create(MoveTo::create(0.35, kFinishRest), CallFunc::create([this] { showBrushCue(); })));
+}
+
+void TreatmentRoom::showBrushCue() {
+    brushWaiting_ = true;
+    finishRing->setVisible(true);
+    const Rect box = finishTool->getBoundingBox();
+    showPointingHand(Vec2(box.getMidX(), box.getMidY()) - kFingertip);
+    cueShowing_ = true;
+}
+
+void TreatmentRoom::restartIdleClock() {
+    scheduleOnce([this](float) { showIdleCue(); }, kIdleCueDelay, "idleCue");
+}
+
+void TreatmentRoom::showIdleCue() {
+    Vec2 at;
+    if (!idleCue(at)) return;
+    // A hand the room already shows there (the lamp's, the waiting syringe's) stays its own.
+    if (pointingHand->isVisible() && pointingHand->getPosition().distance(at) < 1.0f) return;
+    showPointingHand(at);
+    cueShowing_ = true;
+}
+
+Vec2 TreatmentRoom::cueOnThumb(int n) const {
+    const Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
+    const Rect box = thumb->getBoundingBox();
+    return convertToNodeSpace(toolTray->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY()))) - kFingertip;
+}
+
+bool TreatmentRoom::idleCue(Vec2& at) const {
+    if (tiltArmed) return false;  // the jumping phone and the tilt pictogram show the way
+    const Rect next = nextButton->getBoundingBox();
+    const Vec2 onNext = Vec2(next.getMidX(), next.getMidY()) - kFingertip;
+    if (lampGlow->getOpacity() == 0 && lampGlow->getNumberOfRunningActions() == 0) {
+        at = {147.39f, 843.46f};
+        return true;
+    }
+    if (brushWaiting_) {
+        const Rect box = finishTool->getBoundingBox();
+        at = Vec2(box.getMidX(), box.getMidY()) - kFingertip;
+        return true;
+    }
+    if (nextButton->getScaleX() == 0.0f) return false;  // the toothbrush is on its way
+    if (roomComplete || nextButton->getNumberOfRunningActions() != 0) {
+        at = onNext;
+        return true;
+    }
+    for (int n = 2; n <= table_.tools - 1; ++n) {
+        const Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
+        const Sprite* mark = doneMarks[static_cast<size_t>(n)];
+        if ((mark && mark->getTag() == 1) || !thumb->isVisible() || thumb->getNumberOfRunningActions() != 0 ||
+            !canPick(n))
+            continue;
+        at = cueOnThumb(n);
+        return true;
+    }
+    at = onNext;
+    return true;
 }
 
 void TreatmentRoom::switchLampOn() {
@@ -479,24 +545,25 @@ void TreatmentRoom::switchLampOn() {
 }
 
 bool TreatmentRoom::pickThumb(Vec2 glLocation) {
-    for (int n = 1; n <= table_.tools; ++n) {
-        const size_t k = static_cast<size_t>(n);
-        Sprite* thumb = toolThumbs[k];
-        // A thumb sent away by the next button has scale 0: nothing of it can be touched.
-        if (!thumb->isVisible() || thumb->getNumberOfRunningActions() != 0 || thumb->getScaleX() == 0.0f ||
-            thumb->getScaleY() == 0.0f || !canPick(n))
-            continue;
-        if (!HitDetectHelper::hitTest(thumb, thumb->convertToNodeSpace(glLocation))) continue;
-        playSound(kTap);
-        thumb->setVisible(false);
-        toolSprites[k]->setPosition(touchPoint);
-        toolSprites[k]->setVisible(true);
-        pickEffects(n);
-        currentTool = n;
-        SetHint();
-        return true;
-    }
-    return false;
+    // The thumb drawn in front takes the press where pictures overlap (the drill lies over the
+    // shower's head).
+    const int n =
+        HitDetectHelper::frontmostHit(toolTray, toolThumbs, 1, table_.tools, glLocation, [this](int i) {
+            const Sprite* thumb = toolThumbs[static_cast<size_t>(i)];
+            // A thumb sent away by the next button has scale 0: nothing of it can be touched.
+            return thumb->isVisible() && thumb->getNumberOfRunningActions() == 0 &&
+                   thumb->getScaleX() != 0.0f && thumb->getScaleY() != 0.0f && canPick(i);
+        });
+    if (n == 0) return false;
+    const size_t k = static_cast<size_t>(n);
+    playSound(kTap);
+    toolThumbs[k]->setVisible(false);
+    toolSprites[k]->setPosition(touchPoint);
+    toolSprites[k]->setVisible(true);
+    pickEffects(n);
+    currentTool = n;
+    SetHint();
+    return true;
 }
 
 void TreatmentRoom::pickEffects(int n) {
@@ -548,6 +615,8 @@ void TreatmentRoom::onTouchMoved(Touch* touch, Event* /*event*/) {
 
 void TreatmentRoom::leaveRoom() {
     currentTool = 0;
+    brushWaiting_ = false;
+    unschedule("idleCue");
     Director::getInstance()->replaceSceneWithFade(Find_View::scene(), 0.1f, Color3B{255, 255, 255});
 }
 
@@ -700,12 +769,18 @@ void TreatmentRoom::setDoneMark(int n) {
 
 void TreatmentRoom::onTouchEnded(Touch* touch, Event* /*event*/) {
     SceneSkeleton::convertTouch(this, touch, touchPoint);
+    gripOnLift();
     dragging_ = false;
     stopToolSound();
+    restartIdleClock();
     if (currentTool == kFinishTool) {
-        finishRing->setVisible(false);
         finishTool->setPosition(kFinishRest);
         currentTool = 0;
+        // Not in the mouth yet: the ring and the hand show the way again.
+        if (brushWaiting_)
+            showBrushCue();
+        else
+            finishRing->setVisible(false);
         return;
     }
     if (currentTool < 1 || currentTool > table_.tools) return;
@@ -785,6 +860,33 @@ void TreatmentRoom::disarmTilt() {
     if (tiltKeysHint) tiltKeysHint->setVisible(false);
     tiltArmed = false;
     dragging_ = false;
+}
+
+void TreatmentRoom::gripWhenResting(int piece) {
+    if (piece == 0) {
+        restPiece_ = 0;
+        unschedule("gripRest");
+        return;
+    }
+    if (piece == restPiece_ && touchPoint.distance(restFrom_) <= kGripSlack) return;
+    restPiece_ = piece;
+    restFrom_ = touchPoint;
+    scheduleOnce(
+        [this](float) {
+            const int p = restPiece_;
+            restPiece_ = 0;
+            if (p != 0) gripPiece(p);
+        },
+        kGripRest, "gripRest");
+}
+
+void TreatmentRoom::gripOnLift() {
+    unschedule("gripRest");
+    if (restPiece_ == 0) return;
+    // Let go with the puller on a piece: it stopped there.
+    const int piece = restPiece_;
+    restPiece_ = 0;
+    gripPiece(piece);
 }
 
 bool TreatmentRoom::draggedOut() const {

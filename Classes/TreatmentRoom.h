@@ -41,8 +41,14 @@ class TreatmentRoom : public eng::Layer {
     static constexpr int kMaxDirt = 10;
     /// currentTool while the finishing toothbrush is in hand.
     static constexpr int32_t kFinishTool = 30;
-    /// Where the finishing toothbrush rests once the tray has gone.
-    static constexpr eng::Vec2 kFinishRest{85.57f, 315.82f};
+    /// Where the finishing toothbrush rests once the tray has gone: the whole brush on the tray,
+    /// its box from x 30 to 230 (it is held by its anchor (0.9, 0.95)).
+    static constexpr eng::Vec2 kFinishRest{210.0f, 330.0f};
+    /// Seconds without a touch after which the pointing hand shows the next thing to do.
+    static constexpr float kIdleCueDelay = 4.0f;
+    /// Where the pointing hand stands for its fingertip to touch a point: the fingertip is 43
+    /// left of and 48 above the hand's position.
+    static constexpr eng::Vec2 kFingertip{-43.0f, 48.0f};
     /// The toothbrush's head, where it is drawn, from the finger that holds it by its anchor
     /// (0.9, 0.95): its probe sits there, so the head on the ring leads on to the germ hunt.
     static constexpr eng::Vec2 kBrushHead{-20.0f, -85.0f};
@@ -51,6 +57,11 @@ class TreatmentRoom : public eng::Layer {
     /// On a device without an accelerometer the gripping puller is pulled out by dragging it:
     /// the finger must get this many design units further from the piece than it started.
     static constexpr float kPullDragDistance = 80.0f;
+    /// The puller grips a piece only once it stops on it: the finger stays within kGripSlack
+    /// design units for kGripRest seconds with the tip on the piece (or is lifted there). A
+    /// sweep across the mouth grips nothing.
+    static constexpr float kGripSlack = 8.0f;
+    static constexpr float kGripRest = 0.25f;
 
     // --- scene skeleton fields, first ---
     eng::Vec2 touchPoint{};
@@ -220,6 +231,15 @@ class TreatmentRoom : public eng::Layer {
     /// there. It first points at the lamp; room 5 points it at the syringe waiting for its tap.
     void showPointingHand(eng::Vec2 at);
     void hidePointingHand();
+    /// Where the pointing hand goes when the player has done nothing for kIdleCueDelay: the
+    /// lamp while it is off, the toothbrush once it waits, the pulsing next button, else the
+    /// first tool whose work is not done and that may be picked, else the next button (which
+    /// always leads on). False when the screen already shows its own cue (the tilt hints, a
+    /// picker): then the hand stays as it is.
+    virtual bool idleCue(eng::Vec2& at) const;
+    /// The hand's place for its fingertip on tool n's thumb (the middle of its box, in the room
+    /// layer's space).
+    eng::Vec2 cueOnThumb(int n) const;
 
     // --- the tilt step (rooms 3 and 6) ---
     /// The tilt hints, hidden, at z 20: the jumping phone (window middle + (0, 200)), the
@@ -233,6 +253,14 @@ class TreatmentRoom : public eng::Layer {
     void disarmTilt();
     /// The room's pull (a tilt above the threshold, or the drag): the piece comes out.
     virtual void pullOut() {}
+    /// For the puller's move rule: piece (0 none) is under its tip now. The grip comes when the
+    /// finger has rested there (gripPiece) or is lifted there.
+    void gripWhenResting(int piece);
+    /// The stroke ends: a puller lifted with its tip on a piece grips it (once; the end of the
+    /// stroke calls it too).
+    void gripOnLift();
+    /// The room's grip of the piece the puller stopped on.
+    virtual void gripPiece(int /*piece*/) {}
 
     /// Whether the boxes of two children of the room layer overlap.
     static bool meets(const eng::Node* a, const eng::Node* b);
@@ -248,6 +276,11 @@ class TreatmentRoom : public eng::Layer {
     void returnTool(int n);
     /// With a drag of the gripping puller under way, whether the finger has pulled it out.
     bool draggedOut() const;
+    /// The idle clock starts again: the hand shows the next step kIdleCueDelay from now.
+    void restartIdleClock();
+    void showIdleCue();
+    /// The toothbrush has come in: its ring and the hand on it show until it is used.
+    void showBrushCue();
 
     const RoomTable& table_;
     // The drag that pulls on a device without a sensor: the puller, the gripped piece's place
@@ -256,4 +289,9 @@ class TreatmentRoom : public eng::Layer {
     eng::Vec2 grippedAt_{};
     eng::Vec2 dragFrom_{};
     bool dragging_{};
+    // The piece the puller's tip is on while a grip waits for the finger to rest, and where.
+    int restPiece_{};
+    eng::Vec2 restFrom_{};
+    bool brushWaiting_{};  // the toothbrush rests on the tray after the next button
+    bool cueShowing_{};    // the hand shows the idle cue or the toothbrush (a touch hides it)
 };

@@ -59,12 +59,21 @@ eng::Vec2 InputMapper::fromWindow(int x, int y) const {
     return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
 }
 
+void InputMapper::cancelTouch(std::vector<HostInput>& out) {
+    // The button or finger may be lifted where the game no longer hears it: the touch ends here,
+    // as a cancelled one, where it was last seen.
+    if (holder_ == Holder::None) return;
+    holder_ = Holder::None;
+    out.push_back(touch(eng::TouchPhase::Cancelled, last_));
+}
+
 void InputMapper::map(const SDL_Event& e, bool minimized, std::vector<HostInput>& out) {
     switch (e.type) {
         case SDL_QUIT:
             out.push_back(plain(HostInput::Kind::Quit));
             break;
         case SDL_APP_WILLENTERBACKGROUND:
+            cancelTouch(out);
             out.push_back(plain(HostInput::Kind::Background));
             break;
         case SDL_APP_DIDENTERFOREGROUND:
@@ -77,6 +86,7 @@ void InputMapper::map(const SDL_Event& e, bool minimized, std::vector<HostInput>
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    cancelTouch(out);
                     out.push_back(plain(HostInput::Kind::Background));
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
@@ -107,12 +117,15 @@ void InputMapper::map(const SDL_Event& e, bool minimized, std::vector<HostInput>
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
                 holder_ == Holder::None) {
                 holder_ = Holder::Mouse;
-                out.push_back(touch(eng::TouchPhase::Began, fromWindow(e.button.x, e.button.y)));
+                last_ = fromWindow(e.button.x, e.button.y);
+                out.push_back(touch(eng::TouchPhase::Began, last_));
             }
             break;
         case SDL_MOUSEMOTION:
-            if (holder_ == Holder::Mouse && e.motion.which != SDL_TOUCH_MOUSEID)
-                out.push_back(touch(eng::TouchPhase::Moved, fromWindow(e.motion.x, e.motion.y)));
+            if (holder_ == Holder::Mouse && e.motion.which != SDL_TOUCH_MOUSEID) {
+                last_ = fromWindow(e.motion.x, e.motion.y);
+                out.push_back(touch(eng::TouchPhase::Moved, last_));
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
@@ -130,10 +143,12 @@ void InputMapper::map(const SDL_Event& e, bool minimized, std::vector<HostInput>
                 if (holder_ == Holder::None) {
                     holder_ = Holder::Finger;
                     finger_ = e.tfinger.fingerId;
+                    last_ = p;
                     out.push_back(touch(eng::TouchPhase::Began, p));
                 }
             } else if (holder_ == Holder::Finger && e.tfinger.fingerId == finger_) {
                 if (e.type == SDL_FINGERMOTION) {
+                    last_ = p;
                     out.push_back(touch(eng::TouchPhase::Moved, p));
                 } else {
                     holder_ = Holder::None;

@@ -2,7 +2,8 @@
 // fingers become one touch at a time (SDL's mouse events made from touches are ignored, so a
 // finger is never seen twice), Escape, Backspace and the Android back key become the back key
 // (key code 6), the arrow keys (main or keypad) the game's arrows, F11 and Alt+Enter toggle full screen, a
-// minimised or unfocused window sends the game to the background and a restored one brings it back. Kept
+// minimised or unfocused window sends the game to the background (cancelling a touch in progress
+// first, whose end the game may never hear) and a restored one brings it back. Kept
 // apart from the host's loop so that the mapping can be tested with made-up events. Owned by the platform
 // engineer. Main thread only.
 #pragma once
@@ -38,8 +39,11 @@ class InputMapper {
 
   private:
     eng::Vec2 fromWindow(int x, int y) const;
+    /// A touch in progress is cancelled (the window lost focus or went to the background).
+    void cancelTouch(std::vector<HostInput>& out);
     enum class Holder { None, Mouse, Finger } holder_ = Holder::None;
     SDL_FingerID finger_ = 0;
+    eng::Vec2 last_;  // where the touch in progress was last seen, frame pixels
     int windowW_ = 0, windowH_ = 0;
     float frameW_ = 0, frameH_ = 0;
 };

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git clang-format
   clang-14 libclang-rt-14-dev zlib1g-dev
+  clang-16 libc++-16-dev libc++abi-16-dev
   libsdl2-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libspng-dev libpng-dev libpugixml-dev nlohmann-json3-dev

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the normal build first, then
+# Installs what is missing, builds everything and runs every test: the normal build first, the
+# phone library as the Android NDK compiles it (clang, libc++), then
 # the game built as a distribution builds it, installed and packaged, then the tests again built
 # with the address and undefined-behaviour sanitizers, then a short run of every fuzz target
 # (tools/fuzz.sh: clang's libFuzzer over the seed corpora and the inputs that once failed).
@@ -21,6 +22,11 @@ stage "build"
 bash "$root/tools/build.sh" "$root/build"
 stage "tests"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+stage "phone library"
+# The phone's native library as the NDK compiles it: clang with LLVM's C++ library, warnings as
+# errors, and the NDK-only source against the NDK's headers for the oldest API level supported.
+bash "$root/tools/phone-build.sh" "$root/build-phone"
 
 stage "distribution build"
 # A Release build in a fresh folder with the distribution's compiler flags and warnings as errors:

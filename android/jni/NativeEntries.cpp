@@ -72,6 +72,10 @@ TC_ENTRY(nativeAccelerometer)(JNIEnv*, jclass, jfloat x, jfloat y, jfloat z, jlo
     phone::PhoneHost::instance().acceleration(x, y, z, timestampNanos);
 }
 
+TC_ENTRY(nativeSetHasAccelerometer)(JNIEnv*, jclass, jboolean present) {
+    phone::PhoneHost::instance().setHasAccelerometer(present == JNI_TRUE);
+}
+
 TC_ENTRY(nativePause)(JNIEnv*, jclass) {
     phone::PhoneHost::instance().pause();
 }

@@ -222,6 +222,10 @@ void PhoneHost::acceleration(float xMs2, float yMs2, float zMs2, int64_t timesta
     enqueue(in);
 }
 
+void PhoneHost::setHasAccelerometer(bool present) {
+    eng::Device::setHasAccelerometer(present);
+}
+
 void PhoneHost::pause() {
     if (!onGLThread()) {
         enqueue(Input(Input::Kind::Pause));
@@ -246,10 +250,7 @@ void PhoneHost::resume() {
         enqueue(Input(Input::Kind::Resume));
         return;
     }
-    if (!paused_) {
-        eng::logOnce("phone-resume-unpaused", "resume while not paused: ignored");
-        return;
-    }
+    if (!paused_) return;  // the first resume of an activity, or one the game never paused for
     paused_ = false;
     stepOneInterval_ = true;
     if (eng::Application* app = eng::Application::getInstance()) app->applicationWillEnterForeground();

@@ -11,7 +11,8 @@
 // The game launches at the first usable surface size after a surface was created (the tall
 // layout needs the size). Bad input (a frame before there is a surface, input before the game
 // launched, a second surface with the same context, a pause while paused, sizes of nothing) is
-// logged once and ignored. Owned by the platform-bridge engineer.
+// logged once and ignored. A resume while not paused is the host's normal first resume: ignored
+// without a word. Owned by the platform-bridge engineer.
 #pragma once
 
 #include <cstdint>
@@ -76,10 +77,16 @@ class PhoneHost {
     void key(int androidKeyCode, bool down);
     void acceleration(float xMs2, float yMs2, float zMs2, int64_t timestampNs);
 
+    /// Whether the device has an accelerometer (the engine assumes one until told): before the
+    /// launch, as the first scene reads it; a later answer counts from the next scene on.
+    void setHasAccelerometer(bool present);
+
     /// The app goes to the background: the delegate's background hook (the frame loop stops,
     /// the music and the effects pause); render targets are copied while the context is here.
     void pause();
     /// The app comes back: the delegate's foreground hook; the next frame steps one interval.
+    /// Ignored while not paused: the host sends one with every resume of an activity, also the
+    /// first and that of an activity new to a game already running.
     void resume();
 
     bool launched() const { return launched_; }

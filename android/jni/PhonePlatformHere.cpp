@@ -2,6 +2,8 @@
 // runs inside a JVM in tests, with the assets in a folder and no sound device.
 #include "PhonePlatform.h"
 
+#include <jni.h>
+
 namespace phone {
 
 std::unique_ptr<eng::AudioBackend> makePlatformAudio() {
@@ -11,3 +13,8 @@ std::unique_ptr<eng::AudioBackend> makePlatformAudio() {
 void installPlatformLog() {}
 
 }  // namespace phone
+
+// The APK's asset manager is the phone's; here the library is pointed at a folder of assets
+// (nativeInit's second argument) before any activity starts, so there is nothing to take.
+extern "C" JNIEXPORT void JNICALL Java_com_toothclinic_game_GameLib_nativeUseAssets(JNIEnv*, jclass,
+                                                                                    jobject) {}

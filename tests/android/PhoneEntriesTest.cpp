@@ -75,7 +75,8 @@ TEST(PhoneEntries, BadInputIsLoggedOnceAndTheGameStillStarts) {
 
     ASSERT_TRUE(call(env, "nativeDrawFrame", "(J)V", jlong{0}));
     EXPECT_EQ(host.framesRun(), 1u);
-    // Pausing twice and resuming twice: the hooks run once each.
+    // Pausing twice and resuming twice: the hooks run once each (the second resume is the
+    // normal first resume of a new activity, ignored without a word).
     std::vector<std::string> loop;
     eng::Trace::setSink([&](const char* ev, const nlohmann::json& f) {
         if (std::string(ev) == "loop") loop.push_back(f["running"].get<bool>() ? "start" : "stop");
@@ -110,8 +111,7 @@ TEST(PhoneEntries, BadInputIsLoggedOnceAndTheGameStillStarts) {
          {"frame before the game launched", "surface size before any surface",
           "touch before the game launched", "key before the game launched", "surface of 0 x 0 pixels ignored",
           "surface created again with the same GL context", "pause while already paused",
-          "resume while not paused", "touch at a point that is not a number",
-          "accelerometer sample that is not a number"}) {
+          "touch at a point that is not a number", "accelerometer sample that is not a number"}) {
         EXPECT_EQ(count(err, said), 1u) << said << " in:\n" << err;
     }
 

@@ -167,10 +167,10 @@ TEST_F(RoomSixArt, TheBraceLinesUpWithItsRingAndLiesOnTheTeeth) {
     EXPECT_GE(over, painted * 7 / 10) << over << " of " << painted << " pixels on a tooth";
 }
 
-// The vacuum's flow frames, centred at (3.56, 1228.53) of the vacuum's picture, draw
+// The vacuum's flow frames, centred at (3.56, 1800) of the vacuum's picture as in every room, draw
 // their bubbles over its clear tube, not in the air beside the hose.
 TEST_F(RoomSixArt, FlowBubblesRunInsideTheVacuumTube) {
-    tc::test::expectFlowInsideVacuumTube({3.56f, 1228.53f});
+    tc::test::expectFlowInsideVacuumTube({3.56f, 1800.0f});
 }
 
 // The picker's nine thumbs fit its cells (185 apart across, 130 down) and are big enough for a

@@ -178,4 +178,39 @@ TEST(InputMapper, TheWindowsStateSendsTheGameAwayAndBringsItBack) {
     }
 }
 
+// A touch held while the window goes away (focus lost, minimised, the app sent to the
+// background) would never hear its end: it is cancelled where it was last seen, before the game
+// goes to the background, and the lifted button or finger after it is not the game's.
+TEST(InputMapper, ATouchHeldWhileTheWindowGoesAwayIsCancelled) {
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    const struct {
+        const char* what;
+        SDL_Event down, move, away, up;
+    } cases[] = {
+        {"mouse, focus lost", mouseButton(true, 10, 20), mouseMove(30, 40),
+         window(SDL_WINDOWEVENT_FOCUS_LOST), mouseButton(false, 50, 60)},
+        {"mouse, minimised", mouseButton(true, 10, 20), mouseMove(30, 40), window(SDL_WINDOWEVENT_MINIMIZED),
+         mouseButton(false, 50, 60)},
+        {"finger, background", finger(SDL_FINGERDOWN, 2, 0.25f, 0.25f),
+         finger(SDL_FINGERMOTION, 2, 0.03125f, 0.0625f), background, finger(SDL_FINGERUP, 2, 0.5f, 0.5f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputMapper m;
+        m.setGeometry(640, 960, 640, 960);
+        const std::vector<HostInput> out = mapAll(m, {c.down, c.move, c.away, c.up});
+        ASSERT_EQ(out.size(), 4u);
+        EXPECT_EQ(out[1].phase, eng::TouchPhase::Moved);
+        EXPECT_EQ(out[2].kind, Kind::Touch);
+        EXPECT_EQ(out[2].phase, eng::TouchPhase::Cancelled);
+        EXPECT_FLOAT_EQ(out[2].point.x, out[1].point.x);
+        EXPECT_FLOAT_EQ(out[2].point.y, out[1].point.y);
+        EXPECT_EQ(out[3].kind, Kind::Background);
+        EXPECT_FALSE(m.touching());
+        // Going away again with nothing held cancels nothing.
+        EXPECT_EQ(mapAll(m, {c.away}).size(), 1u);
+    }
+}
+
 }  // namespace

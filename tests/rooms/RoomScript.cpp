@@ -1,5 +1,6 @@
 #include "RoomScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -97,16 +98,62 @@ std::string RoomScript::view(eng::Vec2 p) const {
     return fmt(vx) + " " + fmt(vy);
 }
 
+namespace {
+
+Placed placedThumb(const RoomTable& table, const RoomLayout& layout, int k) {
+    const RoomTool& t = table.tool[k - 1];
+    const float trayY = layout.tall() ? -170.0f : 0.0f;
+    return Placed{&picture(t.thumbImage),
+                  {t.thumbPos.x, t.thumbPos.y + trayY},
+                  t.thumbRotation,
+                  t.thumbAnchor,
+                  static_cast<float>(t.thumbScale)};
+}
+
+}  // namespace
+
+std::vector<int> RoomScript::drawOrder() const {
+    std::vector<int> order{1, table_.tools};
+    for (int n = 2; n < table_.tools; ++n) order.push_back(n);
+    return order;
+}
+
+bool RoomScript::painted(int n, eng::Vec2 p) const {
+    const Placed me = placedThumb(table_, layout_, n);
+    // Solid: painted a few units all round, so that rounding cannot move the press off it.
+    for (float dy = -3.0f; dy <= 3.0f; dy += 3.0f)
+        for (float dx = -3.0f; dx <= 3.0f; dx += 3.0f)
+            if (!me.painted(p + eng::Vec2{dx, dy})) return false;
+    return true;
+}
+
+std::vector<RoomScript::Overlap> RoomScript::overlaps() const {
+    std::vector<Overlap> out;
+    const std::vector<int> order = drawOrder();
+    const float screenBottom = layout_.tall() ? 512.0f - 512.0f / 0.75f : 0.0f;
+    for (size_t b = 0; b < order.size(); ++b)
+        for (size_t f = b + 1; f < order.size(); ++f) {
+            const int back = order[b], front = order[f];
+            bool found = false;
+            for (float y = screenBottom + 10.0f; y < 450.0f && !found; y += 2.0f)
+                for (float x = 10.0f; x < kDesignW - 10.0f && !found; x += 2.0f) {
+                    const eng::Vec2 p{x, y};
+                    if (!painted(back, p) || !painted(front, p)) continue;
+                    bool third = false;
+                    for (int k : order)
+                        third =
+                            third || (k != back && k != front && placedThumb(table_, layout_, k).painted(p));
+                    if (third) continue;
+                    out.push_back({back, front, p});
+                    found = true;
+                }
+        }
+    return out;
+}
+
 eng::Vec2 RoomScript::thumb(int n) const {
-    auto placed = [&](int k) {
-        const RoomTool& t = table_.tool[k - 1];
-        const float trayY = layout_.tall() ? -170.0f : 0.0f;
-        return Placed{&picture(t.thumbImage),
-                      {t.thumbPos.x, t.thumbPos.y + trayY},
-                      t.thumbRotation,
-                      t.thumbAnchor,
-                      static_cast<float>(t.thumbScale)};
-    };
+    auto placed = [&](int k) { return placedThumb(table_, layout_, k); };
+    const std::vector<int> order = drawOrder();
     const Placed me = placed(n);
     const eng::Image& img = *me.img;
     eng::Vec2 best = me.pos;
@@ -131,8 +178,9 @@ eng::Vec2 RoomScript::thumb(int n) const {
             const eng::Vec2 p =
                 me.toRoom(static_cast<float>(px) + 0.5f, static_cast<float>(img.height - py) - 0.5f);
             if (p.x < 10 || p.x > kDesignW - 10 || p.y < screenBottom + 20) continue;
-            bool hidden = false;  // an earlier thumb painted here would be picked instead
-            for (int k = 1; k < n && !hidden; ++k) hidden = placed(k).painted(p);
+            bool hidden = false;  // a thumb drawn in front of it here would be picked instead
+            for (auto k = std::find(order.begin(), order.end(), n) + 1; k < order.end() && !hidden; ++k)
+                hidden = placed(*k).painted(p);
             if (hidden) continue;
             const float d = p.distance(me.pos);
             if (d < bestDistance) {

@@ -44,6 +44,20 @@ class RoomScript {
     std::string view(eng::Vec2 p) const;
     /// A painted point of tool n's thumb on the tray (room layer space), the thumbs at home.
     eng::Vec2 thumb(int n) const;
+    /// The order the tray draws its thumbs in, back to front, as the rooms are designed: the
+    /// shower, the vacuum, then the others from left to right (tools 2 to T-1).
+    std::vector<int> drawOrder() const;
+    /// Whether thumb n's picture is solidly painted at p (room layer space), the thumbs at home.
+    bool painted(int n, eng::Vec2 p) const;
+    /// Two thumbs painted over each other: a point of the tray where both pictures are solidly
+    /// painted and no third one is, the thumb drawn behind and the one in front.
+    struct Overlap {
+        int back;
+        int front;
+        eng::Vec2 at;
+    };
+    /// Every pair of thumbs that overlap on the tray (on screen, in this layout).
+    std::vector<Overlap> overlaps() const;
     /// The finger for tool n's working tip at p.
     eng::Vec2 fingerFor(int n, eng::Vec2 p) const;
     /// Where dirt piece i (1..N) lies (room layer space), as the test gave it.

@@ -109,8 +109,8 @@ TEST(Room1, NextButtonSkipsToTheToothbrushWhichLeadsToTheGermHunt) {
         const Room f(run.dump("finishing.json"));
         ASSERT_TRUE(f.ok());
         EXPECT_FLOAT_EQ(num(f.next(), "scaleX"), 0.0f) << dark;
-        EXPECT_FLOAT_EQ(num(f.finish(), "x"), 85.57f) << dark;
-        EXPECT_FLOAT_EQ(num(f.finish(), "y"), 315.82f) << dark;
+        EXPECT_FLOAT_EQ(num(f.finish(), "x"), 210.0f) << dark;
+        EXPECT_FLOAT_EQ(num(f.finish(), "y"), 330.0f) << dark;
         for (int n = 1; n <= 6; ++n) {
             EXPECT_FLOAT_EQ(num(f.thumb(n), "scaleX"), 0.0f) << n;
             if (!dark) {

@@ -93,9 +93,9 @@ TEST(Room3, BuildsItsOwnElementsAndSwitchesTheAccelerometerOn) {
     expectDirtWhereDesigned(r, kPieces);
     ASSERT_TRUE(r.ok());
     // The accelerometer is switched on by the room.
-    bool on = false;
-    for (const json& e : run.eventsOf("accelerometer")) on = e["enabled"].get<bool>();
-    EXPECT_TRUE(on);
+    const std::vector<json> acc = run.eventsOf("accelerometer");
+    ASSERT_FALSE(acc.empty());
+    EXPECT_TRUE(acc.front()["enabled"].get<bool>());
     for (int i = 1; i <= 9; ++i) {
         ASSERT_NE(r.dirt(i), nullptr) << i;
         EXPECT_FLOAT_EQ(num(r.dirt(i), "x"), s.piece(i).x) << i;
@@ -138,6 +138,24 @@ TEST(Room3, BuildsItsOwnElementsAndSwitchesTheAccelerometerOn) {
     EXPECT_FLOAT_EQ((*dryer)["children"][0]["x"].get<float>(), 25.0f);
 }
 
+// Leaving the room by the back key switches the accelerometer off again (the phone's host then
+// stops listening to the sensor), with or without a sensor on the device.
+TEST(Room3, LeavingSwitchesTheAccelerometerOff) {
+    for (const char* sensor : {"yes", "no"}) {
+        SCOPED_TRACE(sensor);
+        RoomScript s(kTable, kNormal, kPieces);
+        s.lampOn().wait(0.3).back().wait(0.3);
+        const GameRun run = s.run("PlayArea3", 1, {"--accelerometer", sensor});
+        ASSERT_RAN(run);
+        const std::vector<std::string> scenes = run.scenes();
+        ASSERT_FALSE(scenes.empty());
+        EXPECT_EQ(scenes.back(), "LevelScreen");
+        std::vector<bool> switched;
+        for (const json& e : run.eventsOf("accelerometer")) switched.push_back(e["enabled"].get<bool>());
+        EXPECT_EQ(switched, (std::vector<bool>{true, false}));
+    }
+}
+
 TEST(Room3, TiltsBeforeTheGripOrWithAnotherToolInHandDoNothing) {
     REQUIRE_THUMBS(2, 5);
     RoomScript s(kTable, kNormal, kPieces);
@@ -174,7 +192,8 @@ TEST(Room3, ThePullerGripsTheLoosePieceAndTheTiltPullsItOut) {
     const Vec2 grip = gripFinger(s);
     s.lampOn().pick(5).slide(s.thumb(5), grip - Vec2{0.0f, 120.0f}, 0.3).dump("before.json");
     const double gripAt = s.now();
-    s.move(grip).dump("gripped.json");
+    // The puller stops on the piece: a quarter of a second at rest grips it.
+    s.move(grip).wait(0.3).dump("gripped.json");
     // The rest of the stroke moves nothing; its end returns nothing.
     s.slide(grip, grip + Vec2{200.0f, -100.0f}, 0.2)
         .up(grip + Vec2{200.0f, -100.0f})
@@ -333,6 +352,7 @@ TEST(Room3, WithoutASensorTheUpArrowOrADragOfThePullerPullsThePieceOut) {
         // Straight onto the piece: the grip happens with the finger at `grip`.
         s.lampOn().pick(5).wait(0.1).move(grip);
         if (c.way == 1) {
+            s.wait(0.3);  // at rest on the piece: it grips
             // 60 units down and 60 sideways stay within reach; 100 down pulls.
             s.slide(grip, grip - Vec2{0.0f, 60.0f}, 0.2)
                 .slide(grip - Vec2{0.0f, 60.0f}, grip + Vec2{60.0f, 0.0f}, 0.2);
@@ -398,7 +418,7 @@ TEST(Room3, WhileTheTiltIsAwaitedTheNextButtonAndTheBackKeyStillWork) {
             const Room f(run.dump("finishing.json"));
             ASSERT_TRUE(f.ok());
             EXPECT_FLOAT_EQ(num(f.thumb(3), "scaleX"), 0.0f);
-            EXPECT_FLOAT_EQ(num(f.child({"Latst_Tool.png"}), "x"), 85.57f);
+            EXPECT_FLOAT_EQ(num(f.child({"Latst_Tool.png"}), "x"), 210.0f);
         } else {
             // Rooms 2 to 6 ask for the ad before stopping the effects.
             std::vector<std::string> order;

@@ -298,7 +298,7 @@ TEST(Room5, WhileTheSyringeWaitsTheNextButtonAndTheBackKeyStillWork) {
     const Room finishing(run.dump("finishing.json"));
     ASSERT_TRUE(finishing.ok());
     EXPECT_FLOAT_EQ(num(finishing.next(), "scaleX"), 0.0f);
-    EXPECT_EQ(at(finishing.child({"Latst_Tool.png"})), (Vec2{85.57f, 315.82f}));
+    EXPECT_EQ(at(finishing.child({"Latst_Tool.png"})), (Vec2{210.0f, 330.0f}));
     EXPECT_EQ(at(finishing.held(2)), syringeSpot(5));
     const Room after(run.dump("after.json"));
     EXPECT_FALSE(visible(after.held(2)));

@@ -36,6 +36,8 @@ Vec2 gapRingAt(int k) {
     return kGapRingAt[k - 1];
 }
 const Vec2 kPullerThumb{169.37f, 280.0f};
+// The middle of the open mouth: more than 50 units from every gap.
+const Vec2 kMouthMiddle{384.0f, 530.0f};
 
 const RoomTable& table() {
     return PlayArea6::roomTable();
@@ -113,10 +115,11 @@ RoomScript& pullAll(RoomScript& s) {
     for (int i = 1; i <= 3; ++i) pull(grip(s, i));
     return s;
 }
-// The design tool brought to gap ring k; the picker has opened when this returns.
+// The design tool brought to gap ring k by way of the middle of the mouth (away from every
+// gap); the picker has opened when this returns.
 RoomScript& reachGap(RoomScript& s, int k) {
     const Vec2 f = s.fingerFor(3, gapRingAt(k));
-    return s.pick(3).move(f).wait(0.1).up(f).wait(0.5);
+    return s.pick(3).move(s.fingerFor(3, kMouthMiddle)).move(f).wait(0.1).up(f).wait(0.5);
 }
 // A tap on picker thumb n (room space equals picker space while it is open).
 RoomScript& chooseDesign(RoomScript& s, int n) {
@@ -172,22 +175,35 @@ TEST(Room6, StartsWithSixGapsThreeBrokenBitsInThemAndTheAccelerometerOn) {
     EXPECT_FALSE(visible(r.tiltHint()));
     EXPECT_FALSE(visible(r.fitted()));
     for (int n = 1; n <= 9; ++n) EXPECT_NE(r.design(n), nullptr) << n;
-    // The vacuum's bubbles ride at (3.56, 1228.53) of its picture, down its straight clear tube.
+    // The vacuum's bubbles ride at (3.56, 1800) of its picture, in its tube as in every room.
     const json* flow = withImage(*r.held(5), "LastFlow_Animation1.png");
     if (!flow) flow = withImage(*r.held(5), "LastFlow_Animation2.png");
     if (!flow) flow = withImage(*r.held(5), "LastFlow_Animation3.png");
     EXPECT_FLOAT_EQ(num(flow, "x"), 3.56f);
-    EXPECT_FLOAT_EQ(num(flow, "y"), 1228.53f);
+    EXPECT_FLOAT_EQ(num(flow, "y"), 1800.0f);
     const std::vector<json> acc = run.eventsOf("accelerometer");
     ASSERT_FALSE(acc.empty());
-    EXPECT_TRUE(acc.back()["enabled"].get<bool>());
+    EXPECT_TRUE(acc.front()["enabled"].get<bool>());  // (and off again as the run ends)
+}
+
+// The back key leaves the room with the accelerometer switched off again.
+TEST(Room6, LeavingSwitchesTheAccelerometerOff) {
+    RoomScript s(table(), kNormal, kPieces);
+    s.lampOn().wait(0.3).back().wait(0.3);
+    const GameRun run = s.run("PlayArea6", 1, {"--accelerometer", "yes"});
+    ASSERT_RAN(run);
+    ASSERT_FALSE(run.scenes().empty());
+    EXPECT_EQ(run.scenes().back(), "LevelScreen");
+    std::vector<bool> switched;
+    for (const json& e : run.eventsOf("accelerometer")) switched.push_back(e["enabled"].get<bool>());
+    EXPECT_EQ(switched, (std::vector<bool>{true, false}));
 }
 
 TEST(Room6, AGripLocksTheTrayUntilATiltAboveTheThresholdPullsTheBitOut) {
     RoomScript s(table(), kNormal, kPieces);
     s.lampOn().tilt(0.0, 1.0, 0.0).wait(0.5).dump("tilt_first.json");
     const Vec2 f = s.fingerFor(2, s.piece(1));
-    s.pick(2).move(f).dump("gripped.json");
+    s.pick(2).move(f).wait(0.3).dump("gripped.json");  // at rest on the bit: it grips
     // The rest of the stroke moves nothing: the puller stays on the bit.
     s.move(f + Vec2{80.0f, -40.0f}).up(f + Vec2{80.0f, -40.0f}).wait(0.5).dump("released.json");
     const double locked = s.now();
@@ -266,12 +282,18 @@ TEST(Room6, EachGripTakesOneBitTheThirdSetsTheMarkAndTheThirdPullOpensTheGaps) {
         .wait(0.1)
         .dump("repick.json")
         .move(f2)
+        .wait(0.3)
         .dump("grip2.json")
         .move(s.fingerFor(2, s.piece(3)))
         .up(f2)
         .wait(0.1);
     pull(s);
-    s.pick(2).move(s.fingerFor(2, s.piece(3))).dump("grip3.json").up(s.fingerFor(2, s.piece(3))).wait(0.1);
+    s.pick(2)
+        .move(s.fingerFor(2, s.piece(3)))
+        .wait(0.3)
+        .dump("grip3.json")
+        .up(s.fingerFor(2, s.piece(3)))
+        .wait(0.1);
     pull(s).dump("open.json");
     const GameRun run = s.run("PlayArea6");
     ASSERT_RAN(run);
@@ -518,6 +540,35 @@ TEST(Room6, ThePickerOpensOnAGapClosesOnlyByAChoiceAndTheChosenToothFillsTheGap)
     EXPECT_FALSE(visible(plain.mark(3)));
 }
 
+// The wand picked up with its point on the lower row's gap 5 (just above the tray): nudging it
+// there opens nothing; brought to the gap from away, it opens the picker. Both layouts.
+TEST(Room6, ThePickerOpensOnlyWhenTheWandComesToAGap) {
+    for (const RoomLayout& layout : {kNormal, RoomLayout{640, 1136}}) {
+        SCOPED_TRACE(layout.size());
+        RoomScript s(table(), layout, kPieces);
+        s.lampOn();
+        pullAll(s);
+        const Vec2 at = s.thumb(3);
+        s.pick(3).wait(0.1);
+        for (int i = 1; i <= 6; ++i) s.move(at + Vec2{static_cast<float>(i), 0.0f}).wait(1.0 / 60.0);
+        s.wait(0.5).dump("nudged.json");
+        const Vec2 gap5 = s.fingerFor(3, gapRingAt(5));
+        s.slide(at + Vec2{6.0f, 0.0f}, s.fingerFor(3, kMouthMiddle), 0.3)
+            .slide(s.fingerFor(3, kMouthMiddle), gap5, 0.3);
+        s.up(gap5).wait(0.5).dump("reached.json");
+        const GameRun run = s.run("PlayArea6");
+        ASSERT_RAN(run);
+        const Room nudged(run.dump("nudged.json"));
+        ASSERT_TRUE(nudged.ok());
+        EXPECT_EQ(num(nudged.dim(), "opacity"), 0);
+        EXPECT_FLOAT_EQ(num(nudged.picker(), "scaleX"), 0.0f);
+        EXPECT_TRUE(visible(nudged.held(3)));
+        const Room reached(run.dump("reached.json"));
+        EXPECT_EQ(num(reached.dim(), "opacity"), 255);
+        EXPECT_FLOAT_EQ(num(reached.picker(), "scaleX"), 1.0f);
+    }
+}
+
 TEST(Room6, TheBraceThumbStaysAsAnEmptyCaseWhileTheBraceIsOut) {
     RoomScript s(table(), kNormal, kPieces);
     const Vec2 away{600.0f, 700.0f};
@@ -579,7 +630,7 @@ TEST(Room6, TheNextButtonWorksWhileATiltIsAwaitedAndTheTiltStillPulls) {
     const Room f(run.dump("finishing.json"));
     ASSERT_TRUE(f.ok());
     EXPECT_FLOAT_EQ(num(f.next(), "scaleX"), 0.0f);
-    EXPECT_FLOAT_EQ(num(f.child("Latst_Tool.png"), "x"), 85.57f);
+    EXPECT_FLOAT_EQ(num(f.child("Latst_Tool.png"), "x"), 210.0f);
     EXPECT_TRUE(visible(f.phoneHint()));
     const Room p(run.dump("pulled.json"));
     EXPECT_FALSE(visible(p.dirt(3)));
@@ -621,10 +672,11 @@ void playRoom6(const RoomLayout& layout, bool water) {
     s.dump("pulled.json");
     for (int g = 0; g < 6; ++g) {
         const Vec2 f = s.fingerFor(3, gapRingAt(kGaps[g].ring));
-        // Straight to the gap: the tool's tip starts next to the ring of gap 5.
+        // To the gap by way of the middle of the mouth: the tool's tip starts on the ring of
+        // gap 5, which it must leave to come to it.
         s.pick(3).wait(0.2);
         if (g == 0) s.screenshot(tag6 + "6_design_tool.png");
-        s.move(f).wait(0.1).up(f).wait(0.5);
+        s.move(s.fingerFor(3, kMouthMiddle)).move(f).wait(0.1).up(f).wait(0.5);
         if (g == 0) s.screenshot(tag6 + "7_picker.png");
         chooseDesign(s, g + 2).wait(0.3);
     }

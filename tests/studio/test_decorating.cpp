@@ -113,6 +113,45 @@ TEST_P(Decorating, ColourToolStopsRisingAtTheLineAndATapSendsItHomeAtOnce) {
     EXPECT_EQ(num(tool, "actions"), 0);
 }
 
+// One straight sweep of the colour tool along a row, one move a frame (17 units apart, or 70 for a
+// quick flick that jumps over whole teeth between events), colours every tooth of that row and
+// none of the other.
+TEST_P(Decorating, OneSweepAlongARowColoursTheWholeRow) {
+    const Layout L = GetParam();
+    struct Row {
+        const char* name;
+        const char* other;
+        double y;
+        size_t teeth;
+    };
+    const Row rows[] = {{"upperTooth", "lowerTooth", 600, 9}, {"lowerTooth", "upperTooth", 476, 8}};
+    for (const Row& row : rows)
+        for (const int frames : {24, 6}) {
+            SCOPED_TRACE(std::string(row.name) + " in " + std::to_string(frames) + " moves");
+            Script s(L);
+            const Pt from = colourFinger({170, row.y}), to = colourFinger({590, row.y});
+            s.down(0.5, tray(L, kColorToolHome.x, kColorToolHome.y)).move(0.6, from);
+            for (int i = 1; i <= frames; ++i) {
+                const double f = static_cast<double>(i) / frames;
+                s.move(0.6 + i / 60.0, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+            }
+            s.up(1.1, to).dump(1.2, "swept.json");
+            GameRun r = run(L, s, 1.3);
+            ASSERT_EQ(r.status, 0) << r.errors;
+            const json d = r.dump("swept.json");
+            const std::vector<const json*> swept = allNamed(d, row.name);
+            ASSERT_EQ(swept.size(), row.teeth);
+            for (size_t i = 0; i < swept.size(); ++i) {
+                EXPECT_EQ((*swept[i])["tag"], 1) << i + 1;
+                EXPECT_EQ((*swept[i])["color"], json::array({220, 12, 29})) << i + 1;
+            }
+            for (const json* t : allNamed(d, row.other)) {
+                EXPECT_NE((*t)["tag"], 1);
+                EXPECT_EQ((*t)["color"], json::array({255, 255, 255}));
+            }
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, Decorating, ::testing::Values(kNormal, kTall),
                          [](const auto& p) { return std::string(p.param.name); });
 

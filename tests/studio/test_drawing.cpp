@@ -4,7 +4,13 @@
 // that never stamp, and where a line lands in each layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BuiltPictures.h"
 
 #include "StudioRun.h"
 
@@ -159,8 +165,8 @@ TEST(Drawing, TapsOnTheDrawingButtonsNeverStamp) {
 }
 
 // A short pencil line across the forehead, found again in the screenshot under the finger: in
-// the tall layout the taller canvas's bottom lies at y 100 of the studio, and every point goes
-// that much lower into it, so that it shows where the finger drew it.
+// the tall layout the taller canvas's bottom lies below the studio's y 0, and every point goes
+// that much higher into it, so that it shows where the finger drew it.
 class DrawingOffset : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(DrawingOffset, LineLandsUnderTheFingerInBothLayouts) {
@@ -175,7 +181,8 @@ TEST_P(DrawingOffset, LineLandsUnderTheFingerInBothLayouts) {
     ASSERT_NE(canvas, nullptr);
     const double bottom = (*canvas)["y"].get<double>() - (*canvas)["height"].get<double>() / 2;
     const double expected = y;
-    EXPECT_DOUBLE_EQ(bottom, L.tall ? 100 : 0);
+    // The canvas reaches the screen's bottom edge in both layouts (the tall layer is squeezed).
+    EXPECT_LE(bottom, fromView(L, {0.0, double(L.height)}).y);
 
     const Picture shot = Picture::load(r.path("line.png"));
     ASSERT_GT(shot.width, 0);
@@ -191,6 +198,77 @@ TEST_P(DrawingOffset, LineLandsUnderTheFingerInBothLayouts) {
         }
     ASSERT_GT(weight, 0) << "no line";
     EXPECT_NEAR(fromView(L, {double(column), sum / weight}).y, expected, 1.5);
+}
+
+// A line along the screen's bottom rows (the floor strip under the tray in the tall layout)
+// shows in the pencil's colour: the canvas covers every place a finger can reach.
+TEST_P(DrawingOffset, ALineAlongTheBottomEdgeShows) {
+    const Layout L = GetParam();
+    const double row = L.height - 12.0;  // view pixels, 12 above the bottom edge
+    const Pt a = fromView(L, {60.0, row}), b = fromView(L, {L.width - 60.0, row});
+    Script s = intoDrawing(L);
+    s.drag(2.5, a, b, 0.4).shot(3.2, "edge.png");
+    GameRun r = run(L, s, 3.3);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const Picture shot = Picture::load(r.path("edge.png"));
+    ASSERT_GT(shot.width, 0);
+    int coloured = 0;
+    for (int x = 80; x < L.width - 80; ++x) coloured += near(shot.at(x, int(row)), 188, 52, 103, 20) ? 1 : 0;
+    EXPECT_GT(coloured, (L.width - 160) * 9 / 10) << "of " << L.width - 160 << " pixels on the row";
+}
+
+// A stamp lands under the finger: the pixels it changed, against the same screen without it,
+// have their middle where the stamp picture's painted middle is when centred on the finger.
+// On the forehead in both layouts, and on the tall layout's floor strip.
+TEST_P(DrawingOffset, AStampLandsUnderTheFinger) {
+    const Layout L = GetParam();
+    eng::Image art;
+    ASSERT_TRUE(tc::test::loadBuiltPicture(TC_ASSET_DIR, "Drawing_stickers2.png", art));
+    // The painted part's middle, from the picture's middle (design units, y up).
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (int y = 0; y < art.height; ++y)
+        for (int x = 0; x < art.width; ++x)
+            if (art.rgba[(static_cast<size_t>(y) * art.width + x) * 4 + 3] > 128) {
+                minX = std::min(minX, double(x)), maxX = std::max(maxX, double(x) + 1);
+                minY = std::min(minY, double(y)), maxY = std::max(maxY, double(y) + 1);
+            }
+    ASSERT_LT(minX, maxX);
+    const Pt painted{(minX + maxX) / 2 - art.width / 2.0, art.height / 2.0 - (minY + maxY) / 2};
+    std::vector<Pt> spots{{300, 700}};
+    if (L.tall) spots.push_back({500, -110});
+    auto script = [&](bool stamping) {
+        Script s = intoDrawing(L);
+        s.tap(2.3, tray(L, kStampButton.x, kStampButton.y)).tap(3.0, stampThumb(2)).tap(3.7, kCloseButton);
+        double t = 4.3;
+        if (stamping)
+            for (const Pt& p : spots) s.tap(t += 0.4, p);
+        s.shot(6.0, "stamps.png");
+        return run(L, s, 6.1);
+    };
+    GameRun r = script(true), plain = script(false);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+    const Picture with = Picture::load(r.path("stamps.png")),
+                  without = Picture::load(plain.path("stamps.png"));
+    ASSERT_GT(with.width, 0);
+    ASSERT_GT(without.width, 0);
+    for (const Pt& p : spots) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        // Changed pixels within 120 units of the finger.
+        const Pt lo = toView(L, {p.x - 120, p.y + 120}), hi = toView(L, {p.x + 120, p.y - 120});
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (int y = std::max(0, int(lo.y)); y < std::min(with.height, int(hi.y)); ++y)
+            for (int x = std::max(0, int(lo.x)); x < std::min(with.width, int(hi.x)); ++x) {
+                const uint8_t *a = with.at(x, y), *b = without.at(x, y);
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60) continue;
+                x0 = std::min(x0, double(x)), x1 = std::max(x1, x + 1.0);
+                y0 = std::min(y0, double(y)), y1 = std::max(y1, y + 1.0);
+            }
+        ASSERT_LT(x0, x1) << "no stamp";
+        const Pt middle = fromView(L, {(x0 + x1) / 2, (y0 + y1) / 2});
+        EXPECT_NEAR(middle.x, p.x + painted.x, 6.0);
+        EXPECT_NEAR(middle.y, p.y + painted.y, 6.0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DrawingOffset, ::testing::Values(kNormal, kTall),

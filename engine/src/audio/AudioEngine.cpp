@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "eng/base/Decimal.h"
 #include "eng/base/Log.h"
 #include "eng/base/Trace.h"
 
@@ -37,8 +38,9 @@ AudioBackend* backend() {
 double asLogged(float v) {
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf - 1, v);
-    *res.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    double shortest = v;
+    parseDecimal(buf, res.ptr, shortest);  // read back without the C locale's decimal point
+    return shortest;
 }
 
 float clamp01(float v) {

@@ -1,10 +1,10 @@
 #include "eng/particles/ParticleConfig.h"
 
-#include <charconv>
 #include <cmath>
 #include <pugixml.hpp>
 #include <set>
 
+#include "eng/base/Decimal.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
 
@@ -110,8 +110,7 @@ bool parseNumber(const pugi::xml_node& value, double& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
     double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if (!parseDecimal(text, v)) return false;
     if (!std::isfinite(v) || std::fabs(v) > kMaxMagnitude) return false;
     if (name == "integer" && v != std::floor(v)) return false;
     out = v;

@@ -22,12 +22,12 @@
 
 #include "eng/base/Ref.h"
 #include "eng/math/Geometry.h"
+// Animation keeps its frames in RefPtrs, whose destructor needs the complete SpriteFrame.
+#include "eng/nodes/Sprite.h"
 
 namespace eng {
 
 class Node;
-class Sprite;
-class SpriteFrame;
 
 class Action : public Ref {
   public:

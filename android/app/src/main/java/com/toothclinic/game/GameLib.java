@@ -55,6 +55,12 @@ public final class GameLib {
     /** The app comes back (on the GL thread, after the surface view resumed). */
     public static native void nativeResume();
 
+    /**
+     * Whether the device has an accelerometer; told before the game launches (the tilting
+     * rooms offer a puller to drag where there is none).
+     */
+    public static native void nativeSetHasAccelerometer(boolean present);
+
     /** Whether the game wants accelerometer samples now. */
     public static native boolean nativeIsAccelerometerWanted();
 }

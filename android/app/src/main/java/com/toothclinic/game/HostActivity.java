@@ -16,11 +16,14 @@ import android.net.Uri;
 import android.os.Build;
 import android.os.Bundle;
 import android.os.Environment;
+import android.util.Log;
 import android.provider.MediaStore;
 import android.view.KeyEvent;
 import android.view.View;
 import android.view.Window;
 import android.view.WindowManager;
+import android.window.OnBackInvokedCallback;
+import android.window.OnBackInvokedDispatcher;
 import java.io.File;
 import java.io.FileInputStream;
 import java.io.FileOutputStream;
@@ -35,6 +38,14 @@ import java.util.Random;
  * key and accelerometer, pause and resume, and the five services the game asks for by name. The
  * services are called by the native library on the game's GL thread; each returns at once and
  * does its work on the UI thread. There is no ad library: no ad is ever shown.
+ *
+ * The game lives as long as the process, an activity only as long as the platform keeps it: a
+ * new one (after the exit dialog's finish() and a relaunch, or a configuration change the
+ * manifest does not take itself) gets the game where the old one left it. So every resume is
+ * sent to the native side, which ignores one while the game is not paused.
+ *
+ * The back key: from Android 13 (API 33) through the platform's back callback (predictive back;
+ * from target SDK 36 the key no longer reaches onKeyDown there), below as key events.
  */
 public final class HostActivity extends Activity implements GameRenderer.AccelerometerListener {
     static {
@@ -45,6 +56,9 @@ public final class HostActivity extends Activity implements GameRenderer.Acceler
     private static final String MORE_APPS_KEY = "com.toothclinic.game.MORE_APPS_URL";
     private static final String HANDED_OVER = "Image_Save.png";
     private static final int SAVE_PERMISSION_REQUEST = 1;
+    private static final String TAG = "ToothClinic";
+    /** The first API level with the platform's back callback. */
+    private static final int BACK_CALLBACK_API = 33;
 
     /** The activity in front, for the services the native library calls from its thread. */
     private static volatile HostActivity current;
@@ -53,7 +67,7 @@ public final class HostActivity extends Activity implements GameRenderer.Acceler
     private TiltForwarder tilt;
     private boolean tiltWanted;
     private boolean resumed;
-    private boolean pausedOnce;
+    private Object backCallback;  // an OnBackInvokedCallback from API 33 on
 
     private interface Task {
         void run(HostActivity activity);
@@ -77,9 +91,21 @@ public final class HostActivity extends Activity implements GameRenderer.Acceler
         GameLib.nativeInit(getFilesDir().getAbsolutePath(), null);
         tilt = new TiltForwarder((SensorManager) getSystemService(Context.SENSOR_SERVICE),
                 getWindowManager().getDefaultDisplay());
+        // Before the first scene: without a sensor the tilting rooms offer a puller to drag.
+        GameLib.nativeSetHasAccelerometer(tilt.available());
         view = new GameSurfaceView(this, new GameRenderer(FrameClock.SYSTEM, this));
         setContentView(view);
+        if (Build.VERSION.SDK_INT >= BACK_CALLBACK_API) registerBack();
         current = this;
+    }
+
+    private void registerBack() {
+        OnBackInvokedCallback callback = () -> {
+            GameLib.nativeKey(KeyEvent.KEYCODE_BACK, true);
+            GameLib.nativeKey(KeyEvent.KEYCODE_BACK, false);
+        };
+        getOnBackInvokedDispatcher().registerOnBackInvokedCallback(OnBackInvokedDispatcher.PRIORITY_DEFAULT, callback);
+        backCallback = callback;
     }
 
     @Override
@@ -100,7 +126,6 @@ public final class HostActivity extends Activity implements GameRenderer.Acceler
         // Queued before the view pauses, so it runs on the GL thread while the context is there.
         view.queueEvent(GameLib::nativePause);
         view.onPause();
-        pausedOnce = true;
     }
 
     @Override
@@ -109,26 +134,33 @@ public final class HostActivity extends Activity implements GameRenderer.Acceler
         current = this;
         resumed = true;
         view.onResume();
-        if (pausedOnce) view.queueEvent(GameLib::nativeResume);
+        // Always: this activity may be new while the game was paused by the one before it.
+        view.queueEvent(GameLib::nativeResume);
         if (tiltWanted) tilt.start();
     }
 
     @Override
     protected void onDestroy() {
+        if (backCallback != null) {
+            getOnBackInvokedDispatcher().unregisterOnBackInvokedCallback((OnBackInvokedCallback) backCallback);
+            backCallback = null;
+        }
+        tilt.stop();
         if (current == this) current = null;
         super.onDestroy();
     }
 
     @Override
     public boolean onKeyDown(int keyCode, KeyEvent event) {
-        if (keyCode != KeyEvent.KEYCODE_BACK) return super.onKeyDown(keyCode, event);
+        // From API 33 the back key is the back callback's (registerBack).
+        if (keyCode != KeyEvent.KEYCODE_BACK || backCallback != null) return super.onKeyDown(keyCode, event);
         if (event.getRepeatCount() == 0) GameLib.nativeKey(keyCode, true);
         return true;
     }
 
     @Override
     public boolean onKeyUp(int keyCode, KeyEvent event) {
-        if (keyCode != KeyEvent.KEYCODE_BACK) return super.onKeyUp(keyCode, event);
+        if (keyCode != KeyEvent.KEYCODE_BACK || backCallback != null) return super.onKeyUp(keyCode, event);
         GameLib.nativeKey(keyCode, false);
         return true;
     }
@@ -253,7 +285,8 @@ public final class HostActivity extends Activity implements GameRenderer.Acceler
                 if (Build.VERSION.SDK_INT >= 29) saveThroughMediaStore(app, source, name);
                 else saveIntoPicturesFolder(app, source, name);
             } catch (IOException | RuntimeException e) {
-                // Nothing to tell a child: the picture is simply not saved.
+                // Nothing a child could read: the picture is not saved and the log says why.
+                Log.w(TAG, "the picture was not saved", e);
             }
         }, "save-picture").start();
     }
@@ -284,10 +317,28 @@ public final class HostActivity extends Activity implements GameRenderer.Acceler
         File dir = new File(Environment.getExternalStoragePublicDirectory(Environment.DIRECTORY_PICTURES), "Tooth Clinic");
         if (!dir.isDirectory() && !dir.mkdirs()) throw new IOException("cannot make " + dir);
         File target = PictureNames.unused(dir, name);
-        try (InputStream in = new FileInputStream(source); OutputStream out = new FileOutputStream(target)) {
-            copy(in, out);
-        }
+        writeThenRename(source, target);
         MediaScannerConnection.scanFile(app, new String[] {target.getPath()}, new String[] {"image/png"}, null);
+    }
+
+    /**
+     * source copied to target through a temporary file beside it, renamed into place once
+     * complete: the album never shows half a picture. On failure the part is deleted and the
+     * error thrown.
+     */
+    static void writeThenRename(File source, File target) throws IOException {
+        File part = new File(target.getParentFile(), "." + target.getName() + ".part");
+        boolean done = false;
+        try {
+            try (InputStream in = new FileInputStream(source); FileOutputStream out = new FileOutputStream(part)) {
+                copy(in, out);
+                out.getFD().sync();
+            }
+            if (!part.renameTo(target)) throw new IOException("cannot rename " + part + " to " + target);
+            done = true;
+        } finally {
+            if (!done && part.exists() && !part.delete()) Log.w(TAG, "cannot delete " + part);
+        }
     }
 
     private void share() {

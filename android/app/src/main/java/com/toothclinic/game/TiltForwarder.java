@@ -26,6 +26,11 @@ final class TiltForwarder implements SensorEventListener {
         this.display = display;
     }
 
+    /** Whether the device has an accelerometer at all. */
+    boolean available() {
+        return accelerometer != null;
+    }
+
     void start() {
         if (running || accelerometer == null) return;
         running = sensors.registerListener(this, accelerometer, SensorManager.SENSOR_DELAY_GAME);
