@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the normal build first, the
+# Installs what is missing, builds everything and runs every test: the web site first, as a fresh
+# clone's tools/web.sh builds it, then the normal build, the
 # phone library as the Android NDK compiles it (clang, libc++), then
 # the game built as a distribution builds it, installed and packaged, then the tests again built
 # with the address and undefined-behaviour sanitizers, then a short run of every fuzz target

@@ -4,7 +4,7 @@
 // WebAssembly and the manifest, validators (ETag, Last-Modified) so that revalidation is cheap,
 // and nothing outside DIR. A file staged with a pre-compressed copy beside it (name.br,
 // name.gz: web/stage.py writes them) is sent as that copy to a browser that accepts it, with
-// Content-Encoding and Vary: Accept-Encoding, as common hosts do (docs/web.md). Port 0 picks a free one; the address is printed on the first line.
+// Content-Encoding and Vary: Accept-Encoding, as common hosts can be set to do (README.md). Port 0 picks a free one; the address is printed on the first line.
 // Also imported by the browser tests (startServer). Owned by the web platform.
 import { createServer } from 'node:http';
 import { createReadStream, promises as fsp } from 'node:fs';

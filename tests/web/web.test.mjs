@@ -166,11 +166,15 @@ test('a visit from the splash to a saved photo plays as on the desktop', async (
   await assertLooksAlike(native.dir, page, ['splash.png', 'title_to_level.png', 'room.png', 'hunt.png',
     'decorated.png', 'photo.png', 'saved.png']);
 
-  // The saved photo reaches the person as a download named after the moment.
-  if (downloads.length === 0) await page.waitForEvent('download', { timeout: 10000 }).catch(() => {});
-  assert.equal(downloads.length, 1, 'one download for one save');
-  assert.match(downloads[0].suggestedFilename(), /^Tooth Clinic \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png$/);
-  const saved = decodePng(readFileSync(await downloads[0].path()));
+  // The saved photo, named after the moment, is kept in the page: a script run downloads nothing.
+  await page.waitForFunction(() => !!document.getElementById('tc-download')?.textContent, null, { timeout: 10000 });
+  const kept = await page.evaluate(() => {
+    const el = document.getElementById('tc-download');
+    return { name: el.dataset.name, url: el.textContent };
+  });
+  assert.match(kept.name, /^Tooth Clinic \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png$/);
+  assert.equal(downloads.length, 0, 'no download from a script run');
+  const saved = decodePng(Buffer.from(kept.url.slice(kept.url.indexOf(',') + 1), 'base64'));
   const onDesktop = decodePng(readFileSync(path.join(native.dir, 'data', 'Image_Save.png')));
   const d = comparePictures(onDesktop, saved);
   assert.ok(d.sameSize && d.mean <= MAX_MEAN, `the downloaded photo differs from the desktop's Image_Save.png (mean ${d.mean})`);
@@ -182,24 +186,36 @@ test('a visit from the splash to a saved photo plays as on the desktop', async (
   playPage = { context, page };
 });
 
-test('the writable folder survives a reload', async () => {
-  assert.ok(playPage, 'needs the visit');
-  const { page } = playPage;
-  // The visit saved Image_Save.png; after a reload it is there before the game writes anything.
-  await page.waitForFunction(() => {
-    return new Promise((resolve) => {
-      const open = indexedDB.open('/data');
+// Whether the browser's database name (a mount point) holds the file path; false when there is
+// no such database (looking does not make one).
+function storedIn(page, db, file) {
+  return page.evaluate(([name, p]) => new Promise((resolve) => {
+    indexedDB.databases().then((all) => {
+      if (!all.some((d) => d.name === name)) return resolve(false);
+      const open = indexedDB.open(name);
       open.onsuccess = () => {
-        const db = open.result;
-        const tx = db.transaction(db.objectStoreNames[0], 'readonly');
-        const get = tx.objectStore(db.objectStoreNames[0]).get('/data/Image_Save.png');
+        const d = open.result;
+        if (!d.objectStoreNames.length) return resolve(false);
+        const tx = d.transaction(d.objectStoreNames[0], 'readonly');
+        const get = tx.objectStore(d.objectStoreNames[0]).get(p);
         get.onsuccess = () => resolve(!!get.result);
         get.onerror = () => resolve(false);
       };
       open.onerror = () => resolve(false);
     });
-  }, null, { timeout: 10000 });
-  await page.goto(`${server.url}index.html?events=1`);
+  }), [db, file]);
+}
+
+test('the writable folder survives a reload, and a script run\'s is not the player\'s', async () => {
+  assert.ok(playPage, 'needs the visit');
+  const { page } = playPage;
+  // The visit saved Image_Save.png in the script runs' storage; the player's has nothing of it.
+  for (let i = 0; i < 100 && !(await storedIn(page, '/tc-script-data', '/tc-script-data/Image_Save.png')); i++)
+    await page.waitForTimeout(100);
+  assert.equal(await storedIn(page, '/tc-script-data', '/tc-script-data/Image_Save.png'), true);
+  assert.equal(await storedIn(page, '/data', '/data/Image_Save.png'), false, 'the player\'s storage is untouched');
+  // After a reload (another script run) it is there before the game writes anything.
+  await page.goto(`${server.url}index.html?script=t/short.txt&events=1`);
   await waitForEvent(page, { ev: 'scene', name: 'SplashScreen' });
   const size = await page.evaluate(() => window.Module.FS.stat('/data/Image_Save.png').size);
   assert.ok(size > 1000, 'the photo of the last visit is kept');
@@ -654,10 +670,19 @@ test('a half-copied deployment never runs, and a whole one runs at the next visi
   const context = await browser.newContext({ viewport: { width: 768, height: 1024 } });
   try {
     const page = await context.newPage();
+    if (process.env.TC_WEB_DEBUG) page.on('console', (m) => { if (!m.text().startsWith('{')) console.log('page:', m.text()); });
     // A visit: which version's page and module ran, once the title screen is up.
     const visit = async () => {
       await page.goto(`${host.url}index.html?events=1&seed=${SEED}`);
-      await waitForEvent(page, { ev: 'scene', name: 'MainScreen' });
+      // A page that takes a waiting version starts again on it: the wait is begun anew then.
+      for (let i = 0; ; i++) {
+        try {
+          await waitForEvent(page, { ev: 'scene', name: 'MainScreen' }, 2000);
+          break;
+        } catch (e) {
+          if (i >= 15) throw e;
+        }
+      }
       return page.evaluate(() => [document.documentElement.dataset.tcVersion, window.tcBuild || 'A']);
     };
     // The browser looks for a new service worker, and the worker installs or fails to.
@@ -719,4 +744,31 @@ test('the manifest offers 192 and 512 icons, a full-bleed maskable one, an id, a
   assert.match(csp[1], /default-src 'self'/);
   assert.match(csp[1], /script-src 'self' 'wasm-unsafe-eval'(;|$)/);
   assert.doesNotMatch(csp[1], /unsafe-inline|unsafe-eval'[^;]*'unsafe-eval/);
+});
+
+test('a full storage is reported once, the photo still reaches the page, and the next save is kept', async () => {
+  const { context, page, logs } = await newPage();
+  const cdp = await context.newCDPSession(page);
+  const origin = server.url.replace(/\/$/, '');
+  try {
+    // The browser's storage for the site is full from the start (a byte of quota).
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+    const web = await browserRun(page, 'play.txt');
+    assert.equal(web.state, 'done', web.text);
+    await page.waitForFunction(() => TC.host.persistFailures() > 0, null, { timeout: 20000 });
+    assert.equal(await page.isVisible('#storage-note'), true, 'the page says so');
+    await page.waitForFunction(() => !!document.getElementById('tc-download')?.textContent, null, { timeout: 10000 });
+    assert.equal(await storedIn(page, '/tc-script-data', '/tc-script-data/Image_Save.png'), false);
+
+    // Room again: the next save (what the game asks for after each file it writes) is kept.
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+    await page.evaluate(() => TC.host.persist());
+    await page.waitForFunction(() => document.getElementById('storage-note').hidden, null, { timeout: 20000 });
+    assert.equal(await storedIn(page, '/tc-script-data', '/tc-script-data/Image_Save.png'), true, 'the next save is kept');
+    const told = logs.filter((l) => /could not keep the game's files/.test(l.text));
+    assert.equal(told.length, 1, JSON.stringify(told));
+    assert.equal(told[0].type, 'warning');
+  } finally {
+    await context.close();
+  }
 });

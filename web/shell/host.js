@@ -106,13 +106,18 @@ TC.host = (function () {
   let persisting = false;
   let persistAgain = false;
 
-  // Mounts /data from the browser's storage and loads it; done(ok) is called in every case.
+  // Mounts /data from the browser's storage and loads it; done(ok) is called in every case. A
+  // script run keeps its files in a storage of its own (the database is named after the mount
+  // point: /tc-script-data, which /data points to), so it never reads or changes the player's.
+  const SCRIPT_DATA = '/tc-script-data';
   function mountStorage(FS, IDBFS, done) {
-    FS.mkdir('/data');
+    const mountPoint = opts.scripted ? SCRIPT_DATA : '/data';
+    FS.mkdir(mountPoint);
+    if (opts.scripted) FS.symlink(SCRIPT_DATA, '/data');
     let ok = false;
     try {
       if (!window.indexedDB) throw new Error('no IndexedDB');
-      FS.mount(IDBFS, {}, '/data');
+      FS.mount(IDBFS, {}, mountPoint);
       ok = true;
     } catch (e) {
       warnOnce('storage', 'the browser gives no storage (' + e + '): the game plays on without keeping anything');
@@ -227,7 +232,18 @@ TC.host = (function () {
     }
   }
 
+  // A script run downloads nothing: the picture goes where its screenshots go (tc-download),
+  // under the name a download would have had.
   function download(file) {
+    if (opts.scripted) {
+      file.arrayBuffer().then(function (buf) {
+        const el = driverElement('tc-download');
+        el.dataset.name = file.name;
+        el.textContent = 'data:image/png;base64,' + toBase64(new Uint8Array(buf));
+        console.info('picture saved as ' + file.name + ' (a script run: kept in the page, not downloaded)');
+      });
+      return;
+    }
     const url = URL.createObjectURL(file);
     const a = document.createElement('a');
     a.href = url;
@@ -241,6 +257,7 @@ TC.host = (function () {
   }
 
   function share(file) {
+    if (opts.scripted) return download(file);
     const data = { files: [file], title: 'Tooth Clinic' };
     if (navigator.share && navigator.canShare && navigator.canShare(data)) {
       navigator.share(data).catch(function (e) {

@@ -187,6 +187,79 @@ var TC = window.TC || (window.TC = {});
     }
   }
 
+  // --- a first visit's files after the start ---------------------------------------------------
+  const SPLASH = 'SplashIPAD.png';
+  const REST_AFTER_MS = 4000; // the rest comes after the title screen is up, or after this long
+  const pending = new Map(); // path -> files.json entry, for the files not in the module's folder yet
+  let fs = null;
+  let restStarted = false;
+
+  function written(f, bytes) {
+    if (!pending.has(f.path)) return;
+    pending.delete(f.path);
+    if (bytes) fs.writeFile('/' + f.path, bytes);
+  }
+
+  // The game asks for an asset that has not arrived: it is fetched now, the page waiting for it
+  // (a synchronous request: the game's file reads are). 1 when it is in the folder.
+  function assetNow(name) {
+    const f = pending.get('assets/' + name);
+    if (!f || !fs) return 0;
+    const x = new XMLHttpRequest();
+    x.open('GET', f.path, false);
+    x.overrideMimeType('text/plain; charset=x-user-defined'); // the bytes as they are
+    try {
+      x.send();
+    } catch (e) {
+      console.warn('could not download ' + f.path + ': ' + e);
+      written(f, null);
+      return 0;
+    }
+    if (x.status !== 200) {
+      console.warn('could not download ' + f.path + ': HTTP ' + x.status + ' (left out)');
+      written(f, null);
+      return 0;
+    }
+    const text = x.responseText;
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
+    if (bytes.length !== f.bytes) {
+      console.warn(f.path + ' is not the file of this version of the game (left out)');
+      written(f, null);
+      return 0;
+    }
+    written(f, bytes);
+    return 1;
+  }
+
+  // The rest of a first visit's files, while the child plays; then the offline copy is made
+  // (its worker finds them in the browser's cache).
+  async function fetchTheRest() {
+    if (restStarted || !fs) return;
+    restStarted = true;
+    const list = Array.from(pending.values());
+    let next = 0;
+    const worker = async function () {
+      while (next < list.length) {
+        const f = list[next++];
+        if (!pending.has(f.path)) continue; // asked for by the game meanwhile
+        const bytes = await fetchCounted(f.path, f.bytes, function () {});
+        if (bytes && !(await isListed(bytes, f))) {
+          console.warn(f.path + ' is not the file of this version of the game (left out)');
+          written(f, null);
+        } else {
+          written(f, bytes);
+        }
+      }
+    };
+    const workers = [];
+    for (let i = 0; i < 6; i++) workers.push(worker());
+    await Promise.all(workers);
+    performance.mark('tc-all-files');
+    document.documentElement.dataset.tcFiles = 'all';
+    registerWorker();
+  }
+
   // --- the frame loop -------------------------------------------------------------------------
   TC.loop = (function () {
     let M = null;
@@ -238,7 +311,6 @@ var TC = window.TC || (window.TC = {});
   async function main() {
     TC.host.prepare(opts);
     if (await takeWaitingVersion()) return;
-    registerWorker();
     if (!hasWebGL()) return noWebGL();
 
     let script = null;
@@ -261,7 +333,18 @@ var TC = window.TC || (window.TC = {});
     document.documentElement.dataset.tcVersion = manifest.version;
     // The module's script is loaded by its tag below, checked by the browser against its hash.
     const moduleScript = manifest.files.find(function (f) { return f.path === 'toothclinic.js'; });
-    const files = await downloadAll(manifest.files.filter(function (f) { return f !== moduleScript; }));
+    // A first visit (no offline copy yet) starts with the module and the splash's picture and
+    // fetches the rest while the child plays; a visit with the copy reads it all from there first.
+    const lazy = !opts.scripted && !!(navigator.serviceWorker && !navigator.serviceWorker.controller);
+    const first = manifest.files.filter(function (f) {
+      return f !== moduleScript && (!lazy || !f.path.startsWith('assets/') || f.path === 'assets/' + SPLASH);
+    });
+    if (lazy) {
+      for (const f of manifest.files) if (first.indexOf(f) < 0 && f !== moduleScript) pending.set(f.path, f);
+    } else {
+      registerWorker();
+    }
+    const files = await downloadAll(first);
     performance.mark('tc-downloaded');
     if (files.foreign.length) return mixedDeployment(files.foreign);
     const wasm = files.get('toothclinic.wasm');
@@ -272,6 +355,11 @@ var TC = window.TC || (window.TC = {});
 
     const Module = {
       tcHost: TC.host,
+      tcAssetNow: assetNow,
+      // The game shows its first screen after the splash: the rest of a first visit's files come.
+      tcScene: function (name) {
+        if (name !== 'SplashScreen') fetchTheRest();
+      },
       canvas: document.getElementById('canvas'),
       print: function (t) { console.log(t); },
       // The engine's lines say their level ("[info] ..."): each goes to the console's own.
@@ -296,6 +384,9 @@ var TC = window.TC || (window.TC = {});
           FS.writeFile('/' + path, bytes);
         }
         files.clear();
+        fs = FS;
+        if (pending.size) setTimeout(fetchTheRest, REST_AFTER_MS);
+        else document.documentElement.dataset.tcFiles = 'all';
         TC.host.installEventDevice(FS);
         Module.addRunDependency('storage');
         TC.host.mountStorage(FS, Module.IDBFS, function () { Module.removeRunDependency('storage'); });

@@ -15,6 +15,7 @@
 #include "HostBridge.h"
 #include "Script.h"
 #include "ScriptInputs.h"
+#include "WebAssetSource.h"
 #include "WebAudioBackend.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/FileUtils.h"
@@ -43,6 +44,10 @@ EM_JS(void, tc_js_publish, (const char* kind, const char* name, const char* path
 // The script ended (0), or stopped on an error (message).
 EM_JS(void, tc_js_script_end, (const char* error), {
     if (Module.tcHost) Module.tcHost.scriptEnded(error ? UTF8ToString(error) : "");
+});
+// A scene started running (the page fetches a first visit's other files once the title is up).
+EM_JS(void, tc_js_scene, (const char* name), {
+    if (Module.tcScene) Module.tcScene(UTF8ToString(name));
 });
 // The game switched its accelerometer: the page listens to the motion sensor only while on.
 EM_JS(void, tc_js_accelerometer, (int on), {
@@ -140,6 +145,7 @@ void installTrace() {
         if (h.eventsOn) h.events.write(ev, fields);
         const std::string name = ev;
         if (name == "file" || name == "kv_flush") tc_js_persist();
+        if (name == "scene") tc_js_scene(fields.value("name", std::string()).c_str());
         if (name == "accelerometer") {
             const bool on = fields.value("enabled", false);
             if (on != h.accelerometerOn) {
@@ -236,7 +242,7 @@ EMSCRIPTEN_KEEPALIVE int tc_start(int width, int height, uint32_t seed, int hasS
 
     eng::FileUtils& files = eng::FileUtils::instance();
     files.setWritablePath(kDataDir);
-    files.setDefaultRoot(kAssetRoot);
+    files.setAssetSource(std::make_unique<web::WebAssetSource>(kAssetRoot));
     if (!hasSeed) {
         seed = std::random_device{}() ^
                static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
