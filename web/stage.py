@@ -19,6 +19,7 @@ file. A file of an earlier staging that is no longer part of the build is remove
 """
 
 import argparse
+import base64
 import gzip
 import hashlib
 import json
@@ -111,12 +112,23 @@ def main():
         staged.append(name)
 
     shell = a.shell
-    for name in PAGE_FILES:
+    # index.html last: it names the others with their hashes.
+    for name in sorted(PAGE_FILES, key=lambda n: n == 'index.html'):
         src = os.path.join(shell, name)
         dst = os.path.join(out, name)
         if name == 'index.html':
             with open(src, encoding='utf-8') as f:
                 text = f.read()
+            # The browser runs the page's scripts and style only as this build made them: a page
+            # of one version never runs with another's scripts (a deployment copied half way).
+            for other in PAGE_FILES:
+                if other == 'index.html':
+                    continue
+                with open(os.path.join(out, other), 'rb') as f:
+                    sri = 'sha256-' + base64.b64encode(hashlib.sha256(f.read()).digest()).decode()
+                for tag in ('<script src="%s">' % other, '<link rel="stylesheet" href="%s">' % other):
+                    if tag in text:
+                        text = text.replace(tag, tag[:-1] + ' integrity="%s">' % sri)
             url = a.more_apps.strip()
             if url and not (url.startswith('https://') or url.startswith('http://')):
                 sys.exit('stage.py: --more-apps must be an http(s) address: ' + url)

@@ -2,8 +2,9 @@
 """Generates every sound of Tooth Clinic from this text file.
 
 sox synthesises and shapes the sounds, espeak-ng speaks the children's voices, lame encodes
-the MP3 files. Only the Python standard library is used. The output is deterministic: noise
-comes from seeded Python generators and every sox call runs in repeatable mode (-R).
+the MP3 files, numpy measures and levels them (loudness.py: loudness as heard, true peak).
+The output is deterministic: noise comes from seeded Python generators and every sox call runs
+in repeatable mode (-R).
 
 Usage:
   gen_sounds.py --list                       names of all sounds, one per line
@@ -11,11 +12,16 @@ Usage:
   gen_sounds.py --out DIR --all              writes every sound
 
 Kinds of sound and how they are finished (see finish()):
-  shot   one-shot effect: short fades at both ends, loudness matched
+  shot   one-shot effect: short fades at both ends, levelled to -18 LUFS as played
   loop   tool sound that loops in the game: rendered periodically so its end flows
-         sample-exactly into its start, started at its quietest point, loudness matched
-  voice  a child's voice from espeak-ng, pitched up and filtered, treated as a shot
-  music  the background loop, stereo, rendered periodically like a loop
+         sample-exactly into its start, started at its quietest point, levelled to -20 LUFS
+  voice  a child's voice, levelled like a shot
+  music  the background loop, stereo, rendered periodically like a loop, levelled to -12 LUFS
+
+Every effect's true peak stays at or under -6 dBTP and the music's under -1 dBTP: where a
+sound's peaks stand too far above its loudness, a smooth look-ahead limiter takes them down
+before the level is set. Levels are checked on the encoded file itself (decoded again), and
+the gain corrected when the encoder moved them.
 """
 
 import argparse
@@ -30,13 +36,21 @@ import sys
 import tempfile
 import zlib
 
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import loudness  # noqa: E402  (the meter beside this file)
+
 RATE = 44100
 F32 = ["-e", "floating-point", "-b", "32"]
 
-# Loudness: effects and voices aim at one RMS level; no peak may pass the ceiling.
-TARGET_RMS_DB = -16.0
-PEAK_CEILING_DB = -3.0
-MUSIC_PEAK_DB = -3.0
+# Loudness as played (LUFS) per kind, and the true-peak ceiling (dBTP). The music is louder
+# than the effects because the game plays it at a fifth of full volume (-14 dB): it then sits
+# about 6 LU under the tools.
+TARGET_LUFS = {"shot": -18.0, "voice": -18.0, "loop": -20.0, "music": -12.0}
+CEILING_DBTP = {"shot": -6.0, "voice": -6.0, "loop": -6.0, "music": -1.0}
+# The limiter aims this far under the ceiling, leaving room for the encoder's overshoot.
+LIMIT_MARGIN_DB = 0.8
 LEAD_IN = 0.004  # s of silence before a one-shot
 
 # MP3 settings: mono effects at 96 kbit/s, stereo music at 128 kbit/s, both CBR with the
@@ -247,18 +261,85 @@ def rotate_to_quiet(w, path, window=0.010):
     return concat(w, [a, b])
 
 
-def stats(path):
-    """(peak dBFS, RMS dBFS, seconds) of a file."""
-    res = sox(path, "-n", "stats", capture=True)
-    text = res.stderr.decode()
-    pk = float(re.search(r"Pk lev dB\s+(-?[\d.]+|-inf)", text).group(1))
-    rms = float(re.search(r"RMS lev dB\s+(-?[\d.]+|-inf)", text).group(1))
-    return pk, rms, length_samples(path) / RATE
+def read_array(path):
+    """A float WAV as (frames, channels) float64."""
+    x, fs = loudness.read(path)
+    assert fs == RATE, path
+    return x
 
 
-def loudness_gain(path, target_rms, ceiling):
-    pk, rms, _ = stats(path)
-    return min(target_rms - rms, ceiling - pk)
+def write_array(w, x):
+    """(frames, channels) float samples into a 32-bit float WAV of the scratch folder."""
+    raw = w.tmp("f32")
+    np.ascontiguousarray(x, dtype=np.float32).tofile(raw)
+    out = w.tmp()
+    sox("-t", "f32", "-r", RATE, "-c", x.shape[1], raw, *F32, out)
+    return out
+
+
+def _sliding_min(g, width):
+    """The minimum of g over a centred window of `width` samples (by doubling spans); outside
+    the sound g counts as 1."""
+    half = width // 2
+    out = np.concatenate([np.ones(half), g, np.ones(width)])
+    span = 1
+    while span < width:
+        step = min(span, width - span)
+        out = np.minimum(out, np.concatenate([out[step:], np.ones(step)]))
+        span += step
+    return out[:len(g)]
+
+
+def _moving_average(g, width):
+    c = np.concatenate([[0.0], np.cumsum(g)])
+    pad = width // 2
+    idx = np.arange(len(g))
+    lo = np.clip(idx - pad, 0, len(g))
+    hi = np.clip(idx - pad + width, 0, len(g))
+    # Outside the sound the gain counts as 1 (nothing to hold down there).
+    return (c[hi] - c[lo] + (width - (hi - lo))) / width
+
+
+def limit(x, ceiling_db, periodic=False):
+    """Holds every sample (4x oversampled peaks estimated by the sample peak plus a margin)
+    under ceiling_db with a smooth gain: a 20 ms minimum of the needed gain, averaged over
+    10 ms, so that the gain never exceeds what a peak needs and never moves faster than a
+    syllable. A periodic sound is limited as three copies in a row and the middle one kept,
+    so its gain flows over the join as well."""
+    n = len(x)
+    y = np.vstack([x, x, x]) if periodic else x
+    ceiling = 10.0 ** (ceiling_db / 20.0)
+    peak = np.max(np.abs(y), axis=1)
+    need = np.minimum(1.0, ceiling / np.maximum(peak, 1e-12))
+    if np.all(need >= 1.0):
+        return x
+    hold = _sliding_min(need, samples(0.020))
+    gain = np.minimum(_moving_average(hold, samples(0.010)), 1.0)
+    y = y * gain[:, None]
+    return y[n:2 * n] if periodic else y
+
+
+def level(x, kind):
+    """Gain and limiting that bring x to its kind's loudness with its peaks under the ceiling
+    (less the encoder's margin). Returns the levelled samples."""
+    target, ceiling = TARGET_LUFS[kind], CEILING_DBTP[kind] - LIMIT_MARGIN_DB
+    periodic = kind in ("loop", "music")
+    y = x
+    for _ in range(8):
+        lufs = loudness.integrated(y, RATE)
+        if abs(lufs - target) < 0.05:
+            break
+        y = y * 10.0 ** ((target - lufs) / 20.0)
+        tp = loudness.true_peak(y)
+        if tp > ceiling:
+            # The sample-peak limiter misses peaks between samples: aim under by the amount
+            # the true peak stood above the sample peak.
+            y = limit(y, ceiling - max(0.0, tp - loudness.sample_peak(y)), periodic)
+    # Whatever the loudness, the ceiling holds.
+    tp = loudness.true_peak(y)
+    if tp > ceiling:
+        y = y * 10.0 ** ((ceiling - tp) / 20.0)
+    return y
 
 
 # --------------------------------------------------------------------------------------------
@@ -454,17 +535,19 @@ def l_polisher(w):
     h2 = synth(w, p, "sine", "480")
     h3 = synth(w, p, "sine", "721")
     swish = noise(w, p, 141, fx=["lowpass", "1800", "highpass", "250"])
-    raw = mix(w, [(hum, 0.35), (h2, 0.25), (h3, 0.08), (swish, 0.3)])
-    return periodic(w, raw, p, ["tremolo", "6", "30", "lowpass", "3000"]), "loop"
+    raw = mix(w, [(hum, 0.22), (h2, 0.3), (h3, 0.16), (swish, 0.3)])
+    return periodic(w, raw, p, ["tremolo", "6", "30", "highpass", "200", "lowpass", "3000"]), "loop"
 
 
 def l_toothbrush(w):
-    # Tool12: an electric toothbrush, a soft "bzz-bzz" buzz pulsing 12 times a second.
+    # Tool12: an electric toothbrush, a soft "bzz-bzz" buzz pulsing 12 times a second. Its
+    # body is in the buzz's harmonics (300 Hz-2 kHz), which a phone's small speaker plays.
     p = 2.0
     buzz = synth(w, p, "sawtooth", "155")
     sub = synth(w, p, "sine", "155")
-    raw = mix(w, [(buzz, 0.35), (sub, 0.4)])
-    return periodic(w, raw, p, ["lowpass", "900", "lowpass", "1400", "tremolo", "12", "45"]), "loop"
+    raw = mix(w, [(buzz, 0.45), (sub, 0.08)])
+    return periodic(w, raw, p, ["highpass", "280", "lowpass", "2200", "lowpass", "3000",
+                                "tremolo", "12", "45"]), "loop"
 
 
 def l_spray(w):
@@ -515,7 +598,7 @@ def l_warm_light(w):
     c3 = synth(w, p, "sine", "1568")
     fizz = noise(w, p, 181, fx=["bandpass", "5000", "1q", *SOFT, "vol", "0.5"])
     chord = mix(w, [(c1, 0.3), (c2, 0.25), (c3, 0.2)], fx_after=["tremolo", "4", "70"])
-    raw = mix(w, [(hum, 0.25), (chord, 0.6), (fizz, 0.08)])
+    raw = mix(w, [(hum, 0.12), (chord, 0.6), (fizz, 0.08)])
     return periodic(w, raw, p, ["lowpass", "7000"]), "loop"
 
 
@@ -725,7 +808,7 @@ def m_music(w):
     # Drums: kick on 1 and 3, clap on 2 and 4, shaker on every eighth (off-beats louder);
     # the last bar ends with two toms that fall into the first beat. Every hit fits in its
     # eighth, so the track is a chain of eighth-long slots, each rendered once.
-    hits = {"kick": (kick(w), 0.9), "clap": (clap(w), 0.35), "sh_on": (shaker(w, 311), 0.09),
+    hits = {"kick": (kick(w), 0.6), "clap": (clap(w), 0.35), "sh_on": (shaker(w, 311), 0.09),
             "sh_off": (shaker(w, 312), 0.16), "tom_hi": (tom(w, 260), 0.5),
             "tom_lo": (tom(w, 190), 0.55)}
 
@@ -759,7 +842,7 @@ def m_music(w):
     parts = [
         (pan(lead, 0.85, 0.6), 0.55),
         (pan(bell, 0.45, 0.75), 0.18),
-        (pan(bass, 0.75, 0.75), 0.7),
+        (pan(bass, 0.75, 0.75), 0.45),
         (pan(chords, 0.5, 0.85), 0.4),
         (pan(drums, 0.7, 0.7), 0.6),
     ]
@@ -814,26 +897,23 @@ SOUNDS = {
 
 
 def finish(w, path, kind):
-    """Levels, fades and turns a rendered sound into the 16-bit WAV that lame encodes."""
+    """Shapes, levels and turns a rendered sound into the 16-bit WAV that lame encodes."""
     if kind == "loop":
         path = rotate_to_quiet(w, path)
-        gain = loudness_gain(path, TARGET_RMS_DB, PEAK_CEILING_DB)
-        effects = ["gain", num(gain)]
-    elif kind == "music":
-        # The music keeps its first downbeat at the start: the game starts it from there.
-        pk, _, _ = stats(path)
-        effects = ["gain", num(MUSIC_PEAK_DB - pk)]
-    else:
+    elif kind != "music":
+        # (The music keeps its first downbeat at the start: the game starts it from there.)
         n = length_samples(path)
         dur = n / RATE
         # A few ms of silence in front keep the encoder's start-up error away from the sound.
         path = fx(w, path, "fade", "q", "0.002", "%ds" % n, num(min(0.02, dur / 4)),
                   "pad", num(LEAD_IN), "0")
-        gain = loudness_gain(path, TARGET_RMS_DB, PEAK_CEILING_DB)
-        effects = ["gain", num(gain)]
+    return to_pcm16(w, write_array(w, level(read_array(path), kind)), 0.0)
+
+
+def to_pcm16(w, path, gain_db):
     out = w.tmp()
     # Dither is seeded by -R, so the 16-bit file is repeatable too.
-    sox(path, "-e", "signed-integer", "-b", "16", out, *effects)
+    sox(path, "-e", "signed-integer", "-b", "16", out, "gain", num(gain_db))
     return out
 
 
@@ -841,7 +921,19 @@ def encode(wav, dest, kind):
     tmp = dest + ".part"
     opts = LAME_MUSIC if kind == "music" else LAME_SHOT
     run(["lame", "--quiet", *opts, wav, tmp])
-    os.replace(tmp, dest)
+    return tmp
+
+
+def check_encoded(w, mp3, kind):
+    """(gain correction in dB, figures) of an encoded file decoded again: the encoder's
+    filtering moves loudness and peaks a little."""
+    dec = w.tmp()
+    run(["lame", "--quiet", "--decode", mp3, dec])
+    x = read_array(dec)
+    lufs, tp = loudness.integrated(x, RATE), loudness.true_peak(x)
+    fix = TARGET_LUFS[kind] - lufs
+    fix = min(fix, CEILING_DBTP[kind] - 0.2 - tp)
+    return fix, (lufs, tp)
 
 
 def generate(name, out_dir, work_root, wav_dir=None):
@@ -850,7 +942,13 @@ def generate(name, out_dir, work_root, wav_dir=None):
         path, kind = SOUNDS[name](w)
         wav = finish(w, path, kind)
         os.makedirs(out_dir, exist_ok=True)
-        encode(wav, os.path.join(out_dir, name), kind)
+        dest = os.path.join(out_dir, name)
+        tmp = encode(wav, dest, kind)
+        fix, _ = check_encoded(w, tmp, kind)
+        if abs(fix) > 0.15:
+            wav = to_pcm16(w, wav, fix)
+            tmp = encode(wav, dest, kind)
+        os.replace(tmp, dest)
         if wav_dir:
             os.makedirs(wav_dir, exist_ok=True)
             shutil.copyfile(wav, os.path.join(wav_dir, name[:-4] + ".wav"))

@@ -2,7 +2,9 @@
 // file the game plays exists under its exact name and is an MP3 at 44.1 kHz whose frames chain
 // to the end; it declares its exact length (encoder delay and padding), so a gapless decoder
 // returns the samples that were encoded; decoded by SDL2_mixer (the game's decoder) it has a
-// sensible length and level; tool loops are exactly their period long and join without a jump;
+// sensible length; it is as loud as its kind should be, measured as heard (K-weighted gated
+// loudness as played, on a full-range speaker and through a phone's small one) with its true
+// peak under the ceiling; tool loops are exactly their period long and join without a jump;
 // one-shots start and end quietly; and the generator gives the same bytes again.
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -21,10 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "Loudness.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
+using tc::test::LoudnessFigures;
 constexpr int kRate = 44100;
 
 enum class Kind { Music, Loop, Shot };
@@ -188,10 +193,6 @@ class SoundFilesTest : public ::testing::TestWithParam<SoundCase> {
 // The music and the tool sounds, which the game plays in a loop.
 class LoopingSoundTest : public SoundFilesTest {};
 
-double toDb(double v) {
-    return 20.0 * std::log10(std::max(v, 1e-9));
-}
-
 TEST_P(SoundFilesTest, IsAnMp3ThatDeclaresItsExactLength) {
     const SoundCase& c = GetParam();
     const fs::path path = assetPath(c.name);
@@ -219,21 +220,6 @@ TEST_P(SoundFilesTest, DecodesToSensibleLengthAndLevel) {
     EXPECT_GE(seconds, c.minSeconds - 0.001) << c.name;
     EXPECT_LE(seconds, c.maxSeconds + 0.001) << c.name;
 
-    double peak = 0.0, sum = 0.0;
-    for (int16_t v : d.pcm) {
-        const double x = v / 32768.0;
-        peak = std::max(peak, std::abs(x));
-        sum += x * x;
-    }
-    const double peakDb = toDb(peak), rmsDb = toDb(std::sqrt(sum / double(d.pcm.size())));
-    // Normalised to a -3 dBFS peak; the encoder may overshoot it a little.
-    EXPECT_LE(peakDb, -2.0) << c.name;
-    EXPECT_GE(peakDb, -12.0) << c.name << " is too quiet";
-    // One loudness: steady loops sit close to the -16 dBFS target, sparse one-shots lower.
-    const double minRms = c.kind == Kind::Loop ? -19.0 : -27.0;
-    EXPECT_GE(rmsDb, minRms) << c.name;
-    EXPECT_LE(rmsDb, -13.0) << c.name;
-
     if (c.kind == Kind::Shot) {
         // Fades at both ends: the first and last millisecond are near silence.
         const size_t edge = size_t(deviceRate / 1000) * 2;
@@ -244,6 +230,58 @@ TEST_P(SoundFilesTest, DecodesToSensibleLengthAndLevel) {
         }
         EXPECT_LT(head, 656) << c.name << " starts with a click";  // -34 dBFS
         EXPECT_LT(tail, 656) << c.name << " ends with a click";
+    }
+}
+
+// Loudness targets as played, in LUFS, and true-peak ceilings, in dBTP. The music is the
+// loudest file because the game plays it at a fifth of full volume: there it sits about 6 LU
+// under the tools. Every sound keeps its loudness within 4 LU through a phone's speaker.
+struct LevelRule {
+    Kind kind;
+    double lufs, tolerance, ceilingDbtp;
+};
+constexpr LevelRule kLevels[] = {
+    {Kind::Shot, -18.0, 1.5, -6.0},
+    {Kind::Loop, -20.0, 1.5, -6.0},
+    {Kind::Music, -12.0, 1.5, -1.0},
+};
+constexpr double kPhoneDropLu = 4.0;
+
+LoudnessFigures measureFile(const fs::path& path) {
+    Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
+    if (!chunk) return {};
+    const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
+    const std::vector<int16_t> pcm(s, s + chunk->alen / 2);
+    Mix_FreeChunk(chunk);
+    return tc::test::measureLoudness(tc::test::toFloat(pcm), 2, kRate);
+}
+
+TEST_P(SoundFilesTest, IsLevelledByLoudnessAsHeard) {
+    const SoundCase& c = GetParam();
+    ASSERT_TRUE(mixerOpen);
+    ASSERT_EQ(deviceRate, kRate);
+    const LevelRule& rule = *std::find_if(std::begin(kLevels), std::end(kLevels),
+                                          [&](const LevelRule& r) { return r.kind == c.kind; });
+    const LoudnessFigures f = measureFile(assetPath(c.name));
+    ASSERT_GT(f.seconds, 0.0) << c.name << ": " << Mix_GetError();
+    EXPECT_NEAR(f.lufs, rule.lufs, rule.tolerance) << c.name << " (LUFS as played)";
+    EXPECT_LE(f.truePeakDb, rule.ceilingDbtp) << c.name << " (dBTP)";
+    EXPECT_LE(f.lufs - f.phoneLufs, kPhoneDropLu) << c.name << " fades away on a phone's speaker";
+}
+
+// The same reaction sounds as loud from a boy as from a girl.
+TEST_F(SoundFilesTest, SameRoleSameLoudness) {
+    ASSERT_TRUE(mixerOpen);
+    const std::pair<const char*, const char*> pairs[] = {
+        {"char_expr9.mp3", "char_expr3.mp3"},  // giggle
+        {"char_expr7.mp3", "char_expr4.mp3"},  // ouch
+        {"char_expr8.mp3", "char_expr5.mp3"},  // aww
+        {"b_happy_1.mp3", "g_happy_1.mp3"},    // yay
+        {"b_happy_2.mp3", "g_happy_2.mp3"},    // praise
+    };
+    for (const auto& [boy, girl] : pairs) {
+        const double a = measureFile(assetPath(boy)).lufs, b = measureFile(assetPath(girl)).lufs;
+        EXPECT_NEAR(a, b, 1.0) << boy << " against " << girl;
     }
 }
 

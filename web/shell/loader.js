@@ -336,11 +336,16 @@ var TC = window.TC || (window.TC = {});
     // A first visit (no offline copy yet) starts with the module and the splash's picture and
     // fetches the rest while the child plays; a visit with the copy reads it all from there first.
     const lazy = !opts.scripted && !!(navigator.serviceWorker && !navigator.serviceWorker.controller);
-    const first = manifest.files.filter(function (f) {
-      return f !== moduleScript && (!lazy || !f.path.startsWith('assets/') || f.path === 'assets/' + SPLASH);
+    // The game's own files: its code and assets (the page's files are loaded already, each
+    // checked by the browser against the hash index.html gives it).
+    const game = manifest.files.filter(function (f) {
+      return f.path === 'toothclinic.wasm' || f.path.startsWith('assets/');
+    });
+    const first = game.filter(function (f) {
+      return !lazy || !f.path.startsWith('assets/') || f.path === 'assets/' + SPLASH;
     });
     if (lazy) {
-      for (const f of manifest.files) if (first.indexOf(f) < 0 && f !== moduleScript) pending.set(f.path, f);
+      for (const f of game) if (first.indexOf(f) < 0) pending.set(f.path, f);
     } else {
       registerWorker();
     }
