@@ -59,7 +59,9 @@ fi
 cmake --build "$obj/cmake" -j "$jobs"
 
 echo "== web: site ($site)"
-python3 "$root/web/stage.py" --module "$obj/cmake" --assets "$native/assets" --icons "$native/icons" \
+# Debian's Python (the one install-deps.sh gives the asset pipeline's modules), ahead of others.
+python="$(command -v /usr/bin/python3 || command -v python3)"
+"$python" "$root/web/stage.py" --module "$obj/cmake" --assets "$native/assets" --icons "$native/icons" \
   --web-icons "$native/web_icons" --sounds "$root/assets/sounds/gen_sounds.py" \
   --shell "$root/web/shell" --out "$site" --more-apps "${TOOTHCLINIC_MORE_APPS_URL:-}"
 

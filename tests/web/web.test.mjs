@@ -658,6 +658,8 @@ test('a device without a motion sensor is told so, and room 6\'s bits are dragge
 });
 
 const NATIVE = process.env.TC_NATIVE_BUILD || path.join(ROOT, 'build');
+// Debian's Python, as tools/web.sh runs the stager with (the asset pipeline's modules are its).
+const PYTHON = existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
 
 // Stages a site from the built site's own module and assets (as tools/web.sh does from the
 // build), with the module's script changed by patch; returns the stager's run.
@@ -666,7 +668,7 @@ function stageSite(out, { assets = path.join(SITE, 'assets'), scriptTail = '' } 
   mkdirSync(module, { recursive: true });
   copyFileSync(path.join(SITE, 'toothclinic.wasm'), path.join(module, 'toothclinic.wasm'));
   writeFileSync(path.join(module, 'toothclinic.js'), readFileSync(path.join(SITE, 'toothclinic.js'), 'utf8') + scriptTail);
-  return spawnSync('python3', [path.join(ROOT, 'web', 'stage.py'), '--module', module, '--assets', assets,
+  return spawnSync(PYTHON, [path.join(ROOT, 'web', 'stage.py'), '--module', module, '--assets', assets,
     '--icons', path.join(NATIVE, 'icons'), '--web-icons', path.join(NATIVE, 'web_icons'),
     '--shell', path.join(ROOT, 'web', 'shell'), '--out', out,
     '--sounds', path.join(ROOT, 'assets', 'sounds', 'gen_sounds.py')], { encoding: 'utf8' });
@@ -685,7 +687,7 @@ test('the stager refuses a site without its sounds', () => {
   assert.equal(existsSync(path.join(out, 'files.json')), false);
   // The built site has every sound the sound pipeline makes.
   const listed = new Set(JSON.parse(readFileSync(path.join(SITE, 'files.json'), 'utf8')).files.map((f) => f.path));
-  const sounds = spawnSync('python3', [path.join(ROOT, 'assets', 'sounds', 'gen_sounds.py'), '--list'], { encoding: 'utf8' })
+  const sounds = spawnSync(PYTHON, [path.join(ROOT, 'assets', 'sounds', 'gen_sounds.py'), '--list'], { encoding: 'utf8' })
     .stdout.split('\n').filter(Boolean);
   assert.ok(sounds.length > 20);
   assert.deepEqual(sounds.filter((n) => !listed.has('assets/' + n)), []);
