@@ -28,6 +28,7 @@
 #include "StudioPicker.h"
 
 namespace eng {
+class LayerColor;
 class Sprite;
 class RenderTexture;
 }  // namespace eng
@@ -96,6 +97,10 @@ class Teeth_Color : public eng::Layer {
     eng::Sprite* savePhotoButton{};
     eng::Sprite* photoCloseButton{};
     eng::Sprite* photo{};
+    // The sign of a save: the flash, the album pictogram and the copy that flies into it.
+    eng::LayerColor* saveFlash{};
+    eng::Sprite* albumPictogram{};
+    eng::Sprite* savedCopy{};
     eng::Sprite* toolTip{};
 
     // --- state ---------------------------------------------------------------------------
@@ -163,6 +168,9 @@ class Teeth_Color : public eng::Layer {
 
     void closePhotoLayer();
     void savePhoto();
+    /// The photo was saved: the screen flashes white and a small copy of the photo flies into
+    /// the album pictogram, which pops up in the bottom corner and goes again.
+    void showSaved();
     /// A capture of the studio as it looks now, window width by height + Iphone_Pos pixels,
     /// with `hidden` out of the picture; in the tall layout the studio is drawn at its own size
     /// about the capture's middle, so that the scene fills it edge to edge.
