@@ -7,6 +7,7 @@
 
 #include "Globals.h"
 #include "HostBridge.h"
+#include "PhotoAlbum.h"
 #include "SceneDirectory.h"
 #include "Setting_panel.h"
 #include "eng/actions/Action.h"
@@ -963,6 +964,10 @@ void Teeth_Color::savePhoto() {
     for (size_t i = 0; i < sign.size(); ++i) sign[i]->setVisible(shown[i]);
     if (!rt) return;
     rt->setContentPolicy(eng::RenderTexture::ContentPolicy::Redraw);  // read back at once: no copy kept
-    HostBridge::saveImageForHost(rt, &mHelper::saveImageToCameraRoll);
+    // Saved to the device's album and kept in the game's own (PhotoAlbum.h).
+    HostBridge::saveImageForHost(rt, [] {
+        mHelper::saveImageToCameraRoll();
+        PhotoAlbum::keepSavedImage();
+    });
     showSaved();
 }
