@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "Globals.h"
+#include "HostBridge.h"
 #include "LevelScreen.h"
 #include "ParentGate.h"
 #include "ParentSettings.h"
@@ -85,8 +86,12 @@ bool MainScreen::init() {
 
     // The pause is drawn once per build; every repetition waits the same.
     const double pause = morePause(Random::next32());
-    moreApps->runAction(RepeatForever::create(
-        Sequence::create(wobble(), RotateBy::create(1.2, 360), DelayTime::create(pause))));
+    // A host with no page of other apps: no button that wobbles for taps and does nothing.
+    if (HostBridge::offersOtherApps())
+        moreApps->runAction(RepeatForever::create(
+            Sequence::create(wobble(), RotateBy::create(1.2, 360), DelayTime::create(pause))));
+    else
+        moreApps->setVisible(false);
     titleRays->runAction(RepeatForever::create(RotateBy::create(4.0, 360)));
     titleRays->runAction(Sequence::create(DelayTime::create(0.7), FadeTo::create(0.0, 255)));
     title->runAction(RepeatForever::create(wobble()));
@@ -133,7 +138,7 @@ void MainScreen::GototMore() {
 }
 
 bool MainScreen::hit(const Node* node) const {
-    return node && node->getBoundingBox().containsPoint(touchPoint);
+    return node && node->isVisible() && node->getBoundingBox().containsPoint(touchPoint);
 }
 
 bool MainScreen::onTouchBegan(Touch* touch, Event* /*event*/) {

@@ -20,6 +20,7 @@
 
 #include "Accelerometer.h"
 #include "AppDelegate.h"
+#include "DeferredAudio.h"
 #include "EventLog.h"
 #include "FrameOutput.h"
 #include "Globals.h"
@@ -78,9 +79,10 @@ struct DesktopHost::Impl {
     bool inBackground = false;
     bool quit = false;
     bool firstFrameShown = false;
-    double now = 0;                 // the event log's clock
-    InputMapper input;              // windowed: SDL events to the game's inputs
-    std::vector<HostInput> mapped;  // reused for each event
+    DeferredAudioBackend* deferredAudio = nullptr;  // a window's sound device, owned by AudioEngine
+    double now = 0;                                 // the event log's clock
+    InputMapper input;                              // windowed: SDL events to the game's inputs
+    std::vector<HostInput> mapped;                  // reused for each event
     std::chrono::steady_clock::time_point start;
     std::string outputFailure;  // the first screenshot or dump that could not be written
 
@@ -255,12 +257,22 @@ int DesktopHost::Impl::setUp() {
     start = std::chrono::steady_clock::now();
     if (!opt.events.empty()) events.install([this] { return now; });
 
-    // Without a device the game still runs, silently.
-    eng::AudioEngine::init(std::make_unique<eng::SdlMixerBackend>());
+    // Without a device the game still runs, silently. A window opens its device on a worker
+    // (probing the sound servers takes about 0.1 s), so the first frame does not wait for it;
+    // a headless run opens the dummy device at once, as its frames follow the virtual clock.
+    if (opt.headless) {
+        eng::AudioEngine::init(std::make_unique<eng::SdlMixerBackend>());
+    } else {
+        auto deferred = std::make_unique<DeferredAudioBackend>(std::make_unique<eng::SdlMixerBackend>());
+        deferredAudio = deferred.get();
+        eng::AudioEngine::init(std::move(deferred));
+    }
 
     services = std::make_unique<HostServices>(HostConfig{opt.headless, opt.exitAnswerYes, opt.picturesDir});
     services->removeStaleSaves();
     HostBridge::setHandler([s = services.get()](const char* method) { s->handle(method); });
+    // Without an address the title screen shows no other-apps button.
+    HostBridge::setOtherAppsQuery([] { return !HostServices::moreAppsUrl().empty(); });
 
     // The delegate lives until the host ends, as the phone's lives until its process ends.
     app = std::make_unique<AppDelegate>();
@@ -306,7 +318,9 @@ void DesktopHost::Impl::tearDown() {
     eng::Director* director = eng::Director::getInstance();
     director->end();
     HostBridge::setHandler({});
+    HostBridge::setOtherAppsQuery({});
     eng::AudioEngine::shutdown();
+    deferredAudio = nullptr;
     // Asked to end by a signal: what the game stored so far is on disk before the log closes.
     if (signalled() && eng::UserDefault::instance().isLoaded()) eng::UserDefault::instance().flush();
     events.close();
@@ -485,6 +499,8 @@ int DesktopHost::Impl::runWindowed() {
             }
         }
         frame(dt, true, outputs);
+        // What the game asked to hear while the device was opening plays once it is open.
+        if (deferredAudio) deferredAudio->poll();
         last = now;
         first = false;
         if (services->runPendingDialog()) break;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -20,6 +21,14 @@ namespace {
 
 constexpr const char* kMoreApps = "710 54";  // the title screen's other-apps button, view pixels
 constexpr const char* kPlay = "155 776";
+
+// The title screen shows its other-apps button only where there is a page of other apps: every
+// run here has an address for it (the game reads it from its environment).
+class WithOtherAppsAddress : public ::testing::Environment {
+  public:
+    void SetUp() override { setenv("TOOTHCLINIC_MORE_APPS_URL", "https://example.org/more", 1); }
+};
+const ::testing::Environment* const kAddress = ::testing::AddGlobalTestEnvironment(new WithOtherAppsAddress);
 
 tc::test::RunOptions onTitle(uint32_t seed = 7) {
     tc::test::RunOptions options;

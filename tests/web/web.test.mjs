@@ -430,6 +430,16 @@ test('the music plays through Web Audio and its button mutes it', async () => {
   await context.close();
 });
 
+test('without an address the title screen shows no other-apps button', async () => {
+  const { context, page } = await plainGame();
+  await page.mouse.click(710, 54); // where the other-apps button would be
+  await page.waitForTimeout(800);
+  const evs = await events(page);
+  assert.equal(evs.filter((e) => e.ev === 'host' && e.method === 'moreApps').length, 0);
+  assert.equal(evs.filter((e) => e.ev === 'gate').length, 0, 'no gate before a page that is not there');
+  await context.close();
+});
+
 // The game's parent gate read from a dump as a grown-up reads the screen: the sum (the number
 // pictures left of the equals sign) and where each key is, in view pixels of the 768x1024 frame.
 function readGate(dump) {
@@ -457,8 +467,11 @@ test('other apps open only after a grown-up answers the game\'s parent gate, as 
   writeFileSync(path.join(work, 'gate-open.txt'), opening + '4.1 quit\n');
   const dir = path.join(work, 'gate');
   execFileSync('mkdir', ['-p', dir]);
+  // Both sides as a site with an address for other apps (the button shows only then).
+  const target = `${server.url}files.json?from=more-apps`;
   const r = spawnSync(DESKTOP, ['--headless', '--seed', String(SEED), '--script', path.join(work, 'gate-open.txt'),
-    '--data-dir', path.join(dir, 'data')], { cwd: dir, encoding: 'utf8' });
+    '--data-dir', path.join(dir, 'data')],
+  { cwd: dir, encoding: 'utf8', env: { ...process.env, TOOTHCLINIC_MORE_APPS_URL: target } });
   assert.equal(r.status, 0, r.stderr);
   const gate = readGate(JSON.parse(readFileSync(path.join(dir, 'gate.json'), 'utf8')));
   assert.ok(gate, 'the other-apps button opened the gate');
@@ -470,7 +483,14 @@ test('other apps open only after a grown-up answers the game\'s parent gate, as 
     tap(String(wrong % 10), 4.5) + '5.5 quit\n');
   writeFileSync(path.join(work, 'gate-right.txt'), opening + tap(tens, 4.2) + tap(units, 4.5) + '5.5 quit\n');
 
-  const { context, page } = await newPage();
+  // No service worker: every load of the page comes through the route that sets the address.
+  const { context, page } = await newPage({ serviceWorkers: 'block' });
+  await page.route((url) => url.pathname.endsWith('/index.html'), async (route) => {
+    const response = await route.fetch();
+    const body = (await response.text()).replace('<meta name="tc-more-apps" content="">',
+      `<meta name="tc-more-apps" content="${target}">`);
+    await route.fulfill({ response, body });
+  });
   const run = async (name) => {
     await page.goto(`${server.url}index.html?script=w/${name}&seed=${SEED}&events=1`);
     await page.waitForFunction(() => ['done', 'error'].includes(document.documentElement.dataset.tcRun), null,

@@ -551,6 +551,7 @@ TC.host = (function () {
     scriptEnded: scriptEnded,
     // Called by the game (web/src/WebHost.cpp).
     request: request,
+    offersMoreApps: function () { return moreAppsUrl() !== ''; },
     persist: persist,
     publish: publish,
     accelerometer: accelerometer,
