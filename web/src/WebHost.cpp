@@ -147,7 +147,8 @@ void installTrace() {
         Host& h = host();
         if (h.eventsOn) h.events.write(ev, fields);
         const std::string name = ev;
-        if (name == "file" || name == "kv_flush") tc_js_persist();
+        // The album's removals change the writable folder as a written file does.
+        if (name == "file" || name == "kv_flush" || name == "album") tc_js_persist();
         if (name == "scene") tc_js_scene(fields.value("name", std::string()).c_str());
         if (name == "accelerometer") {
             const bool on = fields.value("enabled", false);
