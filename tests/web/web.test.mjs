@@ -850,3 +850,44 @@ test('a full storage is reported once, the photo still reaches the page, and the
     await context.close();
   }
 });
+
+// The bytes of a first visit, from the browser's network log: what arrives before the title
+// screen is up (the module, the splash's and the title's own files, fetched as the game asks for
+// them), and everything once the rest has come in the background.
+test('a first visit shows the title after at most 2 MB and fetches the rest while the child plays', async () => {
+  const { context, page } = await newPage();
+  const finished = [];
+  page.on('requestfinished', (r) => finished.push(r));
+  try {
+    await page.goto(`${server.url}index.html?events=1&seed=${SEED}`);
+    await waitForEvent(page, { ev: 'scene', name: 'MainScreen' });
+    await page.waitForFunction(() => document.documentElement.dataset.tcFiles === 'all', null, { timeout: 60000 });
+    // The requests begun before the title screen was up (the page's mark, in the epoch's ms).
+    const titleAt = await page.evaluate(() => performance.timeOrigin + performance.getEntriesByName('tc-title')[0].startTime);
+    const beforeTitle = finished.filter((r) => r.timing().startTime < titleAt);
+    const total = async (list) => {
+      let n = 0;
+      for (const r of list) {
+        const s = await r.sizes();
+        n += s.responseBodySize + s.responseHeadersSize;
+      }
+      return n;
+    };
+    const [title, all] = [await total(beforeTitle), await total(finished)];
+    if (process.env.TC_WEB_SHOW_BYTES) console.log(`first visit: ${title} bytes before the title, ${all} in all`);
+    assert.ok(title <= 2e6, `${title} bytes before the title`);
+    const names = (list) => list.map((r) => new URL(r.url()).pathname.replace(/^\//, ''));
+    assert.ok(names(beforeTitle).includes('assets/atlas_title.png'), 'the title\'s own pictures came first');
+    assert.ok(!names(beforeTitle).includes('assets/atlas_level.png'), 'the patients\' pictures came after');
+    // Everything the game has is in its folder now, and the offline copy is being made.
+    const missing = await page.evaluate(async () => {
+      const list = await (await fetch('files.json')).json();
+      return list.files.filter((f) => f.path.startsWith('assets/') && !window.Module.FS.analyzePath('/' + f.path).exists)
+        .map((f) => f.path);
+    });
+    assert.deepEqual(missing, []);
+    await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!r), null, { timeout: 20000 });
+  } finally {
+    await context.close();
+  }
+});

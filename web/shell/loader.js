@@ -363,7 +363,9 @@ var TC = window.TC || (window.TC = {});
       tcAssetNow: assetNow,
       // The game shows its first screen after the splash: the rest of a first visit's files come.
       tcScene: function (name) {
-        if (name !== 'SplashScreen') fetchTheRest();
+        if (name === 'SplashScreen' || restStarted) return;
+        performance.mark('tc-title');
+        fetchTheRest();
       },
       canvas: document.getElementById('canvas'),
       print: function (t) { console.log(t); },
