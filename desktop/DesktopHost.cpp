@@ -15,6 +15,7 @@
 
 #include "Accelerometer.h"
 #include "AppDelegate.h"
+#include "AudioRecorder.h"
 #include "EventLog.h"
 #include "FrameOutput.h"
 #include "Globals.h"
@@ -25,6 +26,7 @@
 #include "ScriptInputs.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/SdlMixerBackend.h"
+#include "eng/audio/SoftwareMixer.h"
 #include "eng/base/BackgroundWork.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
@@ -91,6 +93,7 @@ struct DesktopHost::Impl {
     EventLog events;
     std::unique_ptr<HostServices> services;
     std::unique_ptr<AppDelegate> app;
+    WavRecorder* recorder = nullptr;  // --audio-out: the audio engine's output, owned by it
     eng::RefPtr<eng::SdlGLView> view;
     Accelerometer accelerometer;
     bool sdlStarted = false;
@@ -195,6 +198,10 @@ int DesktopHost::Impl::setUp() {
         std::string error;
         if (!events.open(opt.events, error)) return fail(2, error);
     }
+    if (!opt.audioOut.empty()) {
+        std::string why;
+        if (!WavRecorder::canWrite(opt.audioOut, why)) return fail(2, "--audio-out: " + why);
+    }
 
     if (opt.headless) {
         // Chosen before SDL starts: no screen and no sound card are touched.
@@ -238,8 +245,19 @@ int DesktopHost::Impl::setUp() {
     start = std::chrono::steady_clock::now();
     if (!opt.events.empty()) events.install([this] { return now; });
 
-    // Without a device the game still runs, silently.
-    eng::AudioEngine::init(std::make_unique<eng::SdlMixerBackend>());
+    if (!opt.audioOut.empty()) {
+        // The phone's mixer into a file, pulled on the run's clock (advanceTo each frame).
+        auto out = std::make_unique<WavRecorder>(opt.audioOut);
+        recorder = out.get();
+        if (!eng::AudioEngine::init(
+                std::make_unique<eng::MixerBackend>(std::make_unique<Mpg123Decoder>(), std::move(out)))) {
+            recorder = nullptr;
+            return fail(2, "--audio-out: cannot write " + opt.audioOut);
+        }
+    } else {
+        // Without a device the game still runs, silently.
+        eng::AudioEngine::init(std::make_unique<eng::SdlMixerBackend>());
+    }
 
     services = std::make_unique<HostServices>(HostConfig{opt.headless, opt.exitAnswerYes, opt.picturesDir});
     services->removeStaleSaves();
@@ -290,7 +308,10 @@ void DesktopHost::Impl::tearDown() {
     eng::Director* director = eng::Director::getInstance();
     director->end();
     HostBridge::setHandler({});
+    // The recording ends with the run's last frame.
+    if (recorder) recorder->advanceTo(now + kFrame);
     eng::AudioEngine::shutdown();
+    recorder = nullptr;
     // Asked to end by a signal: what the game stored so far is on disk before the log closes.
     if (signalled() && eng::UserDefault::instance().isLoaded()) eng::UserDefault::instance().flush();
     events.close();
@@ -381,6 +402,8 @@ int DesktopHost::Impl::runHeadless() {
     std::vector<ScriptInput> outputs;
     for (int64_t k = 0; !signalled(); ++k) {
         now = static_cast<double>(k) / 60.0;
+        // What sounded up to this frame is mixed: a sound started in it starts at its time.
+        if (recorder) recorder->advanceTo(now);
         outputs.clear();
         deliverDue(k, outputs);
         frame(k == 0 ? 0.0 : kFrame, opt.drawEveryFrame, outputs);
@@ -437,6 +460,7 @@ int DesktopHost::Impl::runWindowed() {
     while (!quit && !signalled()) {
         const auto frameStart = std::chrono::steady_clock::now();
         now = std::chrono::duration<double>(frameStart - start).count();
+        if (recorder) recorder->advanceTo(now);
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
         if (quit) break;

@@ -14,8 +14,8 @@
 #include <iterator>
 #include <thread>
 
+#include "AudioRecorder.h"
 #include "GLTestEnv.h"
-#include "Mpg123Decoder.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/SdlAudioOutput.h"
 #include "eng/audio/SoftwareMixer.h"
@@ -29,7 +29,7 @@ namespace {
 std::shared_ptr<const PcmSound> decoded(const std::string& file) {
     auto pcm = std::make_shared<PcmSound>();
     std::string why;
-    tc::test::Mpg123Decoder dec;
+    desktop::Mpg123Decoder dec;
     if (dec.decode(file, *pcm, why) != eng::SoundDecoder::Result::Ok) return nullptr;
     return pcm;
 }
@@ -298,7 +298,7 @@ TEST_F(MixerTest, TheBackendDecodesOnceAndSurvivesMissingAndBrokenFiles) {
         void stop() override {}
         void setHeld(bool) override {}
     };
-    auto backend = std::make_unique<eng::MixerBackend>(std::make_unique<tc::test::Mpg123Decoder>(),
+    auto backend = std::make_unique<eng::MixerBackend>(std::make_unique<desktop::Mpg123Decoder>(),
                                                        std::make_unique<HandOutput>());
     eng::MixerBackend* b = backend.get();
     ASSERT_TRUE(eng::AudioEngine::init(std::move(backend)));
@@ -334,7 +334,7 @@ TEST_F(MixerTest, TheOutputRestsWhileEverythingIsPaused) {
     auto output = std::make_unique<eng::SdlAudioOutput>();
     const eng::SdlAudioOutput* out = output.get();
     ASSERT_TRUE(eng::AudioEngine::init(
-        std::make_unique<eng::MixerBackend>(std::make_unique<tc::test::Mpg123Decoder>(), std::move(output))));
+        std::make_unique<eng::MixerBackend>(std::make_unique<desktop::Mpg123Decoder>(), std::move(output))));
     eng::AudioEngine::playBackgroundMusic("BG_Sound.mp3", true);
     EXPECT_TRUE(out->isPulling());
     eng::AudioEngine::pauseBackgroundMusic();
@@ -357,7 +357,7 @@ TEST_F(MixerTest, TheGamesSoundIsHeardThroughARealDevice) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     ASSERT_TRUE(eng::AudioEngine::init(std::make_unique<eng::MixerBackend>(
-        std::make_unique<tc::test::Mpg123Decoder>(), std::make_unique<eng::SdlAudioOutput>())));
+        std::make_unique<desktop::Mpg123Decoder>(), std::make_unique<eng::SdlAudioOutput>())));
     eng::AudioEngine::playEffect("tap.mp3", false, 1.0f, -1.0f);  // left only
     std::this_thread::sleep_for(std::chrono::milliseconds(450));
     eng::AudioEngine::shutdown();
