@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "HostBridge.h"
+#include "ParentSettings.h"
 #include "SplashScreen.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/FileUtils.h"
@@ -38,12 +39,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     eng::UserDefault::instance().setFloatForKey("AdScaleRatio", 1.0f);
     eng::UserDefault::instance().flush();
+    ParentSettings::load();
 
     // No design resolution is in force yet: the view's frame is the surface in pixels.
     adaptToFrame(view);
 
     eng::AudioEngine::playBackgroundMusic("BG_Sound.mp3", true);
-    eng::AudioEngine::setBackgroundMusicVolume(0.2f);
+    eng::AudioEngine::setBackgroundMusicVolume(ParentSettings::musicVolume());
 
     director->runWithScene(SplashScreen::scene());
     return true;

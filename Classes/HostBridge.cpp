@@ -35,6 +35,21 @@ void HostBridge::setHandler(Handler h) {
     handler() = std::move(h);
 }
 
+namespace {
+HostBridge::OffersQuery& otherAppsQuery() {
+    static HostBridge::OffersQuery q;
+    return q;
+}
+}  // namespace
+
+void HostBridge::setOtherAppsQuery(OffersQuery query) {
+    otherAppsQuery() = std::move(query);
+}
+
+bool HostBridge::offersOtherApps() {
+    return !otherAppsQuery() || otherAppsQuery()();
+}
+
 bool HostBridge::hasHandler() {
     return static_cast<bool>(handler());
 }

@@ -33,6 +33,14 @@ class HostBridge {
 
     /// Installs the platform's receiver of requests; an empty function removes it.
     static void setHandler(Handler handler);
+
+    /// Whether the host has a page of other apps to open, asked each time a screen with the
+    /// other-apps button is built: a button that would do nothing is not shown. The phone's
+    /// store always has one (no query installed: true); the desktop and the browser only with
+    /// an address set.
+    using OffersQuery = std::function<bool()>;
+    static void setOtherAppsQuery(OffersQuery query);
+    static bool offersOtherApps();
     /// Whether a platform handler is installed.
     static bool hasHandler();
 

@@ -2,7 +2,10 @@
 
 #include "AppDelegate.h"
 #include "Globals.h"
+#include "HostBridge.h"
 #include "LevelScreen.h"
+#include "ParentGate.h"
+#include "ParentSettings.h"
 #include "eng/actions/Action.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/Random.h"
@@ -24,8 +27,6 @@ Sequence* wobble() {
     return Sequence::create(RotateBy::create(0.3, 10), RotateBy::create(0.3, -10), RotateBy::create(0.3, -10),
                             RotateBy::create(0.3, 10));
 }
-
-constexpr float kMusicVolume = 0.2f;
 
 }  // namespace
 
@@ -85,8 +86,12 @@ bool MainScreen::init() {
 
     // The pause is drawn once per build; every repetition waits the same.
     const double pause = morePause(Random::next32());
-    moreApps->runAction(RepeatForever::create(
-        Sequence::create(wobble(), RotateBy::create(1.2, 360), DelayTime::create(pause))));
+    // A host with no page of other apps: no button that wobbles for taps and does nothing.
+    if (HostBridge::offersOtherApps())
+        moreApps->runAction(RepeatForever::create(
+            Sequence::create(wobble(), RotateBy::create(1.2, 360), DelayTime::create(pause))));
+    else
+        moreApps->setVisible(false);
     titleRays->runAction(RepeatForever::create(RotateBy::create(4.0, 360)));
     titleRays->runAction(Sequence::create(DelayTime::create(0.7), FadeTo::create(0.0, 255)));
     title->runAction(RepeatForever::create(wobble()));
@@ -101,14 +106,14 @@ bool MainScreen::init() {
         AudioEngine::setEffectsVolume(0.0f);
     } else {
         soundButton->setTexture("Sound.png");
-        AudioEngine::setEffectsVolume(1.0f);
+        AudioEngine::setEffectsVolume(ParentSettings::effectsVolume());
     }
     if (isMusicOnOff) {
         musicButton->setTexture("musicoff.png");
         AudioEngine::setBackgroundMusicVolume(0.0f);
     } else {
         musicButton->setTexture("Music.png");
-        AudioEngine::setBackgroundMusicVolume(kMusicVolume);
+        AudioEngine::setBackgroundMusicVolume(ParentSettings::musicVolume());
     }
 
     if (isIphone5) {
@@ -128,11 +133,12 @@ void MainScreen::GotoPlay() {
 }
 
 void MainScreen::GototMore() {
-    mHelper::MoreApps();
+    // A grown-up's decision: the page opens only behind the parent gate.
+    ParentGate::open([] { mHelper::MoreApps(); });
 }
 
 bool MainScreen::hit(const Node* node) const {
-    return node && node->getBoundingBox().containsPoint(touchPoint);
+    return node && node->isVisible() && node->getBoundingBox().containsPoint(touchPoint);
 }
 
 bool MainScreen::onTouchBegan(Touch* touch, Event* /*event*/) {
@@ -162,7 +168,7 @@ bool MainScreen::onTouchBegan(Touch* touch, Event* /*event*/) {
         soundButton->runAction(pulse());
         if (isSoundOnOff) {
             soundButton->setTexture("Sound.png");
-            AudioEngine::setEffectsVolume(1.0f);
+            AudioEngine::setEffectsVolume(ParentSettings::effectsVolume());
             isSoundOnOff = false;
         } else {
             soundButton->setTexture("mute.png");
@@ -175,7 +181,7 @@ bool MainScreen::onTouchBegan(Touch* touch, Event* /*event*/) {
         if (isMusicOnOff) {
             musicButton->setTexture("Music.png");
             isMusicOnOff = false;
-            AudioEngine::setBackgroundMusicVolume(kMusicVolume);
+            AudioEngine::setBackgroundMusicVolume(ParentSettings::musicVolume());
         } else {
             musicButton->setTexture("musicoff.png");
             AudioEngine::setBackgroundMusicVolume(0.0f);

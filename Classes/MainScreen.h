@@ -1,5 +1,6 @@
 // The title screen: the animated title with its rays over a dentist's table, the waving dentist,
-// the Play button (to patient selection), the other-apps button and the two mute buttons. Each
+// the Play button (to patient selection), the other-apps button (shown only where the host has a
+// page of other apps to open) and the two mute buttons. Each
 // build re-applies the mute flags to the audio engine. The back key asks for the exit dialog.
 // Elements that are still animating ignore taps (their busy rule). Owned by the menus
 // engineer. Main thread only.

@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "HostBridge.h"
 #include "LevelScreen.h"
+#include "ParentSettings.h"
 #include "eng/actions/Action.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/nodes/Menu.h"
@@ -74,7 +75,7 @@ bool Setting_panel::init() {
     } else {
         sound->setNormalImage("Sound.png");
         sound->setSelectedImage("Sound.png");
-        AudioEngine::setEffectsVolume(1.0f);
+        AudioEngine::setEffectsVolume(ParentSettings::effectsVolume());
     }
     if (isMusicOnOff) {
         AudioEngine::setBackgroundMusicVolume(0.0f);
@@ -83,7 +84,7 @@ bool Setting_panel::init() {
     } else {
         music->setNormalImage("Music.png");
         music->setSelectedImage("Music.png");
-        AudioEngine::setBackgroundMusicVolume(0.2f);
+        AudioEngine::setBackgroundMusicVolume(ParentSettings::musicVolume());
     }
     for (MenuItemImage* item : {home, sound, share, music, camera}) {
         item->setEnabled(false);
@@ -156,7 +157,7 @@ void Setting_panel::menuItemFunction(Ref* sender) {
                 isSoundOnOff = false;
                 sound->setNormalImage("Sound.png");
                 sound->setSelectedImage("Sound.png");
-                AudioEngine::setEffectsVolume(1.0f);
+                AudioEngine::setEffectsVolume(ParentSettings::effectsVolume());
             } else {
                 isSoundOnOff = true;
                 sound->setNormalImage("mute.png");
@@ -170,7 +171,7 @@ void Setting_panel::menuItemFunction(Ref* sender) {
                 isMusicOnOff = false;
                 music->setNormalImage("Music.png");
                 music->setSelectedImage("Music.png");
-                AudioEngine::setBackgroundMusicVolume(0.2f);
+                AudioEngine::setBackgroundMusicVolume(ParentSettings::musicVolume());
             } else {
                 isMusicOnOff = true;
                 music->setNormalImage("musicoff.png");

@@ -24,6 +24,8 @@
 #include "InputMapper.h"
 #include "SceneDirectory.h"
 #include "ScriptInputs.h"
+#include "Signals.h"
+#include "UserFolders.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/SdlMixerBackend.h"
 #include "eng/audio/SoftwareMixer.h"
@@ -58,32 +60,6 @@ bool isDir(const std::string& p) {
     return !p.empty() && fs::is_directory(p, ec);
 }
 
-// The signal that asks the run to end (SIGTERM, SIGINT), 0 while none has come. The loops
-// look at it once a frame; the handler only records it.
-volatile std::sig_atomic_t g_endSignal = 0;
-
-extern "C" void onEndSignal(int sig) {
-    g_endSignal = sig;
-}
-
-void catchEndSignals() {
-    struct sigaction sa {};
-    sa.sa_handler = onEndSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (const int sig : {SIGTERM, SIGINT}) ::sigaction(sig, &sa, nullptr);
-}
-
-std::string userDataDir() {
-    if (char* p = SDL_GetPrefPath("", "toothclinic")) {
-        std::string s = p;
-        SDL_free(p);
-        return s;
-    }
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "/tmp") + "/.local/share/toothclinic/";
-}
-
 }  // namespace
 
 struct DesktopHost::Impl {
@@ -105,6 +81,7 @@ struct DesktopHost::Impl {
     std::vector<HostInput> mapped;  // reused for each event
     std::vector<ScriptInput> due;   // reused for each frame
     std::chrono::steady_clock::time_point start;
+    std::string outputFailure;  // the first screenshot or dump that could not be written
 
     explicit Impl(Options o) : opt(std::move(o)) {}
 
@@ -120,7 +97,7 @@ struct DesktopHost::Impl {
     bool deliverDue(int64_t frame, std::vector<ScriptInput>& outputs);
     void deliver(const ScriptInput& in);
     void frame(double dt, bool draw, const std::vector<ScriptInput>& outputs);
-    bool signalled() const { return g_endSignal != 0; }
+    bool signalled() const { return endSignal() != 0; }
     int finish(int status);
     void goBackground();
     void goForeground();
@@ -158,7 +135,7 @@ int DesktopHost::run() {
 }
 
 int DesktopHost::endingSignal() {
-    return g_endSignal;
+    return endSignal();
 }
 
 // The status of a run that got to its end: an event log with events missing turns a normal
@@ -167,6 +144,10 @@ int DesktopHost::Impl::finish(int status) {
     if (!events.problem().empty()) {
         std::fprintf(stderr, "toothclinic: the event log %s is incomplete: %s\n", opt.events.c_str(),
                      events.problem().c_str());
+        if (status == 0) status = 1;
+    }
+    if (!outputFailure.empty()) {
+        std::fprintf(stderr, "toothclinic: %s\n", outputFailure.c_str());
         if (status == 0) status = 1;
     }
     return status;
@@ -219,12 +200,26 @@ int DesktopHost::Impl::setUp() {
     sdlStarted = true;
 
     eng::FileUtils& files = eng::FileUtils::instance();
-    files.setWritablePath(opt.dataDir.empty() ? userDataDir() : opt.dataDir);
+    if (!opt.dataDir.empty()) {
+        files.setWritablePath(opt.dataDir);
+    } else {
+        // Only the user's own folders: with none, the game plays and saves nothing (never into a
+        // folder other users share, where anyone could have made it first).
+        std::string problem;
+        const std::string data = userDataFolder(problem);
+        if (data.empty()) {
+            files.setNoWritablePath(problem);
+            eng::log(eng::LogLevel::Warning,
+                     "no folder to save into (" + problem + "): the game plays, but nothing is saved");
+        } else {
+            files.setWritablePath(data);
+        }
+    }
     const std::string assets = opt.assetsDir.empty() ? DesktopHost::defaultAssetsDir() : opt.assetsDir;
     if (!isDir(assets)) eng::log(eng::LogLevel::Warning, "no assets at '" + assets + "' (use --assets DIR)");
     files.setDefaultRoot(assets);
     // What writes killed halfway by an earlier run left behind.
-    eng::FileUtils::removeStaleFiles(files.getWritablePath());
+    if (files.canSave()) eng::FileUtils::removeStaleFiles(files.getWritablePath());
 
     uint32_t seed = 0;
     if (opt.seed) {
@@ -263,6 +258,8 @@ int DesktopHost::Impl::setUp() {
     services->removeStaleSaves();
     player = std::make_unique<ScriptPlayer>(script);
     HostBridge::setHandler([s = services.get()](const char* method) { s->handle(method); });
+    // Without an address the title screen shows no other-apps button.
+    HostBridge::setOtherAppsQuery([] { return !HostServices::moreAppsUrl().empty(); });
 
     // The delegate lives until the host ends, as the phone's lives until its process ends.
     app = std::make_unique<AppDelegate>();
@@ -308,6 +305,7 @@ void DesktopHost::Impl::tearDown() {
     eng::Director* director = eng::Director::getInstance();
     director->end();
     HostBridge::setHandler({});
+    HostBridge::setOtherAppsQuery({});
     // The recording ends with the run's last frame.
     if (recorder) recorder->advanceTo(now + kFrame);
     eng::AudioEngine::shutdown();
@@ -380,10 +378,15 @@ void DesktopHost::Impl::frame(double dt, bool draw, const std::vector<ScriptInpu
     }
     const eng::Size fs = view->getFrameSize();
     for (const ScriptInput& o : outputs) {
-        if (o.kind == ScriptInput::Kind::Screenshot)
-            writeScreenshot(o.file, static_cast<int>(fs.width), static_cast<int>(fs.height));
-        else
-            writeSceneDump(o.file);
+        std::string why;
+        const bool shotFile = o.kind == ScriptInput::Kind::Screenshot;
+        const bool written =
+            shotFile ? writeScreenshot(o.file, static_cast<int>(fs.width), static_cast<int>(fs.height), &why)
+                     : writeSceneDump(o.file, &why);
+        // The run goes on; its end says that an output the script asked for is missing.
+        if (!written && outputFailure.empty())
+            outputFailure = std::string(shotFile ? "the screenshot " : "the scene dump ") + o.file +
+                            " could not be written: " + why;
     }
     if ((draw || shot) && (d->isAnimating() || shot)) {
         view->swapBuffers();

@@ -13,7 +13,7 @@
 
 namespace desktop {
 
-bool writeScreenshot(const std::string& path, int width, int height) {
+bool writeScreenshot(const std::string& path, int width, int height, std::string* why) {
     eng::Image img;
     img.width = width;
     img.height = height;
@@ -24,6 +24,7 @@ bool writeScreenshot(const std::string& path, int width, int height) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     if (glGetError() != GL_NO_ERROR) {
         eng::log(eng::LogLevel::Warning, "screenshot " + path + ": the frame could not be read back");
+        if (why) *why = "the frame could not be read back";
         return false;
     }
     img.rgba.resize(raw.size());
@@ -32,18 +33,20 @@ bool writeScreenshot(const std::string& path, int width, int height) {
                     img.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
     for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
     const std::vector<uint8_t> png = img.encodePng();
-    if (png.empty() || !eng::FileUtils::writeAtomic(path, png.data(), png.size())) {
+    std::string problem = "the picture could not be encoded";
+    if (png.empty() || !eng::FileUtils::writeAtomic(path, png.data(), png.size(), &problem)) {
         eng::log(eng::LogLevel::Warning, "screenshot " + path + " could not be written");
+        if (why) *why = problem;
         return false;
     }
     return true;
 }
 
-bool writeSceneDump(const std::string& path) {
+bool writeSceneDump(const std::string& path, std::string* why) {
     const eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     const nlohmann::json tree = scene ? scene->dump() : nlohmann::json();
     const std::string text = tree.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (!eng::FileUtils::writeAtomic(path, text.data(), text.size())) {
+    if (!eng::FileUtils::writeAtomic(path, text.data(), text.size(), why)) {
         eng::log(eng::LogLevel::Warning, "scene dump " + path + " could not be written");
         return false;
     }

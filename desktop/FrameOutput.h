@@ -8,10 +8,11 @@
 
 namespace desktop {
 
-/// Reads the bound framebuffer (width x height pixels) and writes it as a PNG; false (logged)
-/// on failure.
-bool writeScreenshot(const std::string& path, int width, int height);
-/// Writes the running scene's dump (null when no scene runs); false (logged) on failure.
-bool writeSceneDump(const std::string& path);
+/// Reads the bound framebuffer (width x height pixels) and writes it as a PNG; false (logged,
+/// and the reason in `why` when given) on failure.
+bool writeScreenshot(const std::string& path, int width, int height, std::string* why = nullptr);
+/// Writes the running scene's dump (null when no scene runs); false (logged, the reason in
+/// `why`) on failure.
+bool writeSceneDump(const std::string& path, std::string* why = nullptr);
 
 }  // namespace desktop

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,9 +17,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "Signals.h"
+#include "UserFolders.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/FlatJson.h"
 #include "eng/base/Log.h"
+#include "eng/base/Trace.h"
 
 namespace fs = std::filesystem;
 
@@ -59,17 +63,24 @@ std::string envOr(const char* name, const std::string& fallback) {
     return v && *v ? std::string(v) : fallback;
 }
 
+// The user's home folder; empty when there is no usable one (then nothing is saved).
 std::string homeDir() {
-    return envOr("HOME", "/tmp");
+    return findHome().path;
 }
 
-// The first 64 KiB of a small text file of the desktop's (a longer one is no desktop's own).
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text(kMaxSettingsBytes, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return text;
+// The configuration folder: XDG_CONFIG_HOME when absolute, else HOME/.config; empty if neither.
+std::string configDir() {
+    if (const char* v = std::getenv("XDG_CONFIG_HOME"); v && v[0] == '/') return v;
+    const std::string home = homeDir();
+    return home.empty() ? std::string() : home + "/.config";
+}
+
+int systemRenameNoReplace(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+std::string errorText(int error) {
+    return std::strerror(error);
 }
 
 std::string expandHome(std::string s, const std::string& home) {
@@ -104,6 +115,10 @@ std::string timeStamp() {
 }
 
 }  // namespace
+
+AlbumCalls AlbumCalls::system() {
+    return {::link, systemRenameNoReplace};
+}
 
 void HostServices::handle(const char* method) {
     const std::string m = method ? method : "";
@@ -147,6 +162,7 @@ void HostServices::handle(const char* method) {
 bool HostServices::runPendingDialog() {
     if (!dialogPending_) return false;
     dialogPending_ = false;
+    if (endSignal()) return false;  // the run is ending anyway
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
@@ -159,8 +175,15 @@ bool HostServices::runPendingDialog() {
                                     buttons,
                                     nullptr};
     int pressed = 0;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        warn(std::string("the exit dialog could not be shown: ") + SDL_GetError());
+    int shown = 0;
+    {
+        // The message box waits for a process of its own: it must not outlive the game nor
+        // keep a signal from ending it.
+        const DialogChildGuard guard;
+        shown = SDL_ShowMessageBox(&box, &pressed);
+    }
+    if (shown != 0) {
+        if (!endSignal()) warn(std::string("the exit dialog could not be shown: ") + SDL_GetError());
         return false;
     }
     if (pressed == 1) exitConfirmed_ = true;
@@ -171,72 +194,137 @@ std::string HostServices::albumDir() const {
     std::string pictures = config_.picturesDir;
     if (pictures.empty()) {
         if (config_.headless) {
+            if (!eng::FileUtils::instance().canSave()) return {};
             pictures = eng::FileUtils::instance().getWritablePath() + "Pictures";
         } else {
-            const std::string config = envOr("XDG_CONFIG_HOME", homeDir() + "/.config");
-            pictures = userPicturesDir(std::getenv("XDG_PICTURES_DIR"), homeDir(),
-                                       readFile(config + "/user-dirs.dirs"));
+            const std::string home = homeDir();
+            const std::string config = configDir();
+            const char* env = std::getenv("XDG_PICTURES_DIR");
+            if (home.empty() && !(env && env[0] == '/')) return {};
+            pictures = userPicturesDir(
+                env, home,
+                config.empty() ? std::string()
+                               : readSmallRegularFile(config + "/user-dirs.dirs", kMaxSettingsBytes));
+            if (pictures.empty() || pictures.front() != '/') return {};
         }
     }
     if (!pictures.empty() && pictures.back() == '/') pictures.pop_back();
     return pictures + "/" + kAlbumFolder;
 }
 
-std::string HostServices::copyToAlbum() {
-    const std::string source = eng::FileUtils::instance().getWritablePath() + kImageFile;
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
-        warn("no picture to save: " + source + " is missing");
-        return {};
-    }
-    std::ostringstream data;
-    data << in.rdbuf();
-    const std::string bytes = data.str();
-    const std::string dir = albumDir();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        warn("cannot make the picture folder " + dir + ": " + ec.message());
-        return {};
-    }
-    // The copy is written whole to a hidden file first and then linked under its new name:
-    // link() fails rather than replace an existing picture, and a viewer never sees half a file.
+AlbumSave HostServices::saveIntoFolder(const std::string& dir, const std::string& stem,
+                                       const std::string& bytes, const AlbumCalls& calls) {
+    const auto failed = [&dir](const std::string& what, int error) {
+        return AlbumSave{{}, what + " " + dir + ": " + errorText(error)};
+    };
+    // The copy is written whole to a hidden file made new (never through a link) and synced,
+    // then put under a name nothing has yet: a viewer never sees half a picture and no picture
+    // is ever replaced.
     const std::string tmp = dir + "/" + kSavingPrefix + std::to_string(::getpid()) + ".png";
-    {
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            warn("cannot write into " + dir + ": " + std::strerror(errno));
-            return {};
-        }
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        const bool ok = done == bytes.size() && ::fsync(fd) == 0;
-        ::close(fd);
-        if (!ok) {
-            ::unlink(tmp.c_str());
-            warn("cannot write the picture into " + dir);
-            return {};
-        }
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(tmp.c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        // Our own name, left by a killed process that had this id or planted (a link): the
+        // entry itself goes, never what a link points to.
+        ::unlink(tmp.c_str());
+        fd = ::open(tmp.c_str(), flags, 0644);
     }
-    const std::string stem = dir + "/" + timeStamp();
+    if (fd < 0) return failed("cannot write into", errno);
+    size_t done = 0;
+    int error = 0;
+    while (!error && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else
+            error = n < 0 ? errno : ENOSPC;
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (error) {
+        ::unlink(tmp.c_str());
+        return failed("cannot write the picture into", error);
+    }
+    // Three ways to a new name, each tried when the file system refuses the one before: a hard
+    // link (then the hidden file goes), a rename that refuses to replace, and, where neither
+    // exists (many FUSE file systems), the name taken first by an exclusive create and then
+    // renamed over: the one file there is the empty one this save made itself.
+    enum class Way { Link, RenameNoReplace, Reserve } way = Way::Link;
     for (int n = 1; n < 1000; ++n) {
-        const std::string target = stem + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".png";
-        if (::link(tmp.c_str(), target.c_str()) == 0) {
-            ::unlink(tmp.c_str());
-            info("picture saved to " + target);
-            return target;
+        const std::string target =
+            dir + "/" + stem + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".png";
+        int rc = -1;
+        error = 0;
+        while (true) {
+            if (way == Way::Link) {
+                rc = calls.link(tmp.c_str(), target.c_str());
+                error = rc == 0 ? 0 : errno;
+                if (rc == 0) ::unlink(tmp.c_str());
+                if (rc == 0 || error == EEXIST) break;
+                way = Way::RenameNoReplace;  // no hard links here (exFAT, FAT, many network disks)
+            } else if (way == Way::RenameNoReplace) {
+                rc = calls.renameNoReplace(tmp.c_str(), target.c_str());
+                error = rc == 0 ? 0 : errno;
+                if (rc == 0 || error == EEXIST) break;
+                if (error != EINVAL && error != ENOSYS && error != ENOTSUP && error != EOPNOTSUPP) break;
+                way = Way::Reserve;  // the file system has no such rename
+            } else {
+                const int reserved = ::open(target.c_str(), flags, 0644);
+                if (reserved < 0) {
+                    error = errno;
+                    break;
+                }
+                ::close(reserved);
+                rc = ::rename(tmp.c_str(), target.c_str());
+                error = rc == 0 ? 0 : errno;
+                if (rc != 0) ::unlink(target.c_str());
+                break;
+            }
         }
-        if (errno != EEXIST) {
-            warn("cannot save the picture as " + target + ": " + std::strerror(errno));
-            break;
+        if (rc == 0) return {target, {}};
+        if (error != EEXIST) {
+            ::unlink(tmp.c_str());
+            return failed("cannot save the picture in", error);
         }
     }
     ::unlink(tmp.c_str());
-    return {};
+    return {{}, "cannot save the picture in " + dir + ": every name is taken"};
+}
+
+std::string HostServices::copyToAlbum() {
+    AlbumSave result;
+    eng::FileUtils& files = eng::FileUtils::instance();
+    const std::string dir = albumDir();
+    if (!files.canSave()) {
+        result.problem = "nothing is saved: " + files.noSaveReason();
+    } else if (dir.empty()) {
+        result.problem = "there is no pictures folder (no usable home folder)";
+    } else {
+        const std::string source = files.getWritablePath() + kImageFile;
+        std::ifstream in(source, std::ios::binary);
+        if (!in) {
+            result.problem = "no picture to save: " + source + " is missing";
+        } else {
+            std::ostringstream data;
+            data << in.rdbuf();
+            std::error_code ec;
+            fs::create_directories(dir, ec);
+            if (ec)
+                result.problem = "cannot make the picture folder " + dir + ": " + ec.message();
+            else
+                result = saveIntoFolder(dir, timeStamp(), data.str());
+        }
+    }
+    // The outcome reaches the event log, so a save that did not happen is never taken for one.
+    if (result.path.empty()) {
+        if (files.canSave()) warn(result.problem + "; the picture stays in " + files.getWritablePath());
+        if (eng::Trace::enabled()) eng::Trace::emit("album_failed", {{"reason", result.problem}});
+    } else {
+        info("picture saved to " + result.path);
+        if (eng::Trace::enabled()) eng::Trace::emit("album_saved", {{"file", result.path}});
+    }
+    return result.path;
 }
 
 size_t HostServices::removeStaleSaves() const {
@@ -245,7 +333,8 @@ size_t HostServices::removeStaleSaves() const {
 
 std::string HostServices::moreAppsUrl() {
     if (const char* v = std::getenv("TOOTHCLINIC_MORE_APPS_URL"); v && *v) return v;
-    const std::string config = envOr("XDG_CONFIG_HOME", homeDir() + "/.config");
+    const std::string config = configDir();
+    if (config.empty()) return {};
     const std::string path = config + "/toothclinic/settings.json";
     const eng::FlatJsonFile settings = eng::readFlatJson(path, kMaxSettingsBytes);
     if (settings.state == eng::FlatJsonFile::State::Missing) return {};
@@ -319,6 +408,7 @@ bool HostServices::spawnDetached(const std::vector<std::string>& argv) {
                 ::dup2(devnull, STDOUT_FILENO);
             }
             ::setsid();
+            ::signal(SIGPIPE, SIG_DFL);  // ignored by the game; an ignored signal survives exec
             ::execv(prog.c_str(), args.data());
             ::_exit(127);
         }

@@ -9,7 +9,10 @@
 //                      64 KiB, anything else logged once and ignored) with xdg-open; only
 //                      http(s) addresses; logged when none is set
 //   "SaveImageToAlbum" copies "Image_Save.png" from the writable directory into
-//                      PICTURES/Tooth Clinic under a new time-stamped name, never overwriting
+//                      PICTURES/Tooth Clinic under a new time-stamped name, never overwriting,
+//                      on any file system (with or without hard links); the outcome is the
+//                      event "album_saved" (file) or "album_failed" (reason), and on a failure
+//                      the picture stays in the writable directory
 //   "ShowShareDailog"  the same copy, then opens that folder with xdg-open
 // Programs are started with fork and exec on an argument vector (no shell) and never waited
 // for. Headless runs start no program and, without --pictures-dir, save under DATA/Pictures.
@@ -20,6 +23,21 @@
 #include <vector>
 
 namespace desktop {
+
+/// What a save into the album did: the new picture's path, or empty and why not.
+struct AlbumSave {
+    std::string path;
+    std::string problem;
+};
+
+/// The calls that put a finished copy under its new name; tests replace them to play a file
+/// system that refuses one (each returns 0 or -1 with errno, as the system call).
+struct AlbumCalls {
+    int (*link)(const char* from, const char* to);
+    int (*renameNoReplace)(const char* from, const char* to);
+    /// The system's own calls.
+    static AlbumCalls system();
+};
 
 struct HostConfig {
     bool headless = false;
@@ -40,12 +58,20 @@ class HostServices {
     /// True once the exit was confirmed (dialog answered yes).
     bool exitConfirmed() const { return exitConfirmed_; }
 
-    /// The folder saved pictures go to: "<pictures>/Tooth Clinic".
+    /// The folder saved pictures go to: "<pictures>/Tooth Clinic"; empty when there is none
+    /// (no usable home folder and no pictures folder given).
     std::string albumDir() const;
     /// Copies Image_Save.png into the album under a new name; the new file's path, or empty
-    /// (logged) when there is no picture or it cannot be copied. The copy is made as a hidden
-    /// ".saving-PID.png" first.
+    /// (logged, "album_failed") when there is no picture, no album or it cannot be copied.
+    /// The copy is made as a hidden ".saving-PID.png" first.
     std::string copyToAlbum();
+    /// Writes bytes into the existing folder dir as "STEM.png", or "STEM (N).png" for the
+    /// first N from 2 not taken, never replacing a file nor writing through a link: a hidden
+    /// ".saving-PID.png" made with O_EXCL|O_NOFOLLOW, synced, then linked, renamed without
+    /// replacing, or renamed over a name first taken by an exclusive create, whichever the
+    /// file system allows. Nothing of the save is left behind on a failure.
+    static AlbumSave saveIntoFolder(const std::string& dir, const std::string& stem, const std::string& bytes,
+                                    const AlbumCalls& calls = AlbumCalls::system());
     /// Removes the hidden copies that saves killed halfway left in the album (those of
     /// processes that are gone); the host calls it at its start. How many were removed.
     size_t removeStaleSaves() const;

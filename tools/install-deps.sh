@@ -16,6 +16,8 @@ packages=(
   default-jdk-headless
   xvfb xfonts-base xfonts-75dpi
   desktop-file-utils appstream devscripts dpkg-dev file
+  # an exFAT disk image for the album test (a file system without hard links)
+  exfatprogs exfat-fuse
   emscripten chromium nodejs
 )
 

@@ -46,7 +46,10 @@ void PhoneHost::configure(const std::string& writableDir, const std::string& ass
     if (!assetFolder.empty()) files.setDefaultRoot(assetFolder);
     // The phone may take the context away after a pause: keep render targets' pixels.
     eng::GLContext::setLossPossible(true);
-    // Every visit draws its own room and germs.
+    // Every visit draws its own room and germs; seeded once a process: a new activity (which
+    // configures again) plays on with the same draw.
+    if (seeded_) return;
+    seeded_ = true;
     eng::Random::seed(static_cast<uint32_t>(std::random_device{}()) ^
                       static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }

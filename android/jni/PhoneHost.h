@@ -56,7 +56,8 @@ class PhoneHost {
     static PhoneHost& instance();
 
     /// The app's writable directory (key-value store, "Image_Save.png") and the folder of the
-    /// shipped assets (empty: keep the asset source already set, e.g. the APK's).
+    /// shipped assets (empty: keep the asset source already set, e.g. the APK's). Called by
+    /// every new activity; the random source is seeded by the first call only.
     void configure(const std::string& writableDir, const std::string& assetFolder);
     /// The backend the game's sound goes to when it launches (default: silent).
     void setAudioBackend(std::unique_ptr<eng::AudioBackend> backend);
@@ -120,6 +121,7 @@ class PhoneHost {
     bool surface_ = false;
     uint32_t marker_ = 0;  // the host's own texture in the current context
     bool launched_ = false;
+    bool seeded_ = false;
     bool paused_ = false;
     bool stepOneInterval_ = false;  // the first frame after a resume or a new context
     bool firstFrame_ = true;

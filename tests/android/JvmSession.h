@@ -71,7 +71,7 @@ inline Session start() {
     Session s;
     std::string classPath = std::string("-Djava.class.path=") + TC_HOST_CLASSES + ":" + TC_LOADER_CLASSES;
     std::string libraryPath = std::string("-Djava.library.path=") + TC_BRIDGE_LIBRARY_DIR;
-    JavaVMOption options[4];
+    JavaVMOption options[5];
     options[0].optionString = classPath.data();
     options[0].extraInfo = nullptr;
     options[1].optionString = libraryPath.data();
@@ -83,6 +83,12 @@ inline Session start() {
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_6;
     args.nOptions = 4;
+#ifdef TC_JVM_SYSTEM_PROPERTY
+    // A property the stand-in platform reads (the device's API level).
+    options[4].optionString = const_cast<char*>(TC_JVM_SYSTEM_PROPERTY);
+    options[4].extraInfo = nullptr;
+    args.nOptions = 5;
+#endif
     args.options = options;
     args.ignoreUnrecognized = JNI_FALSE;
     void* env = nullptr;

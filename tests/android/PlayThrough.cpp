@@ -16,6 +16,7 @@
 #include "eng/base/FileUtils.h"
 #include "eng/base/Random.h"
 #include "eng/base/Trace.h"
+#include "eng/events/Events.h"
 #include "eng/platform/Director.h"
 #include "eng/renderer/Texture2D.h"
 
@@ -138,6 +139,19 @@ jboolean JNICALL startScene(JNIEnv* env, jclass, jstring name) {
     return JNI_TRUE;
 }
 
+// Every accelerometer sample the game's dispatcher delivers, as its listeners get it.
+std::mutex g_tiltMutex;
+std::vector<eng::Acceleration> g_tilts;
+
+void JNICALL watchTilt(JNIEnv*, jclass) {
+    eng::EventListenerAcceleration* l =
+        eng::EventListenerAcceleration::create([](eng::Acceleration* a, eng::Event*) {
+            std::lock_guard<std::mutex> lock(g_tiltMutex);
+            g_tilts.push_back(*a);
+        });
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
+}
+
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -225,6 +239,7 @@ bool registerHelpers(JNIEnv* env) {
         {const_cast<char*>("seed"), const_cast<char*>("(I)V"), reinterpret_cast<void*>(&seed)},
         {const_cast<char*>("startScene"), const_cast<char*>("(Ljava/lang/String;)Z"),
          reinterpret_cast<void*>(&startScene)},
+        {const_cast<char*>("watchTilt"), const_cast<char*>("()V"), reinterpret_cast<void*>(&watchTilt)},
     };
     const bool ok = env->RegisterNatives(cls, methods, std::size(methods)) == JNI_OK;
     if (!ok) {
@@ -263,6 +278,11 @@ std::string runPlan(JNIEnv* env, const std::string& plan, const std::string& out
     env->ExceptionClear();
     env->PopLocalFrame(nullptr);
     return result;
+}
+
+std::vector<eng::Acceleration> tiltsSeen() {
+    std::lock_guard<std::mutex> lock(g_tiltMutex);
+    return g_tilts;
 }
 
 std::vector<nlohmann::json> phoneEvents() {

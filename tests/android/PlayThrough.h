@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "eng/events/Events.h"
+
 namespace playtest {
 
 /// A command only the phone has, at a frame: "lose-context", "replace-context", "stray-frame".
@@ -38,6 +40,10 @@ bool registerHelpers(JNIEnv* env);
 /// Runs the plan in the JVM; the stand-in's problems, or "" when it ran cleanly.
 std::string runPlan(JNIEnv* env, const std::string& plan, const std::string& outDir, int width, int height,
                     uint32_t seed, const std::string& startScene);
+
+/// The accelerometer samples the game's dispatcher delivered since PlayDriver.watchTilt() ran
+/// (on the GL thread), in g on the screen's axes.
+std::vector<eng::Acceleration> tiltsSeen();
 
 /// The events of the phone run, with the stand-in's clock as "t", as the desktop logs them.
 std::vector<nlohmann::json> phoneEvents();

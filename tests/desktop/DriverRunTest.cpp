@@ -159,7 +159,8 @@ TEST(DriverRun, ScreenshotsAreRgbaPicturesOfTheFrameAsAWindowWouldShowIt) {
     RunOptions o;
     o.size = "600x800";
     const GameRun run = runGame(script, o);
-    ASSERT_EQ(run.status, 0) << run.errors;
+    // The screenshot into a missing folder makes the run a failure at its end.
+    ASSERT_EQ(run.status, 1) << run.errors;
     for (const char* f : {"a.png", "b.png", "again.png"}) {
         const PngHeader h = pngHeader(run.path(f));
         EXPECT_EQ(h.width, 600u) << f;
@@ -168,7 +169,10 @@ TEST(DriverRun, ScreenshotsAreRgbaPicturesOfTheFrameAsAWindowWouldShowIt) {
         EXPECT_EQ(h.colourType, 6) << f << ": RGBA";
     }
     EXPECT_FALSE(std::filesystem::exists(run.path("shots/main.png"))) << "no folders are made";
-    EXPECT_NE(run.errors.find("screenshot shots/main.png could not be written"), std::string::npos)
+    EXPECT_NE(
+        run.errors.find("toothclinic: the screenshot shots/main.png could not be written: No such file or "
+                        "directory"),
+        std::string::npos)
         << "a screenshot that cannot be written is reported, and the run goes on: " << run.errors;
     // The splash does not move: in the background the frame shown is the one left behind.
     EXPECT_EQ(bytesOf(run.path("a.png")), bytesOf(run.path("b.png")));
@@ -178,7 +182,7 @@ TEST(DriverRun, ScreenshotsAreRgbaPicturesOfTheFrameAsAWindowWouldShowIt) {
     RunOptions every = o;
     every.extra = {"--draw-every-frame"};
     const GameRun drawn = runGame(script, every);
-    ASSERT_EQ(drawn.status, 0) << drawn.errors;
+    ASSERT_EQ(drawn.status, 1) << drawn.errors;
     for (const char* f : {"a.png", "b.png", "again.png"})
         EXPECT_EQ(bytesOf(run.path(f)), bytesOf(drawn.path(f))) << f;
     EXPECT_EQ(run.events, drawn.events);

@@ -2,6 +2,7 @@
 // crashed every start, signals, outputs aimed at things that are not files, the temporary
 // files of killed writes, a full disk under the event log, a script of hour-long drags and a
 // picture of a gigabyte. Each run must end as the contract says and leave nothing harmed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "FullDisk.h"
 #include "GameRun.h"
 #include "PngBytes.h"
 #include "eng/renderer/Texture2D.h"
@@ -111,7 +113,12 @@ TEST(HostileRun, ScreenshotsAndDumpsNeverReplaceWhatIsNotARegularFile) {
         "0.1 screenshot fifo.png\n0.1 dump link.json\n0.1 dump adir\n0.1 screenshot dev.png\n"
         "0.2 screenshot good.png\n0.3 quit",
         o);
-    EXPECT_EQ(run.status, 0) << run.errors;
+    // The run plays on past each refusal and ends with a failure naming the first.
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(
+        run.errors.find("toothclinic: the screenshot fifo.png could not be written: not a regular file"),
+        std::string::npos)
+        << run.errors;
     EXPECT_EQ(fs::symlink_status(run.path("fifo.png")).type(), fs::file_type::fifo);
     EXPECT_EQ(fs::symlink_status(run.path("link.json")).type(), fs::file_type::symlink);
     EXPECT_EQ(fs::symlink_status(run.path("adir")).type(), fs::file_type::directory);
@@ -166,6 +173,50 @@ TEST(HostileRun, AnEventLogCutShortByAFullDiskEndsTheRunWithAFailure) {
     const GameRun run = runGame("2 quit", o);
     EXPECT_EQ(run.status, 1) << run.errors;
     EXPECT_NE(run.errors.find("the event log /dev/full is incomplete"), std::string::npos) << run.errors;
+}
+
+// A screenshot or dump the disk cannot take ends the run with status 1 and the reason; the file
+// that was there is kept. Once the run said nothing and ended 0 with the last run's file there.
+TEST(HostileRun, OutputsOntoAFullDiskEndTheRunWithAFailureAndKeepTheOldFile) {
+    tc::test::FullDisk disk("shot.png", "the last run's shot");
+    if (disk.path().empty()) GTEST_SKIP() << "no full disk to write onto: " << disk.whyNot();
+    for (const std::string command : {"screenshot", "dump"}) {
+        SCOPED_TRACE(command);
+        const GameRun run = runGame("0.1 " + command + " " + disk.path() + "/shot.png\n0.2 quit");
+        EXPECT_EQ(run.status, 1) << run.errors;
+        EXPECT_NE(run.errors.find("/shot.png could not be written: No space left on device"),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_EQ(contentsOf(disk.path() + "/shot.png"), "the last run's shot");
+    }
+}
+
+// The event log read by a reader that goes away (`--events /dev/stdout | head -2`): a write
+// error like any other, status 1 with the reason, never death by SIGPIPE (status 141).
+TEST(HostileRun, AnEventLogWhoseReaderGoesAwayEndsTheRunWithAFailure) {
+    RunOptions o;
+    o.prepare = [](const std::string& dir) { ::mkfifo((dir + "/events.fifo").c_str(), 0600); };
+    o.extra = {"--events", "events.fifo"};
+    // 300 KB of events, far more than a pipe holds: the game is still writing when the reader goes.
+    std::string script;
+    for (int i = 0; i < 3000; ++i)
+        script += std::to_string(i * 0.05) + (i % 2 ? " foreground\n" : " background\n");
+    GameProcess game(script + "150 quit", o);
+    ASSERT_GT(game.pid(), 0);
+    {
+        // Opened once the game opens the other end; two lines read, then the reader is gone.
+        const int fd = ::open((game.dir() + "/events.fifo").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        int lines = 0;
+        char c = 0;
+        while (lines < 2 && ::read(fd, &c, 1) == 1) lines += c == '\n';
+        ::close(fd);
+        EXPECT_EQ(lines, 2);
+    }
+    const GameRun run = game.wait(120);
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("the event log events.fifo is incomplete: Broken pipe"), std::string::npos)
+        << run.errors;
 }
 
 // 400 hour-long drags (10 KB of script) play one move per frame like any drag, in little memory.

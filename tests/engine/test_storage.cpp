@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 
 #include "Bounded.h"
+#include "FullDisk.h"
 #include "GLTestEnv.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Random.h"
@@ -277,6 +279,100 @@ TEST_F(StorageTest, AtomicWritesNeverReplaceWhatIsNotARegularFile) {
     EXPECT_EQ(contentsOf(target), "new");
     EXPECT_EQ(contentsOf(outside), "precious");
     EXPECT_TRUE(filesStarting(dir_, "shot.png.tmp").empty());
+}
+
+// A store read at the size limit must be written back: once it was read, written indented, found
+// too large, never saved again, and "kv_flush" was logged all the same.
+TEST_F(StorageTest, AStoreReadAtTheLimitIsWrittenBackUnderIt) {
+    auto& kv = UserDefault::instance();
+    // Compact and exactly at the limit; and 60,000 keys in 840 KB, which the game's indented
+    // writing made 1.1 MB.
+    nlohmann::json atLimit = nlohmann::json::object(), manyKeys = nlohmann::json::object();
+    for (int i = 0; i < 1000; ++i) atLimit["k" + std::to_string(1000 + i)] = 1;
+    atLimit["pad"] = "";
+    atLimit["pad"] = std::string(UserDefault::kMaxBytes - atLimit.dump().size(), 'p');
+    for (int i = 0; i < 60000; ++i) manyKeys["key" + std::to_string(100000 + i)] = 1;
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {{"compact at the limit", atLimit.dump()}, {"60,000 keys", manyKeys.dump()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.file.size(), UserDefault::kMaxBytes);
+        { std::ofstream(kv.filePath(), std::ios::binary | std::ios::trunc) << c.file; }
+        kv.reload();
+        std::vector<std::string> evs;
+        Trace::setSink([&](const char* ev, const nlohmann::json&) { evs.push_back(ev); });
+        kv.setIntegerForKey(c.file == cases[0].file ? "k1000" : "key100000", 2);  // same size
+        EXPECT_TRUE(kv.flush());
+        Trace::setSink({});
+        EXPECT_EQ(evs, (std::vector<std::string>{"kv", "kv_flush"}));
+        EXPECT_LE(fs::file_size(kv.filePath()), UserDefault::kMaxBytes);
+        kv.reload();
+        EXPECT_EQ(kv.getIntegerForKey(c.file == cases[0].file ? "k1000" : "key100000"), 2) << "not saved";
+    }
+    // One more key than fits is refused, and said to be.
+    { std::ofstream(kv.filePath(), std::ios::binary | std::ios::trunc) << atLimit.dump(); }
+    kv.reload();
+    std::vector<nlohmann::json> failed;
+    Trace::setSink([&](const char* ev, const nlohmann::json& f) {
+        if (std::string(ev) == "kv_flush_failed") failed.push_back(f);
+    });
+    kv.setIntegerForKey("one more", 1);
+    EXPECT_FALSE(kv.flush());
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_NE(failed[0]["reason"].get<std::string>().find("grown past"), std::string::npos) << failed[0];
+}
+
+// A flush that does not reach the disk is "kv_flush_failed" with its reason, never "kv_flush",
+// and the store on disk stays as it was.
+TEST_F(StorageTest, AFlushThatFailsIsReportedWithItsReason) {
+    auto& kv = UserDefault::instance();
+    kv.setIntegerForKey("a", 1);
+    ASSERT_TRUE(kv.flush());
+    const std::string before = contentsOf(kv.filePath());
+    std::vector<nlohmann::json> events;
+    Trace::setSink([&](const char* ev, const nlohmann::json& f) {
+        if (std::string(ev) != "kv") events.push_back({{"ev", ev}, {"fields", f}});
+    });
+
+    // A full disk (real: a small tmpfs filled up), where mounting one is allowed.
+    {
+        tc::test::FullDisk disk("UserDefault.json", before);
+        if (disk.path().empty()) {
+            std::cout << "[ skipped part ] the full-disk flush: " << disk.whyNot() << std::endl;
+        } else {
+            FileUtils::instance().setWritablePath(disk.path());
+            kv.reload();
+            kv.setStringForKey("b", std::string(4096, 'b'));
+            EXPECT_FALSE(kv.flush());
+            ASSERT_EQ(events.size(), 1u);
+            EXPECT_EQ(events[0]["ev"], "kv_flush_failed");
+            EXPECT_NE(events[0]["fields"]["reason"].get<std::string>().find("No space left"),
+                      std::string::npos)
+                << events[0];
+            EXPECT_EQ(contentsOf(disk.path() + "/UserDefault.json"), before) << "the old store is gone";
+            events.clear();
+            FileUtils::instance().setWritablePath(dir_);
+        }
+    }
+    // Something that is not a file where the store goes; no folder to save into at all.
+    fs::remove(kv.filePath());
+    fs::create_directory(kv.filePath());
+    kv.reload();
+    kv.setIntegerForKey("a", 2);
+    EXPECT_FALSE(kv.flush());
+    FileUtils::instance().setNoWritablePath("no home");
+    kv.reload();
+    kv.setIntegerForKey("a", 3);
+    EXPECT_FALSE(kv.flush());
+    FileUtils::instance().setWritablePath(dir_);
+    ASSERT_EQ(events.size(), 2u);
+    for (const auto& e : events) EXPECT_EQ(e["ev"], "kv_flush_failed") << e;
+    EXPECT_NE(events[0]["fields"]["reason"].get<std::string>().find("kept as it was found"),
+              std::string::npos)
+        << events[0];
+    EXPECT_EQ(events[1]["fields"]["reason"], "nothing is saved: no home");
 }
 
 TEST(Random, SeedReproducesAndShuffleIsUniform) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "GLTestEnv.h"
 #include "GameRun.h"
@@ -165,13 +168,64 @@ TEST(MainScreen, MutedMusicStaysSilentAcrossBackgroundAndAnotherBuild) {
     EXPECT_NE(findImage(dump, "musicoff.png"), nullptr);
 }
 
-TEST(MainScreen, OtherAppsAsksTheHostAfterItsPressAndTheScreenStays) {
+// The address of the other apps for the runs started while it lives (the game reads it from its
+// environment, else from its settings file: the config folder is an empty one meanwhile); what
+// was set before is put back.
+class OtherAppsAddress {
+  public:
+    explicit OtherAppsAddress(const char* url)
+        : url_(save("TOOTHCLINIC_MORE_APPS_URL")), config_(save("XDG_CONFIG_HOME")) {
+        setenv("XDG_CONFIG_HOME", (::testing::TempDir() + "no-config").c_str(), 1);
+        if (url)
+            setenv("TOOTHCLINIC_MORE_APPS_URL", url, 1);
+        else
+            unsetenv("TOOTHCLINIC_MORE_APPS_URL");
+    }
+    ~OtherAppsAddress() {
+        restore("TOOTHCLINIC_MORE_APPS_URL", url_);
+        restore("XDG_CONFIG_HOME", config_);
+    }
+    OtherAppsAddress(const OtherAppsAddress&) = delete;
+    OtherAppsAddress& operator=(const OtherAppsAddress&) = delete;
+
+  private:
+    using Saved = std::pair<bool, std::string>;
+    static Saved save(const char* name) {
+        const char* v = std::getenv(name);
+        return {v != nullptr, v ? v : ""};
+    }
+    static void restore(const char* name, const Saved& s) {
+        if (s.first)
+            setenv(name, s.second.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    Saved url_, config_;
+};
+
+TEST(MainScreen, WithoutAnAddressTheOtherAppsButtonIsNotShownAndATapThereDoesNothing) {
+    OtherAppsAddress none(nullptr);
     GameRun run = runMain("1.5 tap 710 54\n2.5 dump more.json\n2.6 quit");
     ASSERT_EQ(run.status, 0) << run.errors;
-    const auto host = run.eventsOf("host");
-    ASSERT_EQ(host.size(), 1u);
-    EXPECT_EQ(host[0]["method"], "moreApps");
-    EXPECT_NEAR(host[0]["t"].get<double>(), 1.9, 0.02);
+    EXPECT_TRUE(run.eventsOf("host").empty());
+    EXPECT_EQ(count(run.effects(), "tap.mp3"), 0u);
+    const json dump = run.dump("more.json");
+    const json* more = findImage(dump, "More_apps.png");
+    ASSERT_NE(more, nullptr);
+    EXPECT_FALSE((*more)["visible"].get<bool>());
+    EXPECT_EQ((*more)["actions"], 0);  // it does not wobble
+}
+
+TEST(MainScreen, OtherAppsOpensTheParentGateAfterItsPressAndTheScreenStays) {
+    OtherAppsAddress address("https://example.org/more");
+    GameRun run = runMain("1.5 tap 710 54\n2.5 dump more.json\n2.6 quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    // The host's page waits behind the parent gate (tests/parents); the gate opens after the press.
+    EXPECT_TRUE(run.eventsOf("host").empty());
+    const auto gate = run.eventsOf("gate");
+    ASSERT_EQ(gate.size(), 1u);
+    EXPECT_EQ(gate[0]["state"], "open");
+    EXPECT_NEAR(gate[0]["t"].get<double>(), 1.9, 0.02);
     EXPECT_EQ(run.scenes().back(), "MainScreen");
     // It ends at full size and keeps wobbling.
     const json dump = run.dump("more.json");

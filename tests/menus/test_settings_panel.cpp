@@ -289,3 +289,44 @@ TEST(SettingsPanel, AGearTapAsTheRowSettlesStillLandsEveryItemExactlyInPlace) {
         }
     }
 }
+
+// The sound item toggled off, on and off again in the germ hunt, in both layouts: each tap sets
+// the effects volume and shows the item for the new state; then Next to the studio, whose new
+// panel reads the muted state (volume 0 at its build, the muted item shown).
+TEST(SettingsPanel, SoundMutesUnmutesAndMutesAgainAndANewPanelKeepsItMuted) {
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.size);
+        const bool tall = row.width == 640;
+        const std::string next = tall ? "591.67 56.3" : "720 54";  // the hunt's Next
+        tc::test::RunOptions options;
+        options.start = "Find_View";
+        options.size = row.size;
+        const std::string sound = at(row.centres[2]);
+        GameRun run =
+            runGame("0.5 tap " + at(row.centres[0]) + "\n1.8 tap " + sound + "\n2.5 dump off.json\n" +
+                        "2.6 tap " + sound + "\n3.3 dump on.json\n3.4 tap " + sound +
+                        "\n4.1 dump off2.json\n4.5 tap " + next + "\n6.5 dump studio.json\n6.6 quit\n",
+                    options);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        // The effects volumes set after the row unfolded, and whether each came after Next.
+        std::vector<std::pair<double, bool>> volumes;
+        for (const json& e : run.events)
+            if (e.value("ev", "") == "volume" && e.value("channel", "") == "effects" &&
+                e["t"].get<double>() > 1.7)
+                volumes.emplace_back(e["value"].get<double>(), e["t"].get<double>() > 4.5);
+        EXPECT_EQ(volumes, (std::vector<std::pair<double, bool>>{
+                               {0.0, false}, {1.0, false}, {0.0, false}, {0.0, true}}));
+        ASSERT_EQ(run.scenes().back(), "Teeth_Color");
+        for (const auto& [file, picture] : {std::pair<const char*, const char*>{"off.json", "mute.png"},
+                                            {"on.json", "Sound.png"},
+                                            {"off2.json", "mute.png"},
+                                            {"studio.json", "mute.png"}}) {
+            const json dump = run.dump(file);
+            const json* item = tc::test::findNode(dump, [](const json& j) {
+                return j.value("type", "") == "MenuItem" && j.value("tag", 0) == 1003;
+            });
+            ASSERT_NE(item, nullptr) << file;
+            EXPECT_EQ(item->value("image", ""), picture) << file;
+        }
+    }
+}

@@ -576,10 +576,20 @@ std::string badFields(const json& e) {
             return "a file without name or size";
     } else if (ev == "kv") {
         if (!isString(e, "key") || !e.contains("value")) return "a kv entry without key or value";
+    } else if (ev == "album_saved") {
+        if (!isString(e, "file")) return "a saved photo without its file";
+    } else if (ev == "album_failed" || ev == "kv_flush_failed") {
+        // Nothing in a monkey's run may keep a photo or the store from the disk.
+        return ev + ": " +
+               (isString(e, "reason") ? e["reason"].get<std::string>() : std::string("(no reason)"));
     } else if (ev == "accelerometer") {
         if (!isBool(e, "enabled")) return "accelerometer without enabled";
     } else if (ev == "loop") {
         if (!isBool(e, "running")) return "loop without running";
+    } else if (ev == "gate") {
+        static const std::set<std::string> kStates = {"open", "wrong", "locked", "passed", "closed"};
+        if (!isString(e, "state") || !kStates.count(e["state"].get<std::string>()))
+            return "a gate in no known state";
     } else if (ev != "kv_flush" && ev != "effects_stop_all" && ev != "effects_pause_all" &&
                ev != "effects_resume_all" && ev != "music_pause" && ev != "music_resume") {
         return "an unknown event '" + ev + "'";

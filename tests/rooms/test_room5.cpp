@@ -578,3 +578,14 @@ TEST(Room5, PlaysFromTheLampToTheGermHunt) {
 TEST(Room5, PlaysFromTheLampToTheGermHuntInTheTallLayout) {
     playRoom5(kTall);
 }
+
+TEST(Room5, WithoutItsPicturesTouchesAreSurvivedEachMissingPictureIsReportedOnceAndBackLeaves) {
+    RoomScript s(kTable, kNormal, kPieces);
+    // The tray, the mouth, where the syringe waits for its tap and the plate: nothing to touch.
+    s.lampOn().tap({250.0f, 230.0f}).slide({250.0f, 230.0f}, {400.0f, 500.0f}, 0.3).up({400.0f, 500.0f});
+    s.tap(syringeSpot(4)).wait(0.3).tap(syringeSpot(5)).wait(0.3).tap({600.0f, 300.0f}).wait(0.2);
+    s.finishAndLeave("room.json");
+    expectLeftWithoutAssets(
+        s.runWithoutAssets("PlayArea5"), "PlayArea5", kTable,
+        {"Screen5_Dust4.png", "Player5_Plate.png", "Scree5_Tool2_part1.png", "UseTool_2.png"});
+}

@@ -226,6 +226,7 @@ TEST_P(PlayThrough, DecorateDrawPlaceAPictureTakeAndSaveAPhoto) {
     Script s(L);
     // A tooth coloured and a sticker put on.
     s.drag(0.5, tray(L, 160, 145), {127.29, 353.59}, 0.5)
+        .shot(1.15, "unstickered.png")
         .tap(1.2, tray(L, 630, 450))
         .tap(1.9, thumb(2))
         .tap(2.6, kCloseButton)
@@ -278,12 +279,14 @@ TEST_P(PlayThrough, DecorateDrawPlaceAPictureTakeAndSaveAPhoto) {
     ASSERT_TRUE(std::filesystem::exists(album));
     EXPECT_FALSE(std::filesystem::is_empty(album)) << "the photo did not reach the pictures folder";
 
-    const Picture decorated = Picture::load(r.path("decorated.png")),
+    const Picture unstickered = Picture::load(r.path("unstickered.png")),
+                  decorated = Picture::load(r.path("decorated.png")),
                   drawn = Picture::load(r.path("drawn.png")), before = Picture::load(r.path("before.png")),
                   photo = Picture::load(r.path("photo.png")), screen = Picture::load(r.path("saved.png"));
-    ASSERT_TRUE(decorated.width && drawn.width && before.width && photo.width && screen.width);
+    ASSERT_TRUE(unstickered.width && decorated.width && drawn.width && before.width && photo.width &&
+                screen.width);
 
-    // What was made, where it was made: the red tooth, the green line (left and right of where
+    // What was made, where it was made: the red tooth, the sticker, the green line (left and right of where
     // it was erased), the stamp and the magic picture; each shows on the screen before the photo
     // (the stamp and the picture where the screen had shown something else), in the photo at its
     // place in the frame and in the saved picture, which holds the photo layer as it is shown.
@@ -298,6 +301,8 @@ TEST_P(PlayThrough, DecorateDrawPlaceAPictureTakeAndSaveAPhoto) {
         const std::array<int, 3>* colour;  // its colour, or null: the screen's
     } made[] = {
         {"the red tooth", {207.29, 578.59}, nullptr, nullptr},
+        // Lower tooth 5's sticker, where the studio's design puts it.
+        {"the sticker", {413.45, 452.3}, &unstickered, nullptr},
         {"the line, left", onLine(220), nullptr, &kGreen},
         {"the line, right", onLine(560), nullptr, &kGreen},
         {"the stamp", kStampAt, &drawn, nullptr},

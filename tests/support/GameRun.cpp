@@ -1,7 +1,9 @@
 #include "GameRun.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,8 +88,11 @@ GameProcess::GameProcess(const std::string& script, const RunOptions& options) {
                                      "--size",       options.size,
                                      "--script",     run.path("script.txt"),
                                      "--events",     run.path("events.jsonl"),
-                                     "--data-dir",   run.path("data"),
                                      "--assets",     TC_ASSET_DIR};
+    if (options.dataDir) {
+        args.push_back("--data-dir");
+        args.push_back(run.path("data"));
+    }
     if (!options.start.empty()) {
         args.push_back("--start");
         args.push_back(options.start);
@@ -105,6 +110,19 @@ GameProcess::GameProcess(const std::string& script, const RunOptions& options) {
         const int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err >= 0) ::dup2(err, 2);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        for (const std::string& e : options.env) {
+            const size_t eq = e.find('=');
+            if (eq == std::string::npos)
+                ::unsetenv(e.c_str());
+            else
+                ::setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
+        }
+        if (options.uid >= 0) {
+            const auto id = static_cast<uid_t>(options.uid);
+            if (::chmod(run.dir.c_str(), 0777) != 0 || ::fchown(err, id, id) != 0 ||
+                ::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0)
+                ::_exit(126);
+        }
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

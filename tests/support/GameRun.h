@@ -20,6 +20,11 @@ struct RunOptions {
     std::string start;               // scene class to start in; empty: the splash
     int patient = 0;                 // 1-4: the chosen patient; 0: the game's default
     std::vector<std::string> extra;  // more command-line arguments
+    bool dataDir = true;             // false: no --data-dir (the game finds its own folder)
+    /// Environment changes for the game: "NAME=VALUE" sets, "NAME" alone unsets.
+    std::vector<std::string> env;
+    int uid =
+        -1;  // >= 0: the game runs as this user id (and group), needs root; the run's folder is opened to it
     /// Called with the run's folder before the game starts (to lay out data/ and the like).
     std::function<void(const std::string& dir)> prepare;
 };

@@ -7,7 +7,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, existsSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -64,8 +64,11 @@ function parseEvents(text) {
 
 // The event log compared with the desktop's: everything, except the byte count of a PNG the
 // game wrote (the same picture may compress to a few bytes more or less).
+// The album copy is the desktop host's own (a browser keeps the photo in its writable folder),
+// so its outcome is left out of the comparison; a failed one is a fault of the desktop run.
 function comparable(events) {
-  return events.map((e) => {
+  assert.deepEqual(events.filter((e) => e.ev === 'album_failed'), []);
+  return events.filter((e) => e.ev !== 'album_saved').map((e) => {
     if (e.ev !== 'file') return e;
     const { bytes, ...rest } = e;
     assert.ok(bytes > 0, `${e.name} is empty`);
@@ -127,7 +130,7 @@ before(async () => {
   assert.ok(existsSync(path.join(SITE, 'index.html')), `no web build in ${SITE} (bash tools/web.sh --build-only)`);
   assert.ok(existsSync(DESKTOP), `no desktop build at ${DESKTOP}`);
   work = mkdtempSync(path.join(tmpdir(), 'tc-web-test-'));
-  server = await startServer({ root: SITE, mounts: { '/t/': SCRIPTS } });
+  server = await startServer({ root: SITE, mounts: { '/t/': SCRIPTS, '/w/': work } });
   browser = await launch();
 });
 
@@ -211,7 +214,7 @@ test('once loaded, the game starts with the server gone', async () => {
     await page.goto(`http://127.0.0.1:${port}/index.html?events=1`);
     await waitForEvent(page, 'e.ev === "scene" && e.name === "MainScreen"');
   } finally {
-    server = await startServer({ root: SITE, mounts: { '/t/': SCRIPTS }, port });
+    server = await startServer({ root: SITE, mounts: { '/t/': SCRIPTS, '/w/': work }, port });
   }
   await playPage.context.close();
   playPage = null;
@@ -427,30 +430,81 @@ test('the music plays through Web Audio and its button mutes it', async () => {
   await context.close();
 });
 
-test('other apps open only after a grown-up holds the gate for three seconds', async () => {
+test('without an address the title screen shows no other-apps button', async () => {
   const { context, page } = await plainGame();
+  await page.mouse.click(710, 54); // where the other-apps button would be
+  await page.waitForTimeout(800);
+  const evs = await events(page);
+  assert.equal(evs.filter((e) => e.ev === 'host' && e.method === 'moreApps').length, 0);
+  assert.equal(evs.filter((e) => e.ev === 'gate').length, 0, 'no gate before a page that is not there');
+  await context.close();
+});
+
+// The game's parent gate read from a dump as a grown-up reads the screen: the sum (the number
+// pictures left of the equals sign) and where each key is, in view pixels of the 768x1024 frame.
+function readGate(dump) {
+  const nodes = [];
+  const walk = (n) => { nodes.push(n); (n.children || []).forEach(walk); };
+  walk(dump);
+  const gate = nodes.find((n) => n.type === 'ParentGate');
+  if (!gate) return null;
+  const inGate = [];
+  const walkGate = (n) => { inGate.push(n); (n.children || []).forEach(walkGate); };
+  walkGate(gate);
+  const equalsX = inGate.find((n) => n.image === 'Gate_Equals.png').x;
+  const digits = inGate.filter((n) => /^Gate_Num\d/.test(n.image || '') && n.x < equalsX && n.visible)
+    .sort((a, b) => a.x - b.x).map((n) => Number(n.image[8]));
+  const keys = {};
+  for (const n of inGate.filter((n) => /^Gate_Key\d/.test(n.image || '')))
+    keys[n.image[8]] = [Math.round(n.wbox[0] + n.wbox[2] / 2), Math.round(1024 - (n.wbox[1] + n.wbox[3] / 2))];
+  return { sum: (digits[0] * 10 + digits[1]) + (digits[2] * 10 + digits[3]), keys };
+}
+
+test('other apps open only after a grown-up answers the game\'s parent gate, as on the desktop', async () => {
+  // From the splash to the title, then the other-apps button; the gate's sum is read from the
+  // desktop's dump (the same seed draws the same sum on both sides) and typed in the browser.
+  const opening = '3.0 tap 710 54\n4.0 dump gate.json\n';
+  writeFileSync(path.join(work, 'gate-open.txt'), opening + '4.1 quit\n');
+  const dir = path.join(work, 'gate');
+  execFileSync('mkdir', ['-p', dir]);
+  // Both sides as a site with an address for other apps (the button shows only then).
   const target = `${server.url}files.json?from=more-apps`;
-  await page.evaluate((url) => { document.querySelector('meta[name="tc-more-apps"]').content = url; }, target);
-  const opened = [];
-  context.on('page', (p) => opened.push(p));
-  await page.mouse.click(710, 54); // the title screen's other-apps button
-  await waitForEvent(page, 'e.ev === "host" && e.method === "moreApps"');
-  await page.waitForSelector('#parent-gate:not([hidden])');
-  // A child's tap, or letting go early, opens nothing.
-  await page.click('#gate-hold');
-  const box = await page.locator('#gate-hold').boundingBox();
-  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-  await page.mouse.down();
-  await page.waitForTimeout(1500);
-  await page.mouse.up();
-  await page.waitForTimeout(300);
-  assert.equal(opened.length, 0);
-  assert.equal(await page.isVisible('#parent-gate'), true);
-  // Held for three seconds: the address opens in a new tab and the gate closes.
-  await page.mouse.down();
-  const popup = await context.waitForEvent('page', { timeout: 10000 });
-  await page.mouse.up();
-  assert.equal(popup.url(), target);
-  assert.equal(await page.isVisible('#parent-gate'), false);
+  const r = spawnSync(DESKTOP, ['--headless', '--seed', String(SEED), '--script', path.join(work, 'gate-open.txt'),
+    '--data-dir', path.join(dir, 'data')],
+  { cwd: dir, encoding: 'utf8', env: { ...process.env, TOOTHCLINIC_MORE_APPS_URL: target } });
+  assert.equal(r.status, 0, r.stderr);
+  const gate = readGate(JSON.parse(readFileSync(path.join(dir, 'gate.json'), 'utf8')));
+  assert.ok(gate, 'the other-apps button opened the gate');
+  const tap = (digit, t) => `${t} tap ${gate.keys[digit][0]} ${gate.keys[digit][1]}\n`;
+  const tens = String(Math.floor(gate.sum / 10)), units = String(gate.sum % 10);
+  // A wrong answer first (the sum plus one, in the same keys) asks nothing of the host.
+  const wrong = gate.sum + 1;
+  writeFileSync(path.join(work, 'gate-wrong.txt'), opening + tap(String(Math.floor(wrong / 10)), 4.2) +
+    tap(String(wrong % 10), 4.5) + '5.5 quit\n');
+  writeFileSync(path.join(work, 'gate-right.txt'), opening + tap(tens, 4.2) + tap(units, 4.5) + '5.5 quit\n');
+
+  // No service worker: every load of the page comes through the route that sets the address.
+  const { context, page } = await newPage({ serviceWorkers: 'block' });
+  await page.route((url) => url.pathname.endsWith('/index.html'), async (route) => {
+    const response = await route.fetch();
+    const body = (await response.text()).replace('<meta name="tc-more-apps" content="">',
+      `<meta name="tc-more-apps" content="${target}">`);
+    await route.fulfill({ response, body });
+  });
+  const run = async (name) => {
+    await page.goto(`${server.url}index.html?script=w/${name}&seed=${SEED}&events=1`);
+    await page.waitForFunction(() => ['done', 'error'].includes(document.documentElement.dataset.tcRun), null,
+      { timeout: RUN_TIMEOUT });
+    return parseEvents(await page.textContent('#tc-events'));
+  };
+  const gates = (events) => events.filter((e) => e.ev === 'gate').map((e) => e.state);
+  const hosts = (events) => events.filter((e) => e.ev === 'host').map((e) => e.method);
+  const wrongRun = await run('gate-wrong.txt');
+  assert.deepEqual(gates(wrongRun), ['open', 'wrong']);
+  assert.deepEqual(hosts(wrongRun), []);
+  const rightRun = await run('gate-right.txt');
+  assert.deepEqual(gates(rightRun), ['open', 'passed']);
+  assert.deepEqual(hosts(rightRun), ['moreApps']);
+  assert.equal(await page.$('#parent-gate'), null, 'the page has no gate of its own');
   await context.close();
 });

@@ -1,7 +1,7 @@
 // The page's half of the web host (web/src/WebHost.h is the other): the canvas's size, pointer,
 // keyboard and motion input, the page lifecycle, the browser's Back button, storage of the
-// writable folder, downloads and the share sheet, the exit dialog and the parent gate, and
-// the driver's output elements. loader.js starts it once the module runs: TC.host.start(opts).
+// writable folder, downloads and the share sheet, the exit dialog (the parent gate is the
+// game's own), and the driver's output elements. loader.js starts it once the module runs: TC.host.start(opts).
 // Owned by the web platform. Runs on the page's one thread.
 'use strict';
 
@@ -11,7 +11,6 @@ TC.host = (function () {
   const BACK_KEY = 6;
   const GRAVITY = 9.80665;
   const KEY_TILT = 0.8; // g, as the desktop's arrow keys
-  const GATE_HOLD_MS = 3000;
 
   let M = null; // the emscripten module
   let opts = {};
@@ -234,7 +233,9 @@ TC.host = (function () {
       case 'moreApps': {
         const url = moreAppsUrl();
         if (!url) console.info('more apps requested, but no address is set (tc-more-apps in index.html)');
-        else showParentGate(url);
+        // The game asks only once a grown-up has passed its parent gate, during the tap that
+        // answered it, so the browser still counts the new tab as the person's own.
+        else window.open(url, '_blank', 'noopener,noreferrer');
         break;
       }
       case 'SaveImageToAlbum': {
@@ -280,51 +281,11 @@ TC.host = (function () {
     }, 400);
   }
 
-  let gateTimer = 0;
-  let gateStart = 0;
-  let gateUrl = '';
-  function gateProgress(f) {
-    document.getElementById('gate-ring').style.strokeDashoffset = String(264 * (1 - f));
-  }
-  function showParentGate(url) {
-    gateUrl = url;
-    gateProgress(0);
-    show('parent-gate', true);
-  }
-  function gateRelease() {
-    cancelAnimationFrame(gateTimer);
-    gateTimer = 0;
-    gateProgress(0);
-  }
-  function gateHold(e) {
-    e.preventDefault();
-    gateStart = performance.now();
-    const tick = function () {
-      const f = Math.min(1, (performance.now() - gateStart) / GATE_HOLD_MS);
-      gateProgress(f);
-      if (f >= 1) {
-        gateTimer = 0;
-        show('parent-gate', false);
-        window.open(gateUrl, '_blank', 'noopener,noreferrer');
-        return;
-      }
-      gateTimer = requestAnimationFrame(tick);
-    };
-    gateTimer = requestAnimationFrame(tick);
-  }
-
   function wireDialogs() {
     document.getElementById('exit-stay').addEventListener('click', function () { show('exit-dialog', false); });
     document.getElementById('exit-leave').addEventListener('click', leave);
     document.getElementById('goodbye-again').addEventListener('click', function () { location.reload(); });
-    const hold = document.getElementById('gate-hold');
-    hold.addEventListener('pointerdown', gateHold);
-    for (const ev of ['pointerup', 'pointercancel', 'pointerleave']) hold.addEventListener(ev, gateRelease);
-    document.getElementById('gate-close').addEventListener('click', function () {
-      gateRelease();
-      show('parent-gate', false);
-    });
-    for (const id of ['exit-dialog', 'parent-gate', 'goodbye'])
+    for (const id of ['exit-dialog', 'goodbye'])
       document.getElementById(id).addEventListener('contextmenu', function (e) { e.preventDefault(); });
   }
 
@@ -420,10 +381,6 @@ TC.host = (function () {
   // --- the back key: Escape, Backspace and the browser's Back --------------------------------
   function backKey() {
     if (isShown('exit-dialog')) return show('exit-dialog', false); // as a phone's dialog
-    if (isShown('parent-gate')) {
-      gateRelease();
-      return show('parent-gate', false);
-    }
     M._tc_key(BACK_KEY, 1);
     M._tc_key(BACK_KEY, 0);
   }
@@ -594,6 +551,7 @@ TC.host = (function () {
     scriptEnded: scriptEnded,
     // Called by the game (web/src/WebHost.cpp).
     request: request,
+    offersMoreApps: function () { return moreAppsUrl() !== ''; },
     persist: persist,
     publish: publish,
     accelerometer: accelerometer,

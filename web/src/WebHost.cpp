@@ -32,6 +32,9 @@
 EM_JS(void, tc_js_host_request, (const char* method), {
     if (Module.tcHost) Module.tcHost.request(UTF8ToString(method));
 });
+// Whether the page has an address for other apps (tc-more-apps in index.html).
+EM_JS(int, tc_js_offers_more_apps, (),
+      { return Module.tcHost && Module.tcHost.offersMoreApps && Module.tcHost.offersMoreApps() ? 1 : 0; });
 // A file the game wrote or the store flushed: the writable folder is saved to the browser.
 EM_JS(void, tc_js_persist, (), {
     if (Module.tcHost) Module.tcHost.persist();
@@ -248,6 +251,7 @@ EMSCRIPTEN_KEEPALIVE int tc_start(int width, int height, uint32_t seed, int hasS
     // Without Web Audio the game still runs, silently.
     eng::AudioEngine::init(std::make_unique<web::WebAudioBackend>());
     HostBridge::setHandler([](const char* method) { tc_js_host_request(method); });
+    HostBridge::setOtherAppsQuery([] { return tc_js_offers_more_apps() != 0; });
 
     h.app = std::make_unique<AppDelegate>();
     h.app->initGLContextAttrs();

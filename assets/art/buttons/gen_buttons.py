@@ -298,21 +298,23 @@ def pointing_hand():
     return d
 
 
-K.run({
-    'Sound': lambda: round_button('sky', speaker_symbol(False)),
-    'mute': lambda: round_button('grey', speaker_symbol(True)),
-    'Music': lambda: round_button('pink', music_symbol(False)),
-    'musicoff': lambda: round_button('grey', music_symbol(True)),
-    'Setting': lambda: round_button('purple', gear_symbol),
-    'Level': lambda: round_button('orange', house_symbol),
-    'Home': lambda: round_button('orange', house_symbol),
-    'Share': lambda: round_button('blue', share_symbol),
-    'Setting_Camera': lambda: round_button('yellow', camera_symbol),
-    'View_Next': lambda: round_button('green', arrow_symbol),
-    'Popup_close': close_button,
-    'More_apps': lambda: round_button('purple', apps_symbol),
-    'Right_complet': check_badge,
-    'Mainscreen_Playbutton': play_button,
-    'Mainscreen_PlayShadow': play_shadow,
-    'Inidication_hand': pointing_hand,
-})
+# Other groups import the disc and symbol helpers above; only running the file draws.
+if __name__ == '__main__':
+    K.run({
+        'Sound': lambda: round_button('sky', speaker_symbol(False)),
+        'mute': lambda: round_button('grey', speaker_symbol(True)),
+        'Music': lambda: round_button('pink', music_symbol(False)),
+        'musicoff': lambda: round_button('grey', music_symbol(True)),
+        'Setting': lambda: round_button('purple', gear_symbol),
+        'Level': lambda: round_button('orange', house_symbol),
+        'Home': lambda: round_button('orange', house_symbol),
+        'Share': lambda: round_button('blue', share_symbol),
+        'Setting_Camera': lambda: round_button('yellow', camera_symbol),
+        'View_Next': lambda: round_button('green', arrow_symbol),
+        'Popup_close': close_button,
+        'More_apps': lambda: round_button('purple', apps_symbol),
+        'Right_complet': check_badge,
+        'Mainscreen_Playbutton': play_button,
+        'Mainscreen_PlayShadow': play_shadow,
+        'Inidication_hand': pointing_hand,
+    })

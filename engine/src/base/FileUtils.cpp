@@ -43,9 +43,16 @@ void FileUtils::setAssetSource(std::unique_ptr<AssetSource> source) {
 void FileUtils::setWritablePath(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
     writablePath_ = std::move(path);
+    noSaveReason_.clear();
+}
+
+void FileUtils::setNoWritablePath(std::string reason) {
+    writablePath_.clear();
+    noSaveReason_ = reason.empty() ? std::string("there is no folder to save into") : std::move(reason);
 }
 
 std::string FileUtils::getWritablePath() const {
+    if (!canSave()) return {};
     std::string p = writablePath_.empty() ? std::string("./") : writablePath_;
     std::error_code ec;
     fs::create_directories(p, ec);
@@ -107,11 +114,15 @@ size_t FileUtils::readCount(const std::string& name) const {
     return 0;
 }
 
-bool FileUtils::writeAtomic(const std::string& path, const void* data, size_t size) {
+bool FileUtils::writeAtomic(const std::string& path, const void* data, size_t size, std::string* why) {
+    const auto failed = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         log(LogLevel::Warning, path + " is not a regular file; it is left as it is and not written");
-        return false;
+        return failed("not a regular file");
     }
     const std::string tmp = path + ".tmp" + std::to_string(::getpid());
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
@@ -122,26 +133,31 @@ bool FileUtils::writeAtomic(const std::string& path, const void* data, size_t si
         fd = ::open(tmp.c_str(), flags, 0666);
     }
     if (fd < 0) {
-        log(LogLevel::Warning, "cannot write " + tmp + ": " + std::strerror(errno));
-        return false;
+        const std::string e = std::strerror(errno);
+        log(LogLevel::Warning, "cannot write " + tmp + ": " + e);
+        return failed(e);
     }
     const char* bytes = static_cast<const char*>(data);
     size_t done = 0;
-    bool ok = true;
-    while (ok && done < size) {
+    int error = 0;
+    while (!error && done < size) {
         const ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else
+            error = n < 0 ? errno : ENOSPC;
     }
-    ok = (::fsync(fd) == 0) && ok;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
+    if (::fsync(fd) != 0 && !error) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && std::rename(tmp.c_str(), path.c_str()) != 0) error = errno;
+    if (error) {
         ::unlink(tmp.c_str());
-        log(LogLevel::Warning, "writing " + path + " failed; the old file is kept");
+        log(LogLevel::Warning,
+            "writing " + path + " failed (" + std::strerror(error) + "); the old file is kept");
+        return failed(std::strerror(error));
     }
-    return ok;
+    return true;
 }
 
 long FileUtils::temporaryFilePid(std::string_view name) {

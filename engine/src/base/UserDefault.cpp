@@ -21,6 +21,11 @@ void UserDefault::ensureLoaded() {
     loaded_ = true;
     writable_ = true;
     data_ = nlohmann::json::object();
+    if (!FileUtils::instance().canSave()) {
+        // No folder of the game's: nothing to read, and the store lives in memory.
+        writable_ = false;
+        return;
+    }
     const std::string path = filePath();
     FlatJsonFile file = readFlatJson(path, kMaxBytes);
     switch (file.state) {
@@ -91,20 +96,32 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 
 bool UserDefault::flush() {
     ensureLoaded();
-    bool ok = false;
-    if (!writable_) {
+    std::string problem;
+    if (!FileUtils::instance().canSave()) {
+        problem = "nothing is saved: " + FileUtils::instance().noSaveReason();
+    } else if (!writable_) {
+        problem = "the store is kept as it was found and not written";
         logOnce("userdefault-kept", "the key-value store is kept as it was found: not written");
     } else {
-        // A string that is not UTF-8 is written with replacement characters, never thrown over.
-        const std::string text = data_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (text.size() > kMaxBytes)
+        // Compact, as the reader's limit counts bytes: a store read at the limit is written
+        // back within it. A string that is not UTF-8 is written with replacement characters.
+        const std::string text = data_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (text.size() > kMaxBytes) {
+            problem = "the store has grown past " + std::to_string(kMaxBytes) + " bytes";
             log(LogLevel::Warning, "the key-value store has grown past " + std::to_string(kMaxBytes) +
                                        " bytes and is not written");
-        else
-            ok = FileUtils::writeAtomic(filePath(), text.data(), text.size());
+        } else if (!FileUtils::writeAtomic(filePath(), text.data(), text.size(), &problem)) {
+            problem = "writing " + filePath() + " failed: " + problem;
+        }
     }
-    if (Trace::enabled()) Trace::emit("kv_flush");
-    return ok;
+    // The event says what happened: kv_flush only once the whole store is on disk.
+    if (Trace::enabled()) {
+        if (problem.empty())
+            Trace::emit("kv_flush");
+        else
+            Trace::emit("kv_flush_failed", {{"reason", problem}});
+    }
+    return problem.empty();
 }
 
 void UserDefault::reload() {

@@ -250,29 +250,40 @@ void RenderTexture::onSave() {
         std::string path;
         bool ok = false;
         size_t bytes = 0;
+        std::string problem;
     };
-    auto save = std::make_shared<Save>(Save{readRaw(fbo_, width_, height_), width_, height_,
-                                            FileUtils::instance().getWritablePath() + saveFile_});
+    auto save = std::make_shared<Save>(Save{readRaw(fbo_, width_, height_),
+                                            width_,
+                                            height_,
+                                            FileUtils::instance().getWritablePath() + saveFile_,
+                                            false,
+                                            0,
+                                            {}});
     SaveCallback cb = std::move(saveCallback_);
     saveCallback_ = {};
     const std::string name = saveFile_;
+    // Without a folder to save into (no usable home) the picture is made and not written.
+    if (!FileUtils::instance().canSave()) save->problem = FileUtils::instance().noSaveReason();
     BackgroundWork::instance().post(
         [save] {
+            if (!save->problem.empty()) return;
             Image img;
             img.width = save->width;
             img.height = save->height;
             toStraightRows(save->raw, save->width, save->height, img.rgba);
             save->raw = {};
             const std::vector<uint8_t> png = img.encodePng(PngEncoding::fast());
-            save->ok = !png.empty() && FileUtils::writeAtomic(save->path, png.data(), png.size());
+            save->ok =
+                !png.empty() && FileUtils::writeAtomic(save->path, png.data(), png.size(), &save->problem);
             save->bytes = png.size();
         },
         [this, save, cb, name] {
             if (save->ok) {
                 if (Trace::enabled()) Trace::emit("file", {{"name", name}, {"bytes", save->bytes}});
                 if (cb) cb(this, save->path);
-            } else {
-                log(LogLevel::Warning, "could not save " + name);
+            } else if (FileUtils::instance().canSave()) {  // else the host said once that nothing is saved
+                log(LogLevel::Warning,
+                    "could not save " + name + (save->problem.empty() ? "" : ": " + save->problem));
             }
             release();
         });

@@ -3,6 +3,8 @@
 // full-screen switch. The pointer of a fresh X server rests at the screen's centre, which is the
 // centre of the game's centred window, so the click lands there.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -385,6 +387,100 @@ TEST(WindowInput, ExitDialogNoPlaysOnAndYesEndsTheGame) {
         << "the game ran on to its script's end";
     XCloseDisplay(d);
     std::filesystem::remove_all(dir);
+}
+
+// The processes whose parent is `parent` (from /proc), alive or not yet reaped.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> out;
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string stat = bytesOf(e.path().string() + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 2));
+        char state = 0;
+        long ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent) out.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return out;
+}
+
+// Gone: no such process, or only a zombie waiting for whoever adopted it.
+bool processGone(pid_t pid) {
+    const std::string stat = bytesOf("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0;
+}
+
+// With the exit dialog open, SIGTERM and SIGINT still end the game cleanly (store flushed, log
+// whole, the signal's status), and the dialog's own process and window go with it; after a
+// SIGKILL of the game too. Once both signals were ignored while the dialog was open, and a
+// killed game left the dialog on screen in a process of its own.
+TEST(WindowInput, SignalsEndTheGameWithTheExitDialogOpenAndTheDialogGoesToo) {
+    tc::test::XServer x;
+    if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
+    Display* d = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(d, nullptr);
+    for (const int sig : {SIGTERM, SIGINT, SIGKILL}) {
+        SCOPED_TRACE(strsignal(sig));
+        const std::string dir =
+            (std::filesystem::temp_directory_path() /
+             ("tc-dialog-signal-" + std::to_string(::getpid()) + "-" + std::to_string(sig)))
+                .string();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        { std::ofstream(dir + "/script.txt") << reportingScript(240); }
+        const std::string log = dir + "/events.jsonl";
+        const pid_t game =
+            tc::test::startWindowed(x.display(), dir, {"--size", "600x800", "--start", "MainScreen"});
+        ASSERT_GT(game, 0);
+        const tc::test::GameGuard guard(game);
+        const Window w = waitForWindow(d, "Tooth Clinic");
+        ASSERT_NE(w, 0u);
+        ASSERT_TRUE(waitForDump(dir, [](const json& s) { return showing(s, "MainScreen"); }));
+        const std::vector<Window> before = topLevel(d);
+        pressKey(d, w, XK_Escape);
+        Window dialog = 0;
+        tc::test::waitUntil(
+            [&] {
+                for (const Window c : topLevel(d))
+                    if (!dialog && std::find(before.begin(), before.end(), c) == before.end()) dialog = c;
+                return dialog != 0;
+            },
+            kPatience);
+        ASSERT_NE(dialog, 0u) << "no dialog window: " << bytesOf(dir + "/stderr.txt");
+        const std::vector<pid_t> helpers = childrenOf(game);
+        ASSERT_FALSE(helpers.empty()) << "the dialog runs in no process of its own";
+
+        ASSERT_EQ(::kill(game, sig), 0);
+        int status = 0;
+        const bool ended =
+            tc::test::waitUntil([&] { return ::waitpid(game, &status, WNOHANG) == game; }, kPatience);
+        ASSERT_TRUE(ended) << "the game did not end with its dialog open";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status << "\n"
+                                                                    << bytesOf(dir + "/stderr.txt");
+        if (sig != SIGKILL) {
+            const std::string text = bytesOf(log);
+            ASSERT_FALSE(text.empty());
+            EXPECT_EQ(text.back(), '\n') << "the log ends mid-line";
+            const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
+            EXPECT_NE(last.find("\"kv_flush\""), std::string::npos) << "not flushed: " << last;
+        }
+        for (const pid_t helper : helpers)
+            EXPECT_TRUE(tc::test::waitUntil([&] { return processGone(helper); }, kPatience))
+                << "the dialog's process " << helper << " outlived the game";
+        EXPECT_TRUE(tc::test::waitUntil(
+            [&] {
+                const std::vector<Window> now = topLevel(d);
+                return std::find(now.begin(), now.end(), dialog) == now.end();
+            },
+            kPatience))
+            << "the dialog stayed on the screen";
+        std::filesystem::remove_all(dir);
+    }
+    XCloseDisplay(d);
 }
 
 }  // namespace

@@ -38,9 +38,18 @@ class FileUtils {
     /// Grows whenever the search paths or the asset source change: readers that keep what they
     /// read from the asset folder (the picture index) read it again when it moved.
     uint64_t getSearchGeneration() const { return searchGeneration_; }
-    /// The app's writable directory, with a trailing slash; created on demand.
+    /// The app's writable directory, with a trailing slash; created on demand. Setting one
+    /// turns saving on again after setNoWritablePath().
     void setWritablePath(std::string path);
+    /// The writable directory; empty while there is none (setNoWritablePath).
     std::string getWritablePath() const;
+    /// There is no folder the game may save into (no usable home): the game plays on, saving
+    /// nothing; `reason` says why, for the messages of what is then not saved.
+    void setNoWritablePath(std::string reason);
+    /// False after setNoWritablePath(): callers that write into the writable directory (the
+    /// store, photos) then skip the write and report it as failed with noSaveReason().
+    bool canSave() const { return noSaveReason_.empty(); }
+    const std::string& noSaveReason() const { return noSaveReason_; }
 
     /// Full path of a file found through the search paths or in a folder asset source; an
     /// absolute path is returned as it is if it exists; empty when nothing is found or the file
@@ -56,7 +65,9 @@ class FileUtils {
     /// failure, in which case what is at path is left as it was. Refuses a path where
     /// something other than a regular file is (including a symbolic link). Safe on any
     /// thread (photos are written by the background worker), one writer per path at a time.
-    static bool writeAtomic(const std::string& path, const void* data, size_t size);
+    /// `why`, when given, receives the reason of a failure (as logged, without the path).
+    static bool writeAtomic(const std::string& path, const void* data, size_t size,
+                            std::string* why = nullptr);
     /// The process id in the name of an atomic write's temporary file ("NAME.tmpPID", NAME not
     /// empty); 0 for any other name.
     static long temporaryFilePid(std::string_view fileName);
@@ -75,6 +86,7 @@ class FileUtils {
     std::string defaultRoot_;
     std::unique_ptr<AssetSource> source_;
     std::string writablePath_;
+    std::string noSaveReason_;  // empty while saving is possible
     uint64_t searchGeneration_ = 0;
     mutable std::vector<std::pair<std::string, size_t>> reads_;
 };

@@ -4,9 +4,11 @@
 // most kMaxBytes (torn, garbage, nested, huge) is logged, set aside whole as
 // "UserDefault.json.corrupt-N" and the store starts empty; a file that cannot be read (no
 // permission, not a regular file) is logged and left exactly as it is, and the store then
-// works in memory only: flush() writes nothing over what could not be read. flush() writes
-// the whole store atomically, and never more than kMaxBytes. Each set and flush is reported
-// to Trace. Main thread only.
+// works in memory only: flush() writes nothing over what could not be read; the same without
+// a folder to save into (FileUtils::canSave). flush() writes the whole store atomically and
+// compactly, never more than kMaxBytes, so a store read at the limit is written back under it.
+// Each set is reported to Trace as "kv"; a flush as "kv_flush" once the file is whole on disk,
+// else as "kv_flush_failed" with the reason. Main thread only.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -30,7 +32,8 @@ class UserDefault {
     int getIntegerForKey(const std::string& key, int def = 0);
     bool getBoolForKey(const std::string& key, bool def = false);
     std::string getStringForKey(const std::string& key, const std::string& def = {});
-    /// Writes the store to disk; false (logged) if the file could not or may not be written.
+    /// Writes the store to disk; false (logged, and "kv_flush_failed" in the event log) if the
+    /// file could not or may not be written.
     bool flush();
     /// Whether the file has been loaded since the start or the last reload().
     bool isLoaded() const { return loaded_; }

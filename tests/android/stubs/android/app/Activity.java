@@ -21,6 +21,7 @@ public class Activity extends ContextWrapper {
     public WindowManager getWindowManager() { throw new RuntimeException("Stub!"); }
     public final boolean requestWindowFeature(int featureId) { throw new RuntimeException("Stub!"); }
     public void setContentView(View view) { throw new RuntimeException("Stub!"); }
+    public void setContentView(View view, android.view.ViewGroup.LayoutParams params) { throw new RuntimeException("Stub!"); }
     public final void runOnUiThread(Runnable action) { throw new RuntimeException("Stub!"); }
     public boolean isFinishing() { throw new RuntimeException("Stub!"); }
     public void finish() { throw new RuntimeException("Stub!"); }

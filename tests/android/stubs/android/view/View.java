@@ -10,4 +10,10 @@ public class View {
     public static final int SYSTEM_UI_FLAG_IMMERSIVE_STICKY = 4096;
     public void setSystemUiVisibility(int visibility) { throw new RuntimeException("Stub!"); }
     public boolean onTouchEvent(MotionEvent event) { throw new RuntimeException("Stub!"); }
+    protected void onMeasure(int widthMeasureSpec, int heightMeasureSpec) { throw new RuntimeException("Stub!"); }
+    protected final void setMeasuredDimension(int measuredWidth, int measuredHeight) { throw new RuntimeException("Stub!"); }
+    public static class MeasureSpec {
+        public MeasureSpec() { throw new RuntimeException("Stub!"); }
+        public static int getSize(int measureSpec) { throw new RuntimeException("Stub!"); }
+    }
 }

@@ -30,6 +30,8 @@ public final class PlayDriver {
     static native void setClock(double seconds);
     static native void seed(int seed);
     static native boolean startScene(String name);
+    /** From now on the test keeps every accelerometer sample the game's listeners get (GL thread). */
+    static native void watchTilt();
 
     /** The phone's GL thread: runs queued work in order, as the surface view's thread does. */
     private static final class GLThread extends Thread {

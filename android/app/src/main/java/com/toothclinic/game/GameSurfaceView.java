@@ -8,6 +8,8 @@ import android.view.MotionEvent;
  * The game's GL surface: an OpenGL ES 2 context with the bits the game asks for (RGBA 8888,
  * 24-bit depth, 8-bit stencil), kept across pauses where the device can, and every touch sent
  * to the native library (which queues it for the next frame and follows one finger at a time).
+ * The game is drawn for portrait: on a landscape screen (a tablet that does not turn the app)
+ * the view is a 3:4 portrait frame, centred by its parent, as the browser build shows it.
  */
 public final class GameSurfaceView extends GLSurfaceView {
     public GameSurfaceView(Context context, GLSurfaceView.Renderer renderer) {
@@ -16,6 +18,17 @@ public final class GameSurfaceView extends GLSurfaceView {
         setEGLConfigChooser(8, 8, 8, 8, 24, 8);
         setPreserveEGLContextOnPause(true);
         setRenderer(renderer);
+    }
+
+    /** The frame of a w x h screen in which the game is drawn: all of it unless it is landscape. */
+    static int portraitWidth(int w, int h) {
+        return w > h ? Math.min(w, Math.round(h * 3f / 4f)) : w;
+    }
+
+    @Override
+    protected void onMeasure(int widthMeasureSpec, int heightMeasureSpec) {
+        final int w = MeasureSpec.getSize(widthMeasureSpec), h = MeasureSpec.getSize(heightMeasureSpec);
+        setMeasuredDimension(portraitWidth(w, h), h);
     }
 
     @Override

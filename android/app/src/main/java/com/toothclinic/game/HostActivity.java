@@ -18,10 +18,13 @@ import android.os.Bundle;
 import android.os.Environment;
 import android.util.Log;
 import android.provider.MediaStore;
+import android.view.Gravity;
 import android.view.KeyEvent;
 import android.view.View;
+import android.view.ViewGroup;
 import android.view.Window;
 import android.view.WindowManager;
+import android.widget.FrameLayout;
 import android.window.OnBackInvokedCallback;
 import android.window.OnBackInvokedDispatcher;
 import java.io.File;
@@ -31,7 +34,6 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
 import java.util.Date;
-import java.util.Random;
 
 /**
  * The host activity: a full-screen portrait GL surface for the native game, its touches, back
@@ -94,7 +96,9 @@ public final class HostActivity extends Activity implements GameRenderer.Acceler
         // Before the first scene: without a sensor the tilting rooms offer a puller to drag.
         GameLib.nativeSetHasAccelerometer(tilt.available());
         view = new GameSurfaceView(this, new GameRenderer(FrameClock.SYSTEM, this));
-        setContentView(view);
+        // Centred: on a landscape screen the view is narrower than the window (GameSurfaceView).
+        setContentView(view, new FrameLayout.LayoutParams(ViewGroup.LayoutParams.MATCH_PARENT,
+                ViewGroup.LayoutParams.MATCH_PARENT, Gravity.CENTER));
         if (Build.VERSION.SDK_INT >= BACK_CALLBACK_API) registerBack();
         current = this;
     }
@@ -190,9 +194,9 @@ public final class HostActivity extends Activity implements GameRenderer.Acceler
                 .show());
     }
 
-    /** The configured page of other apps, behind a question a small child cannot answer. */
+    /** The configured page of other apps; the game's parent gate has been passed. */
     public static void moreApps() {
-        onUiThread(HostActivity::parentGateThenMoreApps);
+        onUiThread(HostActivity::openMoreApps);
     }
 
     /** "Image_Save.png" copied into Pictures/Tooth Clinic under a new name. */
@@ -223,27 +227,15 @@ public final class HostActivity extends Activity implements GameRenderer.Acceler
         return null;
     }
 
-    private void parentGateThenMoreApps() {
+    // The game asks only after a grown-up passed its own parent gate (the same on every platform).
+    private void openMoreApps() {
         final String url = moreAppsAddress();
         if (url == null) return;
-        final Random random = new Random();
-        final int a = 6 + random.nextInt(4), b = 6 + random.nextInt(4);
-        final int answer = a * b;
-        final int right = random.nextInt(3);
-        final String[] choices = new String[3];
-        for (int i = 0; i < 3; i++) choices[i] = Integer.toString(answer + (i - right) * 3);
-        new AlertDialog.Builder(this)
-                .setTitle(a + " \u00d7 " + b + " = ?")
-                .setItems(choices, (dialog, which) -> {
-                    if (which != right) return;
-                    try {
-                        startActivity(new Intent(Intent.ACTION_VIEW, Uri.parse(url)));
-                    } catch (ActivityNotFoundException e) {
-                        // No browser: nothing to open.
-                    }
-                })
-                .setNegativeButton("\u2716", null)
-                .show();
+        try {
+            startActivity(new Intent(Intent.ACTION_VIEW, Uri.parse(url)));
+        } catch (ActivityNotFoundException e) {
+            // No browser: nothing to open.
+        }
     }
 
     // --- saving and sharing --------------------------------------------------------------------
