@@ -810,16 +810,24 @@ void Teeth_Color::stamp() {
 
 // --- the photo ------------------------------------------------------------------------------
 
-eng::RenderTexture* Teeth_Color::capture(const std::array<eng::Node*, 4>& hidden) {
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    eng::RenderTexture* rt = eng::RenderTexture::create(
-        static_cast<int>(win.width), static_cast<int>(win.height + static_cast<float>(Iphone_Pos)));
-    if (!rt) {
-        eng::logOnce("studio-capture", "studio: no capture surface (no GL); no photo");
-        return nullptr;
+Teeth_Color::~Teeth_Color() = default;
+
+eng::RenderTexture* Teeth_Color::capture(eng::RefPtr<eng::RenderTexture>& target,
+                                         const std::array<eng::Node*, 4>& hidden) {
+    if (!target) {
+        // Made once and drawn again for every photo: a new window-sized target each time cost
+        // a frame's worth of allocating and clearing on the tap.
+        const eng::Size win = eng::Director::getInstance()->getWinSize();
+        target = eng::RenderTexture::create(static_cast<int>(win.width),
+                                            static_cast<int>(win.height + static_cast<float>(Iphone_Pos)));
+        if (!target) {
+            eng::logOnce("studio-capture", "studio: no capture surface (no GL); no photo");
+            return nullptr;
+        }
     }
+    eng::RenderTexture* rt = target.get();
     eng::Renderer& renderer = *eng::Director::getInstance()->getRenderer();
-    rt->begin();
+    rt->beginWithClear(0, 0, 0, 0);
     for (eng::Node* n : hidden)
         if (n) n->setVisible(false);
     // The tall layout's screen shows the layer unsqueezed and taller than the capture: drawn at
@@ -844,7 +852,8 @@ eng::RenderTexture* Teeth_Color::capture(const std::array<eng::Node*, 4>& hidden
 
 void Teeth_Color::Take_Photo() {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    eng::RenderTexture* rt = capture({settingsPanel, drawModeButton, drawBackButton, magicCameraButton});
+    eng::RenderTexture* rt =
+        capture(photoCapture, {settingsPanel, drawModeButton, drawBackButton, magicCameraButton});
     if (!rt) return;
     // The photo layer holds one photo: a new one replaces the last.
     photoLayer->removeChildByTag(5, true);
@@ -881,6 +890,9 @@ void Teeth_Color::closePhotoLayer() {
 void Teeth_Color::savePhoto() {
     playEffect("tap.mp3");
     savePhotoButton->runAction(buttonBounce());
-    eng::RenderTexture* rt = capture({settingsPanel, drawModeButton, magicCameraButton, photoCloseButton});
-    if (rt) HostBridge::saveImageForHost(rt, &mHelper::saveImageToCameraRoll);
+    eng::RenderTexture* rt =
+        capture(saveCapture, {settingsPanel, drawModeButton, magicCameraButton, photoCloseButton});
+    if (!rt) return;
+    rt->setContentPolicy(eng::RenderTexture::ContentPolicy::Redraw);  // read back at once: no copy kept
+    HostBridge::saveImageForHost(rt, &mHelper::saveImageToCameraRoll);
 }

@@ -26,10 +26,10 @@
 #include "DrawingCanvas.h"
 #include "SceneSkeleton.h"
 #include "StudioPicker.h"
+#include "eng/nodes/RenderTexture.h"
 
 namespace eng {
 class Sprite;
-class RenderTexture;
 }  // namespace eng
 namespace skel {
 class SkeletonAnimation;
@@ -127,6 +127,7 @@ class Teeth_Color : public eng::Layer {
   protected:
     friend struct SceneSkeleton::Factory;
     Teeth_Color() = default;
+    ~Teeth_Color() override;
 
   private:
     void buildScene();
@@ -164,11 +165,18 @@ class Teeth_Color : public eng::Layer {
     void closePhotoLayer();
     void savePhoto();
     /// A capture of the studio as it looks now, window width by height + Iphone_Pos pixels,
-    /// with `hidden` out of the picture; in the tall layout the studio is drawn at its own size
-    /// about the capture's middle, so that the scene fills it edge to edge.
-    eng::RenderTexture* capture(const std::array<eng::Node*, 4>& hidden);
+    /// into `target` (made on first use, then cleared and drawn again: one per purpose for the
+    /// studio's life), with `hidden` out of the picture; in the tall layout the studio is drawn
+    /// at its own size about the capture's middle, so that the scene fills it edge to edge.
+    /// nullptr (logged once) without GL.
+    eng::RenderTexture* capture(eng::RefPtr<eng::RenderTexture>& target,
+                                const std::array<eng::Node*, 4>& hidden);
 
     DrawingCanvas drawing;
+    // The two captures, kept while the studio lives: the photo the frame shows, and the picture
+    // being saved (which shows that photo, so it cannot be drawn into the same target).
+    eng::RefPtr<eng::RenderTexture> photoCapture;
+    eng::RefPtr<eng::RenderTexture> saveCapture;
     // The colour tool's working point at the last event of its stroke.
     eng::Vec2 lastColorTip_{};
     bool colorTipKnown_{};

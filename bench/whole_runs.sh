@@ -15,17 +15,21 @@
 # builds (an older one, to compare) get rows of their own, measured in the same run. Measure on
 # the benchmark cores, holding the lock the performance engineers share:
 #   flock /work/bench.lock taskset -c 0,1 bash bench/whole_runs.sh [--runs N] [--drawn] [--start-only] BUILD [BUILD...]
-# (--start-only: the first frames only, no play-through.)
+# (--start-only: the first frames only, no play-through. --window: the first frames in a real
+# window, on an X server of its own (Xvfb), where the sound device is the machine's: each build
+# also with SDL_AUDIODRIVER=dummy, and the run ended half a second after its start.)
 set -euo pipefail
 runs=5
 drawn=""
 start_only=""
+window=""
 builds=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --runs) runs="$2"; shift 2 ;;
         --drawn) drawn=1; shift ;;
         --start-only) start_only=1; shift ;;
+        --window) window=1; start_only=1; shift ;;
         *) builds+=("$(cd "$1" && pwd)"); shift ;;
     esac
 done
@@ -77,6 +81,24 @@ echo "| run | wall (median of $runs) | first frame (median) | peak resident (med
 echo "|---|---|---|---|"
 tag() { [ ${#builds[@]} -gt 1 ] && echo " ($(basename "$(dirname "$1")")/$(basename "$1"))"; true; }
 game() { q "$1/toothclinic" --headless --seed 11 --data-dir data --assets "$1/assets"; }
+if [ -n "$window" ]; then
+    display=:$(( 500 + RANDOM % 400 ))
+    Xvfb "$display" -screen 0 768x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+    export DISPLAY="$display"
+    echo "0.5 quit" > "$work/first.txt"
+    game() { q "$1/toothclinic" --seed 11 --data-dir data --assets "$1/assets"; }
+    pairs=("minimal program, one picture, in a window" "$(q "$ref/bench/minimal_picture" "$ref/assets/SplashIPAD.png")")
+    for b in "${builds[@]}"; do
+        pairs+=("game$(tag "$b"), a normal start in a window" "$(game "$b") $(q --script "$work/first.txt")")
+        pairs+=("game$(tag "$b"), a normal start in a window, SDL_AUDIODRIVER=dummy"
+                "env SDL_AUDIODRIVER=dummy $(game "$b") $(q --script "$work/first.txt")")
+    done
+    measure "${pairs[@]}"
+    exit 0
+fi
 # Start-up: the minimal program and the title screen of every build, taking turns.
 pairs=("minimal program, one picture" "$(q "$ref/bench/minimal_picture" --headless "$ref/assets/SplashIPAD.png")")
 for b in "${builds[@]}"; do

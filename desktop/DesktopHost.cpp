@@ -16,6 +16,7 @@
 #include "Accelerometer.h"
 #include "AppDelegate.h"
 #include "AudioRecorder.h"
+#include "DeferredAudio.h"
 #include "EventLog.h"
 #include "FrameOutput.h"
 #include "Globals.h"
@@ -76,10 +77,11 @@ struct DesktopHost::Impl {
     bool inBackground = false;
     bool quit = false;
     bool firstFrameShown = false;
-    double now = 0;                 // the event log's clock
-    InputMapper input;              // windowed: SDL events to the game's inputs
-    std::vector<HostInput> mapped;  // reused for each event
-    std::vector<ScriptInput> due;   // reused for each frame
+    DeferredAudioBackend* deferredAudio = nullptr;  // a window's sound device, owned by AudioEngine
+    double now = 0;                                 // the event log's clock
+    InputMapper input;                              // windowed: SDL events to the game's inputs
+    std::vector<HostInput> mapped;                  // reused for each event
+    std::vector<ScriptInput> due;                   // reused for each frame
     std::chrono::steady_clock::time_point start;
     std::string outputFailure;  // the first screenshot or dump that could not be written
 
@@ -249,9 +251,16 @@ int DesktopHost::Impl::setUp() {
             recorder = nullptr;
             return fail(2, "--audio-out: cannot write " + opt.audioOut);
         }
-    } else {
-        // Without a device the game still runs, silently.
+    } else if (opt.headless) {
+        // Without a device the game still runs, silently. A window opens its device on a worker
+        // (probing the sound servers takes about 0.1 s), so the first frame does not wait for
+        // it; a headless run opens the dummy device at once, as its frames follow the virtual
+        // clock.
         eng::AudioEngine::init(std::make_unique<eng::SdlMixerBackend>());
+    } else {
+        auto deferred = std::make_unique<DeferredAudioBackend>(std::make_unique<eng::SdlMixerBackend>());
+        deferredAudio = deferred.get();
+        eng::AudioEngine::init(std::move(deferred));
     }
 
     services = std::make_unique<HostServices>(HostConfig{opt.headless, opt.exitAnswerYes, opt.picturesDir});
@@ -310,6 +319,7 @@ void DesktopHost::Impl::tearDown() {
     if (recorder) recorder->advanceTo(now + kFrame);
     eng::AudioEngine::shutdown();
     recorder = nullptr;
+    deferredAudio = nullptr;
     // Asked to end by a signal: what the game stored so far is on disk before the log closes.
     if (signalled() && eng::UserDefault::instance().isLoaded()) eng::UserDefault::instance().flush();
     events.close();
@@ -486,6 +496,8 @@ int DesktopHost::Impl::runWindowed() {
             }
         }
         frame(dt, true, outputs);
+        // What the game asked to hear while the device was opening plays once it is open.
+        if (deferredAudio) deferredAudio->poll();
         last = now;
         first = false;
         if (services->runPendingDialog()) break;

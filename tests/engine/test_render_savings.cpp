@@ -285,3 +285,61 @@ TEST_F(RenderSavingsTest, ACachedLayerLeavesOutWhatAnOpaquePictureAboveItPaints)
     EXPECT_GT(renderer().frameStats().opaquePixels, kWindow + 0.3 * kLid);
     EXPECT_LE(largestDifference(fast, frame(root.get(), true)), 1);
 }
+
+// A tall phone's window (1440 x 2560) on a GPU whose textures may be at most 2048 on a side:
+// no cached layer, nor any render target, is made larger than that; the frame is drawn directly
+// and stays the same picture. With the GL's own limit the same frame does make a window-sized
+// layer, so the limit is what keeps it out.
+TEST_F(RenderSavingsTest, NoTargetIsLargerThanTheGLsLargestTextureSide) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    const Size saved = view->getFrameSize();
+    view->setFrameSize(1440, 2560);
+    RefPtr<Node> root = Node::create();
+    addCover(root.get());
+    for (int i = 0; i < 6; ++i) {
+        Sprite* d = Sprite::create("disc.png");
+        d->setPosition(300.0f + 10.0f * static_cast<float>(i), 400.0f + 7.0f * static_cast<float>(i));
+        d->setScale(3);
+        root->addChild(d);
+    }
+    // What the surface holds (it stays 768 x 1024: the window's lower left corner).
+    const auto draw = [&](bool plain) {
+        renderer().setPlainDrawing(plain);
+        Director* d = Director::getInstance();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        view->applyViewport();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer().setProjection(d->windowProjection());
+        root->visit(renderer());
+        renderer().renderFrame();
+        renderer().endFrame();
+        std::vector<uint8_t> px(768u * 1024u * 4u);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 768, 1024, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        renderer().setPlainDrawing(false);
+        return px;
+    };
+    const struct {
+        int limit;
+        size_t layers;
+    } cases[] = {{2048, 0}, {0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "largest side forced to " << c.limit);
+        Texture2D::limitLargestSide(c.limit);
+        std::vector<uint8_t> fast;
+        for (int i = 0; i < 5; ++i) fast = draw(false);
+        EXPECT_EQ(renderer().frameStats().cachedLayers, c.layers);
+        if (c.limit > 0) {
+            EXPECT_EQ(Texture2D::largestSide(), c.limit);
+            EXPECT_LE(Texture2D::stats().largestSide, c.limit) << "a texture over the limit was made";
+            EXPECT_EQ(RenderTexture::create(1440, 2560), nullptr) << "a render target over the limit";
+            EXPECT_NE(RenderTexture::create(c.limit, c.limit), nullptr);
+        } else {
+            EXPECT_EQ(Texture2D::stats().largestSide, 2560) << "the window-sized layer the limit keeps out";
+        }
+        EXPECT_LE(largestDifference(fast, draw(true)), 1);
+    }
+    Texture2D::limitLargestSide(0);
+    view->setFrameSize(saved.width, saved.height);
+}

@@ -1,5 +1,11 @@
 #include "eng/base/BackgroundWork.h"
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace eng {
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -40,6 +46,13 @@ void BackgroundWork::post(std::function<void()> work, std::function<void()> done
 }
 
 void BackgroundWork::workerLoop() {
+#if defined(__linux__)
+    // The lowest priority: the work yields the cores to the frame (the main thread and a
+    // software renderer's threads) and runs in what a frame leaves, so a photo being encoded
+    // does not slow the frames around it. On the phone too (Linux threads, the same call). Where
+    // it is refused the work runs at the process's priority, which costs smoothness only.
+    static_cast<void>(setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19));
+#endif
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || next_ < jobs_.size(); });

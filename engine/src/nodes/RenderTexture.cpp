@@ -34,7 +34,8 @@ bool RenderTexture::init(int w, int h) {
     height_ = h;
     texture_ = Texture2D::createEmpty(w, h);
     if (!texture_) {
-        logOnce("rt-no-gl", "render target needs a GL context");
+        logOnce("rt-no-gl",
+                "render target not made (no GL context, or a side over the largest texture side)");
         return false;
     }
     if (!makeFramebuffer()) return false;

@@ -886,8 +886,11 @@ bool Renderer::composeLayer(CachedLayer& layer) {
     const bool worth = opaque && filled > box + 0.5;
     if (!worth || inUse > kMaxLayerPixels * viewport) return false;
 
-    // A target of the box's size: a free one of that size, else a new one.
+    // A target of the box's size: a free one of that size, else a new one. A box over the
+    // GL's largest texture side (a tall phone's whole window on many GPUs) is drawn directly.
     const int w = x1 - x0, h = y1 - y0;
+    if (const int largest = Texture2D::largestSide(); largest > 0 && (w > largest || h > largest))
+        return false;
     for (size_t f = 0; f < m.freeTargets.size(); ++f) {
         if (m.freeTargets[f].texture->getPixelsWide() == w &&
             m.freeTargets[f].texture->getPixelsHigh() == h) {

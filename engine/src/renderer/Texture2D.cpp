@@ -150,8 +150,11 @@ bool everyAlphaIsFull(const uint8_t* px, size_t bytes) {
     return true;
 }
 
+// A cap below the GL's largest side (Texture2D::limitLargestSide), 0 for none.
+std::atomic<GLint> g_sideCap{0};
+
 // The GL's largest texture side, asked once on a thread with a GL context (0 until then: a
-// query elsewhere gives nothing).
+// query elsewhere gives nothing), under the cap when one is set.
 GLint maxTextureSide() {
     static std::atomic<GLint> side{0};
     if (side.load() == 0) {
@@ -159,7 +162,8 @@ GLint maxTextureSide() {
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s);
         if (s > 0) side.store(s);
     }
-    return side.load();
+    const GLint cap = g_sideCap.load();
+    return cap > 0 && (side.load() == 0 || cap < side.load()) ? cap : side.load();
 }
 
 // The pixels premultiplied: straight ones multiplied by alpha, premultiplied ones as they are.
@@ -547,11 +551,51 @@ uint32_t Texture2D::getName() const {
     return glName_;
 }
 
+// Clears a texture to transparent through a framebuffer of its own: the GL fills it, nothing is
+// filled or uploaded from memory. False when the texture cannot be drawn into.
+static bool clearTexture(GLuint name) {
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+    glDeleteFramebuffers(1, &fbo);
+    return complete;
+}
+
+int Texture2D::largestSide() {
+    return static_cast<int>(maxTextureSide());
+}
+
+void Texture2D::limitLargestSide(int side) {
+    g_sideCap.store(side > 0 ? static_cast<GLint>(side) : 0);
+}
+
 Texture2D* Texture2D::createEmpty(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    std::vector<uint8_t> zero(static_cast<size_t>(width) * height * 4, 0);
-    GLuint gl = makeTexture(width, height, zero.data(), true);
+    if (const GLint largest = maxTextureSide(); largest > 0 && (width > largest || height > largest)) {
+        logOnce("tex-empty-too-large", "a render target of " + std::to_string(width) + " x " +
+                                           std::to_string(height) + " is over the " +
+                                           std::to_string(largest) +
+                                           " pixels a texture may have on a side; not made");
+        return nullptr;
+    }
+    GLuint gl = makeTexture(width, height, nullptr, true);
     if (!gl) return nullptr;
+    if (!clearTexture(gl)) {
+        glDeleteTextures(1, &gl);
+        return nullptr;
+    }
     auto* t = new Texture2D();
     t->glName_ = gl;
     t->width_ = width;
@@ -624,11 +668,10 @@ void Texture2D::glContextRestored() {
             setUnsaved(false);
             break;
     }
-    if (!pixels) {
-        fresh.assign(bytes, 0);
-        pixels = fresh.data();
-    }
     glName_ = makeTexture(width_, height_, pixels, linear_);
+    // Transparent, as it was made: cleared by the GL, not uploaded from memory.
+    if (!pixels && glName_ && !clearTexture(glName_))
+        logOnce("tex-restore-clear", "a texture could not be cleared after a lost context");
 }
 
 bool Texture2D::glSaveContent() {

@@ -1,5 +1,6 @@
-// Work that must not hold up a frame (encoding and writing a photo): run on one worker thread,
-// one job after another in the order posted, each followed by its completion on the main thread
+// Work that must not hold up a frame (encoding and writing a photo): run on one worker thread
+// at the lowest priority (nice 19 on Linux: it takes what the frames leave of the cores), one
+// job after another in the order posted, each followed by its completion on the main thread
 // at the end of a main loop (Director::mainLoop calls deliver()). By default a completion comes
 // at the end of the first main loop after its work has finished; with waiting on (headless runs
 // and tests, where frames follow a virtual clock), deliver() first waits for all work posted so

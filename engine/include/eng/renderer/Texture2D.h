@@ -81,8 +81,16 @@ class Texture2D : public Ref, public GLResource {
     /// unreadable or of another size is logged once and becomes one clear pixel.
     static Texture2D* createDeferred(const std::string& file, int width, int height, Alpha alpha,
                                      std::vector<TexelRect> opaqueRects = {});
-    /// An empty (transparent) texture of the given size for render targets.
+    /// An empty (transparent) texture of the given size for render targets, cleared by the GL
+    /// (nothing filled or uploaded from memory). nullptr without GL, and (logged once) when a
+    /// side is over largestSide().
     static Texture2D* createEmpty(int width, int height);
+    /// The largest side a texture may have, in pixels: the GL's own, or the cap of
+    /// limitLargestSide when that is smaller; 0 before any GL context was current.
+    static int largestSide();
+    /// Caps the largest side below the GL's (0 lifts the cap): a device with a smaller limit, for
+    /// tests and measurements. Pictures and render targets over it are refused as on such a device.
+    static void limitLargestSide(int side);
     /// Decodes a PNG asset found through FileUtils; false (logged once) if missing or corrupt.
     static bool loadImageFile(const std::string& file, Image& image);
 

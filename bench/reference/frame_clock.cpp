@@ -1,0 +1,54 @@
+// Times every presented frame of a program from outside it, the same way for the game and for
+// the minimal program it is measured against: preloaded (LD_PRELOAD) into either, it stands in
+// front of SDL_GL_SwapWindow and, after each swap returns, notes the monotonic clock and the
+// calling thread's CPU time (both in nanoseconds). At exit it writes one line per swap, "clock
+// cpu", to the file named by TC_FRAME_TIMES_FILE. The swap is left to pace the program as it
+// does (no glFinish here). bench/window_run.sh reads the file. Owned by the performance
+// engineers; it changes nothing else the program does.
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+struct Stamp {
+    long long clock;
+    long long cpu;
+};
+
+long long ns(clockid_t id) {
+    timespec t{};
+    clock_gettime(id, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+struct Log {
+    std::vector<Stamp> stamps;
+    Log() { stamps.reserve(size_t{1} << 18); }  // an hour at 60 Hz without growing
+    ~Log() {
+        const char* file = std::getenv("TC_FRAME_TIMES_FILE");
+        if (!file || !*file) return;
+        if (std::FILE* out = std::fopen(file, "w")) {
+            for (const Stamp& s : stamps) std::fprintf(out, "%lld %lld\n", s.clock, s.cpu);
+            std::fclose(out);
+        }
+    }
+};
+
+Log& log() {
+    static Log l;
+    return l;
+}
+
+}  // namespace
+
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
+    using Swap = void (*)(SDL_Window*);
+    static const Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+    if (real) real(window);
+    log().stamps.push_back(Stamp{ns(CLOCK_MONOTONIC), ns(CLOCK_THREAD_CPUTIME_ID)});
+}
