@@ -8,16 +8,22 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <optional>
 #include <random>
+#include <sstream>
 
 #include "Accelerometer.h"
 #include "AppDelegate.h"
+#include "AudioRecorder.h"
 #include "DeferredAudio.h"
 #include "EventLog.h"
 #include "FrameOutput.h"
@@ -31,6 +37,7 @@
 #include "UserFolders.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/SdlMixerBackend.h"
+#include "eng/audio/SoftwareMixer.h"
 #include "eng/base/BackgroundWork.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
@@ -66,11 +73,12 @@ bool isDir(const std::string& p) {
 
 struct DesktopHost::Impl {
     Options opt;
-    Script script;
-    std::unique_ptr<ScriptPlayer> player;
+    std::unique_ptr<ScriptStream> player;  // the script, read as it plays
+    std::string scriptError;               // a bad line met while playing
     EventLog events;
     std::unique_ptr<HostServices> services;
     std::unique_ptr<AppDelegate> app;
+    WavRecorder* recorder = nullptr;  // --audio-out: the audio engine's output, owned by it
     eng::RefPtr<eng::SdlGLView> view;
     Accelerometer accelerometer;
     bool sdlStarted = false;
@@ -81,7 +89,6 @@ struct DesktopHost::Impl {
     double now = 0;                                 // the event log's clock
     InputMapper input;                              // windowed: SDL events to the game's inputs
     std::vector<HostInput> mapped;                  // reused for each event
-    std::vector<ScriptInput> due;                   // reused for each frame
     std::chrono::steady_clock::time_point start;
     std::string outputFailure;  // the first screenshot or dump that could not be written
 
@@ -186,6 +193,10 @@ int DesktopHost::Impl::finish(int status) {
                      events.problem().c_str());
         if (status == 0) status = 1;
     }
+    if (!scriptError.empty()) {
+        std::fprintf(stderr, "toothclinic: %s\n", scriptError.c_str());
+        status = 2;
+    }
     if (!outputFailure.empty()) {
         std::fprintf(stderr, "toothclinic: %s\n", outputFailure.c_str());
         if (status == 0) status = 1;
@@ -194,10 +205,24 @@ int DesktopHost::Impl::finish(int status) {
 }
 
 int DesktopHost::Impl::setUp() {
-    if (!opt.script.empty()) {
-        ScriptResult parsed = loadScript(opt.script);
-        if (!parsed.error.empty()) return fail(2, parsed.error);
-        script = std::move(parsed.script);
+    if (opt.script.empty()) {
+        player = std::make_unique<ScriptStream>(std::make_unique<std::istringstream>(), "");
+    } else if (opt.script == "-") {
+        player = std::make_unique<ScriptStream>(std::cin, "-");
+    } else {
+        std::error_code ec;
+        auto in = std::make_unique<std::ifstream>(opt.script, std::ios::binary);
+        if (!*in || fs::is_directory(opt.script, ec))
+            return fail(2, opt.script + ":0: cannot read the script: " +
+                               (*in ? std::string("it is a folder") : std::strerror(errno)));
+        // A file is checked whole before anything runs (line by line, in little memory), then
+        // read again as it plays; a FIFO or device is read once, as it plays.
+        if (fs::is_regular_file(opt.script, ec)) {
+            if (const std::string error = checkScript(*in, opt.script); !error.empty()) return fail(2, error);
+            in->clear();
+            in->seekg(0);
+        }
+        player = std::make_unique<ScriptStream>(std::move(in), opt.script);
     }
     if (!opt.start.empty()) {
         // Checked before anything starts, so a mistyped name runs nothing and logs nothing.
@@ -218,6 +243,10 @@ int DesktopHost::Impl::setUp() {
     if (!opt.events.empty()) {
         std::string error;
         if (!events.open(opt.events, error)) return fail(2, error);
+    }
+    if (!opt.audioOut.empty()) {
+        std::string why;
+        if (!WavRecorder::canWrite(opt.audioOut, why)) return fail(2, "--audio-out: " + why);
     }
 
     if (opt.headless) {
@@ -281,10 +310,20 @@ int DesktopHost::Impl::setUp() {
     start = std::chrono::steady_clock::now();
     if (!opt.events.empty()) events.install([this] { return now; });
 
-    // Without a device the game still runs, silently. A window opens its device on a worker
-    // (probing the sound servers takes about 0.1 s), so the first frame does not wait for it;
-    // a headless run opens the dummy device at once, as its frames follow the virtual clock.
-    if (opt.headless) {
+    if (!opt.audioOut.empty()) {
+        // The phone's mixer into a file, pulled on the run's clock (advanceTo each frame).
+        auto out = std::make_unique<WavRecorder>(opt.audioOut);
+        recorder = out.get();
+        if (!eng::AudioEngine::init(
+                std::make_unique<eng::MixerBackend>(std::make_unique<Mpg123Decoder>(), std::move(out)))) {
+            recorder = nullptr;
+            return fail(2, "--audio-out: cannot write " + opt.audioOut);
+        }
+    } else if (opt.headless) {
+        // Without a device the game still runs, silently. A window opens its device on a worker
+        // (probing the sound servers takes about 0.1 s), so the first frame does not wait for
+        // it; a headless run opens the dummy device at once, as its frames follow the virtual
+        // clock.
         eng::AudioEngine::init(std::make_unique<eng::SdlMixerBackend>());
     } else {
         auto deferred = std::make_unique<DeferredAudioBackend>(std::make_unique<eng::SdlMixerBackend>());
@@ -294,7 +333,6 @@ int DesktopHost::Impl::setUp() {
 
     services = std::make_unique<HostServices>(HostConfig{opt.headless, opt.exitAnswerYes, opt.picturesDir});
     services->removeStaleSaves();
-    player = std::make_unique<ScriptPlayer>(script);
     HostBridge::setHandler([s = services.get()](const char* method) { s->handle(method); });
     // Without an address the title screen shows no other-apps button.
     HostBridge::setOtherAppsQuery([] { return !HostServices::moreAppsUrl().empty(); });
@@ -345,7 +383,10 @@ void DesktopHost::Impl::tearDown() {
     director->end();
     HostBridge::setHandler({});
     HostBridge::setOtherAppsQuery({});
+    // The recording ends with the run's last frame.
+    if (recorder) recorder->advanceTo(now + kFrame);
     eng::AudioEngine::shutdown();
+    recorder = nullptr;
     deferredAudio = nullptr;
     // Asked to end by a signal: what the game stored so far is on disk before the log closes.
     if (signalled() && eng::UserDefault::instance().isLoaded()) eng::UserDefault::instance().flush();
@@ -387,11 +428,11 @@ void DesktopHost::Impl::arrowKey(eng::KeyCode key, bool pressed) {
         eng::Director::getInstance()->getEventDispatcher()->dispatchAcceleration(accelerometer.sample(now));
 }
 
-// Delivers the inputs due at this frame; screenshots and dumps are collected for after it.
+// Delivers the inputs due at this frame; screenshots and dumps are collected for after it. A bad
+// line met in a script read as it plays ends the run there (status 2).
 bool DesktopHost::Impl::deliverDue(int64_t frameNo, std::vector<ScriptInput>& outputs) {
-    due.clear();
-    player->take(frameNo, due);
-    for (const ScriptInput& e : due) {
+    ScriptInput e;
+    while (player->next(frameNo, e)) {
         if (e.kind == ScriptInput::Kind::Quit) {
             quit = true;
             return true;
@@ -400,6 +441,11 @@ bool DesktopHost::Impl::deliverDue(int64_t frameNo, std::vector<ScriptInput>& ou
             outputs.push_back(e);
         else
             deliver(e);
+    }
+    if (!player->error().empty() && scriptError.empty()) {
+        scriptError = player->error();
+        quit = true;
+        return true;
     }
     return false;
 }
@@ -442,6 +488,8 @@ int DesktopHost::Impl::runHeadless() {
     std::vector<ScriptInput> outputs;
     for (int64_t k = 0; !signalled(); ++k) {
         now = static_cast<double>(k) / 60.0;
+        // What sounded up to this frame is mixed: a sound started in it starts at its time.
+        if (recorder) recorder->advanceTo(now);
         outputs.clear();
         deliverDue(k, outputs);
         frame(k == 0 ? 0.0 : kFrame, opt.drawEveryFrame, outputs);
@@ -498,6 +546,7 @@ int DesktopHost::Impl::runWindowed() {
     while (!quit && !signalled()) {
         const auto frameStart = std::chrono::steady_clock::now();
         now = std::chrono::duration<double>(frameStart - start).count();
+        if (recorder) recorder->advanceTo(now);
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
         if (quit) break;

@@ -18,13 +18,13 @@ case "${1:-}" in
 esac
 
 # The desktop game: its build (CMakeLists.txt's packages), the asset pipeline (pictures:
-# rsvg-convert and Python; sounds: sox, espeak-ng and lame) and the GL ES driver it runs on.
+# rsvg-convert and Python; sounds: sox, flite, lame and numpy) and the GL ES driver it runs on.
 play_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libspng-dev libpugixml-dev nlohmann-json3-dev
-  librsvg2-bin sox libsox-fmt-mp3 espeak-ng lame python3 python3-numpy
+  librsvg2-bin sox libsox-fmt-mp3 flite lame python3 python3-numpy
 )
 # The tests and the other builds: formatting, clang (sanitizers, fuzzing; 16 with libc++ for
 # the phone's compile check), the test and benchmark libraries, the phone code's JVM, the
@@ -36,12 +36,14 @@ test_packages=(
   libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libmpg123-dev
+  # the voices heard by an offline recogniser (a test of the sounds)
+  pocketsphinx pocketsphinx-en-us
   default-jdk-headless
   xvfb xfonts-base xfonts-75dpi
   desktop-file-utils appstream devscripts dpkg-dev file lintian reuse man-db binutils
   # an exFAT disk image for the album test (a file system without hard links)
   exfatprogs exfat-fuse
-  emscripten chromium nodejs
+  emscripten chromium nodejs brotli
 )
 packages=("${play_packages[@]}")
 if [ "$profile" = all ]; then packages+=("${test_packages[@]}"); fi
