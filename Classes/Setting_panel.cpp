@@ -4,6 +4,7 @@
 #include "HostBridge.h"
 #include "LevelScreen.h"
 #include "ParentSettings.h"
+#include "PhotoAlbum.h"
 #include "eng/actions/Action.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/nodes/Menu.h"
@@ -246,6 +247,14 @@ void Setting_panel::pictureOfTheScene(bool toAlbum) {
     menu->setVisible(true);
     target->end();
     renderer.render();
-    HostBridge::saveImageForHost(target, toAlbum ? &mHelper::saveImageToCameraRoll : &mHelper::shareImage);
+    if (toAlbum) {
+        // A picture saved to the device's album is kept in the game's own too (PhotoAlbum.h).
+        HostBridge::saveImageForHost(target, [] {
+            mHelper::saveImageToCameraRoll();
+            PhotoAlbum::keepSavedImage();
+        });
+    } else {
+        HostBridge::saveImageForHost(target, &mHelper::shareImage);
+    }
     if (isIphone5) sceneLayer->setScale(1.0f, 0.75f);
 }

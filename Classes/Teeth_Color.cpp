@@ -7,6 +7,7 @@
 
 #include "Globals.h"
 #include "HostBridge.h"
+#include "PhotoAlbum.h"
 #include "SceneDirectory.h"
 #include "Setting_panel.h"
 #include "eng/actions/Action.h"
@@ -894,5 +895,9 @@ void Teeth_Color::savePhoto() {
         capture(saveCapture, {settingsPanel, drawModeButton, magicCameraButton, photoCloseButton});
     if (!rt) return;
     rt->setContentPolicy(eng::RenderTexture::ContentPolicy::Redraw);  // read back at once: no copy kept
-    HostBridge::saveImageForHost(rt, &mHelper::saveImageToCameraRoll);
+    // Saved to the device's album and kept in the game's own (PhotoAlbum.h).
+    HostBridge::saveImageForHost(rt, [] {
+        mHelper::saveImageToCameraRoll();
+        PhotoAlbum::keepSavedImage();
+    });
 }

@@ -130,10 +130,11 @@ TEST(SettingsPanel, CameraSavesAPictureWithoutThePanelThenAsksTheHost) {
     GameRun run = runPanel(std::string("0.5 tap ") + kGear + "\n1.6 screenshot screen.png\n1.6 tap " +
                            kCamera + "\n2.5 quit");
     ASSERT_EQ(run.status, 0) << run.errors;
-    const auto files = run.eventsOf("file");
+    std::vector<json> files;  // the hand-over file; the album's own copies are tests/parents'
+    for (const json& e : run.eventsOf("file"))
+        if (e["name"] == "Image_Save.png") files.push_back(e);
     const auto host = run.eventsOf("host");
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(files[0]["name"], "Image_Save.png");
     ASSERT_EQ(host.size(), 1u);
     EXPECT_EQ(host[0]["method"], "SaveImageToAlbum");
     EXPECT_LE(files[0]["t"].get<double>(), host[0]["t"].get<double>());
@@ -171,7 +172,7 @@ TEST(SettingsPanel, TallLayoutPictureIsTallerByTheEdgeOffset) {
     const json* gear = tc::test::findImage(dump, "Setting.png");
     ASSERT_NE(gear, nullptr);
     EXPECT_FLOAT_EQ((*gear)["y"].get<float>(), 450 + 167);
-    ASSERT_EQ(run.eventsOf("file").size(), 1u) << "camera not reached";
+    ASSERT_EQ(run.eventsOf("host").size(), 1u) << "camera not reached";
     EXPECT_EQ(run.eventsOf("host").at(0)["method"], "SaveImageToAlbum");
     eng::Image saved;
     ASSERT_TRUE(readPng(run.path("data/Image_Save.png"), saved));
