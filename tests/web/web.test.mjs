@@ -767,7 +767,9 @@ test('a half-copied deployment never runs, and a whole one runs at the next visi
     const lookForUpdate = () => page.evaluate(async () => {
       const reg = await navigator.serviceWorker.getRegistration();
       await reg.update().catch(() => {});
-      while (reg.installing) await new Promise((r) => setTimeout(r, 50));
+      // An installation ends kept (waiting) or refused; a minute is far more than it takes.
+      for (let i = 0; reg.installing && i < 1200; i++) await new Promise((r) => setTimeout(r, 50));
+      if (reg.installing) throw new Error('the new version neither installed nor failed in a minute');
       return !!reg.waiting;
     });
     assert.deepEqual(await visit(), [vA, 'A']);
