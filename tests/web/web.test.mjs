@@ -893,28 +893,3 @@ test('a first visit shows the title after at most 2 MB and fetches the rest whil
     await context.close();
   }
 });
-
-test('the frame keeps inside the safe area of a notched screen', async () => {
-  const { context, page } = await newPage({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-  try {
-    await page.goto(`${server.url}index.html?events=1`);
-    await waitForEvent(page, { ev: 'scene', name: 'SplashScreen' });
-    // What the browser's safe-area insets give on a phone with a notch and a home bar (headless
-    // Chromium has no notch to report), set where the page reads them.
-    await page.evaluate(() => {
-      const s = document.getElementById('safe-area').style;
-      s.top = '47px';
-      s.bottom = '34px';
-      window.dispatchEvent(new Event('resize'));
-    });
-    await page.waitForFunction(() => document.getElementById('canvas').getBoundingClientRect().top === 47);
-    const box = await page.evaluate(() => {
-      const c = document.getElementById('canvas');
-      const r = c.getBoundingClientRect();
-      return [c.width, c.height, r.left, r.top, r.width, r.height];
-    });
-    assert.deepEqual(box, [768, Math.round(763 * 768 / 390), 0, 47, 390, 763]);
-  } finally {
-    await context.close();
-  }
-});

@@ -349,20 +349,9 @@ TC.host = (function () {
   }
 
   // --- the canvas: full viewport on portrait screens, a portrait frame on landscape ones ------
-  // The part of the viewport no notch, rounded corner or system bar covers (the page's
-  // #safe-area element is placed by the browser's safe-area insets): the frame and its corner
-  // buttons stay inside it; the page's sky shows round it.
-  function safeArea() {
-    const el = document.getElementById('safe-area');
-    const r = el ? el.getBoundingClientRect() : null;
-    if (!r || r.width < 1 || r.height < 1) return { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
-    return { left: r.left, top: r.top, width: r.width, height: r.height };
-  }
-
   function layout() {
-    const safe = opts.fixedSize ? { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight } : safeArea();
-    const vw = safe.width;
-    const vh = safe.height;
+    const vw = window.innerWidth;
+    const vh = window.innerHeight;
     let w = vw;
     let h = vh;
     if (opts.fixedSize) {
@@ -373,8 +362,8 @@ TC.host = (function () {
     }
     stage.style.width = w + 'px';
     stage.style.height = h + 'px';
-    stage.style.left = Math.round(safe.left + Math.max(0, (vw - w) / 2)) + 'px';
-    stage.style.top = Math.round(safe.top + Math.max(0, (vh - h) / 2)) + 'px';
+    stage.style.left = Math.max(0, Math.round((vw - w) / 2)) + 'px';
+    stage.style.top = Math.max(0, Math.round((vh - h) / 2)) + 'px';
     // The drawing buffer: the device's pixels, but never wider than the art (the pictures are
     // made for a frame ART_WIDTH wide): more pixels would only spread the same pictures at the
     // fill rate's cost. The frame keeps its shape and the browser scales it to the screen.
