@@ -34,11 +34,14 @@ GameRun runPanel(const std::string& script, int patient = 0) {
 }
 
 // tag -> [x, visible, enabled] of the six items in a dump.
+// The gear and the row's five items by tag (the parent corner's lock under the gear, tag 1007,
+// is tests/parents').
 std::map<int, json> items(const json& dump) {
     std::map<int, json> out;
     for (const json* n :
          tc::test::findNodes(dump, [](const json& j) { return j.value("type", "") == "MenuItem"; }))
-        out[(*n)["tag"].get<int>()] = json::array({(*n)["x"], (*n)["visible"], (*n)["enabled"]});
+        if ((*n)["tag"].get<int>() != 1007)
+            out[(*n)["tag"].get<int>()] = json::array({(*n)["x"], (*n)["visible"], (*n)["enabled"]});
     return out;
 }
 
@@ -283,6 +286,7 @@ TEST(SettingsPanel, AGearTapAsTheRowSettlesStillLandsEveryItemExactlyInPlace) {
             for (const json* n :
                  tc::test::findNodes(dump, [](const json& j) { return j.value("type", "") == "MenuItem"; })) {
                 const int tag = (*n)["tag"].get<int>();
+                if (tag == 1007) continue;  // the parent corner's lock stays under the gear
                 EXPECT_FLOAT_EQ((*n)["x"].get<float>(), gearX + (open && tag != 1001 ? offset.at(tag) : 0.0f))
                     << file << " " << tag;
                 EXPECT_FLOAT_EQ((*n)["y"].get<float>(), (*gear)["y"].get<float>()) << file << " " << tag;

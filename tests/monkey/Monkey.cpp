@@ -600,6 +600,8 @@ std::string badFields(const json& e) {
     } else if (ev == "album") {
         if (!isBool(e, "full") || (!isBool(e, "kept") && !e.contains("removed")))
             return "an album event without its outcome";
+    } else if (ev == "corner") {
+        if (!isBool(e, "open")) return "a corner event without open";
     } else if (ev == "gate") {
         static const std::set<std::string> kStates = {"open", "wrong", "locked", "passed", "closed"};
         if (!isString(e, "state") || !kStates.count(e["state"].get<std::string>()))
