@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,13 +59,14 @@ TEST(DamagedAssets, EachDamagedFileIsNamedAndTheRunEndsAsDocumented) {
         Harm harm;
         const char* start;  // where the file is first needed
         int status;
-        const char* said;
+        const char* said;  // what the log says, or one of several separated by '|'
     } cases[] = {
         {"pictures.atlas", Harm::Deleted, "", 1,
          "toothclinic: the picture index pictures.atlas is missing from the assets folder "},
         {"pictures.atlas", Harm::HeaderFlipped, "", 1,
          "toothclinic: the picture index pictures.atlas in the assets folder "},
-        {"pictures.atlas", Harm::CutShort, "", 0, "atlas pictures.atlas line "},
+        // Cut mid-line: the broken line is named (as a bad line or a piece that does not fit).
+        {"pictures.atlas", Harm::CutShort, "", 0, "atlas pictures.atlas line |picture index: a piece of "},
         {"atlas_title.png", Harm::CutShort, "", 0,
          "picture atlas_title.png is damaged or cut short after row "},
         {"atlas_title.png", Harm::BitFlipped, "", 0,
@@ -86,7 +88,14 @@ TEST(DamagedAssets, EachDamagedFileIsNamedAndTheRunEndsAsDocumented) {
         o.extra = {"--assets", assets};
         const GameRun run = runGame("2.9 screenshot shot.png\n3 quit", o);
         EXPECT_EQ(run.status, c.status) << run.errors;
-        EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
+        bool named = false;
+        std::string said = c.said;
+        for (size_t at = 0; !named && at <= said.size();) {
+            const size_t bar = std::min(said.find('|', at), said.size());
+            named = run.errors.find(said.substr(at, bar - at)) != std::string::npos;
+            at = bar + 1;
+        }
+        EXPECT_TRUE(named) << c.said << "\n" << run.errors;
         if (c.status == 1) {
             // One line, naming the folder, and nothing run.
             EXPECT_NE(run.errors.find(" folder assets"), std::string::npos) << run.errors;
