@@ -3,6 +3,8 @@
 // ends as the driver's contract says: a missing or damaged picture index refuses the start
 // (status 1, one line naming the file and the assets folder); anything else is survived
 // (status 0) with what can still be shown.
+// SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <unistd.h>
 
