@@ -530,3 +530,12 @@ test('other apps open only after a grown-up answers the game\'s parent gate, as 
   assert.equal(await page.$('#parent-gate'), null, 'the page has no gate of its own');
   await context.close();
 });
+
+test('the person\'s reduce-motion setting makes the game\'s effects calmer, and a plain setting leaves them', async () => {
+  const calm = await plainGame('', { reducedMotion: 'reduce' });
+  await waitForEvent(calm.page, 'e.ev === "calm" && e.platform === true && e.calm === true');
+  await calm.context.close();
+  const lively = await plainGame('', { reducedMotion: 'no-preference' });
+  await waitForEvent(lively.page, 'e.ev === "calm" && e.platform === false && e.calm === false');
+  await lively.context.close();
+});
