@@ -894,9 +894,9 @@ test('a first visit shows the title after at most 2 MB and fetches the rest whil
 
 test('the person\'s reduce-motion setting makes the game\'s effects calmer, and a plain setting leaves them', async () => {
   const calm = await plainGame('', { reducedMotion: 'reduce' });
-  await waitForEvent(calm.page, 'e.ev === "calm" && e.platform === true && e.calm === true');
+  await waitForEvent(calm.page, { ev: 'calm', platform: true, calm: true });
   await calm.context.close();
   const lively = await plainGame('', { reducedMotion: 'no-preference' });
-  await waitForEvent(lively.page, 'e.ev === "calm" && e.platform === false && e.calm === false');
+  await waitForEvent(lively.page, { ev: 'calm', platform: false, calm: false });
   await lively.context.close();
 });
