@@ -11,7 +11,9 @@
 #include "eng/audio/AudioEngine.h"
 #include "eng/nodes/Menu.h"
 #include "eng/nodes/RenderTexture.h"
+#include "eng/nodes/Sprite.h"
 #include "eng/renderer/Renderer.h"
+#include "eng/renderer/Texture2D.h"
 #include "mHelper.h"
 
 using namespace eng;
@@ -50,6 +52,13 @@ constexpr double kRestScale = 0.8;
 constexpr float kJumpHeight = 25;
 constexpr double kJumpTime = 0.2;
 constexpr double kPulseStep = 0.2;
+// The sign of a save: the flash's fade, and the copy's flight from the middle into the camera.
+constexpr float kTallReach = 171.0f;  // 512 / 0.75 - 512, rounded up
+constexpr double kFlashTime = 0.3;
+constexpr double kFlyDelay = 0.15;
+constexpr double kFlyTime = 0.45;
+constexpr float kCopyStartScale = 0.35f;
+constexpr float kCopyEndScale = 0.06f;
 
 }  // namespace
 
@@ -85,6 +94,19 @@ bool Setting_panel::init() {
     // The gear goes in last so that it draws over the folded row.
     menu = Menu::createWithArray({home, sound, music, share, camera, lock, gear});
     addChild(menu);
+
+    // The save's sign, over the scene (the tall layout's squeezed layer shows 171 beyond each
+    // end of its 0..1024) and under the row.
+    saveFlash = LayerColor::create({255, 255, 255, 255}, win.width, win.height + 2 * kTallReach);
+    saveFlash->setName("cameraFlash");
+    saveFlash->setPosition(0.0f, -kTallReach);
+    saveFlash->setOpacity(0);
+    saveFlash->setVisible(false);
+    addChild(saveFlash, -1);
+    savedCopy = Sprite::create();
+    savedCopy->setName("cameraCopy");
+    savedCopy->setVisible(false);
+    addChild(savedCopy, -1);
 
     if (isSoundOnOff) {
         sound->setNormalImage("mute.png");
@@ -266,10 +288,16 @@ void Setting_panel::pictureOfTheScene(bool toAlbum) {
     if (!target) return;
     Renderer& renderer = *Director::getInstance()->getRenderer();
     target->begin();
+    // The row, and the sign of an earlier save still showing, stay out of the picture.
+    const bool flashing = saveFlash->isVisible(), flying = savedCopy->isVisible();
     menu->setVisible(false);
+    saveFlash->setVisible(false);
+    savedCopy->setVisible(false);
     if (isIphone5) sceneLayer->setScale(0.885f);
     sceneLayer->visit(renderer);
     menu->setVisible(true);
+    saveFlash->setVisible(flashing);
+    savedCopy->setVisible(flying);
     target->end();
     renderer.render();
     if (toAlbum) {
@@ -278,8 +306,31 @@ void Setting_panel::pictureOfTheScene(bool toAlbum) {
             mHelper::saveImageToCameraRoll();
             PhotoAlbum::keepSavedImage();
         });
+        showSaved(target);
     } else {
         HostBridge::saveImageForHost(target, &mHelper::shareImage);
     }
     if (isIphone5) sceneLayer->setScale(1.0f, 0.75f);
+}
+
+void Setting_panel::showSaved(RenderTexture* target) {
+    saveFlash->stopAllActions();
+    saveFlash->setVisible(true);
+    saveFlash->setOpacity(230);
+    saveFlash->runAction(Sequence::create(FadeTo::create(kFlashTime, 0), Hide::create()));
+
+    // From the middle of the screen, the picture at a third of its size, into the camera item.
+    const Size win = Director::getInstance()->getWinSize();
+    savedCopy->stopAllActions();
+    savedCopy->setTexture(target->getTexture());
+    savedCopy->setTextureRect(Rect(Vec2(), target->getTexture()->getContentSize()));
+    savedCopy->setFlippedY(true);  // render targets hold their picture upside down
+    savedCopy->setPosition(win.width / 2, win.height / 2);
+    savedCopy->setScale(kCopyStartScale);
+    savedCopy->setVisible(true);
+    const Vec2 into = convertToNodeSpace(menu->convertToWorldSpace(camera->getPosition()));
+    savedCopy->runAction(Sequence::create(
+        DelayTime::create(kFlyDelay),
+        Spawn::create(MoveTo::create(kFlyTime, into), ScaleTo::create(kFlyTime, kCopyEndScale)),
+        Hide::create()));
 }

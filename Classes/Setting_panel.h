@@ -11,6 +11,9 @@
 #include "SceneSkeleton.h"
 
 namespace eng {
+class LayerColor;
+class Sprite;
+class RenderTexture;
 class Menu;
 class MenuItemImage;
 class Ref;
@@ -33,6 +36,10 @@ class Setting_panel : public eng::Layer {
     /// The parent corner's small lock, under the gear while the row is unfolded.
     eng::MenuItemImage* lock{};
     eng::Menu* menu{};
+    /// The sign of a picture saved to the album: a white flash over the scene and a small copy
+    /// of the picture flying into the camera item.
+    eng::LayerColor* saveFlash{};
+    eng::Sprite* savedCopy{};
     /// Where the gear sits (the menu is centred on the window): the folded row's place.
     eng::Vec2 gearAt{};
 
@@ -55,5 +62,7 @@ class Setting_panel : public eng::Layer {
     void unfold();
     void fold();
     void pictureOfTheScene(bool toAlbum);
+    /// The saved picture in target: the flash, and its copy flying into the camera item.
+    void showSaved(eng::RenderTexture* target);
     float averageScale() const;
 };

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include "BuiltPictures.h"
@@ -333,5 +335,65 @@ TEST(SettingsPanel, SoundMutesUnmutesAndMutesAgainAndANewPanelKeepsItMuted) {
             ASSERT_NE(item, nullptr) << file;
             EXPECT_EQ(item->value("image", ""), picture) << file;
         }
+    }
+}
+
+// The camera item's save shows where it went, in both layouts: the scene flashes white and a
+// small copy of the picture flies from the middle into the camera item; a second and a half
+// later all of it is gone. A second save while the first one's flash is bright keeps it out of the
+// saved picture.
+TEST(SettingsPanel, TheCameraSaveFlashesAndSendsASmallCopyIntoTheCamera) {
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.size);
+        tc::test::RunOptions options;
+        options.start = "Find_View";
+        options.size = row.size;
+        const std::string camera = at(row.centres[5]);
+        GameRun run = runGame("0.5 tap " + at(row.centres[0]) + "\n1.75 screenshot before.png\n1.8 tap " +
+                                  camera + "\n1.85 screenshot flash.png\n1.85 dump flash.json\n1.9 tap " +
+                                  camera + "\n2.2 dump flying.json\n4.0 dump after.json\n4.1 quit\n",
+                              options);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        eng::Image before, flash;
+        ASSERT_TRUE(readPng(run.path("before.png"), before));
+        ASSERT_TRUE(readPng(run.path("flash.png"), flash));
+        // A point in the middle of the left side, clear of the row and the tools.
+        const size_t px = (static_cast<size_t>(row.height / 2) * static_cast<size_t>(row.width) + 30) * 4;
+        const int lit = flash.rgba[px] + flash.rgba[px + 1] + flash.rgba[px + 2];
+        const int dim = before.rgba[px] + before.rgba[px + 1] + before.rgba[px + 2];
+        EXPECT_GT(lit, dim + 200) << "no flash";
+
+        auto node = [](const json& dump, const char* name) {
+            return tc::test::findNode(dump, [&](const json& j) { return j.value("name", "") == name; });
+        };
+        const json fd = run.dump("flash.json"), fl = run.dump("flying.json"), ad = run.dump("after.json");
+        const json *start = node(fd, "cameraCopy"), *flying = node(fl, "cameraCopy");
+        ASSERT_TRUE(start && flying);
+        EXPECT_TRUE((*flying)["visible"].get<bool>());
+        // On its way up to the camera item, and smaller.
+        EXPECT_LT((*flying)["scaleX"].get<double>(), (*start)["scaleX"].get<double>());
+        EXPECT_GT((*flying)["y"].get<double>(), (*start)["y"].get<double>()) << "not rising to the row";
+        EXPECT_FALSE((*node(ad, "cameraCopy"))["visible"].get<bool>());
+        EXPECT_FALSE((*node(ad, "cameraFlash"))["visible"].get<bool>());
+
+        // Both saves reached the album; the second, made while the first one's flash was bright,
+        // is the dim scene as the first is (or the very same picture, kept once).
+        size_t saves = 0;
+        for (const json& e : run.eventsOf("host")) saves += e["method"] == "SaveImageToAlbum" ? 1 : 0;
+        EXPECT_EQ(saves, 2u);
+        std::vector<std::string> copies;
+        for (const auto& f : std::filesystem::directory_iterator(run.path("data/Pictures/Tooth Clinic")))
+            copies.push_back(f.path().string());
+        std::sort(copies.begin(), copies.end());
+        ASSERT_FALSE(copies.empty());
+        eng::Image first, last;
+        ASSERT_TRUE(readPng(copies.front(), first));
+        ASSERT_TRUE(readPng(copies.back(), last));
+        ASSERT_EQ(first.rgba.size(), last.rgba.size());
+        const size_t sp = (static_cast<size_t>(first.height / 2) * static_cast<size_t>(first.width) + 30) * 4;
+        EXPECT_LT(std::abs((last.rgba[sp] + last.rgba[sp + 1] + last.rgba[sp + 2]) -
+                           (first.rgba[sp] + first.rgba[sp + 1] + first.rgba[sp + 2])),
+                  60)
+            << "the flash is in the saved picture";
     }
 }

@@ -117,7 +117,7 @@ TEST(RoomSound, TheLoudestMomentsNeitherClipNorClickAndTheMusicIsHeard) {
     const double tools = bandPowerDb(f, kRate, 500, 4000, frameAt(showerFrom), frameAt(showerFrom + 0.4));
     RecordProperty("music_band_db", std::to_string(music));
     RecordProperty("tools_band_db", std::to_string(tools));
-    EXPECT_GT(music, tools - 15.0) << "the music is buried under the tools (" << music << " dB against "
+    EXPECT_GT(music, tools - 13.0) << "the music is buried under the tools (" << music << " dB against "
                                    << tools << " dB)";
     EXPECT_LT(music, tools) << "the music is louder than a tool";
 }

@@ -537,6 +537,32 @@ test('the music plays through Web Audio and its button mutes it', async () => {
   await context.close();
 });
 
+// The page's loudest moment: the three loudest tool loops, the sparkle, an "ouch" and the
+// injection over the music, all at full volume. The page's limiter holds every sample under
+// full scale (the meter's last 2048 samples, read every 20 ms, cover all that was played).
+test('the page\'s mix never reaches full scale, however many sounds play at once', async () => {
+  const { context, page } = await plainGame();
+  await page.mouse.click(700, 500); // somewhere harmless on the title screen
+  await page.waitForFunction(() => TC.audio.state() === 'running', null, { timeout: 10000 });
+  await page.evaluate(() => {
+    TC.audio.setMusicVolume(1);
+    let id = 9000;
+    for (const f of ['Tool12.mp3', 'Tool2.mp3', 'vakuumCleaner.mp3']) TC.audio.play(++id, '/assets/' + f, f, true, 1, 0, 1, 1);
+    for (const f of ['object_tap_sparkle.mp3', 'char_expr4.mp3', 'sc6_injection.mp3']) TC.audio.play(++id, '/assets/' + f, f, false, 1, 0, 1, 1);
+  });
+  const peaks = await page.evaluate(() => new Promise((resolve) => {
+    const seen = [];
+    const timer = setInterval(() => {
+      seen.push(TC.audio.peak());
+      if (seen.length >= 75) { clearInterval(timer); resolve(seen); }
+    }, 20);
+  }));
+  const loudest = Math.max(...peaks);
+  assert.ok(loudest < 0.97, `the mix reached ${loudest} of full scale`);
+  assert.ok(loudest > 0.5, `the mix stayed at ${loudest}: the sounds did not play together`);
+  await context.close();
+});
+
 test('without an address the title screen shows no other-apps button', async () => {
   const { context, page } = await plainGame();
   await page.mouse.click(710, 54); // where the other-apps button would be

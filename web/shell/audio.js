@@ -331,6 +331,15 @@ TC.audio = (function () {
     resume: unlock,
     rest: rest,
     state: function () { return ctx ? ctx.state : 'none'; },
+    // The largest sample (absolute) of the last 2048 the page played, 0..1.
+    peak: function () {
+      if (!meter) return 0;
+      const buf = new Float32Array(meter.fftSize);
+      meter.getFloatTimeDomainData(buf);
+      let p = 0;
+      for (let i = 0; i < buf.length; i++) p = Math.max(p, Math.abs(buf[i]));
+      return p;
+    },
     // The loudness of what the page plays now: the RMS of the last 2048 samples, 0..1.
     level: function () {
       if (!meter) return 0;
