@@ -23,6 +23,7 @@ function sizes(dir) {
     for (const n of readdirSync(d)) {
       const p = path.join(d, n);
       if (statSync(p).isDirectory()) { walk(p); continue; }
+      if (/\.(br|gz)$/.test(n)) continue; // the pre-compressed copies of files counted already
       const data = readFileSync(p);
       const z = /\.(png|mp3)$/.test(n) ? data.length : gzipSync(data, { level: 9 }).length;
       raw += data.length; gz += z; count++;

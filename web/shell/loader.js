@@ -189,7 +189,6 @@ var TC = window.TC || (window.TC = {});
 
   // --- a first visit's files after the start ---------------------------------------------------
   const SPLASH = 'SplashIPAD.png';
-  const REST_AFTER_MS = 4000; // the rest comes after the title screen is up, or after this long
   const pending = new Map(); // path -> files.json entry, for the files not in the module's folder yet
   let fs = null;
   let restStarted = false;
@@ -392,8 +391,8 @@ var TC = window.TC || (window.TC = {});
         }
         files.clear();
         fs = FS;
-        if (pending.size) setTimeout(fetchTheRest, REST_AFTER_MS);
-        else document.documentElement.dataset.tcFiles = 'all';
+        // The rest comes once the title screen is up (the game's first scene after the splash).
+        if (!pending.size) document.documentElement.dataset.tcFiles = 'all';
         TC.host.installEventDevice(FS);
         Module.addRunDependency('storage');
         TC.host.mountStorage(FS, Module.IDBFS, function () { Module.removeRunDependency('storage'); });
