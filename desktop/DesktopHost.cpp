@@ -45,6 +45,7 @@
 #include "eng/nodes/Layer.h"
 #include "eng/platform/Director.h"
 #include "eng/platform/SdlGLView.h"
+#include "eng/renderer/PictureIndex.h"
 #include "eng/renderer/Renderer.h"
 #include "eng/renderer/Texture2D.h"
 
@@ -241,8 +242,20 @@ int DesktopHost::Impl::setUp() {
         }
     }
     const std::string assets = opt.assetsDir.empty() ? DesktopHost::defaultAssetsDir() : opt.assetsDir;
-    if (!isDir(assets)) eng::log(eng::LogLevel::Warning, "no assets at '" + assets + "' (use --assets DIR)");
     files.setDefaultRoot(assets);
+    // What the game cannot start without, named with its folder: without its picture index
+    // every screen is black and every picture "not found".
+    if (!isDir(assets))
+        return fail(1, "there is no assets folder " + assets +
+                           " (a broken installation? --assets DIR names another)");
+    if (!files.isFileExist(eng::PictureIndex::kFileName))
+        return fail(1, std::string("the picture index ") + eng::PictureIndex::kFileName +
+                           " is missing from the assets folder " + assets +
+                           "; the game cannot start without it");
+    if (eng::PictureIndex::instance().size() == 0)
+        return fail(1, std::string("the picture index ") + eng::PictureIndex::kFileName +
+                           " in the assets folder " + assets +
+                           " is damaged (it names no pictures); the game cannot start without it");
     // What writes killed halfway by an earlier run left behind.
     if (files.canSave()) eng::FileUtils::removeStaleFiles(files.getWritablePath());
 

@@ -185,16 +185,18 @@ def moved_prefix(a):
             same = open(os.path.join(installed, name), "rb").read() == open(os.path.join(built, name), "rb").read()
             check(same or mine == read_png(os.path.join(built, name)), f"{name}: the installed game drew another frame")
 
-        # --assets still decides: an empty folder leaves the title screen without its pictures.
+        # --assets still decides: an empty folder is refused at the start, naming the picture
+        # index and the folder, rather than played as a black game.
         empty = os.path.join(work, "no-assets")
         os.makedirs(empty)
         title_script = os.path.join(work, "title.txt")
         with open(title_script, "w") as f:
             f.write(f"1.9 screenshot {shots[0]}\n2 quit\n")
-        _, errors = play(game, os.path.join(work, "override"), title_script, a.seed, ["--assets", empty])
-        check("not found" in errors, f"with --assets {empty} nothing was missing:\n{errors}")
-        check(not has_pictures(read_png(os.path.join(work, "override", shots[0]))),
-              "with an empty --assets folder the title screen still shows its pictures")
+        r = subprocess.run([game, "--headless", "--script", title_script, "--data-dir", os.path.join(work, "data"),
+                            "--assets", empty], capture_output=True, text=True, timeout=120,
+                           env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        check(r.returncode == 1 and "pictures.atlas" in r.stderr and empty in r.stderr,
+              f"with an empty --assets {empty} the game was not refused ({r.returncode}):\n{r.stderr}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -295,8 +295,13 @@ GameRun RoomScript::run(const std::string& start, int patient, const std::vector
 }
 
 GameRun RoomScript::runWithoutAssets(const std::string& start) const {
+    // Only a picture index (the game does not start without one) naming none of the game's
+    // pictures: each is then looked for as a file of its own, and missing.
     const std::string empty = ::testing::TempDir() + start + "-no-assets";
     std::filesystem::create_directories(empty);
+    std::ofstream(empty + "/pictures.atlas")
+        << "tc-atlas 1\npage placeholder.png w=1 h=1 premultiplied=1\n"
+           "region placeholder.png x=0 y=0 w=1 h=1 ow=1 oh=1 ox=0 oy=0\n";
     RunOptions options;
     options.size = layout_.size();
     options.start = start;

@@ -112,8 +112,9 @@ class RoomScript {
     /// Runs it headless in the room named start, for the chosen patient, with more arguments
     /// of the driver (say {"--accelerometer", "yes"}: a device with a tilt sensor).
     GameRun run(const std::string& start, int patient = 1, const std::vector<std::string>& extra = {}) const;
-    /// Runs it headless in the room named start on an empty asset folder: every picture,
-    /// particle file, skeleton and sound missing.
+    /// Runs it headless in the room named start on an asset folder holding only a picture index
+    /// that names none of the game's pictures: every picture, particle file, skeleton and sound
+    /// missing.
     GameRun runWithoutAssets(const std::string& start) const;
 
   private:
