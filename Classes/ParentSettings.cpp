@@ -6,6 +6,7 @@
 
 #include "Globals.h"
 #include "eng/audio/AudioEngine.h"
+#include "eng/base/Trace.h"
 #include "eng/base/UserDefault.h"
 #include "eng/particles/ParticleSystem.h"
 
@@ -116,6 +117,7 @@ void setCalmChosen(bool calm) {
 void setPlatformReduceMotion(bool reduce) {
     state().platformReduce = reduce;
     applyCalm();
+    if (eng::Trace::enabled()) eng::Trace::emit("calm", {{"platform", reduce}, {"calm", calmEffects()}});
 }
 
 }  // namespace ParentSettings

@@ -31,6 +31,7 @@
 #include "HostBridge.h"
 #include "HostServices.h"
 #include "InputMapper.h"
+#include "ParentSettings.h"
 #include "SceneDirectory.h"
 #include "ScriptInputs.h"
 #include "Signals.h"
@@ -378,6 +379,8 @@ int DesktopHost::Impl::setUp() {
     eng::Device::setHasAccelerometer(opt.accelerometer.value_or(sensor));
     if (opt.patient != 0) Selected_Charater = opt.patient;
     if (!app->applicationDidFinishLaunching()) return fail(1, "the game did not start");
+    // Calmer effects follow the desktop's reduce-motion setting (a headless run repeats exactly).
+    if (!opt.headless) ParentSettings::setPlatformReduceMotion(HostServices::desktopReducesMotion());
     if (!opt.start.empty()) {
         // Jump past the splash: the scene replaces it before the first frame is drawn.
         eng::Scene* first = SceneDirectory::make(opt.start);

@@ -77,6 +77,13 @@ std::string configDir() {
     return home.empty() ? std::string() : home + "/.config";
 }
 
+std::string trimmed(std::string s) {
+    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+    return s;
+}
+
 int systemRenameNoReplace(const char* from, const char* to) {
     return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
@@ -437,6 +444,37 @@ bool HostServices::spawnDetached(const std::vector<std::string>& argv) {
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     return true;
+}
+
+}  // namespace desktop
+
+namespace desktop {
+
+bool HostServices::animationsOff(const std::string& settingsIni) {
+    std::istringstream in(settingsIni);
+    bool off = false;
+    for (std::string line; std::getline(in, line);) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos || trimmed(line.substr(0, eq)) != "gtk-enable-animations") continue;
+        std::string value = trimmed(line.substr(eq + 1));
+        std::transform(value.begin(), value.end(), value.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        off = value == "false" || value == "0" || value == "no";  // the last line wins, as in GTK
+    }
+    return off;
+}
+
+bool HostServices::desktopReducesMotion() {
+    const std::string dir = configDir();
+    if (dir.empty()) return false;
+    for (const char* file : {"/gtk-3.0/settings.ini", "/gtk-4.0/settings.ini"}) {
+        std::ifstream in(dir + file);
+        if (!in) continue;
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (animationsOff(text.str().substr(0, 64 * 1024))) return true;
+    }
+    return false;
 }
 
 }  // namespace desktop

@@ -88,6 +88,12 @@ class HostServices {
     /// (content given), else HOME/Pictures. "$HOME" in either is expanded.
     static std::string userPicturesDir(const char* envPictures, const std::string& home,
                                        const std::string& userDirsContent);
+    /// Whether the desktop asks for less motion: a line "gtk-enable-animations = false" (or 0,
+    /// no) in the text of a GTK settings.ini.
+    static bool animationsOff(const std::string& settingsIni);
+    /// The desktop's own reduce-motion setting, where it exposes one: the user's
+    /// CONFIG/gtk-3.0/settings.ini (then gtk-4.0) says animations are off. False otherwise.
+    static bool desktopReducesMotion();
     /// Starts argv[0] (found on PATH) with these arguments, detached: fork, exec, no shell;
     /// false if the program cannot be found or the fork fails.
     static bool spawnDetached(const std::vector<std::string>& argv);

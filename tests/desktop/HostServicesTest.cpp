@@ -209,3 +209,21 @@ TEST(HostServicesParts, TheHeadlessExitDialogAnswersAsTold) {
 }
 
 }  // namespace
+
+// The desktop's reduce-motion setting as GTK keeps it; the game's calmer effects follow it.
+TEST(HostServicesParts, AnimationsOffIsReadFromTheGtkSettings) {
+    const struct {
+        const char* ini;
+        bool off;
+    } cases[] = {
+        {"[Settings]\ngtk-enable-animations=false\n", true},
+        {"[Settings]\ngtk-enable-animations = 0\n", true},
+        {"[Settings]\n  gtk-enable-animations=No  \n", true},
+        {"[Settings]\ngtk-enable-animations=true\n", false},
+        {"[Settings]\ngtk-enable-animations=false\ngtk-enable-animations=true\n", false},
+        {"[Settings]\ngtk-theme-name=Adwaita\n", false},
+        {"gtk-enable-animations-extra=false\n", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(desktop::HostServices::animationsOff(c.ini), c.off) << c.ini;
+}

@@ -602,6 +602,8 @@ std::string badFields(const json& e) {
     } else if (ev == "album") {
         if (!isBool(e, "full") || (!isBool(e, "kept") && !e.contains("removed")))
             return "an album event without its outcome";
+    } else if (ev == "calm") {
+        if (!isBool(e, "platform") || !isBool(e, "calm")) return "a calm event without its settings";
     } else if (ev == "corner") {
         if (!isBool(e, "open")) return "a corner event without open";
     } else if (ev == "gate") {

@@ -922,3 +922,12 @@ test('a first visit shows the title with its own files and fetches the rest whil
     await context.close();
   }
 });
+
+test('the person\'s reduce-motion setting makes the game\'s effects calmer, and a plain setting leaves them', async () => {
+  const calm = await plainGame('', { reducedMotion: 'reduce' });
+  await waitForEvent(calm.page, { ev: 'calm', platform: true, calm: true });
+  await calm.context.close();
+  const lively = await plainGame('', { reducedMotion: 'no-preference' });
+  await waitForEvent(lively.page, { ev: 'calm', platform: false, calm: false });
+  await lively.context.close();
+});

@@ -446,6 +446,15 @@ TC.host = (function () {
     document.addEventListener('wheel', function (e) { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
   }
 
+  // --- the person's "reduce motion" setting: the game's calmer effects follow it -------------
+  // (a script's run repeats exactly whatever the machine says, so it is left out there)
+  function followReducedMotion() {
+    if (opts.scripted || !window.matchMedia) return;
+    const query = window.matchMedia('(prefers-reduced-motion: reduce)');
+    M._tc_reduce_motion(query.matches ? 1 : 0);
+    if (query.addEventListener) query.addEventListener('change', function (e) { M._tc_reduce_motion(e.matches ? 1 : 0); });
+  }
+
   // --- the back key: Escape, Backspace and the browser's Back --------------------------------
   function backKey() {
     if (isShown('exit-dialog')) return show('exit-dialog', false); // as a phone's dialog
@@ -667,6 +676,7 @@ TC.host = (function () {
       hidden = document.visibilityState === 'hidden';
       if (hidden) M._tc_visible(0);
       if (opts.scripted) driverElement('tc-status').textContent = 'running';
+      followReducedMotion();
     },
     isHidden: function () { return hidden; },
     isContextLost: function () { return contextLost; },

@@ -15,6 +15,7 @@
 #include "EventLog.h"
 #include "FrameOutput.h"
 #include "HostBridge.h"
+#include "ParentSettings.h"
 #include "Script.h"
 #include "ScriptInputs.h"
 #include "WebAssetSource.h"
@@ -348,6 +349,11 @@ EMSCRIPTEN_KEEPALIVE void tc_touch(int phase, float x, float y) {
                                                   eng::TouchPhase::Ended, eng::TouchPhase::Cancelled};
     if (phase < 0 || phase > 3) return;
     dispatcher()->dispatchTouch(kPhases[phase], 0, {x, y});
+}
+
+/// The page's prefers-reduced-motion: the game's calmer effects follow it.
+EMSCRIPTEN_KEEPALIVE void tc_reduce_motion(int on) {
+    ParentSettings::setPlatformReduceMotion(on != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void tc_key(int code, int pressed) {

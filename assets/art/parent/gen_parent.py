@@ -152,7 +152,7 @@ def photo_book(d, x, y, w, h, sw=5):
 
 def album_button():
     d = Drawing(170, 170)
-    MP.glow(d, 85, 88, 82, 80, colour='#FFF3B0', a0=0.75)
+    # no glow: the title screen's first download stays small (the book's own colours carry it)
     photo_book(d, 26, 24, 118, 126)
     MP.sparkle(d, 28, 30, 11, '#FFFFFF', sw=3)
     MP.sparkle(d, 150, 140, 9, 'yellow', sw=3)
