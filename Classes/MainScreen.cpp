@@ -1,5 +1,6 @@
 #include "MainScreen.h"
 
+#include "AlbumScreen.h"
 #include "AppDelegate.h"
 #include "Globals.h"
 #include "HostBridge.h"
@@ -75,6 +76,8 @@ bool MainScreen::init() {
     soundButton->setScale(dsx, dsy);
     musicButton = place("Music.png", Vec2(599.65f, 165 - B));
     musicButton->setScale(dsx, dsy);
+    albumButton = place("Album_Button.png", Vec2(80, 955 + P));
+    albumButton->setScale(0.8f);
 
     const Size button = playButton->getContentSize();
     ParticleSystem* twinkle = ParticleSystem::create("Teeth_Clean.plist");
@@ -147,7 +150,14 @@ bool MainScreen::onTouchBegan(Touch* touch, Event* /*event*/) {
     const float pressX = DesignScaled(0.8, dsx), pressY = DesignScaled(0.8, dsy);
     auto pulse = [] { return Sequence::create(ScaleTo::create(0.2, 0.8f), ScaleTo::create(0.2, 1.0f)); };
 
-    if (hit(title) && title->getNumberOfRunningActions() == 1) {
+    if (hit(albumButton)) {
+        // Before the title: the book sits over the title's corner.
+        if (albumButton->getNumberOfRunningActions() > 0) return true;
+        play("tap.mp3");
+        albumButton->runAction(Sequence::create(
+            ScaleTo::create(0.2, 0.64f), ScaleTo::create(0.2, 0.8f),
+            CallFunc::create([] { Director::getInstance()->replaceScene(AlbumScreen::scene()); })));
+    } else if (hit(title) && title->getNumberOfRunningActions() == 1) {
         // Only the endless wobble runs: the grow-in is over and no earlier tap still plays.
         play("title.mp3");
         title->runAction(

@@ -31,6 +31,8 @@ class MainScreen : public eng::Layer {
     eng::Sprite* moreApps{};
     eng::Sprite* musicButton{};
     eng::Sprite* soundButton{};
+    /// The photo book: opens the child's photo album.
+    eng::Sprite* albumButton{};
     skel::SkeletonAnimation* character{};
     /// 120 in the tall layout, else 0: taken off the y of the bottom row.
     int32_t bottomOffset{};

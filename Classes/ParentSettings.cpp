@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/UserDefault.h"
+#include "eng/particles/ParticleSystem.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ struct State {
 State& state() {
     static State s;
     return s;
+}
+
+// Calmer effects keep a third of every particle system's particles.
+constexpr float kCalmDensity = 0.35f;
+
+void applyCalm() {
+    eng::ParticleSystem::setDensity(ParentSettings::calmEffects() ? kCalmDensity : 1.0f);
 }
 
 int clampStep(int step) {
@@ -45,6 +53,7 @@ void load() {
     const int rest = store.getIntegerForKey(kRestMinutesKey, 0);
     s.restMinutes = validRest(rest) ? rest : 0;
     s.calmChosen = store.getBoolForKey(kCalmEffectsKey, false);
+    applyCalm();
 }
 
 int musicStep() {
@@ -79,14 +88,14 @@ void setMusicStep(int step) {
     state().musicStep = clampStep(step);
     eng::UserDefault::instance().setIntegerForKey(kMusicStepKey, state().musicStep);
     eng::UserDefault::instance().flush();
-    applyVolumes();
+    eng::AudioEngine::setBackgroundMusicVolume(isMusicOnOff ? 0.0f : musicVolume());
 }
 
 void setEffectsStep(int step) {
     state().effectsStep = clampStep(step);
     eng::UserDefault::instance().setIntegerForKey(kEffectsStepKey, state().effectsStep);
     eng::UserDefault::instance().flush();
-    applyVolumes();
+    eng::AudioEngine::setEffectsVolume(isSoundOnOff ? 0.0f : effectsVolume());
 }
 
 void setRestMinutes(int minutes) {
@@ -99,10 +108,12 @@ void setCalmChosen(bool calm) {
     state().calmChosen = calm;
     eng::UserDefault::instance().setBoolForKey(kCalmEffectsKey, calm);
     eng::UserDefault::instance().flush();
+    applyCalm();
 }
 
 void setPlatformReduceMotion(bool reduce) {
     state().platformReduce = reduce;
+    applyCalm();
 }
 
 }  // namespace ParentSettings

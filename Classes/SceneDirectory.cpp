@@ -1,5 +1,6 @@
 #include "SceneDirectory.h"
 
+#include "AlbumScreen.h"
 #include "Find_View.h"
 #include "LevelScreen.h"
 #include "MainScreen.h"
@@ -29,6 +30,7 @@ const Entry kScenes[] = {
     {"MainScreen",
      &MainScreen::scene,
      {"atlas_title.png", "Mainscreen_Blackbackground.png", "Main_screen.png", "atlas_common.png"}},
+    {"AlbumScreen", &AlbumScreen::scene, {}},
     {"LevelScreen", &LevelScreen::scene, {}},
     {"PlayArea", &PlayArea::scene, {}},
     {"PlayArea2", &PlayArea2::scene, {}},

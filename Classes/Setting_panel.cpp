@@ -3,7 +3,10 @@
 #include "Globals.h"
 #include "HostBridge.h"
 #include "LevelScreen.h"
+#include "ParentCorner.h"
+#include "ParentGate.h"
 #include "ParentSettings.h"
+#include "PhotoAlbum.h"
 #include "eng/actions/Action.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/nodes/Menu.h"
@@ -15,7 +18,19 @@ using namespace eng;
 
 namespace {
 
-enum Tag { kGear = 1001, kHome = 1002, kSound = 1003, kShare = 1004, kMusic = 1005, kCamera = 1006 };
+enum Tag {
+    kGear = 1001,
+    kHome = 1002,
+    kSound = 1003,
+    kShare = 1004,
+    kMusic = 1005,
+    kCamera = 1006,
+    kLock = 1007
+};
+
+// The parent corner's lock: small (it is for grown-ups), under the gear while the row is open.
+constexpr double kLockScale = 0.6;
+constexpr float kLockDrop = 105;
 
 // The unfolding row: each item's pause before it starts and its jump step d (design units).
 // Four jumps of d carry it 4 x d to the right of the gear: 100 apart, so that at 0.8 of their
@@ -57,6 +72,7 @@ bool Setting_panel::init() {
     music = make("Music.png", kMusic);
     share = make("Share.png", kShare);
     camera = make("Setting_Camera.png", kCamera);
+    lock = make("Parent_Lock.png", kLock);
 
     gearAt = landscape ? Vec2(-480 * dsx, 310 * dsy) : Vec2(-335 * dsx, 460 * dsy + P);
     if (isIphone5) gearAt = Vec2(-325 * dsx, 450 * dsy + P);
@@ -64,8 +80,10 @@ bool Setting_panel::init() {
         item->setPosition(gearAt);
         item->setScale(DesignScaled(kRestScale, dsx), DesignScaled(kRestScale, dsy));
     }
+    lock->setPosition(gearAt - Vec2(0, kLockDrop * dsy));
+    lock->setScale(DesignScaled(kLockScale, dsx), DesignScaled(kLockScale, dsy));
     // The gear goes in last so that it draws over the folded row.
-    menu = Menu::createWithArray({home, sound, music, share, camera, gear});
+    menu = Menu::createWithArray({home, sound, music, share, camera, lock, gear});
     addChild(menu);
 
     if (isSoundOnOff) {
@@ -86,7 +104,7 @@ bool Setting_panel::init() {
         music->setSelectedImage("Music.png");
         AudioEngine::setBackgroundMusicVolume(ParentSettings::musicVolume());
     }
-    for (MenuItemImage* item : {home, sound, share, music, camera}) {
+    for (MenuItemImage* item : {home, sound, share, music, camera, lock}) {
         item->setEnabled(false);
         item->setVisible(false);
     }
@@ -187,6 +205,10 @@ void Setting_panel::menuItemFunction(Ref* sender) {
             pressPulse(camera);
             pictureOfTheScene(true);
             break;
+        case kLock:
+            // The corner is a grown-up's: behind the parent gate.
+            ParentGate::open([] { ParentCorner::open(); });
+            break;
         default:
             break;
     }
@@ -208,12 +230,16 @@ void Setting_panel::unfold() {
                                          MoveTo::create(0.0, gearAt + Vec2(4 * d, 0))));
     }
     for (MenuItemImage* item : {home, sound, music, share, camera}) item->setEnabled(true);
+    lock->runAction(Sequence::create(DelayTime::create(0.3), Show::create(),
+                                     CallFunc::create([this] { lock->setEnabled(open == 1); })));
     open = 1;
 }
 
 void Setting_panel::fold() {
     const float dsx = DesignScaleX(), dsy = DesignScaleY();
-    for (MenuItemImage* item : {home, sound, music, share, camera}) item->setEnabled(false);
+    for (MenuItemImage* item : {home, sound, music, share, camera, lock}) item->setEnabled(false);
+    lock->stopAllActions();
+    lock->setVisible(false);
     home->stopAllActions();
     if (isIphone5) {
         home->setScale(DesignScaled(kRestScale, dsx), DesignScaled(kRestScale, dsy));
@@ -246,6 +272,14 @@ void Setting_panel::pictureOfTheScene(bool toAlbum) {
     menu->setVisible(true);
     target->end();
     renderer.render();
-    HostBridge::saveImageForHost(target, toAlbum ? &mHelper::saveImageToCameraRoll : &mHelper::shareImage);
+    if (toAlbum) {
+        // A picture saved to the device's album is kept in the game's own too (PhotoAlbum.h).
+        HostBridge::saveImageForHost(target, [] {
+            mHelper::saveImageToCameraRoll();
+            PhotoAlbum::keepSavedImage();
+        });
+    } else {
+        HostBridge::saveImageForHost(target, &mHelper::shareImage);
+    }
     if (isIphone5) sceneLayer->setScale(1.0f, 0.75f);
 }

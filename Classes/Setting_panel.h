@@ -1,6 +1,7 @@
 // The settings overlay every play scene carries in its top-left corner: a gear that unfolds a
 // row of five buttons (home to patient selection, sound effects on/off, music on/off, share a
-// picture of the scene, save it to the photo album). The panel is a layer added by its scene at
+// picture of the scene, save it to the photo album), and under the gear the small lock of the
+// parent corner (behind the parent gate). The panel is a layer added by its scene at
 // z 15; its buttons are served by its menu, so it has no touch handlers of its own, and its key
 // handler does nothing (the scene below handles the back key).
 // The sound item doubles as the panel's busy lock: while it runs an action (the row folding or
@@ -29,6 +30,8 @@ class Setting_panel : public eng::Layer {
     eng::MenuItemImage* music{};
     eng::MenuItemImage* share{};
     eng::MenuItemImage* camera{};
+    /// The parent corner's small lock, under the gear while the row is unfolded.
+    eng::MenuItemImage* lock{};
     eng::Menu* menu{};
     /// Where the gear sits (the menu is centred on the window): the folded row's place.
     eng::Vec2 gearAt{};

@@ -7,6 +7,7 @@
 
 #include "Globals.h"
 #include "HostBridge.h"
+#include "PhotoAlbum.h"
 #include "SceneDirectory.h"
 #include "Setting_panel.h"
 #include "eng/actions/Action.h"
@@ -52,6 +53,16 @@ namespace {
 constexpr float kTallPhotoScale = 0.724f;
 // The tall layout's vertical squeeze of the studio layer (SceneSkeleton's tall layout).
 constexpr float kTallSqueeze = 0.75f;
+// How far the tall layout's screen reaches beyond the layer's 0..1024 at each end (512 / 0.75
+// - 512, rounded up): the save flash covers that too.
+constexpr float kTallReach = 171.0f;
+// The save sign: the album pictogram in the bottom right corner (on screen in both layouts,
+// clear of the photo's frame), the flash's fade, and the copy's flight into the pictogram.
+constexpr eng::Vec2 kAlbumPictogramAt{700.0f, 90.0f};
+constexpr double kFlashTime = 0.3;
+constexpr double kFlyDelay = 0.15;
+constexpr double kFlyTime = 0.45;
+constexpr float kSavedCopyWidth = 50.0f;
 
 using eng::Vec2;
 
@@ -392,6 +403,57 @@ void Teeth_Color::buildPhotoLayer() {
     photoCloseButton->setPosition(frame.width + close.width - 45.0f, frame.height + close.height);
     setScaled(photoCloseButton);
     photoLayer->addChild(photoCloseButton, 5);
+
+    // The sign that a save went somewhere: a white flash over everything and the album
+    // pictogram in the bottom corner, which a small copy of the photo flies into.
+    saveFlash = eng::LayerColor::create({255, 255, 255, 255}, win.width, win.height + 2.0f * kTallReach);
+    saveFlash->setName("saveFlash");
+    saveFlash->setPosition(0.0f, -kTallReach);
+    saveFlash->setOpacity(0);
+    saveFlash->setVisible(false);
+    addChild(saveFlash, 30);
+    albumPictogram = addSprite(this, "Studio_Album.png", "albumPictogram", kAlbumPictogramAt, 31);
+    albumPictogram->setScale(0.0f);
+    savedCopy = eng::Sprite::create();
+    savedCopy->setName("savedCopy");
+    savedCopy->setVisible(false);
+    addChild(savedCopy, 32);
+}
+
+void Teeth_Color::showSaved() {
+    saveFlash->stopAllActions();
+    saveFlash->setVisible(true);
+    saveFlash->setOpacity(230);
+    saveFlash->runAction(eng::Sequence::create(eng::FadeTo::create(kFlashTime, 0), eng::Hide::create()));
+
+    const float s = meanScale();
+    albumPictogram->stopAllActions();
+    albumPictogram->setScale(0.0f);
+    albumPictogram->runAction(eng::Sequence::create(
+        eng::EaseBackOut::create(eng::ScaleTo::create(0.2, DesignScaleX(), DesignScaleY())),
+        eng::DelayTime::create(kFlyDelay + kFlyTime - 0.2),
+        // the photo arrives: the book takes it with a little bounce, then goes
+        eng::ScaleTo::create(0.1, DesignScaled(1.2, s)),
+        eng::ScaleTo::create(0.1, DesignScaleX(), DesignScaleY()), eng::DelayTime::create(0.4),
+        eng::ScaleTo::create(0.2, 0.0f)));
+
+    // The copy starts where the photo shows in its frame and ends small on the book.
+    if (!photo) return;
+    savedCopy->stopAllActions();
+    savedCopy->setTexture(photo->getTexture());
+    savedCopy->setTextureRect(photo->getTextureRect());
+    savedCopy->setFlippedY(photo->isFlippedY());
+    const Vec2 from = convertToNodeSpace(photoLayer->convertToWorldSpace(photo->getPosition()));
+    savedCopy->setPosition(from);
+    savedCopy->setScale(photo->getScaleX() * photoLayer->getScaleX(),
+                        photo->getScaleY() * photoLayer->getScaleY());
+    savedCopy->setVisible(true);
+    const float small = kSavedCopyWidth / savedCopy->getContentSize().width;
+    savedCopy->runAction(
+        eng::Sequence::create(eng::DelayTime::create(kFlyDelay),
+                              eng::Spawn::create(eng::MoveTo::create(kFlyTime, kAlbumPictogramAt),
+                                                 eng::ScaleTo::create(kFlyTime, small)),
+                              eng::Hide::create()));
 }
 
 // --- gates and hit tests --------------------------------------------------------------------
@@ -890,9 +952,22 @@ void Teeth_Color::closePhotoLayer() {
 void Teeth_Color::savePhoto() {
     playEffect("tap.mp3");
     savePhotoButton->runAction(buttonBounce());
+    // A save while the last one's sign still shows keeps the sign out of the picture.
+    const std::array<eng::Node*, 3> sign = {saveFlash, albumPictogram, savedCopy};
+    std::array<bool, 3> shown{};
+    for (size_t i = 0; i < sign.size(); ++i) {
+        shown[i] = sign[i]->isVisible();
+        sign[i]->setVisible(false);
+    }
     eng::RenderTexture* rt =
         capture(saveCapture, {settingsPanel, drawModeButton, magicCameraButton, photoCloseButton});
+    for (size_t i = 0; i < sign.size(); ++i) sign[i]->setVisible(shown[i]);
     if (!rt) return;
     rt->setContentPolicy(eng::RenderTexture::ContentPolicy::Redraw);  // read back at once: no copy kept
-    HostBridge::saveImageForHost(rt, &mHelper::saveImageToCameraRoll);
+    // Saved to the device's album and kept in the game's own (PhotoAlbum.h).
+    HostBridge::saveImageForHost(rt, [] {
+        mHelper::saveImageToCameraRoll();
+        PhotoAlbum::keepSavedImage();
+    });
+    showSaved();
 }

@@ -29,6 +29,7 @@
 #include "eng/nodes/RenderTexture.h"
 
 namespace eng {
+class LayerColor;
 class Sprite;
 }  // namespace eng
 namespace skel {
@@ -96,6 +97,10 @@ class Teeth_Color : public eng::Layer {
     eng::Sprite* savePhotoButton{};
     eng::Sprite* photoCloseButton{};
     eng::Sprite* photo{};
+    // The sign of a save: the flash, the album pictogram and the copy that flies into it.
+    eng::LayerColor* saveFlash{};
+    eng::Sprite* albumPictogram{};
+    eng::Sprite* savedCopy{};
     eng::Sprite* toolTip{};
 
     // --- state ---------------------------------------------------------------------------
@@ -164,6 +169,9 @@ class Teeth_Color : public eng::Layer {
 
     void closePhotoLayer();
     void savePhoto();
+    /// The photo was saved: the screen flashes white and a small copy of the photo flies into
+    /// the album pictogram, which pops up in the bottom corner and goes again.
+    void showSaved();
     /// A capture of the studio as it looks now, window width by height + Iphone_Pos pixels,
     /// into `target` (made on first use, then cleared and drawn again: one per purpose for the
     /// studio's life), with `hidden` out of the picture; in the tall layout the studio is drawn

@@ -6,12 +6,17 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <random>
+#include <sstream>
 
 #include "Accelerometer.h"
 #include "AppDelegate.h"
@@ -63,8 +68,8 @@ bool isDir(const std::string& p) {
 
 struct DesktopHost::Impl {
     Options opt;
-    Script script;
-    std::unique_ptr<ScriptPlayer> player;
+    std::unique_ptr<ScriptStream> player;  // the script, read as it plays
+    std::string scriptError;               // a bad line met while playing
     EventLog events;
     std::unique_ptr<HostServices> services;
     std::unique_ptr<AppDelegate> app;
@@ -78,7 +83,6 @@ struct DesktopHost::Impl {
     double now = 0;                                 // the event log's clock
     InputMapper input;                              // windowed: SDL events to the game's inputs
     std::vector<HostInput> mapped;                  // reused for each event
-    std::vector<ScriptInput> due;                   // reused for each frame
     std::chrono::steady_clock::time_point start;
     std::string outputFailure;  // the first screenshot or dump that could not be written
 
@@ -146,6 +150,10 @@ int DesktopHost::Impl::finish(int status) {
                      events.problem().c_str());
         if (status == 0) status = 1;
     }
+    if (!scriptError.empty()) {
+        std::fprintf(stderr, "toothclinic: %s\n", scriptError.c_str());
+        status = 2;
+    }
     if (!outputFailure.empty()) {
         std::fprintf(stderr, "toothclinic: %s\n", outputFailure.c_str());
         if (status == 0) status = 1;
@@ -154,10 +162,24 @@ int DesktopHost::Impl::finish(int status) {
 }
 
 int DesktopHost::Impl::setUp() {
-    if (!opt.script.empty()) {
-        ScriptResult parsed = loadScript(opt.script);
-        if (!parsed.error.empty()) return fail(2, parsed.error);
-        script = std::move(parsed.script);
+    if (opt.script.empty()) {
+        player = std::make_unique<ScriptStream>(std::make_unique<std::istringstream>(), "");
+    } else if (opt.script == "-") {
+        player = std::make_unique<ScriptStream>(std::cin, "-");
+    } else {
+        std::error_code ec;
+        auto in = std::make_unique<std::ifstream>(opt.script, std::ios::binary);
+        if (!*in || fs::is_directory(opt.script, ec))
+            return fail(2, opt.script + ":0: cannot read the script: " +
+                               (*in ? std::string("it is a folder") : std::strerror(errno)));
+        // A file is checked whole before anything runs (line by line, in little memory), then
+        // read again as it plays; a FIFO or device is read once, as it plays.
+        if (fs::is_regular_file(opt.script, ec)) {
+            if (const std::string error = checkScript(*in, opt.script); !error.empty()) return fail(2, error);
+            in->clear();
+            in->seekg(0);
+        }
+        player = std::make_unique<ScriptStream>(std::move(in), opt.script);
     }
     if (!opt.start.empty()) {
         // Checked before anything starts, so a mistyped name runs nothing and logs nothing.
@@ -249,7 +271,6 @@ int DesktopHost::Impl::setUp() {
 
     services = std::make_unique<HostServices>(HostConfig{opt.headless, opt.exitAnswerYes, opt.picturesDir});
     services->removeStaleSaves();
-    player = std::make_unique<ScriptPlayer>(script);
     HostBridge::setHandler([s = services.get()](const char* method) { s->handle(method); });
     // Without an address the title screen shows no other-apps button.
     HostBridge::setOtherAppsQuery([] { return !HostServices::moreAppsUrl().empty(); });
@@ -344,11 +365,11 @@ void DesktopHost::Impl::arrowKey(eng::KeyCode key, bool pressed) {
         eng::Director::getInstance()->getEventDispatcher()->dispatchAcceleration(accelerometer.sample(now));
 }
 
-// Delivers the inputs due at this frame; screenshots and dumps are collected for after it.
+// Delivers the inputs due at this frame; screenshots and dumps are collected for after it. A bad
+// line met in a script read as it plays ends the run there (status 2).
 bool DesktopHost::Impl::deliverDue(int64_t frameNo, std::vector<ScriptInput>& outputs) {
-    due.clear();
-    player->take(frameNo, due);
-    for (const ScriptInput& e : due) {
+    ScriptInput e;
+    while (player->next(frameNo, e)) {
         if (e.kind == ScriptInput::Kind::Quit) {
             quit = true;
             return true;
@@ -357,6 +378,11 @@ bool DesktopHost::Impl::deliverDue(int64_t frameNo, std::vector<ScriptInput>& ou
             outputs.push_back(e);
         else
             deliver(e);
+    }
+    if (!player->error().empty() && scriptError.empty()) {
+        scriptError = player->error();
+        quit = true;
+        return true;
     }
     return false;
 }

@@ -292,8 +292,18 @@ AlbumSave HostServices::saveIntoFolder(const std::string& dir, const std::string
     return {{}, "cannot save the picture in " + dir + ": every name is taken"};
 }
 
+bool HostServices::sameAsLastSaved(const std::string& bytes) const {
+    if (lastSaved_.empty()) return false;
+    std::ifstream in(lastSaved_, std::ios::binary);
+    if (!in) return false;  // moved or deleted since: save it again
+    std::ostringstream data;
+    data << in.rdbuf();
+    return data.str() == bytes;
+}
+
 std::string HostServices::copyToAlbum() {
     AlbumSave result;
+    bool kept = false;
     eng::FileUtils& files = eng::FileUtils::instance();
     const std::string dir = albumDir();
     if (!files.canSave()) {
@@ -308,12 +318,19 @@ std::string HostServices::copyToAlbum() {
         } else {
             std::ostringstream data;
             data << in.rdbuf();
+            const std::string bytes = data.str();
             std::error_code ec;
-            fs::create_directories(dir, ec);
-            if (ec)
+            if (sameAsLastSaved(bytes)) {
+                // A picture identical to the last one saved (the save tapped again): the album
+                // keeps the one copy it has.
+                result.path = lastSaved_;
+                kept = true;
+            } else if (fs::create_directories(dir, ec); ec) {
                 result.problem = "cannot make the picture folder " + dir + ": " + ec.message();
-            else
-                result = saveIntoFolder(dir, timeStamp(), data.str());
+            } else {
+                result = saveIntoFolder(dir, timeStamp(), bytes);
+                if (!result.path.empty()) lastSaved_ = result.path;
+            }
         }
     }
     // The outcome reaches the event log, so a save that did not happen is never taken for one.
@@ -321,7 +338,7 @@ std::string HostServices::copyToAlbum() {
         if (files.canSave()) warn(result.problem + "; the picture stays in " + files.getWritablePath());
         if (eng::Trace::enabled()) eng::Trace::emit("album_failed", {{"reason", result.problem}});
     } else {
-        info("picture saved to " + result.path);
+        info((kept ? "picture already in the album as " : "picture saved to ") + result.path);
         if (eng::Trace::enabled()) eng::Trace::emit("album_saved", {{"file", result.path}});
     }
     return result.path;

@@ -63,7 +63,8 @@ class HostServices {
     std::string albumDir() const;
     /// Copies Image_Save.png into the album under a new name; the new file's path, or empty
     /// (logged, "album_failed") when there is no picture, no album or it cannot be copied.
-    /// The copy is made as a hidden ".saving-PID.png" first.
+    /// The copy is made as a hidden ".saving-PID.png" first. A picture identical to the last
+    /// one this host saved, still in the album, is not copied again: its path is returned.
     std::string copyToAlbum();
     /// Writes bytes into the existing folder dir as "STEM.png", or "STEM (N).png" for the
     /// first N from 2 not taken, never replacing a file nor writing through a link: a hidden
@@ -90,7 +91,11 @@ class HostServices {
     static bool spawnDetached(const std::vector<std::string>& argv);
 
   private:
+    /// Whether bytes are those of the last picture this host saved, as it is in the album now.
+    bool sameAsLastSaved(const std::string& bytes) const;
+
     HostConfig config_;
+    std::string lastSaved_;
     bool dialogPending_ = false;
     bool exitConfirmed_ = false;
 };

@@ -159,130 +159,141 @@ int64_t ScriptPlayer::nextFrame() const {
     return best;
 }
 
+namespace {
+
+// Parses one line (lineNo, 1-based) onto out and drags; the problem, or empty for a good or empty
+// line. previous is the time of the line before, updated.
+std::string parseLine(std::string_view line, int lineNo, double& previous, std::vector<ScriptInput>& out,
+                      std::vector<ScriptDrag>& drags) {
+    if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const auto words = splitWords(line);
+    if (words.empty()) return {};
+
+    double t = 0;
+    if (!parseTime(words[0], t))
+        return std::string("'" + std::string(words[0]) + "' is not a time in seconds (like 1.5)");
+    if (t > kLatestTime)
+        return std::string("time " + std::string(words[0]) +
+                           " is past the latest a script may use (1000000 s)");
+    if (t < previous) {
+        std::ostringstream m;
+        m << "time " << words[0] << " is earlier than the line before (" << previous << ")";
+        return std::string(m.str());
+    }
+    previous = t;
+    if (words.size() < 2) return std::string("a command must follow the time");
+    const std::string_view cmdName = words[1];
+    const Command* cmd = nullptr;
+    for (const Command& c : kCommands)
+        if (cmdName == c.name) cmd = &c;
+    if (!cmd) return std::string("unknown command '" + std::string(cmdName) + "'");
+
+    std::string file;
+    std::vector<double> num;
+    if (cmd->args < 0) {
+        // The file name is the rest of the line, so it may hold spaces.
+        const auto start = static_cast<size_t>(cmdName.data() + cmdName.size() - line.data());
+        std::string_view rest = line.substr(start);
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+            rest.remove_suffix(1);
+        if (rest.empty()) return std::string(std::string(cmd->name) + " needs a file name: " + cmd->usage);
+        file = rest;
+    } else {
+        if (static_cast<int>(words.size()) - 2 != cmd->args)
+            return std::string("'" + std::string(cmdName) + "' takes " + std::to_string(cmd->args) +
+                               " argument" + (cmd->args == 1 ? "" : "s") + ": " + cmd->usage);
+    }
+
+    ScriptInput in;
+    in.time = t;
+    in.frame = frameAt(t);
+    in.line = lineNo;
+    if (cmdName == "key") {
+        if (!parseKey(words[2], in.key))
+            return std::string("'" + std::string(words[2]) +
+                               "' is not a key: key back | key up|down|left|right | key N (N >= 0)");
+        in.kind = Kind::Key;
+        out.push_back(in);
+        return {};
+    }
+    for (int a = 0; a < std::max(cmd->args, 0); ++a) {
+        double v = 0;
+        if (!parseNumber(words[static_cast<size_t>(a) + 2], v))
+            return std::string("'" + std::string(words[static_cast<size_t>(a) + 2]) +
+                               "' is not a number: " + cmd->usage);
+        num.push_back(v);
+    }
+    auto touch = [&](Kind k, double tt, double x, double y, int step = 0) {
+        ScriptInput e = in;
+        e.kind = k;
+        e.step = step;
+        e.time = tt;
+        e.frame = frameAt(tt);
+        e.x = static_cast<float>(x);
+        e.y = static_cast<float>(y);
+        out.push_back(e);
+    };
+    if (cmdName == "down") {
+        touch(Kind::Down, t, num[0], num[1]);
+    } else if (cmdName == "move") {
+        touch(Kind::Move, t, num[0], num[1]);
+    } else if (cmdName == "up") {
+        touch(Kind::Up, t, num[0], num[1]);
+    } else if (cmdName == "tap") {
+        touch(Kind::Down, t, num[0], num[1]);
+        touch(Kind::Up, t + 0.05, num[0], num[1], 2);
+    } else if (cmdName == "drag") {
+        const double d = num[4];
+        if (d < 0) return std::string("the duration of a drag cannot be negative");
+        if (d > kLongestDrag) return std::string("a drag lasts at most 3600 s (one move per frame)");
+        touch(Kind::Down, t, num[0], num[1]);
+        drags.push_back({lineNo, t, d, num[0], num[1], num[2], num[3], frameAt(t), frameAt(t + d)});
+        touch(Kind::Up, t + d, num[2], num[3], 2);
+    } else if (cmdName == "tilt") {
+        in.kind = Kind::Tilt;
+        in.ax = num[0];
+        in.ay = num[1];
+        in.az = num[2];
+        out.push_back(in);
+    } else {
+        static constexpr std::pair<const char*, Kind> kPlain[] = {{"background", Kind::Background},
+                                                                  {"foreground", Kind::Foreground},
+                                                                  {"screenshot", Kind::Screenshot},
+                                                                  {"dump", Kind::Dump},
+                                                                  {"quit", Kind::Quit}};
+        for (const auto& [n, k] : kPlain)
+            if (cmdName == n) in.kind = k;
+        in.file = file;
+        out.push_back(in);
+    }
+    return {};
+}
+
+}  // namespace
+
 ScriptResult parseScript(std::string_view text, const std::string& name) {
     ScriptResult r;
     r.script.name = name;
-    std::vector<ScriptInput>& out = r.script.inputs;
     double previous = 0;
     int lineNo = 0;
     size_t pos = 0;
-    auto fail = [&](const std::string& problem) {
-        r.error = name + ":" + std::to_string(lineNo) + ": " + problem;
-        r.script.inputs.clear();
-        r.script.drags.clear();
-        return r;
-    };
     while (pos <= text.size()) {
         const size_t nl = text.find('\n', pos);
         std::string_view line =
             text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++lineNo;
-        if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        const auto words = splitWords(line);
-        if (words.empty()) continue;
-
-        double t = 0;
-        if (!parseTime(words[0], t))
-            return fail("'" + std::string(words[0]) + "' is not a time in seconds (like 1.5)");
-        if (t > kLatestTime)
-            return fail("time " + std::string(words[0]) + " is past the latest a script may use (1000000 s)");
-        if (t < previous) {
-            std::ostringstream m;
-            m << "time " << words[0] << " is earlier than the line before (" << previous << ")";
-            return fail(m.str());
-        }
-        previous = t;
-        if (words.size() < 2) return fail("a command must follow the time");
-        const std::string_view cmdName = words[1];
-        const Command* cmd = nullptr;
-        for (const Command& c : kCommands)
-            if (cmdName == c.name) cmd = &c;
-        if (!cmd) return fail("unknown command '" + std::string(cmdName) + "'");
-
-        std::string file;
-        std::vector<double> num;
-        if (cmd->args < 0) {
-            // The file name is the rest of the line, so it may hold spaces.
-            const auto start = static_cast<size_t>(cmdName.data() + cmdName.size() - line.data());
-            std::string_view rest = line.substr(start);
-            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
-                rest.remove_suffix(1);
-            if (rest.empty()) return fail(std::string(cmd->name) + " needs a file name: " + cmd->usage);
-            file = rest;
-        } else {
-            if (static_cast<int>(words.size()) - 2 != cmd->args)
-                return fail("'" + std::string(cmdName) + "' takes " + std::to_string(cmd->args) +
-                            " argument" + (cmd->args == 1 ? "" : "s") + ": " + cmd->usage);
-        }
-
-        ScriptInput in;
-        in.time = t;
-        in.frame = frameAt(t);
-        in.line = lineNo;
-        if (cmdName == "key") {
-            if (!parseKey(words[2], in.key))
-                return fail("'" + std::string(words[2]) +
-                            "' is not a key: key back | key up|down|left|right | key N (N >= 0)");
-            in.kind = Kind::Key;
-            out.push_back(in);
-            continue;
-        }
-        for (int a = 0; a < std::max(cmd->args, 0); ++a) {
-            double v = 0;
-            if (!parseNumber(words[static_cast<size_t>(a) + 2], v))
-                return fail("'" + std::string(words[static_cast<size_t>(a) + 2]) +
-                            "' is not a number: " + cmd->usage);
-            num.push_back(v);
-        }
-        auto touch = [&](Kind k, double tt, double x, double y, int step = 0) {
-            ScriptInput e = in;
-            e.kind = k;
-            e.step = step;
-            e.time = tt;
-            e.frame = frameAt(tt);
-            e.x = static_cast<float>(x);
-            e.y = static_cast<float>(y);
-            out.push_back(e);
-        };
-        if (cmdName == "down") {
-            touch(Kind::Down, t, num[0], num[1]);
-        } else if (cmdName == "move") {
-            touch(Kind::Move, t, num[0], num[1]);
-        } else if (cmdName == "up") {
-            touch(Kind::Up, t, num[0], num[1]);
-        } else if (cmdName == "tap") {
-            touch(Kind::Down, t, num[0], num[1]);
-            touch(Kind::Up, t + 0.05, num[0], num[1], 2);
-        } else if (cmdName == "drag") {
-            const double d = num[4];
-            if (d < 0) return fail("the duration of a drag cannot be negative");
-            if (d > kLongestDrag) return fail("a drag lasts at most 3600 s (one move per frame)");
-            touch(Kind::Down, t, num[0], num[1]);
-            r.script.drags.push_back(
-                {lineNo, t, d, num[0], num[1], num[2], num[3], frameAt(t), frameAt(t + d)});
-            touch(Kind::Up, t + d, num[2], num[3], 2);
-        } else if (cmdName == "tilt") {
-            in.kind = Kind::Tilt;
-            in.ax = num[0];
-            in.ay = num[1];
-            in.az = num[2];
-            out.push_back(in);
-        } else {
-            static constexpr std::pair<const char*, Kind> kPlain[] = {{"background", Kind::Background},
-                                                                      {"foreground", Kind::Foreground},
-                                                                      {"screenshot", Kind::Screenshot},
-                                                                      {"dump", Kind::Dump},
-                                                                      {"quit", Kind::Quit}};
-            for (const auto& [n, k] : kPlain)
-                if (cmdName == n) in.kind = k;
-            in.file = file;
-            out.push_back(in);
+        const std::string problem = parseLine(line, lineNo, previous, r.script.inputs, r.script.drags);
+        if (!problem.empty()) {
+            r.error = name + ":" + std::to_string(lineNo) + ": " + problem;
+            r.script.inputs.clear();
+            r.script.drags.clear();
+            return r;
         }
     }
     // Expansions (the up of a tap or a drag) interleave with later lines by time.
-    std::stable_sort(out.begin(), out.end(), deliveredBefore);
+    std::stable_sort(r.script.inputs.begin(), r.script.inputs.end(), deliveredBefore);
     return r;
 }
 
@@ -307,6 +318,88 @@ ScriptResult loadScript(const std::string& path) {
         }
     }
     return parseScript(text, path);
+}
+
+std::string checkScript(std::istream& in, const std::string& name) {
+    std::string line;
+    std::vector<ScriptInput> made;
+    std::vector<ScriptDrag> drags;
+    double previous = 0;
+    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+        made.clear();
+        drags.clear();
+        if (std::string problem = parseLine(line, lineNo, previous, made, drags); !problem.empty())
+            return name + ":" + std::to_string(lineNo) + ": " + problem;
+    }
+    return in.bad() ? name + ":0: cannot read the script" : std::string();
+}
+
+ScriptStream::ScriptStream(std::istream& in, std::string name) : in_(&in), name_(std::move(name)) {}
+
+ScriptStream::ScriptStream(std::unique_ptr<std::istream> in, std::string name)
+    : own_(std::move(in)), in_(own_.get()), name_(std::move(name)) {}
+
+void ScriptStream::readLine() {
+    std::string line;
+    // A line is read whole, but no longer than a line of a script may sensibly be.
+    constexpr size_t kLongestLine = size_t{1} << 16;
+    if (!std::getline(*in_, line)) {
+        if (in_->bad()) error_ = name_ + ":" + std::to_string(lineNo_ + 1) + ": cannot read the script";
+        ended_ = true;
+        return;
+    }
+    ++lineNo_;
+    if (line.size() > kLongestLine) {
+        error_ = name_ + ":" + std::to_string(lineNo_) + ": the line is longer than 65536 bytes";
+        ended_ = true;
+        return;
+    }
+    std::vector<ScriptInput> made;
+    std::vector<ScriptDrag> drags;
+    const std::string problem = parseLine(line, lineNo_, previous_, made, drags);
+    if (!problem.empty()) {
+        error_ = name_ + ":" + std::to_string(lineNo_) + ": " + problem;
+        ended_ = true;
+        return;
+    }
+    for (ScriptInput& e : made) {
+        pending_.push_back(std::move(e));
+        std::push_heap(pending_.begin(), pending_.end(), deliveredAfter);
+    }
+    for (const ScriptDrag& d : drags)
+        drags_.push_back({d, d.upFrame == d.downFrame ? d.downFrame : d.downFrame + 1});
+}
+
+bool ScriptStream::deliveredAfter(const ScriptInput& a, const ScriptInput& b) {
+    return deliveredBefore(b, a);
+}
+
+bool ScriptStream::next(int64_t frame, ScriptInput& out) {
+    while (true) {
+        // The moves of drags under way, up to this frame, join what is pending.
+        for (Drag& d : drags_)
+            for (; d.next <= frame && d.next <= d.drag.upFrame; ++d.next) {
+                pending_.push_back(d.drag.moveAt(d.next));
+                std::push_heap(pending_.begin(), pending_.end(), deliveredAfter);
+            }
+        std::erase_if(drags_, [](const Drag& d) { return d.next > d.drag.upFrame; });
+        // The first pending input goes once no line still unread can come before it: unread
+        // lines have later times (or the same and later line numbers).
+        if (!pending_.empty() && pending_.front().frame <= frame &&
+            (ended_ || pending_.front().time <= previous_)) {
+            std::pop_heap(pending_.begin(), pending_.end(), deliveredAfter);
+            out = std::move(pending_.back());
+            pending_.pop_back();
+            return true;
+        }
+        // Read on only while a line due by this frame may still come.
+        if (ended_ || frameAt(previous_) > frame) return false;
+        readLine();
+    }
+}
+
+bool ScriptStream::finished() const {
+    return ended_ && pending_.empty() && drags_.empty();
 }
 
 }  // namespace desktop

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,5 +83,46 @@ int64_t frameAt(double t);
 ScriptResult parseScript(std::string_view text, const std::string& name);
 /// Reads and parses a file ("-" reads standard input); an unreadable file is an error too.
 ScriptResult loadScript(const std::string& path);
+
+/// The first bad line of a whole script read line by line (in constant memory), as
+/// "NAME:LINE: problem"; empty for a good script.
+std::string checkScript(std::istream& in, const std::string& name);
+
+/// A script read as it plays, a few lines ahead of the frame: an endless or huge script (from
+/// standard input, a FIFO, a file) costs memory by what is pending (inputs read and not yet
+/// due, drags under way), never by its length. Delivers the same inputs in the same order as
+/// parseScript and ScriptPlayer. A bad line ends the stream where it is met: error() names the
+/// file and line, and nothing after it is delivered. Portable C++ only.
+class ScriptStream {
+  public:
+    /// Reads from in, which must outlive the stream; name is for messages.
+    ScriptStream(std::istream& in, std::string name);
+    /// Reads from a stream of its own.
+    ScriptStream(std::unique_ptr<std::istream> in, std::string name);
+    /// The next input due at or before frame, in delivery order, reading lines as needed;
+    /// false when nothing more is due by then (or the stream ended).
+    bool next(int64_t frame, ScriptInput& out);
+    /// True once the script has ended (or met a bad line) and everything in it was delivered.
+    bool finished() const;
+    /// "NAME:LINE: problem" of a bad line or a read error; empty while there is none.
+    const std::string& error() const { return error_; }
+
+  private:
+    struct Drag {
+        ScriptDrag drag;
+        int64_t next;  // the frame of its next move
+    };
+    static bool deliveredAfter(const ScriptInput& a, const ScriptInput& b);
+    void readLine();
+    std::unique_ptr<std::istream> own_;
+    std::istream* in_;
+    std::string name_;
+    std::string error_;
+    int lineNo_ = 0;
+    double previous_ = 0;  // the time of the last line read: no line still unread is earlier
+    bool ended_ = false;
+    std::vector<ScriptInput> pending_;  // a heap, the first to deliver on top
+    std::vector<Drag> drags_;
+};
 
 }  // namespace desktop

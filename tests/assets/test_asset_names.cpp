@@ -72,7 +72,8 @@ const Family kFamilies[] = {
 };
 
 // Names in the code that are not assets: files the game writes itself.
-const std::set<std::string> kWrittenByTheGame = {"Image_Save.png"};
+// (the photo album's pictures and thumbnails are named "photo-NNNNNN.png", "thumb-NNNNNN.png")
+const std::set<std::string> kWrittenByTheGame = {"Image_Save.png", "%s-%06d.png"};
 
 // Assets still being drawn by the helpers who own them (remove a line when its art lands).
 const std::set<std::string> kStillBeingDrawn = {};

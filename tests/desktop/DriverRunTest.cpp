@@ -270,12 +270,15 @@ TEST(DriverRun, ASavedPictureIsCompleteBeforeTheHostIsAskedAndTheDesktopFilesACo
     const GameRun run = runGame("0.5 tap 49 52\n2 tap 549 52\n2.5 tap 549 52\n3 quit", o);
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<std::string> order;
+    // The hand-over file only (a saved picture also goes into the game's album: tests/parents).
+    std::vector<json> files;
     for (const json& e : run.events) {
         const std::string ev = e.value("ev", "");
+        if (ev == "file" && e.value("name", "") != "Image_Save.png") continue;
         if (ev == "file" || ev == "host") order.push_back(ev);
+        if (ev == "file") files.push_back(e);
     }
     EXPECT_EQ(order, (std::vector<std::string>{"file", "host", "file", "host"}));
-    const std::vector<json> files = run.eventsOf("file");
     ASSERT_EQ(files.size(), 2u);
     const std::string picture = bytesOf(run.path("data/Image_Save.png"));
     EXPECT_EQ(files[1]["name"], "Image_Save.png");

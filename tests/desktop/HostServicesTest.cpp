@@ -68,13 +68,43 @@ TEST_F(HostServicesTest, SavedPicturesAreWholeCopiesThatNeverReplaceEachOther) {
     }
     EXPECT_EQ(files, 4u);
 
-    // Share copies the same way (headless: no file browser is started).
+    // Share copies the same way (headless: no file browser is started); saving the same picture
+    // right after keeps the one copy.
     writePicture("shared");
     host.handle("ShowShareDailog");
     host.handle("SaveImageToAlbum");
     files = 0;
     for (const auto& entry : fs::directory_iterator(host.albumDir())) files += entry.is_regular_file();
-    EXPECT_EQ(files, 6u);
+    EXPECT_EQ(files, 5u);
+}
+
+// The save tapped again on the same picture: one copy in the album, the same path each time;
+// another picture, or the copy gone from the album, is saved anew.
+TEST_F(HostServicesTest, APictureIdenticalToTheLastSavedIsKeptOnce) {
+    HostServices host(HostConfig{true, false, data + "pics"});
+    auto count = [&] {
+        size_t n = 0;
+        for (const auto& entry : fs::directory_iterator(host.albumDir())) n += entry.is_regular_file();
+        return n;
+    };
+    writePicture("the same photo");
+    const std::string first = host.copyToAlbum();
+    ASSERT_FALSE(first.empty());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(host.copyToAlbum(), first);
+    EXPECT_EQ(count(), 1u);
+    writePicture("another photo");
+    const std::string second = host.copyToAlbum();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(count(), 2u);
+    // The first again is not the last saved: a copy of its own.
+    writePicture("the same photo");
+    EXPECT_NE(host.copyToAlbum(), first);
+    EXPECT_EQ(count(), 3u);
+    // The last copy deleted by someone: the same picture is saved again.
+    const std::string third = host.copyToAlbum();
+    fs::remove(third);
+    EXPECT_FALSE(host.copyToAlbum().empty());
+    EXPECT_EQ(count(), 3u);
 }
 
 TEST_F(HostServicesTest, HeadlessPicturesGoUnderTheDataFolder) {

@@ -219,6 +219,39 @@ TEST(HostileRun, AnEventLogWhoseReaderGoesAwayEndsTheRunWithAFailure) {
         << run.errors;
 }
 
+// A script from a pipe plays as it is read: 100,000 lines written and the pipe still open, the
+// game has already played on to the title screen (once it read to the end before it started).
+TEST(HostileRun, AScriptFromAPipePlaysAsItIsRead) {
+    RunOptions o;
+    o.prepare = [](const std::string& dir) { ::mkfifo((dir + "/script.fifo").c_str(), 0600); };
+    o.extra = {"--script", "script.fifo"};
+    GameProcess game("", o);
+    ASSERT_GT(game.pid(), 0);
+    const int fd = ::open((game.dir() + "/script.fifo").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::string lines;
+    for (int i = 0; i < 100000; ++i)
+        lines += std::to_string(i / 1000.0) + " tap " + std::to_string(i % 700) + " 1000\n";
+    for (size_t done = 0; done < lines.size();) {
+        const ssize_t n = ::write(fd, lines.data() + done, lines.size() - done);
+        ASSERT_GT(n, 0);
+        done += static_cast<size_t>(n);
+    }
+    // Polled; the deadline is only for a game that does not play at all.
+    bool played = false;
+    for (int i = 0; i < 2400 && !played; ++i) {
+        played = contentsOf(game.dir() + "/events.jsonl").find("MainScreen") != std::string::npos;
+        if (!played) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string quit = "101 quit\n";
+    EXPECT_EQ(::write(fd, quit.data(), quit.size()), static_cast<ssize_t>(quit.size()));
+    ::close(fd);
+    const GameRun run = game.wait(120);
+    EXPECT_TRUE(played) << "nothing played before the script's end";
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.scenes().at(1), "MainScreen");
+}
+
 // 400 hour-long drags (10 KB of script) play one move per frame like any drag, in little memory.
 TEST(HostileRun, AScriptOfHourLongDragsRunsLikeAnyOther) {
     std::string script;
@@ -241,8 +274,8 @@ TEST(HostileRun, APictureTooLargeToShowIsRefusedAndTheGameGoesOn) {
     const GameRun run = runGame("0.5 screenshot splash.png\n0.6 screenshot again.png\n2 quit", o);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.scenes(), (std::vector<std::string>{"SplashScreen", "MainScreen"}));
-    // The splash is a page of its own: its header is held to the size the atlas gives it.
-    const std::string said = "SplashIPAD.png is 16384 x 16384, not the 768 x 1012 its atlas says";
+    // The splash is a page of its own: its header is held to the decoder's limits first.
+    const std::string said = "SplashIPAD.png is too large (16384 x 16384, over 67108864 bytes decoded)";
     const size_t first = run.errors.find(said);
     EXPECT_NE(first, std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find(said, first + 1), std::string::npos) << "said twice";

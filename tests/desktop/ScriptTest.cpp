@@ -2,6 +2,9 @@
 // expand, the order inside a frame, and the messages for bad scripts (file, line, problem).
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -288,6 +291,96 @@ TEST(DriverScript, HourLongDragsCostNothingUntilTheyPlay) {
                                        return true;
                                    }),
               "");
+}
+
+// What a script read as it plays delivers: the same inputs on the same frames in the same order
+// as the script parsed whole, whatever the lines' expansions (ups of taps and drags landing among
+// later lines, moves of drags under way, several inputs in one frame).
+TEST(DriverScript, AScriptReadAsItPlaysDeliversWhatTheWholeScriptDoes) {
+    const std::string scripts[] = {
+        "0.5 tap 1 2\n0.52 down 3 4\n0.53 up 3 4\n0.6 quit\n",
+        "0 drag 10 10 100 100 0.5\n0.1 tap 5 5\n0.1 key back\n0.25 drag 1 1 2 2 0\n0.4 move 7 7\n1 quit\n",
+        "# comment\n\n1 screenshot a b.png\n1 dump d.json\n1 tilt 0 0 1\n1.0166 background\n2 foreground\n",
+        "0 drag 0 0 600 0 3\n0 drag 0 10 600 10 1\n0.99 tap 3 3\n3 quit\n",
+    };
+    for (const std::string& text : scripts) {
+        SCOPED_TRACE(text);
+        const std::vector<ScriptInput> whole = playAll(parse(text));
+        std::istringstream in(text);
+        desktop::ScriptStream stream(in, "s.txt");
+        std::vector<ScriptInput> streamed;
+        for (int64_t f = 0; !stream.finished() && f < 100000; ++f) {
+            ScriptInput e;
+            while (stream.next(f, e)) {
+                EXPECT_EQ(e.frame, f) << "delivered late";
+                streamed.push_back(e);
+            }
+        }
+        EXPECT_EQ(stream.error(), "");
+        ASSERT_EQ(streamed.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(streamed[i].kind, whole[i].kind);
+            EXPECT_EQ(streamed[i].frame, whole[i].frame);
+            EXPECT_EQ(streamed[i].line, whole[i].line);
+            EXPECT_EQ(streamed[i].x, whole[i].x);
+            EXPECT_EQ(streamed[i].file, whole[i].file);
+        }
+    }
+}
+
+// A bad line met while playing ends the stream there: what came before it was delivered, nothing
+// after, and the message names file and line as a whole script's check does.
+TEST(DriverScript, ABadLineEndsAStreamWhereItIsMet) {
+    std::istringstream in("0.5 tap 1 2\n1 tap 3 4\n1.5 jump\n2 tap 5 6\n");
+    desktop::ScriptStream stream(in, "-");
+    std::vector<Kind> got;
+    for (int64_t f = 0; !stream.finished() && f < 1000; ++f) {
+        ScriptInput e;
+        while (stream.next(f, e)) got.push_back(e.kind);
+    }
+    EXPECT_TRUE(stream.finished());
+    EXPECT_EQ(got, (std::vector<Kind>{Kind::Down, Kind::Up, Kind::Down, Kind::Up}));
+    EXPECT_EQ(stream.error(), "-:3: unknown command 'jump'");
+    std::istringstream again("0.5 tap 1 2\n1 tap 3 4\n1.5 jump\n2 tap 5 6\n");
+    EXPECT_EQ(desktop::checkScript(again, "-"), "-:3: unknown command 'jump'");
+}
+
+// Read as it plays, a script of any length costs memory by what is pending: 100,000 lines are
+// played with the heap never more than 4 MiB above where it started (the whole script parsed
+// holds about 24 MB).
+TEST(DriverScript, AHundredThousandLinesPlayInBoundedMemory) {
+    // The lines are made as the stream asks for them, as a pipe would hand them over.
+    struct Lines : std::streambuf {
+        int next = 0;
+        std::string line;
+        int_type underflow() override {
+            if (next >= 100000) return traits_type::eof();
+            line = std::to_string(next / 1000.0) + " tap " + std::to_string(next % 700) + " 100\n";
+            ++next;
+            setg(line.data(), line.data(), line.data() + line.size());
+            return traits_type::to_int_type(line[0]);
+        }
+    };
+    const auto heap = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    Lines lines;
+    std::istream in(&lines);
+    const size_t start = heap();
+    size_t peak = start, delivered = 0;
+    {
+        desktop::ScriptStream stream(in, "-");
+        ScriptInput e;
+        for (int64_t f = 0; !stream.finished() && f < 10000; ++f) {
+            while (stream.next(f, e)) ++delivered;
+            peak = std::max(peak, heap());
+        }
+        EXPECT_TRUE(stream.finished());
+    }
+    EXPECT_EQ(delivered, 200000u);
+    EXPECT_LT(peak - start, size_t{4} << 20) << "the stream held " << (peak - start) << " bytes";
 }
 
 }  // namespace

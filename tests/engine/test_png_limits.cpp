@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "GLTestEnv.h"
 #include "PngBytes.h"
 #include "eng/base/FileUtils.h"
+#include "eng/renderer/PngDecoder.h"
 #include "eng/renderer/Texture2D.h"
 
 namespace {
@@ -82,4 +84,50 @@ TEST(PngLimits, ARefusedPictureGivesNoTextureAndSaysWhyOnce) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("wide.png is too large (20000 x 1"),
               std::string::npos);
     eng::FileUtils::instance().setSearchPaths({});
+}
+
+// Atlas and skeleton pages are decoded a strip at a time, by the same guarded decoder: a page
+// declaring 16384 x 16384 and a good page with an sPLT chunk put in whose length claims 1.4 GB are
+// refused from what they declare, in a child that may not grow past 512 MiB. (Once the strip
+// decoder set no chunk limits and checked no decoded size: 1.4 GB asked for, 1.16 GB resident.)
+TEST(PngLimits, PagesDecodedInStripsAreHeldToTheSameLimits) {
+    std::string splt = tc::test::makePng(64, 64, 8, 6);
+    const std::string chunk = std::string("\x54\x00\x00\x0c", 4) + "sPLT" + std::string(105, 'v');
+    splt.insert(33, chunk);  // after the signature and the header chunk
+    const struct {
+        const char* what;
+        std::string png;
+        const char* problem;
+    } cases[] = {
+        {"16384 x 16384", tc::test::makePng(16384, 16384, 8, 6, false), "too large (16384 x 16384"},
+        {"16384 x 16384, 1 bit", tc::test::makePng(16384, 16384, 1, 0), "too large (16384 x 16384"},
+        {"an sPLT claiming 1.4 GB", splt, "limit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tc::test::runBounded(
+                      size_t{512} << 20,
+                      [&] {
+                          eng::PngDecoder png(c.png.data(), c.png.size(), eng::ImageLimits{});
+                          const uint32_t rows = png.decodeStrips(eng::PngDecoder::kPageStripRows,
+                                                                 [](uint8_t*, uint32_t, uint32_t) {});
+                          if (rows != 0 || png.ok()) return false;
+                          if (png.problem().find(c.problem) == std::string::npos) {
+                              std::fprintf(stderr, "problem: %s\n", png.problem().c_str());
+                              return false;
+                          }
+                          return true;
+                      }),
+                  "");
+    }
+    // Without the chunk, the same page decodes in strips, row for row as it decodes whole.
+    const std::string good = tc::test::makePng(64, 64, 8, 6);
+    eng::PngDecoder strips(good.data(), good.size(), {}), whole(good.data(), good.size(), {});
+    std::vector<uint8_t> rows, all;
+    EXPECT_EQ(strips.decodeStrips(
+                  eng::PngDecoder::kPageStripRows,
+                  [&](uint8_t* px, uint32_t, uint32_t n) { rows.insert(rows.end(), px, px + 64 * 4 * n); }),
+              64u);
+    ASSERT_TRUE(whole.decodeWhole(all));
+    EXPECT_EQ(rows, all);
 }

@@ -436,3 +436,29 @@ TEST_F(RenderTest, PicturesDecodedAheadDrawAsWhenDecodedOnFirstUse) {
     EXPECT_EQ(at(test::renderToPixels(wrong.get()), 384, 512).a, 0);
     EXPECT_EQ(cache.dropPrefetched(), 1u);
 }
+
+// A page damaged halfway (cut short in its rows, as a flipped bit or a torn copy leaves it) shows
+// the rows that decode and nothing below them, and the log names the page once. Once the whole
+// page was left out: a screen with every picture of it gone.
+TEST_F(RenderTest, ADamagedPageShowsTheRowsBeforeTheDamage) {
+    // Rows of noise, so that the compressed rows fill many of the file's 8 KB data chunks, as
+    // those of the game's pages do.
+    test::writePng(dir_ + "whole.png", 256, 256, [](int x, int y) {
+        const uint32_t h = (static_cast<uint32_t>(x) * 2654435761u) ^ (static_cast<uint32_t>(y) * 40503u);
+        return Color4B{static_cast<uint8_t>(200 + h % 50), static_cast<uint8_t>(h >> 8), 0, 255};
+    });
+    std::ifstream in(dir_ + "whole.png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    { std::ofstream(dir_ + "torn.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2); }
+    testing::internal::CaptureStderr();
+    RefPtr<Sprite> s =
+        Sprite::createWithTexture(TextureCache::instance().addPage("torn.png", 256, 256, Alpha::Straight));
+    s->setPosition(384, 512);  // rows from y = 384 to 640
+    const auto frame = test::renderToPixels(s.get());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_GT(at(frame, 384, 390).r, 150) << "the rows before the damage are not shown";
+    EXPECT_LT(at(frame, 384, 636).r, 50) << "below the damage something is drawn";
+    EXPECT_NE(log.find("torn.png is damaged or cut short after row"), std::string::npos) << log;
+    EXPECT_NE(log.find("shown as far as it decodes"), std::string::npos) << log;
+    TextureCache::instance().removeAll();
+}

@@ -64,7 +64,8 @@ TEST(MainScreen, BuildsTheTwelveElementsInOrderAndAppliesTheMuteState) {
                                             "MainScreen_Table.png",
                                             "Mainscreen_Playbutton.png",
                                             "Sound.png",
-                                            "Music.png"};
+                                            "Music.png",
+                                            "Album_Button.png"};
     ASSERT_EQ(layer["children"].size(), order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         const json& c = layer["children"][i];

@@ -34,11 +34,14 @@ GameRun runPanel(const std::string& script, int patient = 0) {
 }
 
 // tag -> [x, visible, enabled] of the six items in a dump.
+// The gear and the row's five items by tag (the parent corner's lock under the gear, tag 1007,
+// is tests/parents').
 std::map<int, json> items(const json& dump) {
     std::map<int, json> out;
     for (const json* n :
          tc::test::findNodes(dump, [](const json& j) { return j.value("type", "") == "MenuItem"; }))
-        out[(*n)["tag"].get<int>()] = json::array({(*n)["x"], (*n)["visible"], (*n)["enabled"]});
+        if ((*n)["tag"].get<int>() != 1007)
+            out[(*n)["tag"].get<int>()] = json::array({(*n)["x"], (*n)["visible"], (*n)["enabled"]});
     return out;
 }
 
@@ -130,10 +133,11 @@ TEST(SettingsPanel, CameraSavesAPictureWithoutThePanelThenAsksTheHost) {
     GameRun run = runPanel(std::string("0.5 tap ") + kGear + "\n1.6 screenshot screen.png\n1.6 tap " +
                            kCamera + "\n2.5 quit");
     ASSERT_EQ(run.status, 0) << run.errors;
-    const auto files = run.eventsOf("file");
+    std::vector<json> files;  // the hand-over file; the album's own copies are tests/parents'
+    for (const json& e : run.eventsOf("file"))
+        if (e["name"] == "Image_Save.png") files.push_back(e);
     const auto host = run.eventsOf("host");
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(files[0]["name"], "Image_Save.png");
     ASSERT_EQ(host.size(), 1u);
     EXPECT_EQ(host[0]["method"], "SaveImageToAlbum");
     EXPECT_LE(files[0]["t"].get<double>(), host[0]["t"].get<double>());
@@ -171,7 +175,7 @@ TEST(SettingsPanel, TallLayoutPictureIsTallerByTheEdgeOffset) {
     const json* gear = tc::test::findImage(dump, "Setting.png");
     ASSERT_NE(gear, nullptr);
     EXPECT_FLOAT_EQ((*gear)["y"].get<float>(), 450 + 167);
-    ASSERT_EQ(run.eventsOf("file").size(), 1u) << "camera not reached";
+    ASSERT_EQ(run.eventsOf("host").size(), 1u) << "camera not reached";
     EXPECT_EQ(run.eventsOf("host").at(0)["method"], "SaveImageToAlbum");
     eng::Image saved;
     ASSERT_TRUE(readPng(run.path("data/Image_Save.png"), saved));
@@ -282,6 +286,7 @@ TEST(SettingsPanel, AGearTapAsTheRowSettlesStillLandsEveryItemExactlyInPlace) {
             for (const json* n :
                  tc::test::findNodes(dump, [](const json& j) { return j.value("type", "") == "MenuItem"; })) {
                 const int tag = (*n)["tag"].get<int>();
+                if (tag == 1007) continue;  // the parent corner's lock stays under the gear
                 EXPECT_FLOAT_EQ((*n)["x"].get<float>(), gearX + (open && tag != 1001 ? offset.at(tag) : 0.0f))
                     << file << " " << tag;
                 EXPECT_FLOAT_EQ((*n)["y"].get<float>(), (*gear)["y"].get<float>()) << file << " " << tag;

@@ -73,8 +73,9 @@ class Writer {
   public:
     Writer(uint32_t seed, const Layout& layout, const std::string& scene) : rng_(seed), layout_(layout) {
         spots_ = spotsOf(scene);
-        for (const char* other : {"MainScreen", "LevelScreen", "PlayArea", "PlayArea2", "PlayArea3",
-                                  "PlayArea4", "PlayArea5", "PlayArea6", "Find_View", "Teeth_Color"})
+        for (const char* other :
+             {"MainScreen", "LevelScreen", "PlayArea", "PlayArea2", "PlayArea3", "PlayArea4", "PlayArea5",
+              "PlayArea6", "Find_View", "Teeth_Color", "AlbumScreen"})
             if (other != scene)
                 elsewhere_.insert(elsewhere_.end(), spotsOf(other).begin(), spotsOf(other).end());
     }
@@ -342,6 +343,16 @@ const std::vector<Spot>& spotsOf(const std::string& scene) {
           {630, 450},
           {384, 240},
           {537, 895}}},
+        // The album: back, its buttons, the photo and the thumbnails on the table.
+        {"AlbumScreen",
+         {{80, 955, true},
+          {678, 700},
+          {678, 575},
+          {678, 450},
+          {90, 575},
+          {384, 575},
+          {384, 150},
+          {504, 150}}},
     };
     static std::map<std::string, std::vector<Spot>> withPanel;
     auto done = withPanel.find(scene);
@@ -586,6 +597,11 @@ std::string badFields(const json& e) {
         if (!isBool(e, "enabled")) return "accelerometer without enabled";
     } else if (ev == "loop") {
         if (!isBool(e, "running")) return "loop without running";
+    } else if (ev == "album") {
+        if (!isBool(e, "full") || (!isBool(e, "kept") && !e.contains("removed")))
+            return "an album event without its outcome";
+    } else if (ev == "corner") {
+        if (!isBool(e, "open")) return "a corner event without open";
     } else if (ev == "gate") {
         static const std::set<std::string> kStates = {"open", "wrong", "locked", "passed", "closed"};
         if (!isString(e, "state") || !kStates.count(e["state"].get<std::string>()))

@@ -129,8 +129,9 @@ void playAndCheck(const Case& c) {
     }
 }
 
-const char* const kScenes[] = {"MainScreen", "LevelScreen", "PlayArea",  "PlayArea2", "PlayArea3",
-                               "PlayArea4",  "PlayArea5",   "PlayArea6", "Find_View", "Teeth_Color"};
+const char* const kScenes[] = {"MainScreen", "LevelScreen", "PlayArea",   "PlayArea2",
+                               "PlayArea3",  "PlayArea4",   "PlayArea5",  "PlayArea6",
+                               "Find_View",  "Teeth_Color", "AlbumScreen"};
 
 std::vector<Case> cases(std::initializer_list<uint32_t> seeds, double seconds) {
     std::vector<Case> out;

@@ -602,8 +602,15 @@ TEST(Room3, CompletesWithoutTheShowerAndTheVacuum) {
     s.dump("five.json");
     s.pick(5).move(gripFinger(s)).up(gripFinger(s)).wait(0.2).tilt(0.0, 0.5, 0.8).wait(0.1).dump("six.json");
     s.wait(1.0).dump("later.json");
+    // Left alone once complete, the room points the hand at the pulsing next button.
+    s.wait(4.5).dump("idle.json");
     const GameRun run = s.run("PlayArea3");
     ASSERT_RAN(run);
+    const Room idle(run.dump("idle.json"));
+    const json* hand = idle.child("Inidication_hand.png");
+    ASSERT_TRUE(visible(hand));
+    // Its fingertip (43 left of and 48 above it) on the next button at (720, 970).
+    EXPECT_LT(Vec2(num(hand, "x") - 43.0f, num(hand, "y") + 48.0f).distance({720.0f, 970.0f}), 30.0f);
     const Room four(run.dump("four.json"));
     ASSERT_TRUE(four.ok());
     for (int n = 2; n <= 4; ++n) EXPECT_EQ(tag(four.mark(n)), 1) << n;

@@ -98,8 +98,9 @@ TEST(Photo, SavingTwiceWritesTwiceAsksTwiceAndShowsTheSaveButtonButNotTheClose) 
     const Pt save = position(named(open, "savePhotoButton"));
     const json* closeNode = named(open, "photoCloseButton");
     ASSERT_NE(closeNode, nullptr);
-    s.tap(2.3, save).tap(2.9, save).shot(2.9, "screen.png");
-    GameRun r = run(L, s, 3.2);
+    // The screen just before the second save, once the first save's sign is over.
+    s.tap(2.3, save).shot(3.85, "screen.png").tap(3.9, save);
+    GameRun r = run(L, s, 4.2);
     ASSERT_EQ(r.status, 0) << r.errors;
 
     // Each save: the file complete, then the host asked, twice over.
@@ -113,7 +114,8 @@ TEST(Photo, SavingTwiceWritesTwiceAsksTwiceAndShowsTheSaveButtonButNotTheClose) 
     const std::filesystem::path album = r.path("data/Pictures/Tooth Clinic");
     if (std::filesystem::exists(album))
         for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(album)) ++copies;
-    EXPECT_EQ(copies, 2u) << "the desktop host keeps every saved photo";
+    EXPECT_EQ(copies, 2u) << "two saves of a photo shown a second and a half apart (the patient moves under "
+                             "the dim): two copies";
 
     // The saved picture is the screen of that frame without the close button and the gear.
     const Picture saved = Picture::load(r.path("data/Image_Save.png"));
@@ -381,4 +383,81 @@ TEST_P(PlayThrough, DecorateDrawPlaceAPictureTakeAndSaveAPhoto) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PlayThrough, ::testing::Values(kNormal, kTall),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Saving shows where the photo went, in both layouts: the screen flashes white, the album
+// pictogram pops up in the bottom right corner, on screen, a small copy of the photo flies from
+// the frame into it, and all of it is gone a second and a half later. A second save while the
+// sign shows keeps the sign out of the saved picture.
+class SaveSign : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(SaveSign, TheScreenFlashesAndASmallPhotoFliesIntoTheAlbum) {
+    const Layout L = GetParam();
+    Script s(L);
+    s.tap(0.5, next(L)).tap(1.5, camera(L)).dump(2.2, "open.json");
+    GameRun probe = run(L, s, 2.3);
+    ASSERT_EQ(probe.status, 0) << probe.errors;
+    const Pt save = position(named(probe.dump("open.json"), "savePhotoButton"));
+    s.shot(2.25, "before.png")
+        .tap(2.3, save)
+        .shot(2.35, "flash.png")
+        .dump(2.35, "flash.json")
+        .dump(2.6, "flying.json")
+        .tap(2.65, save)
+        .dump(4.5, "after.json")
+        .shot(4.5, "after.png");
+    GameRun r = run(L, s, 4.6);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const Picture before = Picture::load(r.path("before.png")), flash = Picture::load(r.path("flash.png")),
+                  after = Picture::load(r.path("after.png"));
+    ASSERT_TRUE(before.width && flash.width && after.width);
+
+    // The flash: the dim screen round the frame turns almost white.
+    const Pt corner = toView(L, {40, 700});
+    const uint8_t* lit = flash.at(int(corner.x), int(corner.y));
+    const uint8_t* dim = before.at(int(corner.x), int(corner.y));
+    EXPECT_GT(lit[0] + lit[1] + lit[2], dim[0] + dim[1] + dim[2] + 200) << "no flash";
+    EXPECT_GT(lit[0] + lit[1] + lit[2], 3 * 200);
+
+    // The album pictogram shows in the bottom right corner, whole on screen.
+    const json fd = r.dump("flash.json");
+    const json* book = named(fd, "albumPictogram");
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->value("image", ""), "Studio_Album.png");
+    const json& wb = (*book)["wbox"];
+    EXPECT_GT(wb[2].get<double>(), 40.0) << "too small to see";
+    EXPECT_GE(wb[0].get<double>(), 0.0);
+    EXPECT_GE(wb[1].get<double>(), 0.0);
+    EXPECT_LE(wb[0].get<double>() + wb[2].get<double>(), 768.0);
+    EXPECT_GT(wb[0].get<double>(), 500.0) << "not in the right corner";
+    EXPECT_LT(wb[1].get<double>(), 200.0) << "not in the bottom corner";
+
+    // The copy: on its way from the frame's middle towards the pictogram, and smaller.
+    const json* copyAtStart = named(fd, "savedCopy");
+    const json fl = r.dump("flying.json");
+    const json* copy = named(fl, "savedCopy");
+    ASSERT_TRUE(copyAtStart && copy);
+    EXPECT_TRUE((*copy)["visible"].get<bool>());
+    const Pt start = position(copyAtStart), now = position(copy),
+             target = position(named(fl, "albumPictogram"));
+    EXPECT_LT(std::hypot(now.x - target.x, now.y - target.y),
+              std::hypot(start.x - target.x, start.y - target.y));
+    EXPECT_LT(num(copy, "scaleX"), num(copyAtStart, "scaleX"));
+
+    // Later, nothing of it is left.
+    const json ad = r.dump("after.json");
+    EXPECT_FALSE((*named(ad, "savedCopy"))["visible"].get<bool>());
+    EXPECT_FALSE((*named(ad, "saveFlash"))["visible"].get<bool>());
+    EXPECT_FLOAT_EQ(num(named(ad, "albumPictogram"), "scaleX"), 0.0f);
+    EXPECT_LT(meanDifference(after, before, 0, 0, L.width, L.height), 3.0);
+
+    // The second save came while the sign showed: the saved picture has none of it (its corner is
+    // the screen's dim corner, not the flash's white).
+    const Picture saved = Picture::load(r.path("data/Image_Save.png"));
+    ASSERT_GT(saved.width, 0);
+    const uint8_t* kept = saved.at(40, static_cast<int>((L.tall ? 1024 + 167 / 2.0 : 1024.0) - 700));
+    EXPECT_LT(kept[0] + kept[1] + kept[2], 3 * 200) << "the flash is in the saved picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SaveSign, ::testing::Values(kNormal, kTall),
                          [](const auto& p) { return std::string(p.param.name); });

@@ -193,6 +193,28 @@ test('the writable folder survives a reload', async () => {
   assert.ok(size > 1000, 'the photo of the last visit is kept');
 });
 
+test('the photo saved in the visit is in the album after a reload, kept in the same storage', async () => {
+  assert.ok(playPage, 'needs the visit');
+  const { page } = playPage;
+  const kept = await page.evaluate(() => {
+    const st = (f) => { try { return window.Module.FS.stat(f).size; } catch (e) { return 0; } };
+    return [st('/data/album/photo-000001.png'), st('/data/album/thumb-000001.png')];
+  });
+  assert.ok(kept[0] > 1000 && kept[1] > 100, `the album's files after the reload: ${kept}`);
+  const web = await browserRun(page, 'album.txt');
+  assert.equal(web.state, 'done', web.text);
+  assert.deepEqual(sceneNames(web.events), ['SplashScreen', 'MainScreen', 'AlbumScreen']);
+  const dump = JSON.parse(await page.evaluate(() => document.getElementById('tc-dump-album').textContent));
+  const images = [];
+  const walk = (n) => { if (typeof n.image === 'string' && n.visible) images.push(n.image); (n.children || []).forEach(walk); };
+  walk(dump);
+  assert.ok(images.includes('album/photo-000001.png'), 'the photo large');
+  assert.ok(images.includes('album/thumb-000001.png'), 'its thumbnail on the table');
+  assert.ok(!images.includes('Album_Empty.png'), 'no empty page');
+  const shot = await shotByName(page, 'album');
+  assert.equal(shot.width, 768);
+});
+
 test('once loaded, the game starts with the server gone', async () => {
   assert.ok(playPage, 'needs the visit');
   const { page } = playPage;

@@ -142,7 +142,8 @@ void installTrace() {
         Host& h = host();
         if (h.eventsOn) h.events.write(ev, fields);
         const std::string name = ev;
-        if (name == "file" || name == "kv_flush") tc_js_persist();
+        // The album's removals change the writable folder as a written file does.
+        if (name == "file" || name == "kv_flush" || name == "album") tc_js_persist();
         if (name == "accelerometer") {
             const bool on = fields.value("enabled", false);
             if (on != h.accelerometerOn) {

@@ -178,6 +178,22 @@ def save_symbol(d, cx, cy, r):
     glyph(d, arrow, fill="yellow", sw=4.5)
 
 
+def album_symbol(d, cx, cy, r):
+    """A closed photo book with a picture on its cover: where the saved photos go."""
+    pages = rrect(cx - 30, cy - 36, 68, 76, 12)
+    glyph(d, pages, fill="cream", sw=4.5)
+    cover = rrect(cx - 38, cy - 40, 66, 76, 12)
+    glyph(d, cover, fill="pink", sw=4.5)
+    flat(d, rrect(cx - 38, cy - 40, 14, 76, 6), K.shade("pink"), sw=3.5)
+    card = rrect(cx - 18, cy - 28, 38, 34, 6)
+    flat(d, card, "tooth", sw=3.5)
+    d.add(f'<path d="M{num(cx - 13)},{num(cy + 2)} L{num(cx - 3)},{num(cy - 10)} L{num(cx + 4)},{num(cy - 3)} '
+          f'L{num(cx + 9)},{num(cy - 8)} L{num(cx + 15)},{num(cy + 2)} Z" fill="{K.base("green")}" '
+          f'stroke="{INK}" stroke-width="2.5" stroke-linejoin="round"/>')
+    dot(d, cx + 10, cy - 19, 4, "yellow")
+    shine(d, cx - 14, cy + 20, 9, 3, rot=-15, opacity=0.5)
+
+
 # ================================================================ highlight and thumbs
 
 
@@ -394,6 +410,7 @@ PICTURES = {
     "Btn_Camara": lambda: round_button(170, "orange", camera_symbol),
     "magiccamerabutton": lambda: round_button(140, "purple", magic_symbol),
     "Save_Photos": lambda: round_button(148, "green", save_symbol),
+    "Studio_Album": lambda: round_button(120, "purple", album_symbol),
     "Color_press": color_press,
     "Camara_Frame": camara_frame,
     "Tool_Color": tool_color,

@@ -1,5 +1,7 @@
 #include "eng/particles/ParticleSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "eng/renderer/Texture2D.h"
@@ -40,7 +42,26 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, c
     return ps;
 }
 
-void ParticleSystem::initWithConfig(const ParticleConfig& config) {
+namespace {
+float density = 1.0f;
+}
+
+void ParticleSystem::setDensity(float share) {
+    density = std::clamp(share, 0.05f, 1.0f);
+}
+
+float ParticleSystem::getDensity() {
+    return density;
+}
+
+void ParticleSystem::initWithConfig(const ParticleConfig& file) {
+    ParticleConfig config = file;
+    if (density < 1.0f) {
+        config.emissionRate *= density;
+        config.maxParticles = std::max<decltype(config.maxParticles)>(
+            1, static_cast<decltype(config.maxParticles)>(
+                   std::ceil(static_cast<float>(config.maxParticles) * density)));
+    }
     emitter_.reset(config);
     quads_.assign(config.maxParticles, Quad{});
     blend_ = premultipliedBlend(config.blend);

@@ -14,47 +14,22 @@
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
 #include "eng/renderer/PictureIndex.h"
+#include "eng/renderer/PngDecoder.h"
 
 namespace eng {
 
 // --- PNG -------------------------------------------------------------------------------------
 
-// The largest chunk besides the rows (a colour profile, text, a palette) and all of them together.
-constexpr size_t kMaxChunkBytes = size_t{4} << 20;
-constexpr size_t kMaxChunkCacheBytes = size_t{16} << 20;
-
 bool Image::decodePng(const void* data, size_t size, const Limits& limits, std::string* problem) {
     width = height = 0;
     rgba.clear();
-    const auto fail = [&](std::string why) {
-        if (problem) *problem = std::move(why);
+    PngDecoder png(data, size, limits);
+    if (!png.decodeWhole(rgba)) {
+        if (problem) *problem = png.problem();
         return false;
-    };
-    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), spng_ctx_free);
-    if (!ctx || !data || size == 0) return fail("not a readable PNG");
-    spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
-    // Chunks other than the picture's rows are held whole while decoding: one that claims a
-    // gigabyte (an sPLT of a 149-byte file did) is refused instead of allocated.
-    spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkCacheBytes);
-    if (spng_set_png_buffer(ctx.get(), data, size) != 0) return fail("not a readable PNG");
-    spng_ihdr ihdr{};
-    if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return fail("not a readable PNG");
-    // Checked here, from the header, before the decoder allocates anything of the picture's size.
-    const uint64_t bytes = uint64_t{ihdr.width} * ihdr.height * 4;
-    const bool wide = ihdr.width > limits.maxSide || ihdr.height > limits.maxSide;
-    if (wide || bytes > limits.maxBytes)
-        return fail("too large (" + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) + ", " +
-                    (wide ? "a side over " + std::to_string(limits.maxSide) + " pixels"
-                          : "over " + std::to_string(limits.maxBytes) + " bytes decoded") +
-                    ")");
-    size_t outSize = 0;
-    if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &outSize) != 0) return fail("not a readable PNG");
-    std::vector<uint8_t> out(outSize);
-    if (spng_decode_image(ctx.get(), out.data(), out.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0)
-        return fail("not a readable PNG");
-    width = static_cast<int>(ihdr.width);
-    height = static_cast<int>(ihdr.height);
-    rgba = std::move(out);
+    }
+    width = static_cast<int>(png.width());
+    height = static_cast<int>(png.height());
     return true;
 }
 
@@ -373,7 +348,7 @@ Texture2D* Texture2D::createDeferred(const std::string& file, int width, int hei
 
 namespace {
 
-enum class Strips { Done, NotThisWay, Failed };
+enum class Strips { Done, Partial, NotThisWay, Failed };
 
 // Which of the rectangles a page's atlas calls opaque its rows bear out: every texel of a
 // rectangle and of the ring of one round it (clamped to the page, as sampling clamps) must be
@@ -402,55 +377,49 @@ struct OpaqueClaims {
 
 // Decodes a page a strip of rows at a time straight into the bound texture, already made at the
 // page's size (straight rows premultiplied on the way), so the page is never in memory whole
-// besides the texture. NotThisWay: an interlaced PNG, whose rows do not come in order (the caller
-// decodes it whole); Failed: not a PNG of that size, or its data ends early (logged by the caller).
-Strips decodeInStrips(const std::string& bytes, int w, int h, Alpha alpha, bool& opaque, OpaqueClaims& claims,
-                      std::string& problem) {
-    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), spng_ctx_free);
-    spng_ihdr ihdr{};
-    if (!ctx || spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0 ||
-        spng_get_ihdr(ctx.get(), &ihdr) != 0) {
-        problem = "is not a readable PNG";
+// besides the texture; through the guarded decoder, with the limits of any other picture.
+// NotThisWay: an interlaced PNG, whose rows do not come in order (the caller decodes it whole);
+// Partial: damaged or cut short, the rows before the damage are in the texture and the rest is
+// cleared; Failed: not a PNG of that size or over the limits (problem says why).
+Strips decodeInStrips(const std::string& bytes, int w, int h, const ImageLimits& limits, Alpha alpha,
+                      bool& opaque, OpaqueClaims& claims, std::string& problem) {
+    PngDecoder png(bytes.data(), bytes.size(), limits);
+    if (!png.ok()) {
+        problem = "is " + png.problem();
         return Strips::Failed;
     }
-    if (ihdr.width != static_cast<uint32_t>(w) || ihdr.height != static_cast<uint32_t>(h)) {
-        problem = "is " + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) + ", not the " +
+    if (png.width() != static_cast<uint32_t>(w) || png.height() != static_cast<uint32_t>(h)) {
+        problem = "is " + std::to_string(png.width()) + " x " + std::to_string(png.height()) + ", not the " +
                   std::to_string(w) + " x " + std::to_string(h) + " its atlas says";
         return Strips::Failed;
     }
-    if (ihdr.interlace_method != 0) return Strips::NotThisWay;
-    spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
-    if (spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8,
-                          SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0) {
-        problem = "is not a readable PNG";
-        return Strips::Failed;
-    }
-    constexpr int kStrip = 32;
-    const size_t row = static_cast<size_t>(w) * 4;
-    std::vector<uint8_t> strip(row * kStrip);
-    int y0 = 0, rows = 0, ret = 0;
+    if (png.interlaced()) return Strips::NotThisWay;
+    constexpr uint32_t kStrip = PngDecoder::kPageStripRows;
     opaque = true;
-    const auto flush = [&]() {
-        const size_t stripBytes = row * static_cast<size_t>(rows);
-        opaque = opaque && everyAlphaIsFull(strip.data(), stripBytes);
-        claims.check(strip.data(), y0, rows);
-        premultiplyInPlace(strip.data(), stripBytes, alpha);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
-        y0 += rows;
-        rows = 0;
-    };
-    for (int y = 0; y < h; ++y) {
-        ret = spng_decode_row(ctx.get(), strip.data() + row * static_cast<size_t>(rows), row);
-        if (ret != 0 && ret != SPNG_EOI) break;
-        if (++rows == kStrip) flush();
-        if (ret == SPNG_EOI) break;
-    }
-    if (rows > 0) flush();
-    if (y0 != h) {
-        problem = "ends early";
+    const uint32_t decoded = png.decodeStrips(kStrip, [&](uint8_t* rows, uint32_t y0, uint32_t count) {
+        const size_t stripBytes = static_cast<size_t>(w) * 4 * count;
+        opaque = opaque && everyAlphaIsFull(rows, stripBytes);
+        claims.check(rows, static_cast<int>(y0), static_cast<int>(count));
+        premultiplyInPlace(rows, stripBytes, alpha);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(y0), w, static_cast<GLsizei>(count), GL_RGBA,
+                        GL_UNSIGNED_BYTE, rows);
+    });
+    if (decoded == static_cast<uint32_t>(h)) return Strips::Done;
+    if (decoded == 0 && png.problem().rfind("not a readable PNG", 0) == 0) {
+        problem = "is " + png.problem();
         return Strips::Failed;
     }
-    return Strips::Done;
+    // What did not decode is cleared (a new texture's content is undefined) and drawn as nothing.
+    opaque = false;
+    const std::vector<uint8_t> clear(static_cast<size_t>(w) * 4 * kStrip, 0);
+    for (uint32_t y = decoded; y < static_cast<uint32_t>(h); y += kStrip) {
+        const uint32_t count = std::min(kStrip, static_cast<uint32_t>(h) - y);
+        claims.check(clear.data(), static_cast<int>(y), static_cast<int>(count));
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(y), w, static_cast<GLsizei>(count), GL_RGBA,
+                        GL_UNSIGNED_BYTE, clear.data());
+    }
+    problem = "is " + png.problem();
+    return Strips::Partial;
 }
 
 }  // namespace
@@ -497,8 +466,13 @@ uint32_t Texture2D::getName() const {
     Strips how = Strips::Failed;
     const GLint largest = maxTextureSide();
     std::optional<Prefetched> pre;
+    const ImageLimits limits = textureLimits();
     if (width_ > largest || height_ > largest) {
         problem = "is larger than the " + std::to_string(largest) + " pixels a texture may have on a side";
+    } else if (uint64_t{static_cast<uint32_t>(width_)} * static_cast<uint32_t>(height_) * 4 >
+               limits.maxBytes) {
+        // Before the texture is made: a page its atlas says is 16384 x 16384 once took a gigabyte.
+        problem = "is over the " + std::to_string(limits.maxBytes) + " bytes a picture may take decoded";
     } else if ((pre = prefetchStore().take(path_)) && pre->image.width == width_ &&
                pre->image.height == height_) {
         // Decoded ahead on the worker: its opaque claims checked, then uploaded whole.
@@ -514,10 +488,11 @@ uint32_t Texture2D::getName() const {
         glName_ = makeTexture(width_, height_, nullptr, linear_);
         if (!glName_) return 0;
         OpaqueClaims claims{opaqueRects_, width_, height_};
-        how = decodeInStrips(*bytes, width_, height_, fileAlpha_, opaque_, claims, problem);
+        how = decodeInStrips(*bytes, width_, height_, limits, fileAlpha_, opaque_, claims, problem);
         if (how == Strips::NotThisWay) {
             Image img;
-            how = img.decodePng(bytes->data(), bytes->size()) && img.width == width_ && img.height == height_
+            how = img.decodePng(bytes->data(), bytes->size(), limits) && img.width == width_ &&
+                          img.height == height_
                       ? Strips::Done
                       : Strips::Failed;
             if (how == Strips::Done) {
@@ -536,6 +511,12 @@ uint32_t Texture2D::getName() const {
     }
     if (how == Strips::Done) {
         ++g_loads;
+        return glName_;
+    }
+    if (how == Strips::Partial) {
+        // A damaged page shows what it has: the pictures on its good rows stay.
+        ++g_loads;
+        logOnce("tex-page:" + path_, "picture " + path_ + " " + problem + "; shown as far as it decodes");
         return glName_;
     }
     opaque_ = false;

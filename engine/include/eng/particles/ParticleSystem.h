@@ -33,6 +33,10 @@ class ParticleSystem : public Node {
     static ParticleSystem* createWithConfig(const ParticleConfig& config, const std::string& name = {});
 
     const char* typeName() const override { return "Particles"; }
+    /// The share (0.05 to 1) of each file's particles that systems made from now on emit: 1 as
+    /// the files say, less for calmer effects (fewer births, fewer slots, the same look).
+    static void setDensity(float share);
+    static float getDensity();
     void dumpFields(nlohmann::json& out) const override;
 
     /// Starts emitting again from time 0 after clearing the particles.

@@ -1,0 +1,188 @@
+// The parent corner as a grown-up meets it: the settings panel's lock, the parent gate, then the
+// volumes, calmer effects and removing every photo; what it sets is kept across a restart.
+// Through the headless driver on a 768x1024 frame, in room 1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "GameRun.h"
+#include "GateReader.h"
+#include "eng/particles/ParticleSystem.h"
+#include "eng/renderer/Texture2D.h"
+
+using tc::test::findNodes;
+using tc::test::GameRun;
+using tc::test::json;
+using tc::test::readGate;
+using tc::test::runGame;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kGear = "49 52";
+constexpr const char* kLock = "49 157";
+constexpr const char* kPanelMusic = "349 52";  // the unfolded row's music item
+
+std::string tapAt(const json& node, double t) {
+    const json& b = node["wbox"];
+    std::ostringstream s;
+    s << t << " tap " << static_cast<int>(b[0].get<double>() + b[2].get<double>() / 2) << " "
+      << static_cast<int>(1024 - (b[1].get<double>() + b[3].get<double>() / 2)) << "\n";
+    return s.str();
+}
+
+// The corner's pictures, in drawing order, by file name.
+std::vector<const json*> inCorner(const json& dump, const std::string& image) {
+    const json* corner = tc::test::findType(dump, "ParentCorner");
+    if (!corner) return {};
+    return findNodes(*corner, [&](const json& j) { return j.value("image", json()) == image; });
+}
+
+tc::test::RunOptions room(std::function<void(const std::string&)> prepare = {}) {
+    tc::test::RunOptions options;
+    options.start = "PlayArea";
+    options.prepare = std::move(prepare);
+    return options;
+}
+
+// Opens the corner: the gear, the lock, the gate answered (its sum read from a first run with
+// the same seed). Returns the script so far and a dump of the open corner taken at 4.0 s.
+struct Opened {
+    std::string script;
+    json corner;
+};
+Opened openCorner(const tc::test::RunOptions& options) {
+    const std::string toGate =
+        std::string("0.5 tap ") + kGear + "\n1.6 tap " + kLock + "\n2.5 dump gate.json\n";
+    GameRun probe = runGame(toGate + "2.6 quit\n", options);
+    EXPECT_EQ(probe.status, 0) << probe.errors;
+    const tc::test::GateView gate = readGate(probe.dump("gate.json"));
+    EXPECT_TRUE(gate.open);
+    if (!gate.open) return {};
+    Opened o;
+    o.script = toGate + gate.tapNumber(gate.answer(), 2.6) + "4.0 dump corner.json\n";
+    GameRun run = runGame(o.script + "4.1 quit\n", options);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    o.corner = run.dump("corner.json");
+    return o;
+}
+
+std::vector<double> volumes(const GameRun& run, const std::string& channel, double after) {
+    std::vector<double> out;
+    for (const json& e : run.eventsOf("volume"))
+        if (e["channel"] == channel && e["t"].get<double>() > after) out.push_back(e["value"].get<double>());
+    return out;
+}
+
+}  // namespace
+
+TEST(ParentCorner, OpensOnlyBehindTheGate) {
+    GameRun run = runGame(
+        std::string("0.5 tap ") + kGear + "\n1.6 tap " + kLock + "\n2.5 dump gate.json\n2.6 quit\n", room());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(readGate(run.dump("gate.json")).open);
+    EXPECT_EQ(tc::test::findType(run.dump("gate.json"), "ParentCorner"), nullptr);
+    const Opened o = openCorner(room());
+    ASSERT_NE(tc::test::findType(o.corner, "ParentCorner"), nullptr);
+    EXPECT_EQ(inCorner(o.corner, "Corner_BarOn.png").size(), 10u) << "both volumes at their full step";
+}
+
+TEST(ParentCorner, VolumeStepsApplyAtOnceAreKeptAcrossARestartAndMutingStillWorks) {
+    const Opened o = openCorner(room());
+    const auto bars = inCorner(o.corner, "Corner_BarOn.png");
+    ASSERT_EQ(bars.size(), 10u);
+    // Bars in drawing order: music 1, effects 1, music 2, effects 2 ...
+    const std::string script =
+        o.script + tapAt(*bars[2], 4.2) + tapAt(*bars[5], 4.6) + "5.0 dump set.json\n5.2 quit\n";
+    GameRun run = runGame(script, room());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(volumes(run, "music", 4.1), (std::vector<double>{0.2 * 2 / 5}));
+    EXPECT_EQ(volumes(run, "effects", 4.1), (std::vector<double>{3.0 / 5}));
+    EXPECT_EQ(inCorner(run.dump("set.json"), "Corner_BarOn.png").size(), 5u);
+
+    // A restart with that data folder: the music starts at step 2, the title applies step 3, and
+    // the mute buttons still silence and bring back the steps' levels.
+    const std::string data = run.path("data");
+    tc::test::RunOptions again;
+    again.start = "PlayArea";
+    again.prepare = [data](const std::string& dir) {
+        fs::create_directories(dir + "/data");
+        fs::copy_file(data + "/UserDefault.json", dir + "/data/UserDefault.json");
+    };
+    GameRun restart = runGame(std::string("0.5 tap ") + kGear + "\n1.6 tap " + kPanelMusic + "\n2.2 tap " +
+                                  kPanelMusic + "\n3.0 quit\n",
+                              again);
+    ASSERT_EQ(restart.status, 0) << restart.errors;
+    EXPECT_EQ(volumes(restart, "music", -1).front(), 0.2 * 2 / 5) << "the first music volume, at start";
+    EXPECT_EQ(volumes(restart, "effects", -1).front(), 3.0 / 5);
+    EXPECT_EQ(volumes(restart, "music", 1.0), (std::vector<double>{0.0, 0.2 * 2 / 5}));
+}
+
+TEST(ParentCorner, CalmerEffectsAreChosenAndKept) {
+    const Opened o = openCorner(room());
+    const auto calm = inCorner(o.corner, "Corner_Calm.png");
+    ASSERT_EQ(calm.size(), 1u);
+    GameRun run = runGame(o.script + tapAt(*calm[0], 4.2) + "4.6 dump calm.json\n4.8 quit\n", room());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    bool stored = false;
+    for (const json& e : run.eventsOf("kv"))
+        if (e["key"] == "parentCalmEffects") stored = e["value"] == true;
+    EXPECT_TRUE(stored);
+    // The ring sits on the calm choice.
+    const json after = run.dump("calm.json");
+    const auto ring = inCorner(after, "Corner_Pick.png");
+    const auto choice = inCorner(after, "Corner_Calm.png");
+    ASSERT_EQ(ring.size(), 1u);
+    ASSERT_EQ(choice.size(), 1u);
+    EXPECT_EQ((*ring[0])["x"], (*choice[0])["x"]);
+}
+
+TEST(ParentCorner, TheBinTappedTwiceRemovesEveryPhoto) {
+    auto prepare = [](const std::string& dir) {
+        eng::Image img;
+        img.width = img.height = 8;
+        img.rgba.assign(8 * 8 * 4, 200);
+        const std::vector<uint8_t> png = img.encodePng();
+        fs::create_directories(dir + "/data/album");
+        for (const char* n : {"000001", "000002"})
+            for (const char* kind : {"photo-", "thumb-"})
+                std::ofstream(dir + "/data/album/" + kind + n + ".png", std::ios::binary)
+                    .write(reinterpret_cast<const char*>(png.data()),
+                           static_cast<std::streamsize>(png.size()));
+    };
+    const Opened o = openCorner(room(prepare));
+    const auto bin = inCorner(o.corner, "Album_BinAll.png");
+    ASSERT_EQ(bin.size(), 1u);
+    GameRun once = runGame(o.script + tapAt(*bin[0], 4.2) + "4.5 quit\n", room(prepare));
+    ASSERT_EQ(once.status, 0) << once.errors;
+    EXPECT_TRUE(fs::exists(once.path("data/album/photo-000001.png"))) << "one tap only arms the bin";
+    GameRun twice =
+        runGame(o.script + tapAt(*bin[0], 4.2) + tapAt(*bin[0], 4.6) + "5.0 quit\n", room(prepare));
+    ASSERT_EQ(twice.status, 0) << twice.errors;
+    EXPECT_TRUE(fs::is_empty(twice.path("data/album")));
+    ASSERT_EQ(twice.eventsOf("album").size(), 1u);
+    EXPECT_EQ(twice.eventsOf("album")[0]["removed"], 2);
+}
+
+// Calmer effects keep about a third of every particle system's particles.
+TEST(ParticleDensity, AShareOfTheParticlesForCalmerEffects) {
+    eng::ParticleConfig config;
+    config.maxParticles = 100;
+    config.emissionRate = 40;
+    config.duration = -1;
+    const struct {
+        float density;
+        size_t slots;
+        float rate;
+    } cases[] = {{1.0f, 100, 40}, {0.35f, 35, 14}, {0.0f, 5, 2}};
+    for (const auto& c : cases) {
+        eng::ParticleSystem::setDensity(c.density);
+        eng::ParticleSystem* ps = eng::ParticleSystem::createWithConfig(config, "test");
+        EXPECT_EQ(ps->getTotalParticles(), c.slots) << c.density;
+        EXPECT_FLOAT_EQ(ps->getEmissionRate(), c.rate) << c.density;
+    }
+    eng::ParticleSystem::setDensity(1.0f);
+}
