@@ -20,6 +20,7 @@
 
 #include "Accelerometer.h"
 #include "AppDelegate.h"
+#include "AudioRecorder.h"
 #include "DeferredAudio.h"
 #include "EventLog.h"
 #include "FrameOutput.h"
@@ -33,6 +34,7 @@
 #include "UserFolders.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/SdlMixerBackend.h"
+#include "eng/audio/SoftwareMixer.h"
 #include "eng/base/BackgroundWork.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
@@ -73,6 +75,7 @@ struct DesktopHost::Impl {
     EventLog events;
     std::unique_ptr<HostServices> services;
     std::unique_ptr<AppDelegate> app;
+    WavRecorder* recorder = nullptr;  // --audio-out: the audio engine's output, owned by it
     eng::RefPtr<eng::SdlGLView> view;
     Accelerometer accelerometer;
     bool sdlStarted = false;
@@ -201,6 +204,10 @@ int DesktopHost::Impl::setUp() {
         std::string error;
         if (!events.open(opt.events, error)) return fail(2, error);
     }
+    if (!opt.audioOut.empty()) {
+        std::string why;
+        if (!WavRecorder::canWrite(opt.audioOut, why)) return fail(2, "--audio-out: " + why);
+    }
 
     if (opt.headless) {
         // Chosen before SDL starts: no screen and no sound card are touched.
@@ -258,10 +265,20 @@ int DesktopHost::Impl::setUp() {
     start = std::chrono::steady_clock::now();
     if (!opt.events.empty()) events.install([this] { return now; });
 
-    // Without a device the game still runs, silently. A window opens its device on a worker
-    // (probing the sound servers takes about 0.1 s), so the first frame does not wait for it;
-    // a headless run opens the dummy device at once, as its frames follow the virtual clock.
-    if (opt.headless) {
+    if (!opt.audioOut.empty()) {
+        // The phone's mixer into a file, pulled on the run's clock (advanceTo each frame).
+        auto out = std::make_unique<WavRecorder>(opt.audioOut);
+        recorder = out.get();
+        if (!eng::AudioEngine::init(
+                std::make_unique<eng::MixerBackend>(std::make_unique<Mpg123Decoder>(), std::move(out)))) {
+            recorder = nullptr;
+            return fail(2, "--audio-out: cannot write " + opt.audioOut);
+        }
+    } else if (opt.headless) {
+        // Without a device the game still runs, silently. A window opens its device on a worker
+        // (probing the sound servers takes about 0.1 s), so the first frame does not wait for
+        // it; a headless run opens the dummy device at once, as its frames follow the virtual
+        // clock.
         eng::AudioEngine::init(std::make_unique<eng::SdlMixerBackend>());
     } else {
         auto deferred = std::make_unique<DeferredAudioBackend>(std::make_unique<eng::SdlMixerBackend>());
@@ -323,7 +340,10 @@ void DesktopHost::Impl::tearDown() {
     director->end();
     HostBridge::setHandler({});
     HostBridge::setOtherAppsQuery({});
+    // The recording ends with the run's last frame.
+    if (recorder) recorder->advanceTo(now + kFrame);
     eng::AudioEngine::shutdown();
+    recorder = nullptr;
     deferredAudio = nullptr;
     // Asked to end by a signal: what the game stored so far is on disk before the log closes.
     if (signalled() && eng::UserDefault::instance().isLoaded()) eng::UserDefault::instance().flush();
@@ -431,6 +451,8 @@ int DesktopHost::Impl::runHeadless() {
     std::vector<ScriptInput> outputs;
     for (int64_t k = 0; !signalled(); ++k) {
         now = static_cast<double>(k) / 60.0;
+        // What sounded up to this frame is mixed: a sound started in it starts at its time.
+        if (recorder) recorder->advanceTo(now);
         outputs.clear();
         deliverDue(k, outputs);
         frame(k == 0 ? 0.0 : kFrame, opt.drawEveryFrame, outputs);
@@ -496,6 +518,7 @@ int DesktopHost::Impl::runWindowed() {
     while (!quit && !signalled()) {
         const auto frameStart = std::chrono::steady_clock::now();
         now = std::chrono::duration<double>(frameStart - start).count();
+        if (recorder) recorder->advanceTo(now);
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
         if (quit) break;

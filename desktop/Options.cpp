@@ -43,6 +43,9 @@ std::string usage() {
            "                      unblended (the same picture, for comparing)\n"
            "  --pictures-dir DIR  where saved pictures go, in a folder 'Tooth Clinic' (default: the\n"
            "                      user's pictures folder; headless: DATA-DIR/Pictures)\n"
+           "  --audio-out FILE    write the game's sound into FILE (WAV, 16-bit stereo, 44.1 kHz)\n"
+           "                      instead of the sound card: the phone's mixer on the run's clock\n"
+           "                      (headless: the virtual clock), so a run can be heard and measured\n"
            "  --exit-answer A     headless: answer 'yes' or 'no' (default) to the exit dialog\n"
            "  --start SCENE       start in this scene instead of the splash (MainScreen,\n"
            "                      LevelScreen, PlayArea, Find_View, Teeth_Color ...)\n"
@@ -130,6 +133,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!value(o.assetsDir)) return r;
         } else if (name == "--pictures-dir") {
             if (!value(o.picturesDir)) return r;
+        } else if (name == "--audio-out") {
+            if (!value(o.audioOut)) return r;
         } else if (name == "--exit-answer") {
             if (!value(v)) return r;
             if (v != "yes" && v != "no") {

@@ -21,6 +21,7 @@ struct Options {
     std::string dataDir;           // empty: the user's data directory for the game
     std::string assetsDir;         // empty: the built or installed assets
     std::string picturesDir;       // empty: the user's pictures folder (headless: data dir)
+    std::string audioOut;          // empty: sound to the audio device; else the mix into this WAV
     bool drawEveryFrame = false;
     bool plainRender = false;    // every picture drawn as queued: nothing skipped or cached
     bool exitAnswerYes = false;  // headless: how the exit dialog is answered

@@ -11,7 +11,8 @@ packages=(
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libspng-dev libpng-dev libpugixml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin sox libsox-fmt-mp3 espeak-ng lame python3 python3-numpy
+  librsvg2-bin sox libsox-fmt-mp3 flite lame python3 python3-numpy
+  pocketsphinx pocketsphinx-en-us
   libmpg123-dev
   default-jdk-headless
   xvfb xfonts-base xfonts-75dpi

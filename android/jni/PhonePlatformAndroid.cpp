@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "PhonePlatform.h"
+#include "eng/audio/Mp3Gap.h"
 #include "eng/audio/SoftwareMixer.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
@@ -102,10 +103,24 @@ class NdkDecoder final : public eng::SoundDecoder {
             result = decodeTrack(ex, out, why);
         }
         AMediaExtractor_delete(ex);
+        if (result == Result::Ok) trimEncoderGap(file, out);
         return result;
     }
 
   private:
+    // Some devices' decoders give the MP3 encoder's delay and padding with the sound: cut them,
+    // so that a loop is exactly its length (a dropout of about 38 ms per turn otherwise).
+    static void trimEncoderGap(const std::string& file, eng::PcmSound& out) {
+        const auto bytes = eng::FileUtils::instance().getContents(file);
+        if (!bytes) return;
+        const eng::Mp3Gap gap =
+            eng::readMp3Gap(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+        if (!eng::trimMp3Gap(gap, out))
+            eng::logOnce("mp3-gap:" + file,
+                         file + ": the decoder gave " + std::to_string(out.frames()) +
+                             " frames, which fits no encoder gap of the file; played as decoded");
+    }
+
     static Result decodeTrack(AMediaExtractor* ex, eng::PcmSound& out, std::string& why) {
         AMediaCodec* codec = nullptr;
         int32_t rate = 0, channels = 0;
@@ -131,23 +146,32 @@ class NdkDecoder final : public eng::SoundDecoder {
             return Result::Undecodable;
         }
         bool inputDone = false;
-        for (int idle = 0; idle < 200;) {
+        // Any error of the codec ends the file at once (a codec that only answers with errors
+        // would otherwise keep this loop going for ever): the sound plays silence and the
+        // mixer backend reports why, once.
+        media_status_t failed = AMEDIA_OK;
+        for (int idle = 0; idle < 200 && failed == AMEDIA_OK;) {
             if (!inputDone) {
                 const ssize_t in = AMediaCodec_dequeueInputBuffer(codec, 2000);
+                if (in < 0 && in != AMEDIACODEC_INFO_TRY_AGAIN_LATER) {
+                    failed = static_cast<media_status_t>(in);
+                    break;
+                }
                 if (in >= 0) {
                     size_t capacity = 0;
                     uint8_t* buf = AMediaCodec_getInputBuffer(codec, static_cast<size_t>(in), &capacity);
                     const ssize_t size = AMediaExtractor_readSampleData(ex, buf, capacity);
                     if (size < 0) {
-                        AMediaCodec_queueInputBuffer(codec, static_cast<size_t>(in), 0, 0, 0,
-                                                     AMEDIACODEC_BUFFER_FLAG_END_OF_STREAM);
+                        failed = AMediaCodec_queueInputBuffer(codec, static_cast<size_t>(in), 0, 0, 0,
+                                                              AMEDIACODEC_BUFFER_FLAG_END_OF_STREAM);
                         inputDone = true;
                     } else {
-                        AMediaCodec_queueInputBuffer(
+                        failed = AMediaCodec_queueInputBuffer(
                             codec, static_cast<size_t>(in), 0, static_cast<size_t>(size),
                             static_cast<uint64_t>(AMediaExtractor_getSampleTime(ex)), 0);
                         AMediaExtractor_advance(ex);
                     }
+                    if (failed != AMEDIA_OK) break;
                 }
             }
             AMediaCodecBufferInfo info{};
@@ -169,10 +193,17 @@ class NdkDecoder final : public eng::SoundDecoder {
                 AMediaFormat_delete(f);
             } else if (o == AMEDIACODEC_INFO_TRY_AGAIN_LATER) {
                 ++idle;  // a decoder that stops answering ends the file
+            } else if (o != AMEDIACODEC_INFO_OUTPUT_BUFFERS_CHANGED) {
+                failed = static_cast<media_status_t>(o);  // an error, not news
             }
         }
         AMediaCodec_stop(codec);
         AMediaCodec_delete(codec);
+        if (failed != AMEDIA_OK) {
+            out.samples.clear();
+            why = "the decoder failed (error " + std::to_string(static_cast<int>(failed)) + ")";
+            return Result::Undecodable;
+        }
         if (rate <= 0 || channels < 1 || channels > 2 || out.samples.empty()) {
             why = "no sound came out of the decoder";
             return Result::Undecodable;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates every sound of Tooth Clinic from this text file.
 
-sox synthesises and shapes the sounds, espeak-ng speaks the children's voices, lame encodes
+sox synthesises and shapes the sounds, flite speaks the children's words, lame encodes
 the MP3 files, numpy measures and levels them (loudness.py: loudness as heard, true peak).
 The output is deterministic: noise comes from seeded Python generators and every sox call runs
 in repeatable mode (-R).
@@ -15,7 +15,7 @@ Kinds of sound and how they are finished (see finish()):
   shot   one-shot effect: short fades at both ends, levelled to -18 LUFS as played
   loop   tool sound that loops in the game: rendered periodically so its end flows
          sample-exactly into its start, started at its quietest point, levelled to -20 LUFS
-  voice  a child's voice, levelled like a shot
+  voice  a child's word or a reaction, levelled like a shot
   music  the background loop, stereo, rendered periodically like a loop, levelled to -12 LUFS
 
 Every effect's true peak stays at or under -6 dBTP and the music's under -1 dBTP: where a
@@ -622,19 +622,24 @@ def l_ice(w):
 
 # ---- voices ----------------------------------------------------------------------------------
 
-# Voice settings: espeak-ng voice, its pitch (0-99) and the sox pitch shift in cents that turns
-# the adult synthetic voice into a small child's; girls are higher than boys.
-GIRL = {"voice": "en-us+f4", "pitch": 70, "shift": 600, "lowpass": 6500}
-BOY = {"voice": "en-us+m3", "pitch": 75, "shift": 700, "lowpass": 6000}
+# The children's words come from flite, raised a little (3 semitones or less, so that the voice
+# keeps natural formants: a larger shift turns a voice into a chipmunk and its words into
+# mumble); the boy is flite's US male voice raised 3 semitones, the girl its US female voice
+# raised 2. An offline recogniser hears every praise word as said (docs/sound.md). "Ouch", "aww"
+# and the giggle are cartoon sounds, not speech: a synthetic voice saying them is heard as
+# mumble, a sound in a cartoon's manner as what it means. They are front-loaded (their point in
+# the first 0.2 s), because the next reaction cuts the one before.
+GIRL = {"voice": "slt", "shift": 200, "tone": 1.19}
+BOY = {"voice": "rms", "shift": 300, "tone": 1.0}
 
 
-def speak(w, who, text, speed=150, extra=()):
+def speak(w, who, text):
     raw = w.tmp()
-    run(["espeak-ng", "-v", who["voice"], "-p", str(who["pitch"]), "-s", str(speed), "-w", raw, text])
-    # Drop the leading and trailing silence, make it a child, soften the synthetic edge.
+    run(["flite", "-voice", who["voice"], "-t", text, "-o", raw])
+    # Drop the leading and trailing silence, raise the voice, soften the synthetic edge.
     return fx(w, raw, "vol", "0.5", "rate", "-v", str(RATE), "silence", "1", "0.005", "0.3%", "reverse",
               "silence", "1", "0.005", "0.3%", "reverse", "pitch", str(who["shift"]),
-              "highpass", "120", "lowpass", str(who["lowpass"]), *extra,
+              "highpass", "320", "highpass", "320", "equalizer", "2500", "1q", "7", "lowpass", "7500",
               # Soft edges where the silence was cut (a fade-in of the reversed sound is the
               # fade-out), then a little air around the word.
               "fade", "q", "0.01", "reverse", "fade", "q", "0.04", "reverse", "pad", "0.01", "0.03")
@@ -642,30 +647,50 @@ def speak(w, who, text, speed=150, extra=()):
 
 def v_ouch(who):
     def r(w):
-        # "Ouch!": quick, rising into the vowel, then falling away.
-        return speak(w, who, "[['aUtS]]", speed=165,
-                     extra=["bend", "0,250,0.08", "0.02,-450,0.25"]), "voice"
+        # "Ouch!" as a cartoon: a wooden bonk and a slide whistle falling fast with a wobble.
+        k = who["tone"]
+        bonk = synth(w, 0.07, "sine", "%.1f:%.1f" % (760 * k, 420 * k), fx=env(0.07, 0.002, shape="q"))
+        knock = noise(w, 0.03, 401, fx=["bandpass", str(int(1800 * k)), "2q", *SOFT,
+                                        "fade", "q", "0.001", "0.03", "0.025"])
+        slide = mix(w, [(synth(w, 0.38, "sine", "%.1f:%.1f" % (1250 * k, 380 * k)), 1.0),
+                        (synth(w, 0.38, "sine", "%.1f:%.1f" % (2500 * k, 760 * k)), 0.15)],
+                    fx_after=["tremolo", "16", "35", "fade", "q", "0.005", "0.38", "0.22"])
+        return place(w, 0.46, [(0.0, bonk, 0.9), (0.0, knock, 0.5), (0.05, slide, 0.8)]), "voice"
     return r
 
 
 def v_sad(who):
     def r(w):
-        # A little whimper: "aww" lifting a touch, then sinking and quavering.
-        return speak(w, who, "[['O::]]", speed=80,
-                     extra=["bend", "0.05,150,0.15", "0,-550,0.5", "tremolo", "7", "40"]), "voice"
+        # "Aww" as a cartoon: a muted horn's "wah-wah", two falling notes, the first the strongest.
+        k = who["tone"]
+
+        def wah(f0, f1, dur, seed):
+            body = mix(w, [(synth(w, dur, "sawtooth", "%.1f:%.1f" % (f0 * k, f1 * k)), 1.0),
+                           (synth(w, dur, "sine", "%.1f:%.1f" % (f0 * k, f1 * k)), 0.6)])
+            return fx(w, body, "lowpass", "1400", "lowpass", "2200", "tremolo", "6", "30",
+                      "fade", "q", "0.015", num(dur), num(dur * 0.5))
+
+        return place(w, 0.7, [(0.0, wah(466, 440, 0.3, 1), 1.0), (0.28, wah(415, 370, 0.42, 2), 0.7)]), "voice"
     return r
 
 
-def v_giggle(who, text):
+def v_giggle(who, notes):
     def r(w):
-        # A short giggle: quick syllables with a bouncy tremolo.
-        return speak(w, who, text, speed=260, extra=["tremolo", "9", "35"]), "voice"
+        # A musical giggle: quick "hee" chirps up and down, like a flute's trill laughing.
+        k = who["tone"]
+        events = []
+        for i, f in enumerate(notes):
+            chirp = mix(w, [(synth(w, 0.075, "sine", "%.1f:%.1f" % (f * k, f * k * 1.18)), 1.0),
+                            (synth(w, 0.075, "sine", "%.1f:%.1f" % (2 * f * k, 2 * f * k * 1.18)), 0.2)],
+                        fx_after=env(0.075, 0.006, shape="q"))
+            events.append((0.085 * i, chirp, 1.0 - 0.08 * i))
+        return place(w, 0.085 * len(notes) + 0.05, events), "voice"
     return r
 
 
-def v_happy(who, text, speed, bend):
+def v_happy(who, text):
     def r(w):
-        return speak(w, who, text, speed=speed, extra=["bend", bend]), "voice"
+        return speak(w, who, text), "voice"
     return r
 
 
@@ -692,8 +717,20 @@ CHORD_NOTES = {
     "G": (["D4", "G4", "B4"], "G2", "D3"), "G7": (["D4", "F4", "B4"], "G2", "D3"),
     "Am": (["C4", "E4", "A4"], "A2", "E3"),
 }
-BARS = len(MELODY)
 BAR = 8 * EIGHTH
+
+# The song: 24 bars (48 s) in three sections, so that it changes before it repeats and sits at
+# different levels (a loudness range of several LU). Each entry: the melody and chord bars it
+# plays, the lead instrument, whether the drums play, the section's level. The middle section
+# has no drums and a music-box lead, softer; the last one brings the drums back with a plucked
+# lead doubled by bells. Its last bar ends on G7, which leads back into the first bar's C.
+SECTIONS = [
+    (range(0, 8), "flute", True, 1.0),
+    (range(8, 16), "musicbox", False, 1.0),
+    (range(0, 8), "pluck", True, 1.2),
+]
+SONG = [(m, lead, drums, level) for bars, lead, drums, level in SECTIONS for m in bars]
+BARS = len(SONG)
 
 
 class NoteCache:
@@ -709,9 +746,27 @@ class NoteCache:
 
 
 def lead_note(w, f, dur):
-    # A soft mallet-flute: triangle with a faint octave, quick attack, decaying over the note.
-    return mix(w, [(synth(w, dur, "triangle", num(f)), 1.0), (synth(w, dur, "sine", num(2 * f)), 0.25)],
-               fx_after=["lowpass", "3500", "fade", "q", "0.006", num(dur), num(dur * 0.85)])
+    # A soft mallet-flute: triangle with a faint octave and twelfth, quick attack, decaying over
+    # the note; its harmonics carry it on a phone's small speaker.
+    return mix(w, [(synth(w, dur, "triangle", num(f)), 1.0), (synth(w, dur, "sine", num(2 * f)), 0.3),
+                   (synth(w, dur, "sine", num(3 * f)), 0.12)],
+               fx_after=["lowpass", "4500", "fade", "q", "0.006", num(dur), num(dur * 0.85)])
+
+
+def musicbox_note(w, f, dur):
+    # A music box, an octave up: a struck sine with a bright inharmonic partial, ringing on.
+    return mix(w, [(synth(w, dur, "sine", num(2 * f)), 1.0), (synth(w, dur, "sine", num(5.4 * f)), 0.18),
+                   (synth(w, dur, "sine", num(4 * f)), 0.1)],
+               fx_after=["fade", "l", "0.002", num(dur), num(dur * 0.97)])
+
+
+def pluck_note(w, f, dur):
+    # A plucked string (sox's pluck) with a little body under it.
+    return mix(w, [(synth(w, dur, "pluck", num(f)), 1.0), (synth(w, dur, "triangle", num(f)), 0.3)],
+               fx_after=["lowpass", "5000", "fade", "q", "0.003", num(dur), num(dur * 0.9)])
+
+
+LEADS = {"flute": lead_note, "musicbox": musicbox_note, "pluck": pluck_note}
 
 
 def bell_note(w, f, dur):
@@ -766,9 +821,17 @@ def m_music(w):
             files.append(f if f else cache.get(("rest", d), lambda d=d: silence(w, d * EIGHTH)))
         return concat(w, files)
 
-    # Melody and its octave bell (the bell only plays the second half).
+    def at_level(key, make, level):
+        # A note rendered once, and once more per level it is played at.
+        base = cache.get(key, make)
+        if level == 1.0:
+            return base
+        return cache.get(key + (level,), lambda: fx(w, base, "vol", num(level)))
+
+    # The melody in the section's instrument, and bells doubling it in the last section.
     lead_items, bell_items = [], []
-    for b, bar in enumerate(MELODY):
+    for m, lead, _, level in SONG:
+        bar = MELODY[m]
         assert sum(d for _, d in tokens(bar)) == 8, bar
         for n, d in tokens(bar):
             dur = d * EIGHTH
@@ -777,40 +840,42 @@ def m_music(w):
                 bell_items.append((None, d))
                 continue
             f = freq(n)
-            lead_items.append((cache.get(("lead", n, d), lambda f=f, dur=dur: lead_note(w, f, dur)), d))
-            if b >= 8:
+            make = lambda f=f, dur=dur, lead=lead: LEADS[lead](w, f, dur)
+            lead_items.append((at_level((lead, n, d), make, level), d))
+            if lead == "pluck":
                 bell_items.append((cache.get(("bell", n, d), lambda f=f, dur=dur: bell_note(w, f, dur)), d))
             else:
                 bell_items.append((None, d))
     lead = seq(lead_items)
     bell = seq(bell_items)
 
-    # Bass on beats 1 and 3, chord stabs on 2 and 4 (oom-pah).
-    chord_items = []
-    for bar in CHORDS:
-        for half in bar.split():
-            notes = CHORD_NOTES[half][0]
-            chord_items.append((None, 2))
-            chord_items.append((cache.get(("chord", half), lambda notes=notes: chord_stab(w, notes, 2 * EIGHTH)), 2))
-    # The bass alternates root and fifth when a chord fills the whole bar.
-    bass_items = []
-    for bar in CHORDS:
-        halves = bar.split()
+    # Bass on beats 1 and 3, chord stabs on 2 and 4 (oom-pah); the quiet section keeps only
+    # the bass's first beat and softer chords.
+    chord_items, bass_items = [], []
+    for m, _, drums, level in SONG:
+        halves = CHORDS[m].split()
         for i, half in enumerate(halves):
             notes, root, fifth = CHORD_NOTES[half]
+            chord_items.append((None, 2))
+            chord_items.append((at_level(("chord", half), lambda notes=notes: chord_stab(w, notes, 2 * EIGHTH), level), 2))
+            # The bass alternates root and fifth when a chord fills the whole bar.
             bn = root if i == 0 or halves[0] != halves[1] else fifth
             f = freq(bn)
-            bass_items.append((cache.get(("bass", bn), lambda f=f: bass_note(w, f, 2 * EIGHTH)), 2))
+            if drums or i == 0:
+                bass_items.append((at_level(("bass", bn), lambda f=f: bass_note(w, f, 2 * EIGHTH), level), 2))
+            else:
+                bass_items.append((None, 2))
             bass_items.append((None, 2))
     bass = seq(bass_items)
     chords = seq(chord_items)
 
-    # Drums: kick on 1 and 3, clap on 2 and 4, shaker on every eighth (off-beats louder);
-    # the last bar ends with two toms that fall into the first beat. Every hit fits in its
-    # eighth, so the track is a chain of eighth-long slots, each rendered once.
-    hits = {"kick": (kick(w), 0.6), "clap": (clap(w), 0.35), "sh_on": (shaker(w, 311), 0.09),
-            "sh_off": (shaker(w, 312), 0.16), "tom_hi": (tom(w, 260), 0.5),
-            "tom_lo": (tom(w, 190), 0.55)}
+    # Drums: kick on 1 and 3, clap on 2 and 4, shaker on every eighth (off-beats louder); the
+    # bar before a section with drums ends with two toms that fall into its first beat; the
+    # quiet section has only a soft shaker on the off-beats. Every hit fits in its eighth, so
+    # the track is a chain of eighth-long slots, each rendered once.
+    hits = {"kick": (kick(w), 0.55), "clap": (clap(w), 0.4), "sh_on": (shaker(w, 311), 0.09),
+            "sh_off": (shaker(w, 312), 0.16), "sh_soft": (shaker(w, 312), 0.08),
+            "tom_hi": (tom(w, 260), 0.5), "tom_lo": (tom(w, 190), 0.55)}
 
     def slot(names):
         def make():
@@ -819,19 +884,22 @@ def m_music(w):
         return cache.get(("drums",) + names, make)
 
     drum_slots = []
-    for b in range(BARS):
-        last = b == BARS - 1
+    for b, (_, _, drums, _) in enumerate(SONG):
+        fill = SONG[(b + 1) % BARS][2] and (b + 1) % 8 == 0
         for e in range(8):
             names = []
-            if e in (0, 4):
-                names.append("kick")
-            if e in (2, 6) and not (last and e == 6):
-                names.append("clap")
-            if last and e == 6:
+            if drums:
+                if e in (0, 4):
+                    names.append("kick")
+                if e in (2, 6) and not (fill and e == 6):
+                    names.append("clap")
+                names.append("sh_off" if e % 2 else "sh_on")
+            elif e % 2:
+                names.append("sh_soft")
+            if fill and e == 6:
                 names.append("tom_hi")
-            if last and e == 7:
+            if fill and e == 7:
                 names.append("tom_lo")
-            names.append("sh_off" if e % 2 else "sh_on")
             drum_slots.append(slot(tuple(names)))
     drums = concat(w, drum_slots)
 
@@ -840,14 +908,16 @@ def m_music(w):
         return fx(w, f, "remix", "1v%.3f" % left, "1v%.3f" % right, channels=2)
 
     parts = [
-        (pan(lead, 0.85, 0.6), 0.55),
-        (pan(bell, 0.45, 0.75), 0.18),
-        (pan(bass, 0.75, 0.75), 0.45),
-        (pan(chords, 0.5, 0.85), 0.4),
+        (pan(lead, 0.85, 0.6), 0.6),
+        (pan(bell, 0.45, 0.75), 0.16),
+        (pan(bass, 0.75, 0.75), 0.4),
+        (pan(chords, 0.5, 0.85), 0.45),
         (pan(drums, 0.7, 0.7), 0.6),
     ]
     raw = mix(w, parts)
-    song = periodic(w, raw, total, ["reverb", "35", "50", "60", "80", "0", "-6"], copies=2)
+    # Presence where a phone's speaker plays (1-3 kHz), less of the boom under 150 Hz it cannot.
+    song = periodic(w, raw, total, ["reverb", "35", "50", "60", "80", "0", "-6",
+                                    "equalizer", "2000", "1.2q", "3", "bass", "-4", "150"], copies=2)
     return song, "music"
 
 
@@ -860,17 +930,17 @@ SOUNDS = {
     "click.mp3": s_click,
     "title.mp3": s_title,
     # Patients 3 and 4 (girls): weird = giggle, pain = ouch, sad = whimper.
-    "char_expr3.mp3": v_giggle(GIRL, "hee hee hee"),
+    "char_expr3.mp3": v_giggle(GIRL, [880, 988, 1109, 988, 880]),
     "char_expr4.mp3": v_ouch(GIRL),
     "char_expr5.mp3": v_sad(GIRL),
     # Patients 1 and 2 (boys): pain, sad, weird.
     "char_expr7.mp3": v_ouch(BOY),
     "char_expr8.mp3": v_sad(BOY),
-    "char_expr9.mp3": v_giggle(BOY, "heh heh heh"),
-    "b_happy_1.mp3": v_happy(BOY, "Yay!", 140, "0,300,0.25"),
-    "b_happy_2.mp3": v_happy(BOY, "Woo hoo!", 170, "0.1,400,0.3"),
-    "g_happy_1.mp3": v_happy(GIRL, "Yay!", 140, "0,300,0.25"),
-    "g_happy_2.mp3": v_happy(GIRL, "Yippee!", 160, "0.1,300,0.3"),
+    "char_expr9.mp3": v_giggle(BOY, [784, 880, 988, 880, 784]),
+    "b_happy_1.mp3": v_happy(BOY, "Yay!"),
+    "b_happy_2.mp3": v_happy(BOY, "Woo hoo!"),
+    "g_happy_1.mp3": v_happy(GIRL, "Yay!"),
+    "g_happy_2.mp3": v_happy(GIRL, "Yippee!"),
     "Sfxlab_shower.mp3": l_shower,
     "Tool1.mp3": l_air_spray,
     "Tool2.mp3": l_brush,

@@ -1,5 +1,6 @@
 // The audio engine against SDL2_mixer: ids, the event log, volumes, and real output through SDL's
-// disk audio driver (the mixed samples land in a file that the test reads back).
+// disk audio driver (the mixed samples land in a file that the test reads back): the worst case
+// held under full scale by the limiter, a stop faded.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -366,4 +367,58 @@ TEST_F(AudioTest, Mp3MusicLoopsAtItsVolumeAndPauses) {
     EXPECT_LT(p, 4000);  // a fifth of the full level
     const std::vector<int16_t> pausedTail(quiet.end() - 2 * 4410, quiet.end());
     EXPECT_EQ(peak(pausedTail, 0, 1), 0);
+}
+
+namespace {
+
+// The largest step between neighbouring samples in frames [from, to), or its quantile.
+int largestStep(const std::vector<int16_t>& s, size_t from, size_t to, double quantile = 1.0) {
+    std::vector<int> steps;
+    for (size_t f = std::max<size_t>(from, 1); f < to && 2 * f + 1 < s.size(); ++f)
+        for (size_t c = 0; c < 2; ++c) steps.push_back(std::abs(s[2 * f + c] - s[2 * (f - 1) + c]));
+    if (steps.empty()) return 0;
+    std::sort(steps.begin(), steps.end());
+    return steps[std::min(steps.size() - 1,
+                          static_cast<size_t>(quantile * static_cast<double>(steps.size())))];
+}
+
+}  // namespace
+
+// The game's loudest moment through SDL2_mixer as it is heard: three tool loops, the sparkle,
+// a reaction, the injection and the music at full volume at once. The mixer's channels sum
+// with headroom and the post-mix limiter holds the output under full scale.
+TEST_F(AudioTest, TheWorstCaseNeverReachesFullScale) {
+    eng::FileUtils::instance().setSearchPaths({TC_ASSET_DIR});
+    const std::string file = openDisk();
+    AudioEngine::setBackgroundMusicVolume(1.0f);
+    AudioEngine::playBackgroundMusic("BG_Sound.mp3", true);
+    for (const char* loop : {"Tool12.mp3", "Tool2.mp3", "vakuumCleaner.mp3"})
+        AudioEngine::playEffect(loop, true);
+    for (const char* shot : {"object_tap_sparkle.mp3", "char_expr4.mp3", "sc6_injection.mp3"})
+        AudioEngine::playEffect(shot);
+    wait(700);
+    const auto s = closeAndRead(file);
+    ASSERT_GT(s.size(), 2u * 44100 / 2);
+    size_t full = 0;
+    for (int16_t v : s) full += v >= 32767 || v <= -32767 ? 1 : 0;
+    EXPECT_EQ(full, 0u) << "samples at full scale";
+    EXPECT_GT(peak(s, 0, 1), 16384) << "the mix is loud: the limiter is what holds it";
+}
+
+// A held loop stopped through SDL2_mixer: its end fades, no larger a step than its own. (A
+// steady tone: a cut in one sample lands far from its zero crossings nearly every time.)
+TEST_F(AudioTest, AStoppedLoopEndsWithoutAClick) {
+    const std::string file = openDisk();
+    const unsigned id = AudioEngine::playEffect("tone.wav", true);
+    wait(400);
+    AudioEngine::stopEffect(id);
+    wait(250);
+    const auto s = closeAndRead(file);
+    size_t last = 0;
+    for (size_t f = 0; 2 * f + 1 < s.size(); ++f)
+        if (s[2 * f] != 0 || s[2 * f + 1] != 0) last = f;
+    ASSERT_GT(last, 44100u / 4) << "the loop was not heard";
+    const int own = largestStep(s, 1, last - 2000, 0.999);
+    // Its last 30 ms, and the step into the silence after it.
+    EXPECT_LE(largestStep(s, last - 1323, last + 2), own);
 }

@@ -1,18 +1,21 @@
 // The phone's software mixer with the game's real sounds (decoded here by libmpg123, where the
 // phone's media decoder stands): mixed sample for sample, shaped by pitch, pan, gain and the two
-// volumes, looped, paused and resumed, stopped by id; through the audio engine with missing and
-// broken files; and heard once through a real SDL device (the disk driver writes what it plays).
+// volumes, looped, paused and resumed, stopped by id, every stop and change faded; its limiter
+// keeping a worst case under full scale; through the audio engine with missing and broken
+// files; and heard once through a real SDL device (the disk driver writes what it plays).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
+#include "AudioRecorder.h"
 #include "GLTestEnv.h"
-#include "Mpg123Decoder.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/audio/SdlAudioOutput.h"
 #include "eng/audio/SoftwareMixer.h"
@@ -26,7 +29,7 @@ namespace {
 std::shared_ptr<const PcmSound> decoded(const std::string& file) {
     auto pcm = std::make_shared<PcmSound>();
     std::string why;
-    tc::test::Mpg123Decoder dec;
+    desktop::Mpg123Decoder dec;
     if (dec.decode(file, *pcm, why) != eng::SoundDecoder::Result::Ok) return nullptr;
     return pcm;
 }
@@ -109,10 +112,11 @@ TEST_F(MixerTest, PitchPanGainAndVolumeShapeTheSound) {
     }
 }
 
-TEST_F(MixerTest, TheEffectsVolumeAppliesAtOnceToEffectsPlaying) {
+TEST_F(MixerTest, TheEffectsVolumeFadesToItsNewLevelForEffectsPlaying) {
     mixer.playEffect(1, tap, true, 1.0f, 0.0f, 1.0f, 1.0f);
     EXPECT_GT(peak(mix(n / 2), 0), 1000);
     mixer.setEffectsVolume(0.0f);
+    mix(static_cast<size_t>(mixer.fadeFrames()));
     EXPECT_EQ(peak(mix(n), 0), 0);
     mixer.setEffectsVolume(1.0f);
     EXPECT_GT(peak(mix(n), 0), 1000);
@@ -132,6 +136,8 @@ TEST_F(MixerTest, ALoopWrapsAndStopsOnlyWhenStoppedById) {
     EXPECT_EQ(mixer.effectCount(), 81u);
     mixer.stopAllEffects();
     EXPECT_EQ(mixer.effectCount(), 0u);
+    EXPECT_FALSE(mixer.isEffectPlaying(1)) << "stopped at once, though its fade is still heard";
+    mix(static_cast<size_t>(mixer.fadeFrames()));
     EXPECT_EQ(peak(mix(100), 0), 0);
 }
 
@@ -141,12 +147,15 @@ TEST_F(MixerTest, PausedEffectsWaitAndGoOnWhereTheyWere) {
     mixer.pauseAllEffects();
     EXPECT_TRUE(mixer.isEffectPlaying(1)) << "paused is still playing";
     mixer.playEffect(2, tap, false, 1.0f, 1.0f, 1.0f, 1.0f);  // started while paused: right only
+    const auto fade = static_cast<size_t>(mixer.fadeFrames());
+    const auto pausing = mix(fade);  // the left fades out as it goes on
     const auto paused = mix(500);
     EXPECT_EQ(peak(paused, 0), 0);
-    EXPECT_GT(peak(paused, 1), 1000);
+    EXPECT_GT(peak(pausing, 1) + peak(paused, 1), 1000);
     mixer.resumeAllEffects();
-    const auto resumed = mix(200);
-    for (size_t f = 0; f < 200; ++f) ASSERT_EQ(resumed[2 * f], tap->samples[1000 + f]) << f;
+    // It fades in again and goes on after what its fade-out played.
+    const auto resumed = mix(fade + 200);
+    for (size_t f = fade; f < fade + 200; ++f) ASSERT_EQ(resumed[2 * f], tap->samples[1000 + fade + f]) << f;
 }
 
 TEST_F(MixerTest, MusicLoopsAtItsVolumePausesAndIsReplaced) {
@@ -155,20 +164,127 @@ TEST_F(MixerTest, MusicLoopsAtItsVolumePausesAndIsReplaced) {
     tone->channels = 2;
     for (int i = 0; i < 100; ++i) tone->samples.insert(tone->samples.end(), {10000, -10000});
     mixer.playMusic(tone, true, 0.5f);
-    auto out = mix(1000);  // five times the tone's length at the output's rate
-    EXPECT_EQ(out[0], 5000);
-    EXPECT_EQ(out[1], -5000);
-    EXPECT_EQ(out[2 * 999], 5000) << "the loop goes on";
+    const auto fade = static_cast<size_t>(mixer.fadeFrames());
+    auto out = mix(fade + 1000);  // it fades in, then five times the tone's length
+    EXPECT_LT(std::abs(out[0]), 50) << "music starts with a fade";
+    EXPECT_EQ(out[2 * fade], 5000);
+    EXPECT_EQ(out[2 * fade + 1], -5000);
+    EXPECT_EQ(out[2 * (fade + 999)], 5000) << "the loop goes on";
     mixer.setMusicVolume(0.2f);
+    mix(fade);
     EXPECT_EQ(mix(1)[0], 2000);
     mixer.pauseMusic();
+    mix(fade);
     EXPECT_EQ(peak(mix(100), 0), 0);
     mixer.resumeMusic();
+    mix(fade);
     EXPECT_EQ(mix(1)[0], 2000);
+    mixer.setMusicVolume(1.0f);
     mixer.playMusic(tap, false, 1.0f);
     out = mix(n + 10);
-    EXPECT_EQ(out[2 * 100], tap->samples[100]);
+    EXPECT_EQ(out[2 * (fade + 100)], tap->samples[fade + 100]) << "the old music faded out, the new one in";
     EXPECT_EQ(out[2 * (n + 5)], 0) << "music that does not loop ends";
+}
+
+// The largest step between neighbouring samples of either channel (99.9th percentile or max).
+int stepAt(const std::vector<int16_t>& s, size_t from, size_t to, double quantile) {
+    std::vector<int> steps;
+    for (size_t f = std::max<size_t>(from, 1); f < to && 2 * f + 1 < s.size(); ++f)
+        for (size_t c = 0; c < 2; ++c) steps.push_back(std::abs(s[2 * f + c] - s[2 * (f - 1) + c]));
+    if (steps.empty()) return 0;
+    std::sort(steps.begin(), steps.end());
+    return steps[std::min(steps.size() - 1,
+                          static_cast<size_t>(quantile * static_cast<double>(steps.size())))];
+}
+
+// Nothing stops, pauses or changes in one sample: at every such moment the largest step of the
+// mix is no larger than the sound's own 99.9th-percentile step while it plays undisturbed. (For
+// a replaced reaction the new one, mixed on its own, is taken out of the mix first: what is
+// left is the old one's end.)
+TEST_F(MixerTest, NothingStopsOrChangesInOneSample) {
+    auto buzz = decoded("Tool12.mp3"), ouch = decoded("char_expr4.mp3"), giggle = decoded("char_expr3.mp3");
+    auto music = decoded("BG_Sound.mp3");
+    ASSERT_TRUE(buzz && ouch && giggle && music);
+    struct Case {
+        const char* what;
+        std::function<void(SoftwareMixer&)> start, act;
+        std::function<void(SoftwareMixer&)> others = [](SoftwareMixer&) {};  // what starts with the stop
+    };
+    const Case cases[] = {
+        {"a held tool is lifted", [&](SoftwareMixer& m) { m.playEffect(1, buzz, true, 1, 0, 1, 1); },
+         [](SoftwareMixer& m) { m.stopEffect(1); }},
+        {"every sound is stopped",
+         [&](SoftwareMixer& m) {
+             m.playEffect(1, buzz, true, 1, 0, 1, 1);
+             m.playEffect(2, ouch, false, 1, 0, 1, 1);
+         },
+         [](SoftwareMixer& m) { m.stopAllEffects(); }},
+        {"a reaction replaces the one before",
+         [&](SoftwareMixer& m) { m.playEffect(1, ouch, false, 1, 0, 1, 1); },
+         [&](SoftwareMixer& m) {
+             m.stopEffect(1);
+             m.playEffect(2, giggle, false, 1, 0, 1, 1);
+         },
+         [&](SoftwareMixer& m) { m.playEffect(2, giggle, false, 1, 0, 1, 1); }},
+        {"the effects pause", [&](SoftwareMixer& m) { m.playEffect(1, buzz, true, 1, 0, 1, 1); },
+         [](SoftwareMixer& m) { m.pauseAllEffects(); }},
+        {"the effects are muted", [&](SoftwareMixer& m) { m.playEffect(1, buzz, true, 1, 0, 1, 1); },
+         [](SoftwareMixer& m) { m.setEffectsVolume(0); }},
+        {"the music stops", [&](SoftwareMixer& m) { m.playMusic(music, true, 1); },
+         [](SoftwareMixer& m) { m.stopMusic(); }},
+        {"the music is replaced", [&](SoftwareMixer& m) { m.playMusic(music, true, 1); },
+         [&](SoftwareMixer& m) { m.playMusic(buzz, true, 1); }},
+    };
+    // The moment comes where the sound is at its loudest between 0.2 and 0.3 s (in the
+    // reaction's vowel, in the buzz): there a stop in one sample would jump the most.
+    const size_t after = 2000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoftwareMixer alone{44100}, acted{44100}, others{44100};
+        c.start(alone);
+        c.start(acted);
+        std::vector<int16_t> a(2 * (13230 + after));
+        alone.mix(a.data(), static_cast<int>(a.size() / 2));
+        size_t at = 8820;
+        for (size_t f = 8820; f < 13230; ++f)
+            if (std::abs(a[2 * f]) > std::abs(a[2 * at])) at = f;
+        std::vector<int16_t> b(2 * (at + after)), o(2 * (at + after));
+        acted.mix(b.data(), static_cast<int>(at));
+        c.act(acted);
+        acted.mix(b.data() + 2 * at, static_cast<int>(after));
+        others.mix(o.data(), static_cast<int>(at));
+        c.others(others);
+        others.mix(o.data() + 2 * at, static_cast<int>(after));
+        for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<int16_t>(b[i] - o[i]);
+        const int own = stepAt(a, 1, a.size() / 2, 0.999);
+        const int atStop = stepAt(b, at - 1, at + after, 1.0);
+        EXPECT_GT(own, 0);
+        EXPECT_LE(atStop, own) << "a step of " << atStop << " where the sound's own steps reach " << own;
+    }
+}
+
+// The worst case the game can make: the three loudest tool loops, the sparkle, a reaction and
+// the music at full volume all at once. The limiter keeps every sample under full scale.
+TEST_F(MixerTest, TheWorstCaseNeverReachesFullScale) {
+    const char* loud[] = {"Tool12.mp3",     "Tool2.mp3",        "vakuumCleaner.mp3", "object_tap_sparkle.mp3",
+                          "char_expr4.mp3", "sc6_injection.mp3"};
+    unsigned id = 1;
+    for (const char* f : loud) {
+        auto s = decoded(f);
+        ASSERT_TRUE(s) << f;
+        mixer.playEffect(id++, s, std::string(f).find("Tool") == 0 || f[0] == 'v', 1, 0, 1, 1);
+    }
+    auto music = decoded("BG_Sound.mp3");
+    ASSERT_TRUE(music);
+    mixer.playMusic(music, true, 1.0f);
+    const auto out = mix(44100);
+    size_t full = 0;
+    for (int16_t v : out) full += v >= 32767 || v <= -32767 ? 1 : 0;
+    EXPECT_EQ(full, 0u) << "samples at full scale";
+    int p = 0;
+    for (int16_t v : out) p = std::max(p, std::abs(static_cast<int>(v)));
+    EXPECT_LT(p, 32768 * 0.97);
+    EXPECT_GT(p, 32768 * 0.5) << "the mix is loud: the limiter is what holds it";
 }
 
 // Through the audio engine, as the phone plays: decoded once, missing and broken files silent.
@@ -182,7 +298,7 @@ TEST_F(MixerTest, TheBackendDecodesOnceAndSurvivesMissingAndBrokenFiles) {
         void stop() override {}
         void setHeld(bool) override {}
     };
-    auto backend = std::make_unique<eng::MixerBackend>(std::make_unique<tc::test::Mpg123Decoder>(),
+    auto backend = std::make_unique<eng::MixerBackend>(std::make_unique<desktop::Mpg123Decoder>(),
                                                        std::make_unique<HandOutput>());
     eng::MixerBackend* b = backend.get();
     ASSERT_TRUE(eng::AudioEngine::init(std::move(backend)));
@@ -218,7 +334,7 @@ TEST_F(MixerTest, TheOutputRestsWhileEverythingIsPaused) {
     auto output = std::make_unique<eng::SdlAudioOutput>();
     const eng::SdlAudioOutput* out = output.get();
     ASSERT_TRUE(eng::AudioEngine::init(
-        std::make_unique<eng::MixerBackend>(std::make_unique<tc::test::Mpg123Decoder>(), std::move(output))));
+        std::make_unique<eng::MixerBackend>(std::make_unique<desktop::Mpg123Decoder>(), std::move(output))));
     eng::AudioEngine::playBackgroundMusic("BG_Sound.mp3", true);
     EXPECT_TRUE(out->isPulling());
     eng::AudioEngine::pauseBackgroundMusic();
@@ -241,7 +357,7 @@ TEST_F(MixerTest, TheGamesSoundIsHeardThroughARealDevice) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     ASSERT_TRUE(eng::AudioEngine::init(std::make_unique<eng::MixerBackend>(
-        std::make_unique<tc::test::Mpg123Decoder>(), std::make_unique<eng::SdlAudioOutput>())));
+        std::make_unique<desktop::Mpg123Decoder>(), std::make_unique<eng::SdlAudioOutput>())));
     eng::AudioEngine::playEffect("tap.mp3", false, 1.0f, -1.0f);  // left only
     std::this_thread::sleep_for(std::chrono::milliseconds(450));
     eng::AudioEngine::shutdown();

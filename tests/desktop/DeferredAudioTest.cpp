@@ -134,7 +134,9 @@ TEST_F(DeferredAudio, WhatIsAskedForWhileTheDeviceOpensIsHeardOnceItIsOpen) {
     }
     ASSERT_NE(first, SIZE_MAX) << "nothing was heard";
     const double seconds = static_cast<double>(last - first + 1) / 44100.0;
-    EXPECT_GT(peak, 24000) << "the music and the effect sound together (one tone peaks at 16383)";
+    // One tone peaks at 16383; the two together stand over it, held under full scale by the
+    // output's limiter (which bends everything over -6 dBFS).
+    EXPECT_GT(peak, 19000) << "the music and the effect sound together (one tone peaks at 16383)";
     EXPECT_GT(seconds, 0.2);
     EXPECT_LT(seconds, 0.4) << "the stopped loop was heard";
 }

@@ -6,6 +6,10 @@
 // key) and resume() (the page shown again) start the context, and rest() (the page hidden, once
 // the game has paused its sounds) suspends it, so a hidden page keeps no audio device awake; a one-shot effect asked for
 // while it is still silent is skipped rather than heard late, loops and music wait for it.
+// Nothing starts or stops in one sample: every stop, pause, resume, change of volume and the
+// start of a loop or of the music is a 15 ms ramp of a gain of its own (FADE), and the mix goes
+// through a soft limiter (a wave shaper: linear up to -6 dBFS, then bending towards a ceiling
+// of 0.97 it never reaches), so the page's output never clips.
 // Owned by the web platform. Runs on the page's one thread.
 'use strict';
 
@@ -24,6 +28,30 @@ TC.audio = (function () {
   let music = null; // { path, loop, source, startedAt, offset, paused }
   let onEnded = null; // the backend's callback when a one-shot effect ends by itself
   const warned = new Set();
+  const FADE = 0.015; // s
+  let limiter = null;
+
+  // The limiter's curve over inputs of -2..2 (the shaper's -1..1 after halving): unchanged up
+  // to the knee, then a tanh bend that stays under the ceiling however loud the mix gets.
+  function limiterCurve() {
+    const n = 4097, knee = 0.5, ceiling = 0.97, room = ceiling - knee;
+    const curve = new Float32Array(n);
+    for (let i = 0; i < n; i++) {
+      const x = (2 * i) / (n - 1) * 2 - 2;
+      const a = Math.abs(x);
+      const y = a <= knee ? a : knee + room * Math.tanh((a - knee) / room);
+      curve[i] = x < 0 ? -y : y;
+    }
+    return curve;
+  }
+
+  // Moves a gain to value over one fade from now (from where it stands, mid-ramp included).
+  function ramp(param, value, from) {
+    const t = ctx.currentTime;
+    param.cancelScheduledValues(t);
+    param.setValueAtTime(from !== undefined ? from : param.value, t);
+    param.linearRampToValueAtTime(value, t + FADE);
+  }
 
   function context() {
     if (ctx) return ctx;
@@ -39,16 +67,24 @@ TC.audio = (function () {
       console.warn('no audio: ' + e);
       return null;
     }
-    // Everything goes out through one meter, which tells how loud the page is right now.
+    // Everything goes out through the limiter and one meter, which tells how loud the page is
+    // right now.
     meter = ctx.createAnalyser();
     meter.fftSize = 2048;
     meter.connect(ctx.destination);
+    const half = ctx.createGain();
+    half.gain.value = 0.5;
+    limiter = ctx.createWaveShaper();
+    limiter.curve = limiterCurve();
+    limiter.oversample = '4x';
+    half.connect(limiter);
+    limiter.connect(meter);
     effectsGain = ctx.createGain();
     effectsGain.gain.value = effectsVolume;
-    effectsGain.connect(meter);
+    effectsGain.connect(half);
     musicGain = ctx.createGain();
     musicGain.gain.value = musicVolume;
-    musicGain.connect(meter);
+    musicGain.connect(half);
     return ctx;
   }
 
@@ -86,14 +122,30 @@ TC.audio = (function () {
     return p;
   }
 
-  function startSource(buffer, loop, rate, offset, destination) {
+  // A source through a fade gain of its own into destination: fadeIn starts it from silence.
+  function startSource(buffer, loop, rate, offset, destination, fadeIn) {
     const src = ctx.createBufferSource();
     src.buffer = buffer;
     src.loop = loop;
     src.playbackRate.value = rate;
-    src.connect(destination);
+    const fade = ctx.createGain();
+    src.connect(fade);
+    fade.connect(destination);
+    src.fade = fade;
+    if (fadeIn) ramp(fade.gain, 1, 0);
     src.start(0, offset % buffer.duration);
     return src;
+  }
+
+  // Fades a source out and stops it once the fade is over; then done() (if any) runs.
+  function fadeOutSource(src, done) {
+    src.onended = function () {
+      src.disconnect();
+      src.fade.disconnect();
+      if (done) done();
+    };
+    ramp(src.fade.gain, 0);
+    try { src.stop(ctx.currentTime + FADE); } catch (e) { src.onended(); }
   }
 
   // --- effects --------------------------------------------------------------------------------
@@ -123,28 +175,27 @@ TC.audio = (function () {
         return;
       }
       v.buffer = buffer;
-      if (!v.paused) begin(v, 0);
+      if (!v.paused) begin(v, 0, v.loop);
     });
   }
 
-  function begin(v, offset) {
+  function begin(v, offset, fadeIn) {
     v.offset = offset;
     v.startedAt = ctx.currentTime;
-    v.source = startSource(v.buffer, v.loop, v.rate, offset, v.node);
+    v.source = startSource(v.buffer, v.loop, v.rate, offset, v.node, fadeIn);
     const src = v.source;
     src.onended = function () {
       if (v.source === src && !v.paused && !v.stopped) finish(v);
     };
   }
 
+  // Ends a voice: it is no longer playing at once, its fade is only heard.
   function finish(v) {
     v.stopped = true;
-    if (v.source) {
-      try { v.source.stop(); } catch (e) { /* already over */ }
-      v.source.disconnect();
-    }
+    const node = v.gainNode;
+    if (v.source) fadeOutSource(v.source, function () { node.disconnect(); });
+    else node.disconnect();
     v.source = null;
-    v.gainNode.disconnect();
     if (voices.get(v.id) === v) {
       voices.delete(v.id);
       if (onEnded) onEnded(v.id);
@@ -169,11 +220,11 @@ TC.audio = (function () {
       if (v.paused) continue;
       v.paused = true;
       if (v.source) {
-        v.offset = position(v);
+        // It goes on for the fade: it resumes after what the fade played.
+        v.offset = position(v) + FADE * v.rate;
         const src = v.source;
         v.source = null;
-        src.onended = null;
-        try { src.stop(); } catch (e) { /* over */ }
+        fadeOutSource(src, null);
       }
     }
   }
@@ -184,21 +235,18 @@ TC.audio = (function () {
       v.paused = false;
       if (!v.buffer) continue; // still decoding: starts when ready
       if (!v.loop && v.offset >= v.buffer.duration) finish(v);
-      else begin(v, v.offset);
+      else begin(v, v.offset, true);
     }
   }
 
   function setEffectsVolume(value) {
     effectsVolume = Math.max(0, Math.min(1, value));
-    if (effectsGain) effectsGain.gain.value = effectsVolume;
+    if (effectsGain) ramp(effectsGain.gain, effectsVolume);
   }
 
   // --- music ----------------------------------------------------------------------------------
   function musicStop() {
-    if (music && music.source) {
-      music.source.onended = null;
-      try { music.source.stop(); } catch (e) { /* over */ }
-    }
+    if (music && music.source) fadeOutSource(music.source, null);
     music = null;
   }
 
@@ -216,18 +264,19 @@ TC.audio = (function () {
     });
   }
 
+  // The music may start or resume on a beat: it always fades in.
   function musicBegin(m, offset) {
     m.offset = offset;
     m.startedAt = ctx.currentTime;
-    m.source = startSource(m.buffer, m.loop, 1, offset, musicGain);
+    m.source = startSource(m.buffer, m.loop, 1, offset, musicGain, true);
   }
 
   function musicPause() {
     if (!music || music.paused) return;
     music.paused = true;
     if (music.source) {
-      music.offset += ctx.currentTime - music.startedAt;
-      try { music.source.stop(); } catch (e) { /* over */ }
+      music.offset += ctx.currentTime - music.startedAt + FADE;
+      fadeOutSource(music.source, null);
       music.source = null;
     }
   }
@@ -240,7 +289,7 @@ TC.audio = (function () {
 
   function setMusicVolume(value) {
     musicVolume = Math.max(0, Math.min(1, value));
-    if (musicGain) musicGain.gain.value = musicVolume;
+    if (musicGain) ramp(musicGain.gain, musicVolume);
   }
 
   // --- the context's life ---------------------------------------------------------------------

@@ -15,38 +15,63 @@ void panGains(float pan, float& left, float& right) {
 
 }  // namespace
 
-SoftwareMixer::SoftwareMixer(int rate) : rate_(rate > 0 ? rate : 44100) {}
+SoftwareMixer::SoftwareMixer(int rate)
+    : rate_(rate > 0 ? rate : 44100),
+      fadeFrames_(std::max(1, static_cast<int>(std::lround(kFadeSeconds * rate_)))),
+      limiter_(rate_) {}
+
+void SoftwareMixer::Voice::fadeOut(Then what) {
+    fadeTo = 0;
+    then = what;
+}
+
+void SoftwareMixer::Voice::fadeIn() {
+    paused = false;
+    fadeTo = 1;
+    then = Then::Nothing;
+}
 
 void SoftwareMixer::playMusic(std::shared_ptr<const PcmSound> sound, bool loop, float volume) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (hasMusic_ && !music_.paused && music_.fade > 0) {
+        music_.fadeOut(Then::Stop);
+        musicTails_.push_back(std::move(music_));
+    }
     musicVolume_ = volume;
+    if (musicTails_.empty() && !hasMusic_) musicLevel_ = volume;  // nothing sounds: no fade from before
     hasMusic_ = sound && sound->frames() > 0;
     music_ = Voice{};
     if (!hasMusic_) return;
     music_.step = static_cast<double>(sound->rate) / rate_;
     music_.sound = std::move(sound);
     music_.loop = loop;
+    music_.fade = 0;  // the music may start on a beat: it fades in
 }
 
 void SoftwareMixer::stopMusic() {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (hasMusic_ && !music_.paused && music_.fade > 0) {
+        music_.fadeOut(Then::Stop);
+        musicTails_.push_back(std::move(music_));
+    }
     hasMusic_ = false;
     music_ = Voice{};
 }
 
 void SoftwareMixer::pauseMusic() {
     std::lock_guard<std::mutex> lock(mutex_);
-    music_.paused = true;
+    if (hasMusic_ && !music_.paused) music_.fadeOut(Then::Pause);
 }
 
 void SoftwareMixer::resumeMusic() {
     std::lock_guard<std::mutex> lock(mutex_);
-    music_.paused = false;
+    if (hasMusic_) music_.fadeIn();
 }
 
 void SoftwareMixer::setMusicVolume(float volume) {
     std::lock_guard<std::mutex> lock(mutex_);
     musicVolume_ = volume;
+    if (!hasMusic_ && musicTails_.empty()) musicLevel_ = volume;  // nothing to fade
 }
 
 void SoftwareMixer::playEffect(unsigned int id, std::shared_ptr<const PcmSound> sound, bool loop, float pitch,
@@ -58,56 +83,78 @@ void SoftwareMixer::playEffect(unsigned int id, std::shared_ptr<const PcmSound> 
     v.sound = std::move(sound);
     v.loop = loop;
     v.gain = gain;
+    v.fade = loop ? 0.0f : 1.0f;  // a loop may start anywhere in its cycle: it fades in
     panGains(pan, v.left, v.right);
     std::lock_guard<std::mutex> lock(mutex_);
     effectsVolume_ = effectsVolume;
+    if (voices_.empty()) effectsLevel_ = effectsVolume;  // nothing sounds: no fade from before
     voices_.push_back(std::move(v));
 }
 
 void SoftwareMixer::stopEffect(unsigned int id) {
     std::lock_guard<std::mutex> lock(mutex_);
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; }),
-                  voices_.end());
+    for (Voice& v : voices_)
+        if (v.id == id && !v.stopping()) v.fadeOut(Then::Stop);
 }
 
 void SoftwareMixer::stopAllEffects() {
     std::lock_guard<std::mutex> lock(mutex_);
-    voices_.clear();
+    for (Voice& v : voices_) v.fadeOut(Then::Stop);
 }
 
 void SoftwareMixer::pauseAllEffects() {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (Voice& v : voices_) v.paused = true;
+    for (Voice& v : voices_)
+        if (!v.stopping() && !v.paused) v.fadeOut(Then::Pause);
 }
 
 void SoftwareMixer::resumeAllEffects() {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (Voice& v : voices_) v.paused = false;
+    for (Voice& v : voices_)
+        if (!v.stopping()) v.fadeIn();
 }
 
 void SoftwareMixer::setEffectsVolume(float volume) {
     std::lock_guard<std::mutex> lock(mutex_);
     effectsVolume_ = volume;
+    if (voices_.empty()) effectsLevel_ = volume;  // nothing to fade
 }
 
 bool SoftwareMixer::isEffectPlaying(unsigned int id) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return std::any_of(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [id](const Voice& v) { return v.id == id && !v.stopping(); });
 }
 
 size_t SoftwareMixer::effectCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return voices_.size();
+    return static_cast<size_t>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.stopping(); }));
 }
 
-bool SoftwareMixer::addVoice(Voice& v, float level, int32_t* acc, int frames) {
+bool SoftwareMixer::addVoice(Voice& v, const float* level, float* acc, int frames) const {
+    if (v.stopping() && v.fade <= 0.0f) return false;  // stopped while silent: nothing to fade
+    if (v.paused) return true;
     const PcmSound& s = *v.sound;
     const size_t n = s.frames();
     const int16_t* pcm = s.samples.data();
     const bool stereo = s.channels >= 2;
     const size_t stride = static_cast<size_t>(s.channels);
-    const float l = level * v.gain * v.left, r = level * v.gain * v.right;
+    const float step = 1.0f / static_cast<float>(fadeFrames_);
+    // 16-bit samples into [-1, 1] units (a power of two: exact, so a lone sound stays itself).
+    const float l = v.gain * v.left / 32768.0f, r = v.gain * v.right / 32768.0f;
     for (int f = 0; f < frames; ++f) {
+        if (v.fade != v.fadeTo) {
+            v.fade =
+                v.fadeTo > v.fade ? std::min(v.fadeTo, v.fade + step) : std::max(v.fadeTo, v.fade - step);
+            if (v.fade <= 0.0f) {
+                if (v.then == Then::Stop) return false;
+                if (v.then == Then::Pause) {
+                    v.paused = true;
+                    return true;
+                }
+            }
+        }
         if (v.position >= static_cast<double>(n)) {
             if (!v.loop) return false;
             v.position = std::fmod(v.position, static_cast<double>(n));
@@ -123,29 +170,50 @@ bool SoftwareMixer::addVoice(Voice& v, float level, int32_t* acc, int frames) {
             const float b0 = pcm[i0 * stride + 1], b1 = pcm[i1 * stride + 1];
             right = b0 + (b1 - b0) * t;
         }
-        acc[2 * f] += static_cast<int32_t>(std::lround(left * l));
-        acc[2 * f + 1] += static_cast<int32_t>(std::lround(right * r));
+        const float g = level[f] * v.fade;
+        acc[2 * f] += left * l * g;
+        acc[2 * f + 1] += right * r * g;
         v.position += v.step;
     }
     return true;
 }
 
+void SoftwareMixer::rampBus(float& level, float target, float* out, int frames) const {
+    const float step = 1.0f / static_cast<float>(fadeFrames_);
+    for (int f = 0; f < frames; ++f) {
+        if (level != target)
+            level = target > level ? std::min(target, level + step) : std::max(target, level - step);
+        out[f] = level;
+    }
+}
+
 void SoftwareMixer::mix(int16_t* out, int frames) {
     if (frames <= 0) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    acc_.assign(static_cast<size_t>(frames) * 2, 0);
-    if (hasMusic_ && !music_.paused && !addVoice(music_, musicVolume_, acc_.data(), frames))
-        hasMusic_ = false;
-    for (size_t i = 0; i < voices_.size();) {
-        Voice& v = voices_[i];
-        if (v.paused || addVoice(v, effectsVolume_, acc_.data(), frames)) {
+    const auto count = static_cast<size_t>(frames);
+    acc_.assign(count * 2, 0.0f);
+    if (musicBus_.size() < count) musicBus_.resize(count), effectsBus_.resize(count);
+    // A bus with nothing on it takes a new volume at once: there is nothing to fade.
+    if (!hasMusic_ && musicTails_.empty()) musicLevel_ = musicVolume_;
+    if (voices_.empty()) effectsLevel_ = effectsVolume_;
+    rampBus(musicLevel_, musicVolume_, musicBus_.data(), frames);
+    rampBus(effectsLevel_, effectsVolume_, effectsBus_.data(), frames);
+    if (hasMusic_ && !addVoice(music_, musicBus_.data(), acc_.data(), frames)) hasMusic_ = false;
+    for (size_t i = 0; i < musicTails_.size();) {
+        if (addVoice(musicTails_[i], musicBus_.data(), acc_.data(), frames))
             ++i;
-        } else {
-            voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));  // ended
-        }
+        else
+            musicTails_.erase(musicTails_.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    for (size_t i = 0; i < voices_.size();) {
+        if (addVoice(voices_[i], effectsBus_.data(), acc_.data(), frames))
+            ++i;
+        else
+            voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));  // ended
+    }
+    limiter_.process(acc_.data(), frames);
     for (size_t i = 0; i < acc_.size(); ++i)
-        out[i] = static_cast<int16_t>(std::clamp(acc_[i], -32768, 32767));
+        out[i] = static_cast<int16_t>(std::clamp(std::lround(acc_[i] * 32768.0f), -32768L, 32767L));
 }
 
 // --- the backend -------------------------------------------------------------------------------

@@ -2,9 +2,16 @@
 // AudioBackend.h. The device runs at 44.1 kHz, signed 16-bit stereo, held to that format so that
 // every decoded chunk has one known layout: pitch is done by resampling a chunk (once per file
 // and pitch, then cached). Each playing effect sits on one mixer channel; a table remembers
-// which effect id plays on each channel and with what gain. Sounds are read through FileUtils,
-// so any asset source works. SDL's audio thread mixes inside SDL2_mixer; every call here is
-// made on the main thread. Owned by the audio engineer.
+// which effect id plays on each channel and with what gain. The music is decoded whole and
+// plays on a channel of its own, so that it is faded like an effect.
+// Levels and fades are ours, not the mixer's (whose volumes and fades move once per buffer, a
+// step every 23 ms): every channel plays at the mixer's full volume through a gain stage of
+// ours that moves sample by sample, 15 ms from silence to full (stops, pauses, resumes, a loop's
+// and the music's start, changes of volume); every channel is mixed 12 dB down so that the
+// mixer's own sum does not clip, and a post-mix stage takes the 12 dB back through the soft
+// limiter (SoftLimiter.h), so the output never reaches full scale. Sounds are read through
+// FileUtils, so any asset source works. SDL's audio thread mixes inside SDL2_mixer; every call
+// here is made on the main thread. Owned by the audio engineer.
 #pragma once
 
 #include <memory>

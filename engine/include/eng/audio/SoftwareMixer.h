@@ -7,8 +7,13 @@
 //   - SoftwareMixer mixes one music track and any number of effects into those frames: pitch by
 //     resampling with linear interpolation (which also converts a sound's rate to the output's),
 //     pan (the far channel falls linearly to silence at -1 or 1), gain times the effects volume,
-//     loops, pause and resume. Control calls come from the main thread, mix() from the output's
-//     thread; a mutex keeps them apart (held only while one buffer is mixed).
+//     loops, pause and resume. Nothing starts or stops in one sample: a stop, a stop of all, a
+//     pause and a change of volume fade over 15 ms (kFadeSeconds), a loop and the music fade in
+//     over the same time when they start and when they resume (a one-shot starts as its file
+//     starts: its own attack is the sound). A stopped effect is no longer playing at once, its
+//     fade is only heard. The mix goes through a SoftLimiter, so it never reaches full scale.
+//     Control calls come from the main thread, mix() from the output's thread; a mutex keeps
+//     them apart (held only while one buffer is mixed).
 //   - MixerBackend is the AudioBackend over the three, keeping AudioBackend.h's contract: it
 //     decodes each file once and keeps it by name (a file that fails is remembered as silence).
 //     While the music and every effect are paused (the app in the background) it holds the
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "eng/audio/AudioBackend.h"
+#include "eng/audio/SoftLimiter.h"
 
 namespace eng {
 
@@ -73,6 +79,10 @@ class SoftwareMixer {
     /// A mixer producing rate frames per second.
     explicit SoftwareMixer(int rate = 44100);
     int rate() const { return rate_; }
+    /// Length of every fade (stop, pause, resume, loop start, volume change), in seconds.
+    static constexpr double kFadeSeconds = 0.015;
+    /// Output frames a fade lasts at this mixer's rate.
+    int fadeFrames() const { return fadeFrames_; }
 
     void playMusic(std::shared_ptr<const PcmSound> sound, bool loop, float volume);
     void stopMusic();
@@ -89,33 +99,48 @@ class SoftwareMixer {
     void resumeAllEffects();
     void setEffectsVolume(float volume);
     bool isEffectPlaying(unsigned int id) const;
-    /// Effects sounding or paused now.
+    /// Effects sounding or paused now (not counting the fades of stopped ones).
     size_t effectCount() const;
 
     /// Mixes the next frames into out (stereo, interleaved), replacing what was there.
     void mix(int16_t* out, int frames);
 
   private:
+    // What a voice does when its fade reaches silence.
+    enum class Then { Nothing, Stop, Pause };
     struct Voice {
         std::shared_ptr<const PcmSound> sound;
         unsigned int id = 0;
         double position = 0;  // in the sound's frames
         double step = 1;      // the sound's frames per output frame
         float gain = 1, left = 1, right = 1;
+        float fade = 1, fadeTo = 1;  // the fade's level now and where it goes, 0..1
+        Then then = Then::Nothing;
         bool loop = false;
-        bool paused = false;
+        bool paused = false;  // held: it neither sounds nor moves on
+        bool stopping() const { return then == Then::Stop; }
+        // Fades to silence, then does what.
+        void fadeOut(Then what);
+        void fadeIn();
     };
-    // Adds one voice's next frames to acc at level (times its gain and pan); false once it ended.
-    static bool addVoice(Voice& v, float level, int32_t* acc, int frames);
+    // Adds one voice's next frames to acc at the bus's level per frame (times its gain, pan and
+    // fade); false once it ended or its stop faded out.
+    bool addVoice(Voice& v, const float* level, float* acc, int frames) const;
+    // Steps a bus level towards its target over a fade, one value per frame into out.
+    void rampBus(float& level, float target, float* out, int frames) const;
 
     const int rate_;
+    const int fadeFrames_;
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
-    std::vector<int32_t> acc_;  // the mix before clipping, reused
+    std::vector<Voice> musicTails_;             // music that was stopped or replaced, fading out
+    std::vector<float> acc_;                    // the mix in [-1, 1] units before the limiter, reused
+    std::vector<float> musicBus_, effectsBus_;  // the two volumes per frame, reused
+    SoftLimiter limiter_;
     Voice music_;
     bool hasMusic_ = false;
-    float musicVolume_ = 1;
-    float effectsVolume_ = 1;
+    float musicVolume_ = 1, musicLevel_ = 1;  // the volume asked for and the one sounding
+    float effectsVolume_ = 1, effectsLevel_ = 1;
 };
 
 class MixerBackend final : public AudioBackend {

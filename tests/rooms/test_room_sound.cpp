@@ -1,0 +1,125 @@
+// A room's loudest moments as the player hears them: a headless run of room 4 with
+// --audio-out, tools picked one after another (the shower's loop starts and stops, each
+// patient reaction replaces the one before), recorded through the phone's mixer on the virtual
+// clock and measured: the recording is as long as the run, never reaches full scale, makes no
+// step at any stop larger than the mix's own steps in the quarter second before it (in a whole
+// game's mix, taps and sparkles raise the 99.9th percentile of the steps over the run above
+// what a cut hum jumps; the mixer's tests, with the sound alone, use that pass mark), and the
+// music stays
+// audible under the tools in the band a phone's speaker plays (500 Hz to 4 kHz). (A stop in the
+// frame where a new sound starts is left out here: the new sound's own attack is no click. The
+// mixer's tests take the new sound out of the mix and measure those stops too.)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "Loudness.h"
+#include "PlayArea4.h"
+#include "RoomScript.h"
+
+using eng::Vec2;
+using namespace tc::test;
+
+namespace {
+
+constexpr int kRate = 44100;
+const RoomLayout kNormal{768, 1024};
+const std::vector<Vec2> kPieces = {
+    {424.43f, 620.52f}, {313.62f, 615.53f}, {380.01f, 488.24f}, {275.18f, 610.04f},
+    {479.34f, 612.03f}, {305.13f, 458.79f}, {468.86f, 461.28f},
+};
+
+// The samples of a 16-bit stereo PCM WAV file at 44.1 kHz; empty when it is anything else.
+std::vector<int16_t> readWav(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+    };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        std::memcmp(b.data() + 8, "WAVEfmt ", 8) != 0 || u16(20) != 1 || u16(22) != 2 || u32(24) != kRate ||
+        u16(34) != 16 || std::memcmp(b.data() + 36, "data", 4) != 0 || u32(40) != b.size() - 44)
+        return {};
+    std::vector<int16_t> s((b.size() - 44) / 2);
+    std::memcpy(s.data(), b.data() + 44, s.size() * 2);
+    return s;
+}
+
+int largestStep(const std::vector<int16_t>& s, size_t from, size_t to, double quantile = 1.0) {
+    std::vector<int> steps;
+    for (size_t f = std::max<size_t>(from, 1); f < to && 2 * f + 1 < s.size(); ++f)
+        for (size_t c = 0; c < 2; ++c) steps.push_back(std::abs(s[2 * f + c] - s[2 * (f - 1) + c]));
+    if (steps.empty()) return 0;
+    std::sort(steps.begin(), steps.end());
+    return steps[std::min(steps.size() - 1,
+                          static_cast<size_t>(quantile * static_cast<double>(steps.size())))];
+}
+
+size_t frameAt(double seconds) {
+    return static_cast<size_t>(seconds * kRate);
+}
+
+TEST(RoomSound, TheLoudestMomentsNeitherClipNorClickAndTheMusicIsHeard) {
+    RoomScript s(PlayArea4::roomTable(), kNormal, kPieces);
+    s.wait(1.0);  // the music alone
+    const double musicTo = s.now();
+    s.lampOn();
+    double showerFrom = 0;
+    for (int tool : {1, 2, 3, 5, 1, 2}) {
+        if (tool == 1) showerFrom = s.now() + 0.2;
+        s.pick(tool).wait(0.6);
+        s.up(s.thumb(tool)).wait(0.25);
+    }
+    // The scrubber on its stain hums (and its foam with it) until it is taken off the stain.
+    s.pick(3).move(s.fingerFor(3, s.piece(3))).wait(0.6);
+    s.move(s.fingerFor(3, {150, 300})).wait(0.3);
+    s.up(s.fingerFor(3, {150, 300})).wait(0.5);
+    const std::string wav = ::testing::TempDir() + "room4-mix.wav";
+    std::filesystem::remove(wav);
+    const GameRun run = s.run("PlayArea4", 1, {"--audio-out", wav});
+    ASSERT_RAN(run);
+    const std::vector<int16_t> mix = readWav(wav);
+    ASSERT_FALSE(mix.empty()) << wav << " is not the WAV file the run should have written";
+    const double seconds = static_cast<double>(mix.size() / 2) / kRate;
+    // The script ends a few frames after its last command.
+    EXPECT_NEAR(seconds, s.now() + 0.1, 0.1) << "the recording follows the run's virtual clock";
+
+    size_t full = 0;
+    for (int16_t v : mix) full += v >= 32767 || v <= -32767 ? 1 : 0;
+    EXPECT_EQ(full, 0u) << "samples at full scale";
+
+    // Every stop the game made alone in its frame (a tool put back or taken off its stain),
+    // 30 ms from its frame on.
+    size_t stops = 0;
+    const std::vector<json> starts = run.eventsOf("effect");
+    for (const json& e : run.eventsOf("effect_stop")) {
+        const double t = e["t"].get<double>();
+        if (std::any_of(starts.begin(), starts.end(),
+                        [&](const json& st) { return st["t"].get<double>() == t; }))
+            continue;
+        const int step = largestStep(mix, frameAt(t), frameAt(t + 0.03));
+        const int before = largestStep(mix, frameAt(t - 0.25), frameAt(t));
+        EXPECT_LE(step, before) << "a click at " << t << " s (effect " << e["id"] << ")";
+        ++stops;
+    }
+    EXPECT_GE(stops, 2u) << "the run stopped too few sounds to tell";
+
+    // The music alone against the shower with the music, in the band a phone plays.
+    const std::vector<float> f = toFloat(mix);
+    const double music = bandPowerDb(f, kRate, 500, 4000, frameAt(0.4), frameAt(musicTo));
+    const double tools = bandPowerDb(f, kRate, 500, 4000, frameAt(showerFrom), frameAt(showerFrom + 0.4));
+    RecordProperty("music_band_db", std::to_string(music));
+    RecordProperty("tools_band_db", std::to_string(tools));
+    EXPECT_GT(music, tools - 15.0) << "the music is buried under the tools (" << music << " dB against "
+                                   << tools << " dB)";
+    EXPECT_LT(music, tools) << "the music is louder than a tool";
+}
+
+}  // namespace
