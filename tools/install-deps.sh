@@ -19,7 +19,7 @@ packages=(
   desktop-file-utils appstream devscripts dpkg-dev file
   # an exFAT disk image for the album test (a file system without hard links)
   exfatprogs exfat-fuse
-  emscripten chromium nodejs
+  emscripten chromium nodejs brotli
 )
 
 missing=()

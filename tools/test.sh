@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the normal build first, the
+# Installs what is missing, builds everything and runs every test: the web site first, as a fresh
+# clone's tools/web.sh builds it, then the normal build, the
 # phone library as the Android NDK compiles it (clang, libc++), then
 # the game built as a distribution builds it, installed and packaged, then the tests again built
 # with the address and undefined-behaviour sanitizers, then a short run of every fuzz target
@@ -11,6 +12,12 @@ bash "$root/tools/install-deps.sh"
 
 # Each stage says when it starts, in seconds since the start, so a slow stage shows in the log.
 stage() { echo "== $1 (at ${SECONDS} s)"; }
+
+stage "web build"
+# The game for the browser first, as the README builds it on a fresh clone: tools/web.sh builds
+# the part of build/ the site needs (pictures, sounds, icons) and nothing more, so a site that
+# lacks something only the full build makes fails here. The full build then reuses it.
+bash "$root/tools/web.sh" --build-only
 
 stage "build"
 bash "$root/tools/build.sh" "$root/build"
@@ -31,9 +38,6 @@ bash "$root/tools/dist.sh" "$root/build-dist" -DTC_WERROR=ON -DTC_INSTALL_TESTS=
 stage "install tests"
 (cd "$root/build-dist" && ctest --output-on-failure -j "$jobs" --timeout 300 -L install)
 
-stage "web build"
-# The same game for the browser (emscripten), with the assets of the build above.
-TC_NATIVE_BUILD="$root/build" bash "$root/tools/web.sh" --build-only
 stage "web tests"
 node --test "$root/tests/web/web.test.mjs"
 

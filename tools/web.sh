@@ -3,7 +3,8 @@
 # .wasm and .js, its assets, index.html, the manifest, the service worker, the icons) and serves
 # it on http://127.0.0.1:8080/.
 #   bash tools/web.sh [--build-only] [--port N]
-# The assets and icons come from the normal build's asset pipeline (build/, or $TC_NATIVE_BUILD);
+# The assets, sounds and icons come from the normal build's asset pipeline (build/, or
+# $TC_NATIVE_BUILD), which this builds as far as the site needs it on a fresh clone;
 # the module is compiled with Debian's emscripten in build-web-obj/. TOOTHCLINIC_MORE_APPS_URL,
 # when set, is the address the title screen's other-apps button opens after the parent gate.
 set -euo pipefail
@@ -35,7 +36,8 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$native/configure.log" 2>&1 || {
     cat "$native/configure.log"; exit 1; }
 fi
-cmake --build "$native" -j "$jobs" --target art icons
+# Every target the site is made of: pictures, sounds, the theme's icons and the web's own.
+cmake --build "$native" -j "$jobs" --target art sounds icons web_icons
 
 echo "== web: module (emscripten)"
 bash "$root/web/fetch-sources.sh" "$obj/third_party"
@@ -57,7 +59,10 @@ fi
 cmake --build "$obj/cmake" -j "$jobs"
 
 echo "== web: site ($site)"
-python3 "$root/web/stage.py" --module "$obj/cmake" --assets "$native/assets" --icons "$native/icons" \
+# Debian's Python (the one install-deps.sh gives the asset pipeline's modules), ahead of others.
+python="$(command -v /usr/bin/python3 || command -v python3)"
+"$python" "$root/web/stage.py" --module "$obj/cmake" --assets "$native/assets" --icons "$native/icons" \
+  --web-icons "$native/web_icons" --sounds "$root/assets/sounds/gen_sounds.py" \
   --shell "$root/web/shell" --out "$site" --more-apps "${TOOTHCLINIC_MORE_APPS_URL:-}"
 
 if [ "$serve" = 1 ]; then

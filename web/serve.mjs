@@ -2,7 +2,9 @@
 //   node web/serve.mjs [--root DIR] [--port N] [--host 127.0.0.1]
 // Serves the files under DIR (index.html for a folder) with the types browsers need for
 // WebAssembly and the manifest, validators (ETag, Last-Modified) so that revalidation is cheap,
-// and nothing outside DIR. Port 0 picks a free one; the address is printed on the first line.
+// and nothing outside DIR. A file staged with a pre-compressed copy beside it (name.br,
+// name.gz: web/stage.py writes them) is sent as that copy to a browser that accepts it, with
+// Content-Encoding and Vary: Accept-Encoding, as common hosts can be set to do (README.md). Port 0 picks a free one; the address is printed on the first line.
 // Also imported by the browser tests (startServer). Owned by the web platform.
 import { createServer } from 'node:http';
 import { createReadStream, promises as fsp } from 'node:fs';
@@ -24,6 +26,24 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
   '.svg': 'image/svg+xml',
 };
+
+// The copy of file to send for this Accept-Encoding: brotli, then gzip, when the browser takes
+// it and a copy at least as new as the file is beside it; else the file itself.
+async function encoded(file, stat, accept) {
+  const takes = (name) => accept.split(',').some((part) => {
+    const [token, ...params] = part.split(';').map((t) => t.trim().toLowerCase());
+    const q = params.find((p) => p.startsWith('q='));
+    return token === name && !(q && Number(q.slice(2)) === 0);
+  });
+  for (const [encoding, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (!takes(encoding)) continue;
+    try {
+      const s = await fsp.stat(file + ext);
+      if (s.isFile() && s.mtimeMs >= stat.mtimeMs) return { sent: file + ext, sentStat: s, encoding };
+    } catch { /* no such copy */ }
+  }
+  return { sent: file, sentStat: stat, encoding: '' };
+}
 
 /**
  * Starts serving root; resolves to { server, port, url, close() }. mounts maps a path prefix
@@ -64,17 +84,20 @@ export function startServer({ root, port = 0, host = '127.0.0.1', mounts = {}, h
         res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
         return;
       }
-      const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+      const { sent, sentStat, encoding } = await encoded(file, stat, req.headers['accept-encoding'] || '');
+      const etag = `"${sentStat.size.toString(16)}-${Math.floor(sentStat.mtimeMs).toString(16)}${encoding ? '-' + encoding : ''}"`;
       const headers = {
         'Content-Type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
-        'Content-Length': stat.size,
+        'Content-Length': sentStat.size,
         'Cache-Control': 'no-cache',
         ETag: etag,
         'Last-Modified': stat.mtime.toUTCString(),
         'X-Content-Type-Options': 'nosniff',
+        Vary: 'Accept-Encoding',
       };
+      if (encoding) headers['Content-Encoding'] = encoding;
       if (req.headers['if-none-match'] === etag) {
-        res.writeHead(304, { ETag: etag, 'Cache-Control': 'no-cache' }).end();
+        res.writeHead(304, { ETag: etag, 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' }).end();
         return;
       }
       res.writeHead(200, headers);
@@ -82,7 +105,7 @@ export function startServer({ root, port = 0, host = '127.0.0.1', mounts = {}, h
         res.end();
         return;
       }
-      createReadStream(file).pipe(res);
+      createReadStream(sent).pipe(res);
     } catch (e) {
       res.writeHead(500).end();
       log(`500 ${req.url}: ${e}`);

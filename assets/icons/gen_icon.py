@@ -3,10 +3,13 @@
 front of sunny rays on a sky-blue rounded tile, so that a parent who has seen the game knows the
 icon in a menu.
 
-Two drawings (SVG coordinates, y down):
+Three drawings (SVG coordinates, y down):
   toothclinic          512 x 512, the full icon: the scalable icon and the sizes from 48 px up
   toothclinic-small    64 x 64, the same tooth and tile with the details a small picture cannot
                        hold left out (toothbrush, sparkles, rays) and thicker lines: 16 to 32 px
+  toothclinic-maskable 512 x 512 for home screens that cut icons to their own shape: sky and
+                       rays to every edge, the tooth and its toothbrush inside the central circle
+                       of 40 % of the side that every such shape keeps
 
 Run like the art generators (`--list`, `OUT_DIR [STEM...]`); the build renders the sizes.
 """
@@ -55,7 +58,23 @@ def icon_small():
     return d
 
 
+def icon_maskable():
+    d = Drawing(512, 512)
+    sky = d.linear([(0, K.light('sky'), 1), (1, K.base('sky'), 1)])
+    d.fill('M0,0 H512 V512 H0 Z', sky)
+    MP.rays(d, 256, 256, 380, n=16, colour='#FFF3B0', opacity=0.8)
+    MP.glow(d, 256, 256, 170, 170, colour='#FFFFFF', a0=0.6)
+    # The full icon's tooth, toothbrush and sparkles, shrunk about its middle into the safe circle.
+    with d.group(transform='translate(256 256) scale(0.62) translate(-256 -262)'):
+        MP.toothbrush(d, 116, 420, 430, 120, 40, colour='pink', sw=9)
+        MP.mascot(d, 236, 268, 300, 320, sw=11)
+        MP.sparkle(d, 86, 98, 40, 'yellow', sw=7)
+        MP.sparkle(d, 420, 360, 26, '#FFFFFF', sw=6)
+    return d
+
+
 K.run({
     'toothclinic': icon,
     'toothclinic-small': icon_small,
+    'toothclinic-maskable': icon_maskable,
 })

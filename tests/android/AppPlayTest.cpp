@@ -137,7 +137,8 @@ void replaceAt(std::string& plan, int64_t frame, const std::string& from, const 
 // toothbrush into the mouth, Next (the studio); there the exit dialog's yes closes the app and
 // the child opens it again (a new activity, the game where it was); the studio's tray, drawing
 // mode, a pencil line; the dark mode and the display size change; the background and back; the
-// back key (patient selection).
+// back key (patient selection); the back key again (the title screen) and once more: the exit
+// dialog, whose yes finishes the activity; the app opened again and Play, which plays on.
 std::string script() {
     std::ostringstream s;
     s << "1.0 screenshot splash.png\n"
@@ -168,7 +169,13 @@ std::string script() {
       << "13.4 screenshot restored.png\n"
       << "13.6 key back\n"
       << "14.0 screenshot chosen.png\n"
-      << "14.1 quit\n";
+      << "14.2 key back\n"                          // the title screen
+      << "14.6 key back\n"                          // which asks for the exit dialog
+      << "14.8 background\n"                        // the phone: its yes (finish())
+      << "15.0 foreground\n"                        // the phone: the child opens the app again
+      << "15.2 tap " << at(154.88, 247.93) << "\n"  // Play: it plays on
+      << "16.0 screenshot again.png\n"
+      << "16.1 quit\n";
     return s.str();
 }
 
@@ -186,6 +193,8 @@ TEST(AppPlay, TheRealActivityPlaysLikeTheDesktopThroughCancelRelaunchAndChanges)
                                                     {frameOf(12.2), "config fontScale"}});
     ASSERT_EQ(plan.rfind("error", 0), std::string::npos) << plan;
     plan = "\n" + plan;
+    replaceAt(plan, frameOf(14.8), "background", "exit-dialog yes");
+    replaceAt(plan, frameOf(15.0), "foreground", "relaunch");
     replaceAt(plan, frameOf(5.6), "up", "cancel");
     replaceAt(plan, frameOf(9.4), "background", "finish");
     replaceAt(plan, frameOf(9.7), "foreground", "relaunch");
@@ -196,17 +205,20 @@ TEST(AppPlay, TheRealActivityPlaysLikeTheDesktopThroughCancelRelaunchAndChanges)
     EXPECT_EQ(app.problems, "");
 
     EXPECT_EQ(dumpEvents(app.events), dumpEvents(desk.events));
-    ASSERT_EQ(desk.scenes().size(), 7u) << dumpEvents(desk.events);
+    ASSERT_EQ(desk.scenes().size(), 9u) << dumpEvents(desk.events);
     EXPECT_EQ(desk.scenes()[6], "LevelScreen");
+    EXPECT_EQ(desk.scenes()[7], "MainScreen");
+    EXPECT_EQ(desk.scenes()[8], "LevelScreen");
     expectSamePictures(desk, outDir,
                        {"splash.png", "level.png", "shower.png", "room.png", "hunt.png", "relaunched.png",
-                        "drawn.png", "restored.png", "chosen.png"});
+                        "drawn.png", "restored.png", "chosen.png", "again.png"});
 
-    // Two activities: the first finished, the second launched; the changes the manifest takes
-    // made no third. The back key came through the back callback; nothing closed the app.
-    EXPECT_EQ(app.activities, 2) << app.requests;
+    // Three activities: the first closed by the exit dialog's yes, the second finished in the
+    // studio, each followed by a new one; the changes the manifest takes made no fourth. The
+    // back key came through the back callback; nothing else closed the app.
+    EXPECT_EQ(app.activities, 3) << app.requests;
     for (const char* said :
-         {"register back callback", "config uiMode handled by the activity",
+         {"register back callback", "dialog \u2716 ?", "config uiMode handled by the activity",
           "config density handled by the activity", "config fontScale handled by the activity", "finish",
           "unregister back callback"})
         EXPECT_NE(app.requests.find(said), std::string::npos) << said << " in\n" << app.requests;

@@ -7,7 +7,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, existsSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, existsSync, mkdirSync, copyFileSync, writeFileSync, readdirSync, symlinkSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -55,6 +55,13 @@ async function newPage(ctxOptions = {}) {
   const logs = [];
   page.on('console', (m) => logs.push({ type: m.type(), text: m.text() }));
   page.on('pageerror', (e) => logs.push({ type: 'pageerror', text: String(e) }));
+  // Anything the page's Content-Security-Policy stops is kept for the tests to read.
+  await page.addInitScript(() => {
+    window.tcViolations = [];
+    document.addEventListener('securitypolicyviolation', (e) => {
+      window.tcViolations.push(e.violatedDirective + ': ' + (e.blockedURI || e.sample));
+    });
+  });
   return { context, page, logs };
 }
 
@@ -117,13 +124,18 @@ function sceneNames(events) {
   return events.filter((e) => e.ev === 'scene').map((e) => e.name);
 }
 
-async function waitForEvent(page, predicateSource, timeout = 30000) {
-  await page.waitForFunction((src) => {
+// Waits for an event of the log with all the fields of want (say { ev: 'scene', name: 'MainScreen' }).
+// A table of fields rather than code: the page's Content-Security-Policy forbids evaluating strings.
+async function waitForEvent(page, want, timeout = 30000) {
+  await page.waitForFunction((w) => {
     const pre = document.getElementById('tc-events');
     if (!pre) return false;
-    const match = new Function('e', 'return ' + src);
-    return pre.textContent.split('\n').some((l) => l.startsWith('{') && match(JSON.parse(l)));
-  }, predicateSource, { timeout });
+    return pre.textContent.split('\n').some((l) => {
+      if (!l.startsWith('{')) return false;
+      const e = JSON.parse(l);
+      return Object.keys(w).every((k) => e[k] === w[k]);
+    });
+  }, want, { timeout });
 }
 
 before(async () => {
@@ -157,38 +169,57 @@ test('a visit from the splash to a saved photo plays as on the desktop', async (
   await assertLooksAlike(native.dir, page, ['splash.png', 'title_to_level.png', 'room.png', 'hunt.png',
     'decorated.png', 'photo.png', 'saved.png']);
 
-  // The saved photo reaches the person as a download named after the moment.
-  if (downloads.length === 0) await page.waitForEvent('download', { timeout: 10000 }).catch(() => {});
-  assert.equal(downloads.length, 1, 'one download for one save');
-  assert.match(downloads[0].suggestedFilename(), /^Tooth Clinic \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png$/);
-  const saved = decodePng(readFileSync(await downloads[0].path()));
+  // The saved photo, named after the moment, is kept in the page: a script run downloads nothing.
+  await page.waitForFunction(() => !!document.getElementById('tc-download')?.textContent, null, { timeout: 10000 });
+  const kept = await page.evaluate(() => {
+    const el = document.getElementById('tc-download');
+    return { name: el.dataset.name, url: el.textContent };
+  });
+  assert.match(kept.name, /^Tooth Clinic \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png$/);
+  assert.equal(downloads.length, 0, 'no download from a script run');
+  const saved = decodePng(Buffer.from(kept.url.slice(kept.url.indexOf(',') + 1), 'base64'));
   const onDesktop = decodePng(readFileSync(path.join(native.dir, 'data', 'Image_Save.png')));
   const d = comparePictures(onDesktop, saved);
   assert.ok(d.sameSize && d.mean <= MAX_MEAN, `the downloaded photo differs from the desktop's Image_Save.png (mean ${d.mean})`);
   assert.deepEqual(logs.filter((l) => l.type === 'pageerror'), []);
+  // The whole visit ran under the page's strict policy without anything stopped.
+  assert.deepEqual(await page.evaluate(() => window.tcViolations), []);
+  assert.deepEqual(logs.filter((l) => /Content Security Policy/.test(l.text)), []);
   play = native;
   playPage = { context, page };
 });
 
-test('the writable folder survives a reload', async () => {
-  assert.ok(playPage, 'needs the visit');
-  const { page } = playPage;
-  // The visit saved Image_Save.png; after a reload it is there before the game writes anything.
-  await page.waitForFunction(() => {
-    return new Promise((resolve) => {
-      const open = indexedDB.open('/data');
+// Whether the browser's database name (a mount point) holds the file path; false when there is
+// no such database (looking does not make one).
+function storedIn(page, db, file) {
+  return page.evaluate(([name, p]) => new Promise((resolve) => {
+    indexedDB.databases().then((all) => {
+      if (!all.some((d) => d.name === name)) return resolve(false);
+      const open = indexedDB.open(name);
       open.onsuccess = () => {
-        const db = open.result;
-        const tx = db.transaction(db.objectStoreNames[0], 'readonly');
-        const get = tx.objectStore(db.objectStoreNames[0]).get('/data/Image_Save.png');
+        const d = open.result;
+        if (!d.objectStoreNames.length) return resolve(false);
+        const tx = d.transaction(d.objectStoreNames[0], 'readonly');
+        const get = tx.objectStore(d.objectStoreNames[0]).get(p);
         get.onsuccess = () => resolve(!!get.result);
         get.onerror = () => resolve(false);
       };
       open.onerror = () => resolve(false);
     });
-  }, null, { timeout: 10000 });
-  await page.goto(`${server.url}index.html?events=1`);
-  await waitForEvent(page, 'e.ev === "scene" && e.name === "SplashScreen"');
+  }), [db, file]);
+}
+
+test('the writable folder survives a reload, and a script run\'s is not the player\'s', async () => {
+  assert.ok(playPage, 'needs the visit');
+  const { page } = playPage;
+  // The visit saved Image_Save.png in the script runs' storage; the player's has nothing of it.
+  for (let i = 0; i < 100 && !(await storedIn(page, '/tc-script-data', '/tc-script-data/Image_Save.png')); i++)
+    await page.waitForTimeout(100);
+  assert.equal(await storedIn(page, '/tc-script-data', '/tc-script-data/Image_Save.png'), true);
+  assert.equal(await storedIn(page, '/data', '/data/Image_Save.png'), false, 'the player\'s storage is untouched');
+  // After a reload (another script run) it is there before the game writes anything.
+  await page.goto(`${server.url}index.html?script=t/short.txt&events=1`);
+  await waitForEvent(page, { ev: 'scene', name: 'SplashScreen' });
   const size = await page.evaluate(() => window.Module.FS.stat('/data/Image_Save.png').size);
   assert.ok(size > 1000, 'the photo of the last visit is kept');
 });
@@ -234,7 +265,7 @@ test('once loaded, the game starts with the server gone', async () => {
   await server.close();
   try {
     await page.goto(`http://127.0.0.1:${port}/index.html?events=1`);
-    await waitForEvent(page, 'e.ev === "scene" && e.name === "MainScreen"');
+    await waitForEvent(page, { ev: 'scene', name: 'MainScreen' });
   } finally {
     server = await startServer({ root: SITE, mounts: { '/t/': SCRIPTS, '/w/': work }, port });
   }
@@ -286,10 +317,10 @@ test('a script with a bad line is reported with its line, as on the desktop', as
 });
 
 // A plain game (no script) with its event log; the title screen is up when this returns.
-async function plainGame(query = '', ctxOptions = {}) {
+async function plainGame(query = '', ctxOptions = {}, seed = SEED) {
   const p = await newPage(ctxOptions);
-  await p.page.goto(`${server.url}index.html?events=1&seed=${SEED}${query}`);
-  await waitForEvent(p.page, 'e.ev === "scene" && e.name === "MainScreen"');
+  await p.page.goto(`${server.url}index.html?events=1&seed=${seed}${query}`);
+  await waitForEvent(p.page, { ev: 'scene', name: 'MainScreen' });
   return p;
 }
 
@@ -308,9 +339,49 @@ async function waitForScene(page, name, n, timeout = 30000) {
 
 // Taps Play on the title screen (again while it is still coming in and ignores taps) until the
 // n-th patient selection comes up.
+// A point of the game's 768 x 1024 frame as the page's pixels, wherever the canvas is shown.
+async function framePoint(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return [b.left, b.top, b.width, b.height];
+  });
+  return [r[0] + x * r[2] / 768, r[1] + y * r[3] / 1024];
+}
+
+async function tapFrame(page, x, y) {
+  const [px, py] = await framePoint(page, x, y);
+  await page.mouse.click(px, py);
+}
+
+// A finger put down at a, moved to b in steps (one a display frame or so), and lifted.
+async function dragFrame(page, a, b, steps = 18) {
+  const [ax, ay] = await framePoint(page, a[0], a[1]);
+  const [bx, by] = await framePoint(page, b[0], b[1]);
+  await page.mouse.move(ax, ay);
+  await page.mouse.down();
+  for (let i = 1; i <= steps; i++) {
+    await page.mouse.move(ax + (bx - ax) * i / steps, ay + (by - ay) * i / steps);
+    await page.waitForTimeout(16);
+  }
+  await page.mouse.up();
+}
+
+// Taps the middle patient (again while the selection is still coming in) until a room opens.
+async function tapPatient(page) {
+  for (let i = 0; i < 20; i++) {
+    await tapFrame(page, 384, 412);
+    try {
+      await page.waitForFunction(() => /"ev":"scene","name":"PlayArea/.test(document.getElementById('tc-events').textContent),
+        null, { timeout: 500 });
+      return;
+    } catch { /* not yet */ }
+  }
+  throw new Error('the patient did not lead to a room');
+}
+
 async function tapPlay(page, n) {
   for (let i = 0; i < 20; i++) {
-    await page.mouse.click(155, 776);
+    await tapFrame(page, 155, 776);
     try {
       await waitForScene(page, 'LevelScreen', n, 500);
       return;
@@ -323,7 +394,7 @@ test('Escape, Backspace and the browser\'s Back are the back key', async () => {
   const { context, page } = await plainGame();
   // On the title screen the back key asks for the exit dialog: the page's own, with two pictograms.
   await page.keyboard.press('Escape');
-  await waitForEvent(page, 'e.ev === "host" && e.method === "showExitDialog"');
+  await waitForEvent(page, { ev: 'host', method: 'showExitDialog' });
   assert.equal(await page.isVisible('#exit-dialog'), true);
   await page.click('#exit-stay');
   assert.equal(await page.isVisible('#exit-dialog'), false);
@@ -357,12 +428,12 @@ test('a hidden page stops the game and its sound, and a shown one brings them ba
     document.dispatchEvent(new Event('visibilitychange'));
   }, state);
   await setVisibility('hidden');
-  await waitForEvent(page, 'e.ev === "loop" && e.running === false');
+  await waitForEvent(page, { ev: 'loop', running: false });
   await page.waitForFunction(() => TC.audio.state() === 'suspended', null, { timeout: 10000 });
   await page.waitForTimeout(300);
   const hiddenLog = await page.textContent('#tc-events');
   await setVisibility('visible');
-  await waitForEvent(page, 'e.ev === "loop" && e.running === true');
+  await waitForEvent(page, { ev: 'loop', running: true });
   await page.waitForFunction(() => TC.audio.state() === 'running', null, { timeout: 10000 });
   const evs = await events(page);
   const order = evs.filter((e) => ['loop', 'music_pause', 'music_resume', 'effects_pause_all', 'effects_resume_all']
@@ -424,20 +495,34 @@ test('without WebGL the page says so', async () => {
   }
 });
 
-test('the canvas fills a portrait viewport at the device\'s pixel ratio, and keeps a portrait frame in a landscape one', async () => {
-  const { context, page } = await newPage({ viewport: { width: 400, height: 800 }, deviceScaleFactor: 2 });
-  await page.goto(`${server.url}index.html?events=1`);
-  await waitForEvent(page, 'e.ev === "scene" && e.name === "SplashScreen"');
-  const size = () => page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const r = c.getBoundingClientRect();
-    return [c.width, c.height, Math.round(r.left), Math.round(r.width), Math.round(r.height)];
-  });
-  assert.deepEqual(await size(), [800, 1600, 0, 400, 800]);
-  await page.setViewportSize({ width: 1200, height: 800 });
-  await page.waitForFunction(() => document.getElementById('canvas').width === 1200);
-  assert.deepEqual(await size(), [1200, 1600, 300, 600, 800]);
-  await context.close();
+// The canvas fills the screen (a portrait frame in a landscape one); its drawing buffer has the
+// device's pixels up to the art's width (768) on its short side, and keeps the frame's shape.
+test('the canvas fills a portrait viewport with a drawing buffer no wider than the art, and keeps a portrait frame in a landscape one', async () => {
+  const cases = [
+    // viewport, pixel ratio: buffer width and height, canvas left, width and height on the page
+    { name: 'phone', viewport: { width: 390, height: 844 }, dpr: 3, want: [768, 1662, 0, 390, 844] },
+    { name: 'tablet', viewport: { width: 768, height: 1024 }, dpr: 2, want: [768, 1024, 0, 768, 1024] },
+    { name: 'small window', viewport: { width: 360, height: 640 }, dpr: 1, want: [360, 640, 0, 360, 640] },
+    { name: 'tall window', viewport: { width: 400, height: 800 }, dpr: 2, want: [768, 1536, 0, 400, 800],
+      turned: { viewport: { width: 1200, height: 800 }, want: [768, 1024, 300, 600, 800] } },
+  ];
+  for (const c of cases) {
+    const { context, page } = await newPage({ viewport: c.viewport, deviceScaleFactor: c.dpr });
+    await page.goto(`${server.url}index.html?events=1`);
+    await waitForEvent(page, { ev: 'scene', name: 'SplashScreen' });
+    const size = () => page.evaluate(() => {
+      const cv = document.getElementById('canvas');
+      const r = cv.getBoundingClientRect();
+      return [cv.width, cv.height, Math.round(r.left), Math.round(r.width), Math.round(r.height)];
+    });
+    assert.deepEqual(await size(), c.want, c.name);
+    if (c.turned) {
+      await page.setViewportSize(c.turned.viewport);
+      await page.waitForFunction((w) => document.getElementById('canvas').height === w, c.turned.want[1]);
+      assert.deepEqual(await size(), c.turned.want, c.name + ' turned');
+    }
+    await context.close();
+  }
 });
 
 test('the music plays through Web Audio and its button mutes it', async () => {
@@ -446,7 +531,7 @@ test('the music plays through Web Audio and its button mutes it', async () => {
   await page.mouse.click(700, 500); // somewhere harmless on the title screen
   await page.waitForFunction(() => TC.audio.state() === 'running' && TC.audio.level() > 0.005, null, { timeout: 10000 });
   await page.mouse.click(600, 859); // the music button
-  await waitForEvent(page, 'e.ev === "volume" && e.channel === "music" && e.value === 0');
+  await waitForEvent(page, { ev: 'volume', channel: 'music', value: 0 });
   await page.waitForFunction(() => TC.audio.level() < 0.0005, null, { timeout: 10000 }); // the button's tap ends too
   assert.ok((await level()) < 0.0005);
   await context.close();
@@ -529,4 +614,280 @@ test('other apps open only after a grown-up answers the game\'s parent gate, as 
   assert.deepEqual(hosts(rightRun), ['moreApps']);
   assert.equal(await page.$('#parent-gate'), null, 'the page has no gate of its own');
   await context.close();
+});
+
+// Room 6's broken bits: the puller's thumb, where the finger grips bit i, and a stroke begun on
+// the gripping puller that drags it away from its bit (768 x 1024 frame pixels; room 6's own
+// tests place them).
+const PULLER_THUMB = [168.87, 742.5];
+const BITS = [
+  { grip: [410.93, 562.99], drag: [[388.5, 554], [388.5, 685]] },
+  { grip: [510.77, 587.45], drag: [[488.34, 578.47], [488.34, 709]] },
+  { grip: [346.04, 743.19], drag: [[365, 384], [365, 254]] },
+];
+// The gap rings 1 to 7 of room 6 (room coordinates), which open (tag 0) once every bit is out.
+const GAP_RINGS = [[320.1, 619.02], [425.43, 619.02], [525.77, 596.56], [305.13, 459.28], [358.54, 451.3],
+  [394.98, -531.17], [516.28, 476.26]];
+
+function dumpNodes(node, out = []) {
+  if (node && typeof node === 'object') {
+    out.push(node);
+    for (const c of node.children || []) dumpNodes(c, out);
+  }
+  return out;
+}
+
+// Seed 1 gives room 6 to the first patient chosen, with real input as in a script.
+test('a device without a motion sensor is told so, and room 6\'s bits are dragged out', async () => {
+  const devices = [
+    // A laptop: no touch screen, no sensor; the portrait frame in the middle of a wide window.
+    { name: 'laptop', ctx: { viewport: { width: 1280, height: 800 } }, first: false },
+    // A tablet whose sensor never delivers: it is taken for one until the room's accelerometer
+    // hears nothing.
+    { name: 'tablet', ctx: { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+      first: true },
+  ];
+  for (const d of devices) {
+    const { context, page } = await plainGame('', d.ctx, 1);
+    assert.equal(await page.evaluate(() => TC.host.sensor()), d.first, `${d.name}: the first answer`);
+    await tapPlay(page, 1);
+    await tapPatient(page);
+    assert.equal(sceneNames(await events(page)).pop(), 'PlayArea6', `${d.name}: seed 1's first room`);
+    await page.waitForFunction(() => TC.host.sensor() === false, null, { timeout: 10000 });
+    await page.waitForTimeout(300);
+    await tapFrame(page, 384, 224); // the lamp
+    await page.waitForTimeout(600);
+    for (const [i, bit] of BITS.entries()) {
+      await dragFrame(page, PULLER_THUMB, bit.grip, 6);
+      await page.waitForTimeout(200);
+      if (i === 0) {
+        const keys = dumpNodes(await page.evaluate(() => TC.host.dumpScene()))
+          .filter((n) => n.image === 'Hint_Keys1.png' || n.image === 'Hint_Keys2.png');
+        // The arrow keys beside the phone where the room was built knowing there is no sensor.
+        assert.equal(keys.some((n) => n.visible), !d.first, `${d.name}: the arrow keys' hint`);
+      }
+      await dragFrame(page, bit.drag[0], bit.drag[1]);
+      await page.waitForTimeout(1400);
+    }
+    const rings = dumpNodes(await page.evaluate(() => TC.host.dumpScene())).filter((n) => n.plist === 'Ring_Hint.plist');
+    for (const [k, [x, y]] of GAP_RINGS.entries()) {
+      const ring = rings.find((n) => Math.abs(n.x - x) < 0.01 && Math.abs(n.y - y) < 0.01);
+      assert.ok(ring, `${d.name}: gap ring ${k + 1} is there`);
+      assert.equal(ring.tag, 0, `${d.name}: gap ring ${k + 1} is open: every bit was dragged out`);
+    }
+    await context.close();
+  }
+});
+
+const NATIVE = process.env.TC_NATIVE_BUILD || path.join(ROOT, 'build');
+// Debian's Python, as tools/web.sh runs the stager with (the asset pipeline's modules are its).
+const PYTHON = existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
+
+// Stages a site from the built site's own module and assets (as tools/web.sh does from the
+// build), with the module's script changed by patch; returns the stager's run.
+function stageSite(out, { assets = path.join(SITE, 'assets'), scriptTail = '' } = {}) {
+  const module = path.join(work, 'module-' + path.basename(out));
+  mkdirSync(module, { recursive: true });
+  copyFileSync(path.join(SITE, 'toothclinic.wasm'), path.join(module, 'toothclinic.wasm'));
+  writeFileSync(path.join(module, 'toothclinic.js'), readFileSync(path.join(SITE, 'toothclinic.js'), 'utf8') + scriptTail);
+  return spawnSync(PYTHON, [path.join(ROOT, 'web', 'stage.py'), '--module', module, '--assets', assets,
+    '--icons', path.join(NATIVE, 'icons'), '--web-icons', path.join(NATIVE, 'web_icons'),
+    '--shell', path.join(ROOT, 'web', 'shell'), '--out', out,
+    '--sounds', path.join(ROOT, 'assets', 'sounds', 'gen_sounds.py')], { encoding: 'utf8' });
+}
+
+test('the stager refuses a site without its sounds', () => {
+  const assets = path.join(work, 'assets-without-music');
+  mkdirSync(assets);
+  for (const n of readdirSync(path.join(SITE, 'assets'))) {
+    if (n !== 'BG_Sound.mp3') symlinkSync(path.join(SITE, 'assets', n), path.join(assets, n));
+  }
+  const out = path.join(work, 'site-without-music');
+  const r = stageSite(out, { assets });
+  assert.notEqual(r.status, 0, 'staged without the music');
+  assert.match(r.stderr, /1 sounds are missing .*BG_Sound\.mp3.*`sounds` target/);
+  assert.equal(existsSync(path.join(out, 'files.json')), false);
+  // The built site has every sound the sound pipeline makes.
+  const listed = new Set(JSON.parse(readFileSync(path.join(SITE, 'files.json'), 'utf8')).files.map((f) => f.path));
+  const sounds = spawnSync(PYTHON, [path.join(ROOT, 'assets', 'sounds', 'gen_sounds.py'), '--list'], { encoding: 'utf8' })
+    .stdout.split('\n').filter(Boolean);
+  assert.ok(sounds.length > 20);
+  assert.deepEqual(sounds.filter((n) => !listed.has('assets/' + n)), []);
+});
+
+// Copies the files of site from into the deployment folder to, in name order, stopping before
+// the first file whose path is `before` or after (a copy interrupted there).
+function deploy(from, to, before = null) {
+  const files = [];
+  const walk = (dir) => {
+    for (const n of readdirSync(path.join(from, dir), { withFileTypes: true })) {
+      const rel = dir ? dir + '/' + n.name : n.name;
+      if (n.isDirectory()) walk(rel);
+      else files.push(rel);
+    }
+  };
+  walk('');
+  files.sort();
+  for (const rel of files) {
+    if (before !== null && rel >= before) break;
+    mkdirSync(path.dirname(path.join(to, rel)), { recursive: true });
+    copyFileSync(path.join(from, rel), path.join(to, rel));
+  }
+}
+
+test('a half-copied deployment never runs, and a whole one runs at the next visit', async () => {
+  const siteB = path.join(work, 'site-b');
+  const staged = stageSite(siteB, { scriptTail: '\nwindow.tcBuild = "B";\n' });
+  assert.equal(staged.status, 0, staged.stderr);
+  const versionOf = (dir) => JSON.parse(readFileSync(path.join(dir, 'files.json'), 'utf8')).version;
+  const [vA, vB] = [versionOf(SITE), versionOf(siteB)];
+  assert.notEqual(vA, vB);
+  const live = path.join(work, 'deployment');
+  deploy(SITE, live);
+  const host = await startServer({ root: live });
+  const context = await browser.newContext({ viewport: { width: 768, height: 1024 } });
+  try {
+    const page = await context.newPage();
+    if (process.env.TC_WEB_DEBUG) page.on('console', (m) => { if (!m.text().startsWith('{')) console.log('page:', m.text()); });
+    // A visit: which version's page and module ran, once the title screen is up.
+    const visit = async () => {
+      await page.goto(`${host.url}index.html?events=1&seed=${SEED}`);
+      // A page that takes a waiting version starts again on it: the wait is begun anew then.
+      for (let i = 0; ; i++) {
+        try {
+          await waitForEvent(page, { ev: 'scene', name: 'MainScreen' }, 2000);
+          break;
+        } catch (e) {
+          if (i >= 15) throw e;
+        }
+      }
+      return page.evaluate(() => [document.documentElement.dataset.tcVersion, window.tcBuild || 'A']);
+    };
+    // The browser looks for a new service worker, and the worker installs or fails to.
+    const lookForUpdate = () => page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      await reg.update().catch(() => {});
+      while (reg.installing) await new Promise((r) => setTimeout(r, 50));
+      return !!reg.waiting;
+    });
+    assert.deepEqual(await visit(), [vA, 'A']);
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 20000 });
+
+    // B's page, list and worker copied; A's module still there (the copy goes on in name order).
+    deploy(siteB, live, 'toothclinic.js');
+    for (let i = 0; i < 3; i++) {
+      assert.deepEqual(await visit(), [vA, 'A'], `visit ${i + 1} during the copy`);
+      assert.equal(await lookForUpdate(), false, 'a version with a file of another is not kept');
+    }
+    // A first visitor during the copy: nothing runs.
+    const fresh = await browser.newContext({ viewport: { width: 768, height: 1024 } });
+    const first = await fresh.newPage();
+    const firstLogs = [];
+    first.on('console', (m) => firstLogs.push(m.text()));
+    await first.goto(`${host.url}index.html?events=1`);
+    await first.waitForFunction(() => document.documentElement.dataset.tcRun === 'mixed', null, { timeout: 30000 });
+    assert.equal(await first.evaluate(() => !!window.TC.host.sensor && document.getElementById('tc-events').textContent
+      .includes('"ev":"scene"')), false, 'no scene of a mixed version');
+    assert.equal(firstLogs.filter((t) => t.includes('files of another version')).length, 1, firstLogs.join('\n'));
+    await fresh.close();
+
+    // The copy ends: the visit that finds B keeps it whole, the next one plays it.
+    deploy(siteB, live);
+    assert.deepEqual(await visit(), [vA, 'A']);
+    assert.equal(await lookForUpdate(), true, 'the whole new version is kept');
+    assert.deepEqual(await visit(), [vB, 'B']);
+    assert.deepEqual(await page.evaluate(() => caches.keys()), ['toothclinic-' + vB]);
+  } finally {
+    await context.close();
+    await host.close();
+  }
+});
+
+test('the manifest offers 192 and 512 icons, a full-bleed maskable one, an id, and the page a strict policy', async () => {
+  const manifest = JSON.parse(readFileSync(path.join(SITE, 'manifest.webmanifest'), 'utf8'));
+  assert.equal(manifest.id, './');
+  const icons = Object.fromEntries(manifest.icons.map((i) => [i.purpose + ' ' + i.sizes, i.src]));
+  for (const [key, side] of [['any 192x192', 192], ['any 512x512', 512], ['maskable 512x512', 512]]) {
+    assert.ok(icons[key], `an icon ${key}`);
+    const png = decodePng(readFileSync(path.join(SITE, icons[key])));
+    assert.deepEqual([png.width, png.height], [side, side], key);
+    // The maskable one is opaque to its corners (a home screen cuts it to its own shape); the
+    // others have the rounded tile's transparent corners.
+    const cornerAlpha = png.rgba[3];
+    assert.equal(cornerAlpha === 255, key.startsWith('maskable'), `${key}: corner alpha ${cornerAlpha}`);
+  }
+  const html = readFileSync(path.join(SITE, 'index.html'), 'utf8');
+  const csp = /http-equiv="Content-Security-Policy" content="([^"]*)"/.exec(html);
+  assert.ok(csp, 'a Content-Security-Policy');
+  assert.match(csp[1], /default-src 'self'/);
+  assert.match(csp[1], /script-src 'self' 'wasm-unsafe-eval'(;|$)/);
+  assert.doesNotMatch(csp[1], /unsafe-inline|unsafe-eval'[^;]*'unsafe-eval/);
+});
+
+test('a full storage is reported once, the photo still reaches the page, and the next save is kept', async () => {
+  const { context, page, logs } = await newPage();
+  const cdp = await context.newCDPSession(page);
+  const origin = server.url.replace(/\/$/, '');
+  try {
+    // The browser's storage for the site is full from the start (a byte of quota).
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+    const web = await browserRun(page, 'play.txt');
+    assert.equal(web.state, 'done', web.text);
+    await page.waitForFunction(() => TC.host.persistFailures() > 0, null, { timeout: 20000 });
+    assert.equal(await page.isVisible('#storage-note'), true, 'the page says so');
+    await page.waitForFunction(() => !!document.getElementById('tc-download')?.textContent, null, { timeout: 10000 });
+    assert.equal(await storedIn(page, '/tc-script-data', '/tc-script-data/Image_Save.png'), false);
+
+    // Room again: the next save (what the game asks for after each file it writes) is kept.
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+    await page.evaluate(() => TC.host.persist());
+    await page.waitForFunction(() => document.getElementById('storage-note').hidden, null, { timeout: 20000 });
+    assert.equal(await storedIn(page, '/tc-script-data', '/tc-script-data/Image_Save.png'), true, 'the next save is kept');
+    const told = logs.filter((l) => /could not keep the game's files/.test(l.text));
+    assert.equal(told.length, 1, JSON.stringify(told));
+    assert.equal(told[0].type, 'warning');
+  } finally {
+    await context.close();
+  }
+});
+
+// The bytes of a first visit, from the browser's network log: what arrives before the title
+// screen is up (the module, the splash's and the title's own files, fetched as the game asks for
+// them), and everything once the rest has come in the background.
+test('a first visit shows the title after at most 2 MB and fetches the rest while the child plays', async () => {
+  const { context, page } = await newPage();
+  const finished = [];
+  page.on('requestfinished', (r) => finished.push(r));
+  try {
+    await page.goto(`${server.url}index.html?events=1&seed=${SEED}`);
+    await waitForEvent(page, { ev: 'scene', name: 'MainScreen' });
+    await page.waitForFunction(() => document.documentElement.dataset.tcFiles === 'all', null, { timeout: 60000 });
+    // The requests begun before the title screen was up (the page's mark, in the epoch's ms).
+    const titleAt = await page.evaluate(() => performance.timeOrigin + performance.getEntriesByName('tc-title')[0].startTime);
+    const beforeTitle = finished.filter((r) => r.timing().startTime < titleAt);
+    const total = async (list) => {
+      let n = 0;
+      for (const r of list) {
+        const s = await r.sizes();
+        n += s.responseBodySize + s.responseHeadersSize;
+      }
+      return n;
+    };
+    const [title, all] = [await total(beforeTitle), await total(finished)];
+    if (process.env.TC_WEB_SHOW_BYTES) console.log(`first visit: ${title} bytes before the title, ${all} in all`);
+    assert.ok(title <= 2e6, `${title} bytes before the title`);
+    const names = (list) => list.map((r) => new URL(r.url()).pathname.replace(/^\//, ''));
+    assert.ok(names(beforeTitle).includes('assets/atlas_title.png'), 'the title\'s own pictures came first');
+    assert.ok(!names(beforeTitle).includes('assets/atlas_level.png'), 'the patients\' pictures came after');
+    // Everything the game has is in its folder now, and the offline copy is being made.
+    const missing = await page.evaluate(async () => {
+      const list = await (await fetch('files.json')).json();
+      return list.files.filter((f) => f.path.startsWith('assets/') && !window.Module.FS.analyzePath('/' + f.path).exists)
+        .map((f) => f.path);
+    });
+    assert.deepEqual(missing, []);
+    await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!r), null, { timeout: 20000 });
+  } finally {
+    await context.close();
+  }
 });

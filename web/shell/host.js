@@ -11,6 +11,8 @@ TC.host = (function () {
   const BACK_KEY = 6;
   const GRAVITY = 9.80665;
   const KEY_TILT = 0.8; // g, as the desktop's arrow keys
+  const ART_WIDTH = 768; // the short side of the frame the game's pictures are drawn for
+  const BUFFER_FACTOR = 1; // the drawing buffer's short side at most this times ART_WIDTH
 
   let M = null; // the emscripten module
   let opts = {};
@@ -103,13 +105,18 @@ TC.host = (function () {
   let persisting = false;
   let persistAgain = false;
 
-  // Mounts /data from the browser's storage and loads it; done(ok) is called in every case.
+  // Mounts /data from the browser's storage and loads it; done(ok) is called in every case. A
+  // script run keeps its files in a storage of its own (the database is named after the mount
+  // point: /tc-script-data, which /data points to), so it never reads or changes the player's.
+  const SCRIPT_DATA = '/tc-script-data';
   function mountStorage(FS, IDBFS, done) {
-    FS.mkdir('/data');
+    const mountPoint = opts.scripted ? SCRIPT_DATA : '/data';
+    FS.mkdir(mountPoint);
+    if (opts.scripted) FS.symlink(SCRIPT_DATA, '/data');
     let ok = false;
     try {
       if (!window.indexedDB) throw new Error('no IndexedDB');
-      FS.mount(IDBFS, {}, '/data');
+      FS.mount(IDBFS, {}, mountPoint);
       ok = true;
     } catch (e) {
       warnOnce('storage', 'the browser gives no storage (' + e + '): the game plays on without keeping anything');
@@ -140,7 +147,35 @@ TC.host = (function () {
     }
   }
 
-  // Saves /data to the browser soon; writes that come while one runs are saved after it.
+  // Saves /data to the browser soon; writes that come while one runs are saved after it. A save
+  // that fails, or that the browser never answers (a full disk can leave it hanging), is
+  // reported once, in the log and on the page, and the next write is saved again.
+  const PERSIST_TIMEOUT_MS = 8000;
+  let persistFailures = 0;
+  let persistedOnce = false;
+
+  function persistFailed(why) {
+    persistFailures++;
+    warnOnce('persist', 'the browser could not keep the game\'s files (' + why + '); the game plays on and tries again');
+    const note = document.getElementById('storage-note');
+    if (note) note.hidden = false;
+  }
+
+  function persistDone() {
+    const note = document.getElementById('storage-note');
+    if (note) note.hidden = true;
+  }
+
+  // After the first photo is kept, the browser is asked not to clear the site's storage on its own.
+  function askToKeep() {
+    if (persistedOnce) return;
+    persistedOnce = true;
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persist().then(function (granted) {
+      console.info(granted ? 'the browser keeps the game\'s files' : 'the browser may clear the game\'s files when it needs room');
+    }, function () {});
+  }
+
   function persist() {
     if (!storageOk) return;
     if (persisting) {
@@ -150,18 +185,30 @@ TC.host = (function () {
     clearTimeout(persistTimer);
     persistTimer = setTimeout(function () {
       persisting = true;
-      try {
-        M.FS.syncfs(false, function (err) {
-          persisting = false;
-          if (err) warnOnce('persist', 'the browser could not keep the game\'s files (' + err + '); the game plays on');
-          if (persistAgain) {
-            persistAgain = false;
-            persist();
-          }
-        });
-      } catch (e) {
+      let answered = false;
+      const settle = function (err) {
+        if (answered) return;
+        answered = true;
+        clearTimeout(timeout);
         persisting = false;
-        warnOnce('persist', 'the browser could not keep the game\'s files (' + e + '); the game plays on');
+        if (err) persistFailed(err);
+        else {
+          persistDone();
+          try {
+            if (M.FS.analyzePath('/data/Image_Save.png').exists) askToKeep();
+          } catch (e) { /* no photo yet */ }
+        }
+        if (persistAgain) {
+          persistAgain = false;
+          persist();
+        }
+      };
+      const timeout = setTimeout(function () { settle('no answer in ' + PERSIST_TIMEOUT_MS / 1000 + ' s'); },
+        PERSIST_TIMEOUT_MS);
+      try {
+        M.FS.syncfs(false, settle);
+      } catch (e) {
+        settle(e);
       }
     }, 50);
   }
@@ -184,7 +231,18 @@ TC.host = (function () {
     }
   }
 
+  // A script run downloads nothing: the picture goes where its screenshots go (tc-download),
+  // under the name a download would have had.
   function download(file) {
+    if (opts.scripted) {
+      file.arrayBuffer().then(function (buf) {
+        const el = driverElement('tc-download');
+        el.dataset.name = file.name;
+        el.textContent = 'data:image/png;base64,' + toBase64(new Uint8Array(buf));
+        console.info('picture saved as ' + file.name + ' (a script run: kept in the page, not downloaded)');
+      });
+      return;
+    }
     const url = URL.createObjectURL(file);
     const a = document.createElement('a');
     a.href = url;
@@ -198,6 +256,7 @@ TC.host = (function () {
   }
 
   function share(file) {
+    if (opts.scripted) return download(file);
     const data = { files: [file], title: 'Tooth Clinic' };
     if (navigator.share && navigator.canShare && navigator.canShare(data)) {
       navigator.share(data).catch(function (e) {
@@ -305,9 +364,13 @@ TC.host = (function () {
     stage.style.height = h + 'px';
     stage.style.left = Math.max(0, Math.round((vw - w) / 2)) + 'px';
     stage.style.top = Math.max(0, Math.round((vh - h) / 2)) + 'px';
+    // The drawing buffer: the device's pixels, but never wider than the art (the pictures are
+    // made for a frame ART_WIDTH wide): more pixels would only spread the same pictures at the
+    // fill rate's cost. The frame keeps its shape and the browser scales it to the screen.
     const dpr = window.devicePixelRatio || 1;
-    const pw = opts.fixedSize ? opts.fixedSize[0] : Math.max(1, Math.round(w * dpr));
-    const ph = opts.fixedSize ? opts.fixedSize[1] : Math.max(1, Math.round(h * dpr));
+    const scale = Math.min(dpr, ART_WIDTH * BUFFER_FACTOR / Math.min(w, h));
+    const pw = opts.fixedSize ? opts.fixedSize[0] : Math.max(1, Math.round(w * scale));
+    const ph = opts.fixedSize ? opts.fixedSize[1] : Math.max(1, Math.round(h * scale));
     if (canvas.width !== pw || canvas.height !== ph) {
       canvas.width = pw;
       canvas.height = ph;
@@ -340,7 +403,10 @@ TC.host = (function () {
     if (window.DeviceMotionEvent && typeof DeviceMotionEvent.requestPermission === 'function') {
       DeviceMotionEvent.requestPermission().then(function (answer) {
         motionAllowed = answer === 'granted';
-        if (!motionAllowed) console.info('motion sensor not allowed: the arrow keys tilt the device');
+        if (!motionAllowed) {
+          console.info('motion sensor not allowed: the arrow keys tilt the device');
+          answerSensor(false);
+        }
         listenMotion();
       }).catch(function () { motionAllowed = false; });
     }
@@ -441,10 +507,47 @@ TC.host = (function () {
   let sensorSeen = false;
   let listening = false;
 
-  function onMotion(e) {
+  // Whether the device has a motion sensor, as the game is told (before its first scene, and
+  // again when the answer changes): a sensor that delivers, or a phone or tablet (a touch screen
+  // as the main pointer: it may ask before delivering). A laptop gets the arrow keys' hint and
+  // can drag a gripped piece out. A script run has none unless its address says so, as the
+  // desktop's headless runs.
+  const SENSOR_SILENCE_MS = 2000; // the accelerometer on and nothing from the sensor: there is none
+  let sensorAnswer = null;
+  let silenceTimer = 0;
+
+  function readings(e) {
     const g = e.accelerationIncludingGravity;
-    if (!g || g.x === null || g.y === null || g.z === null) return;
+    return !!g && g.x !== null && g.y !== null && g.z !== null;
+  }
+
+  function firstGuess() {
+    if (opts.accelerometer !== null && opts.accelerometer !== undefined) return opts.accelerometer;
+    if (opts.scripted) return false;
+    const phoneLike = !!window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    return !!window.DeviceMotionEvent && (sensorSeen || phoneLike);
+  }
+
+  function answerSensor(present) {
+    if (present === sensorAnswer) return;
+    sensorAnswer = present;
+    if (M) M._tc_sensor(present ? 1 : 0);
+  }
+
+  // Readings before the game starts count as a sensor that delivers.
+  function probeMotion(e) {
+    if (!readings(e)) return;
     sensorSeen = true;
+    window.removeEventListener('devicemotion', probeMotion);
+    if (started && !opts.scripted && opts.accelerometer == null) answerSensor(true);
+  }
+
+  function onMotion(e) {
+    if (!readings(e)) return;
+    const g = e.accelerationIncludingGravity;
+    sensorSeen = true;
+    clearTimeout(silenceTimer);
+    if (!opts.scripted && opts.accelerometer == null) answerSensor(true);
     M._tc_tilt(g.x / GRAVITY, g.y / GRAVITY, g.z / GRAVITY);
   }
 
@@ -459,6 +562,13 @@ TC.host = (function () {
   function accelerometer(on) {
     motionOn = on;
     listenMotion();
+    clearTimeout(silenceTimer);
+    // A phone whose sensor never answers (or was not allowed) is a device without one.
+    if (on && sensorAnswer && !sensorSeen && !opts.scripted && opts.accelerometer == null) {
+      silenceTimer = setTimeout(function () {
+        if (!sensorSeen) answerSensor(false);
+      }, SENSOR_SILENCE_MS);
+    }
   }
 
   // --- lifecycle ------------------------------------------------------------------------------
@@ -528,13 +638,25 @@ TC.host = (function () {
       wireKeys();
       wireHistory();
       wireLifecycle();
+      if (window.DeviceMotionEvent && !opts.scripted) window.addEventListener('devicemotion', probeMotion);
       if (opts.events || opts.scripted) driverElement('tc-events');
       if (opts.scripted) driverElement('tc-status').textContent = 'loading';
     },
     // The module is there (before the game starts): files, devices, storage.
     attach: function (module) {
       M = module;
+      sensorAnswer = firstGuess();
+      M._tc_sensor(sensorAnswer ? 1 : 0);
     },
+    // The running scene as a script's dump shows it (parsed), or null.
+    dumpScene: function () {
+      if (!M || !started || !M._tc_dump_scene()) return null;
+      const text = M.FS.readFile('/tc-out/scene.json', { encoding: 'utf8' });
+      M.FS.unlink('/tc-out/scene.json');
+      return JSON.parse(text);
+    },
+    // The sensor as the game was last told (the tests read it).
+    sensor: function () { return sensorAnswer; },
     installEventDevice: installEventDevice,
     mountStorage: mountStorage,
     // The game runs.
@@ -553,6 +675,8 @@ TC.host = (function () {
     request: request,
     offersMoreApps: function () { return moreAppsUrl() !== ''; },
     persist: persist,
+    // How many saves failed or went unanswered (the tests read it).
+    persistFailures: function () { return persistFailures; },
     publish: publish,
     accelerometer: accelerometer,
   };

@@ -19,6 +19,8 @@ var TC = window.TC || (window.TC = {});
     scripted: !!scriptUrl,
     events: params.get('events') === '1',
     seed: seedText !== null && /^\d+$/.test(seedText) ? Number(seedText) >>> 0 : null,
+    // accelerometer=yes|no: whether the device has a tilt sensor, as the desktop's --accelerometer.
+    accelerometer: { yes: true, no: false }[params.get('accelerometer')] ?? null,
     // A script's pixels are the desktop driver's: 768 x 1024 unless the address says otherwise.
     fixedSize: null,
   };
@@ -63,6 +65,49 @@ var TC = window.TC || (window.TC = {});
     navigator.serviceWorker.register('sw.js').catch(function (e) {
       console.info('no offline copy: the service worker could not be registered (' + e + ')');
     });
+  }
+
+  // A version that arrived whole during an earlier visit waits in the service worker: taken
+  // now, before anything of the game runs, and the page starts again on it. True when the page
+  // is being reloaded.
+  async function takeWaitingVersion() {
+    if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return false;
+    let reg;
+    try {
+      reg = await navigator.serviceWorker.getRegistration();
+    } catch (e) {
+      return false;
+    }
+    if (!reg || !reg.waiting) return false;
+    await new Promise(function (resolve) {
+      navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
+      reg.waiting.postMessage('tc-take-version');
+      setTimeout(resolve, 3000); // a worker that never takes over leaves the page on the old one
+    });
+    console.info('a new version of the game is in place: starting it');
+    location.reload();
+    return true;
+  }
+
+  // Whether bytes are the listed file (size, and SHA-256 where the page may compute it).
+  async function isListed(bytes, f) {
+    if (bytes.length !== f.bytes) return false;
+    if (!f.sha256 || !(window.crypto && crypto.subtle)) return true;
+    const d = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+    let hex = '';
+    for (const b of d) hex += b.toString(16).padStart(2, '0');
+    return hex === f.sha256;
+  }
+
+  // Files that are not the ones files.json lists: a deployment is being copied. The game does
+  // not start on a mix of two versions; the page tries again a little later.
+  const RETRY_MIXED_MS = 15000;
+  function mixedDeployment(paths) {
+    console.warn('the server has files of another version of the game (' + paths.slice(0, 3).join(', ') +
+      (paths.length > 3 ? ', ...' : '') + '): trying again in ' + RETRY_MIXED_MS / 1000 + ' s');
+    document.documentElement.dataset.tcRun = 'mixed';
+    document.getElementById('loading').classList.add('waiting');
+    setTimeout(function () { location.reload(); }, RETRY_MIXED_MS);
   }
 
   // Fetches a file whole, counting its bytes into the progress (a big one as they arrive, a
@@ -113,11 +158,14 @@ var TC = window.TC || (window.TC = {});
       setProgress(done, total);
     };
     const out = new Map();
+    const foreign = [];
     let next = 0;
     const worker = async function () {
       while (next < list.length) {
         const f = list[next++];
-        out.set(f.path, await fetchCounted(f.path, f.bytes, count));
+        const bytes = await fetchCounted(f.path, f.bytes, count);
+        if (bytes && !(await isListed(bytes, f))) foreign.push(f.path);
+        out.set(f.path, bytes);
       }
     };
     const workers = [];
@@ -125,6 +173,7 @@ var TC = window.TC || (window.TC = {});
     await Promise.all(workers);
     setProgress(total, total);
     showProgress();
+    out.foreign = foreign;
     return out;
   }
 
@@ -136,6 +185,79 @@ var TC = window.TC || (window.TC = {});
     } catch (e) {
       return { error: 'toothclinic: ' + scriptUrl + ':0: cannot read the script: ' + e };
     }
+  }
+
+  // --- a first visit's files after the start ---------------------------------------------------
+  const SPLASH = 'SplashIPAD.png';
+  const REST_AFTER_MS = 4000; // the rest comes after the title screen is up, or after this long
+  const pending = new Map(); // path -> files.json entry, for the files not in the module's folder yet
+  let fs = null;
+  let restStarted = false;
+
+  function written(f, bytes) {
+    if (!pending.has(f.path)) return;
+    pending.delete(f.path);
+    if (bytes) fs.writeFile('/' + f.path, bytes);
+  }
+
+  // The game asks for an asset that has not arrived: it is fetched now, the page waiting for it
+  // (a synchronous request: the game's file reads are). 1 when it is in the folder.
+  function assetNow(name) {
+    const f = pending.get('assets/' + name);
+    if (!f || !fs) return 0;
+    const x = new XMLHttpRequest();
+    x.open('GET', f.path, false);
+    x.overrideMimeType('text/plain; charset=x-user-defined'); // the bytes as they are
+    try {
+      x.send();
+    } catch (e) {
+      console.warn('could not download ' + f.path + ': ' + e);
+      written(f, null);
+      return 0;
+    }
+    if (x.status !== 200) {
+      console.warn('could not download ' + f.path + ': HTTP ' + x.status + ' (left out)');
+      written(f, null);
+      return 0;
+    }
+    const text = x.responseText;
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
+    if (bytes.length !== f.bytes) {
+      console.warn(f.path + ' is not the file of this version of the game (left out)');
+      written(f, null);
+      return 0;
+    }
+    written(f, bytes);
+    return 1;
+  }
+
+  // The rest of a first visit's files, while the child plays; then the offline copy is made
+  // (its worker finds them in the browser's cache).
+  async function fetchTheRest() {
+    if (restStarted || !fs) return;
+    restStarted = true;
+    const list = Array.from(pending.values());
+    let next = 0;
+    const worker = async function () {
+      while (next < list.length) {
+        const f = list[next++];
+        if (!pending.has(f.path)) continue; // asked for by the game meanwhile
+        const bytes = await fetchCounted(f.path, f.bytes, function () {});
+        if (bytes && !(await isListed(bytes, f))) {
+          console.warn(f.path + ' is not the file of this version of the game (left out)');
+          written(f, null);
+        } else {
+          written(f, bytes);
+        }
+      }
+    };
+    const workers = [];
+    for (let i = 0; i < 6; i++) workers.push(worker());
+    await Promise.all(workers);
+    performance.mark('tc-all-files');
+    document.documentElement.dataset.tcFiles = 'all';
+    registerWorker();
   }
 
   // --- the frame loop -------------------------------------------------------------------------
@@ -188,7 +310,7 @@ var TC = window.TC || (window.TC = {});
   // --- start ----------------------------------------------------------------------------------
   async function main() {
     TC.host.prepare(opts);
-    registerWorker();
+    if (await takeWaitingVersion()) return;
     if (!hasWebGL()) return noWebGL();
 
     let script = null;
@@ -208,8 +330,28 @@ var TC = window.TC || (window.TC = {});
       console.error('the game\'s file list could not be read: ' + e);
       return;
     }
-    const files = await downloadAll(manifest.files.filter(function (f) { return f.path !== 'toothclinic.js'; }));
+    document.documentElement.dataset.tcVersion = manifest.version;
+    // The module's script is loaded by its tag below, checked by the browser against its hash.
+    const moduleScript = manifest.files.find(function (f) { return f.path === 'toothclinic.js'; });
+    // A first visit (no offline copy yet) starts with the module and the splash's picture and
+    // fetches the rest while the child plays; a visit with the copy reads it all from there first.
+    const lazy = !opts.scripted && !!(navigator.serviceWorker && !navigator.serviceWorker.controller);
+    // The game's own files: its code and assets (the page's files are loaded already, each
+    // checked by the browser against the hash index.html gives it).
+    const game = manifest.files.filter(function (f) {
+      return f.path === 'toothclinic.wasm' || f.path.startsWith('assets/');
+    });
+    const first = game.filter(function (f) {
+      return !lazy || !f.path.startsWith('assets/') || f.path === 'assets/' + SPLASH;
+    });
+    if (lazy) {
+      for (const f of game) if (first.indexOf(f) < 0) pending.set(f.path, f);
+    } else {
+      registerWorker();
+    }
+    const files = await downloadAll(first);
     performance.mark('tc-downloaded');
+    if (files.foreign.length) return mixedDeployment(files.foreign);
     const wasm = files.get('toothclinic.wasm');
     if (!wasm) {
       console.error('the game\'s code (toothclinic.wasm) could not be downloaded');
@@ -218,9 +360,21 @@ var TC = window.TC || (window.TC = {});
 
     const Module = {
       tcHost: TC.host,
+      tcAssetNow: assetNow,
+      // The game shows its first screen after the splash: the rest of a first visit's files come.
+      tcScene: function (name) {
+        if (name === 'SplashScreen' || restStarted) return;
+        performance.mark('tc-title');
+        fetchTheRest();
+      },
       canvas: document.getElementById('canvas'),
       print: function (t) { console.log(t); },
-      printErr: function (t) { console.warn(t); },
+      // The engine's lines say their level ("[info] ..."): each goes to the console's own.
+      printErr: function (t) {
+        const m = /^\[(debug|info|warning|error)\] /.exec(t);
+        const level = m ? m[1] : 'warning';
+        (level === 'debug' ? console.debug : level === 'info' ? console.info : level === 'error' ? console.error : console.warn)(t);
+      },
       instantiateWasm: function (imports, receive) {
         WebAssembly.instantiate(wasm, imports).then(function (r) { receive(r.instance); }, function (e) {
           console.error('the game\'s code could not start: ' + e);
@@ -237,6 +391,9 @@ var TC = window.TC || (window.TC = {});
           FS.writeFile('/' + path, bytes);
         }
         files.clear();
+        fs = FS;
+        if (pending.size) setTimeout(fetchTheRest, REST_AFTER_MS);
+        else document.documentElement.dataset.tcFiles = 'all';
         TC.host.installEventDevice(FS);
         Module.addRunDependency('storage');
         TC.host.mountStorage(FS, Module.IDBFS, function () { Module.removeRunDependency('storage'); });
@@ -261,7 +418,11 @@ var TC = window.TC || (window.TC = {});
     window.Module = Module;
     const tag = document.createElement('script');
     tag.src = 'toothclinic.js';
-    tag.onerror = function () { console.error('the game\'s code (toothclinic.js) could not be downloaded'); };
+    if (moduleScript && moduleScript.sha256) tag.integrity = 'sha256-' + btoa(moduleScript.sha256.replace(/../g, function (h) {
+      return String.fromCharCode(parseInt(h, 16));
+    }));
+    // Not there, or not the file of this version (which the browser refuses to run).
+    tag.onerror = function () { mixedDeployment(['toothclinic.js']); };
     document.body.appendChild(tag);
   }
 

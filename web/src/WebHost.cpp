@@ -15,6 +15,7 @@
 #include "HostBridge.h"
 #include "Script.h"
 #include "ScriptInputs.h"
+#include "WebAssetSource.h"
 #include "WebAudioBackend.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/FileUtils.h"
@@ -46,6 +47,10 @@ EM_JS(void, tc_js_publish, (const char* kind, const char* name, const char* path
 // The script ended (0), or stopped on an error (message).
 EM_JS(void, tc_js_script_end, (const char* error), {
     if (Module.tcHost) Module.tcHost.scriptEnded(error ? UTF8ToString(error) : "");
+});
+// A scene started running (the page fetches a first visit's other files once the title is up).
+EM_JS(void, tc_js_scene, (const char* name), {
+    if (Module.tcScene) Module.tcScene(UTF8ToString(name));
 });
 // The game switched its accelerometer: the page listens to the motion sensor only while on.
 EM_JS(void, tc_js_accelerometer, (int on), {
@@ -144,6 +149,7 @@ void installTrace() {
         const std::string name = ev;
         // The album's removals change the writable folder as a written file does.
         if (name == "file" || name == "kv_flush" || name == "album") tc_js_persist();
+        if (name == "scene") tc_js_scene(fields.value("name", std::string()).c_str());
         if (name == "accelerometer") {
             const bool on = fields.value("enabled", false);
             if (on != h.accelerometerOn) {
@@ -240,7 +246,7 @@ EMSCRIPTEN_KEEPALIVE int tc_start(int width, int height, uint32_t seed, int hasS
 
     eng::FileUtils& files = eng::FileUtils::instance();
     files.setWritablePath(kDataDir);
-    files.setDefaultRoot(kAssetRoot);
+    files.setAssetSource(std::make_unique<web::WebAssetSource>(kAssetRoot));
     if (!hasSeed) {
         seed = std::random_device{}() ^
                static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -386,6 +392,22 @@ EMSCRIPTEN_KEEPALIVE void tc_context(int restored) {
     // Textures, the renderer's objects and the render targets (with their kept pixels) come
     // back in the same context object, which the browser has made usable again.
     eng::GLContext::restored();
+}
+
+EMSCRIPTEN_KEEPALIVE int tc_dump_scene() {
+    Host& h = host();
+    if (!h.started || h.ended) return 0;
+    return desktop::writeSceneDump(std::string(kOutDir) + "scene.json") ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void tc_sensor(int present) {
+    const bool has = present != 0;
+    if (host().started && has == eng::Device::hasAccelerometer()) return;
+    eng::Device::setHasAccelerometer(has);
+    eng::log(eng::LogLevel::Info,
+             has ? "a motion sensor tilts the device"
+                 : "no motion sensor: the arrow keys tilt the device, and a gripped piece can be "
+                   "dragged out");
 }
 
 EMSCRIPTEN_KEEPALIVE int tc_accelerometer_enabled() {

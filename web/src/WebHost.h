@@ -39,6 +39,13 @@ void tc_visible(int visible);
 void tc_resize(int width, int height);
 /// The WebGL context was lost (0) or restored (1).
 void tc_context(int restored);
+/// The running scene as a script's dump shows it, written to /tc-out/scene.json (1) or not (0):
+/// what a page script watching a game played by hand reads.
+int tc_dump_scene();
+/// Whether the device has a motion sensor: the page's answer, given before tc_start and again
+/// when it changes (a sensor that starts or stops delivering); the game's tilt hints and the
+/// drag-out puller follow it.
+void tc_sensor(int present);
 /// Whether the game's accelerometer is on (the page then listens to the motion sensor).
 int tc_accelerometer_enabled();
 }

@@ -7,10 +7,21 @@ std::mt19937& engine() {
     static std::mt19937 gen(5489u);
     return gen;
 }
+// Seeded from the same seed, moved off it so the two streams never run in step.
+constexpr uint32_t kLooksOffset = 0x9E3779B9u;
+std::mt19937& looks() {
+    static std::mt19937 gen(5489u ^ kLooksOffset);
+    return gen;
+}
 }  // namespace
 
 void Random::seed(uint32_t s) {
     engine().seed(s);
+    looks().seed(s ^ kLooksOffset);
+}
+
+float Random::looksUnit() {
+    return static_cast<float>(static_cast<uint32_t>(looks()()) >> 8) * (1.0f / 16777216.0f);
 }
 
 uint32_t Random::next32() {

@@ -12,7 +12,7 @@ namespace {
 
 // A uniform draw in [-1, 1) that scales a variance.
 float spread() {
-    return Random::unit() * 2.0f - 1.0f;
+    return Random::looksUnit() * 2.0f - 1.0f;
 }
 
 float clamp01(float v) {

@@ -1,6 +1,8 @@
-// The one random source of the game: a seedable uniform 32-bit generator and a uniform
-// shuffle. Everything random in the game draws from here, so a seed reproduces a run.
-// Main thread only.
+// The random sources of the game: a seedable uniform 32-bit generator and a uniform shuffle for
+// the game's choices, and a second stream for what only looks random (particles). Both are
+// seeded together, so a seed reproduces a run; apart, so that the choices do not depend on how
+// many frames of particles were drawn before them (a run played by hand at the display's rate
+// repeats its choices). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,8 @@ class Random {
     static uint32_t below(uint32_t bound);
     /// A uniform float in [0, 1).
     static float unit();
+    /// A uniform float in [0, 1) from the looks' stream (particles), never the choices'.
+    static float looksUnit();
 };
 
 }  // namespace eng

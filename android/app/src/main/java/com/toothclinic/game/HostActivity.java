@@ -145,7 +145,9 @@ public final class HostActivity extends Activity implements GameRenderer.Acceler
 
     @Override
     protected void onDestroy() {
-        if (backCallback != null) {
+        // (The API level checked again, as where the callback was registered: the platform's
+        // lint reads the guard, not the field.)
+        if (Build.VERSION.SDK_INT >= BACK_CALLBACK_API && backCallback != null) {
             getOnBackInvokedDispatcher().unregisterOnBackInvokedCallback((OnBackInvokedCallback) backCallback);
             backCallback = null;
         }
