@@ -5,8 +5,10 @@
 # the whole run). The builds take turns, round by round, so that each meets the same load.
 #   flock /work/bench.lock taskset -c 0,1 bash bench/window_run.sh [--runs N] [--size WxH]
 #       [--start SCENE] --script FILE [--marks "T1 T2 ..."] BUILD [BUILD...]
-# Prints per build the median over the runs of: frames, their median and 90th percentile time,
-# frames over 16.7, 33 and 50 ms, CPU seconds of the run and main-thread CPU per frame; with
+# Prints per build the median over the runs of: frames (turns of the game's loop, presented or
+# not: a frame the renderer skips is not presented), the share presented, their median and 90th
+# percentile time, frames over 16.7 (a loop paced to 60 Hz lands either side of it), 20 (a 60 Hz
+# slot missed), 33 and 50 ms, CPU seconds of the run and main-thread CPU per frame; with
 # --marks, for each time T of the script (an input), the longest frame presented within 0.4 s
 # after T and what the frames of the second after T took beyond the run's median frame.
 # SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
@@ -61,20 +63,26 @@ def pct(xs, p):
     xs = sorted(xs)
     return xs[min(len(xs) - 1, int(p * len(xs)))]
 med = statistics.median
-print("| build | frames | median | p90 | over 16.7 ms | over 33 ms | over 50 ms | CPU s | main thread per frame |")
-print("|---|---|---|---|---|---|---|---|---|")
+print("| build | frames | presented | median | p90 | over 16.7 ms | over 20 ms | over 33 ms | over 50 ms | CPU s | main thread per frame |")
+print("|---|---|---|---|---|---|---|---|---|---|---|")
 markrows = []
 for i, b in enumerate(builds):
     rows = []
     for r in range(1, runs + 1):
-        st = [tuple(map(int, l.split())) for l in open(f"{work}/frames.{i}.{r}")]
+        notes = [tuple(map(int, l.split())) for l in open(f"{work}/frames.{i}.{r}")]
+        swaps = [(c, u) for k, c, u in notes if k == 1]
+        turns = [(c, u) for k, c, u in notes if k == 0]
+        # Frames are the loop's turns where the program drains events each turn, else its swaps,
+        # both from the first presented frame on.
+        st = [t for t in turns if t[0] >= swaps[0][0]] if len(turns) > len(swaps) // 2 else swaps
+        presented = len(swaps)
         t0 = st[0][0]
         dts = [(st[k][0] - st[k - 1][0]) / 1e6 for k in range(1, len(st))]
         cpu = [(st[k][1] - st[k - 1][1]) / 1e6 for k in range(1, len(st))]
         at = [(st[k][0] - t0) / 1e9 for k in range(1, len(st))]
         u, s, m = open(f"{work}/time.{i}.{r}").read().split()[-3:]
-        rows.append(dict(n=len(dts), med=med(dts), p90=pct(dts, 0.9),
-                         o16=sum(d > 16.7 for d in dts), o33=sum(d > 33.4 for d in dts),
+        rows.append(dict(n=len(dts), shown=presented / max(1, len(dts)), med=med(dts), p90=pct(dts, 0.9),
+                         o16=sum(d > 16.7 for d in dts), o20=sum(d > 20 for d in dts), o33=sum(d > 33.4 for d in dts),
                          o50=sum(d > 50 for d in dts), cpu=float(u) + float(s), main=med(cpu)))
         for T in marks:
             T = float(T)
@@ -86,7 +94,7 @@ for i, b in enumerate(builds):
                              max(mcpu) if mcpu else 0))
     def m(k):
         return med(x[k] for x in rows)
-    print(f"| {b} | {m('n'):.0f} | {m('med'):.1f} ms | {m('p90'):.1f} ms | {m('o16'):.0f} | {m('o33'):.0f} | "
+    print(f"| {b} | {m('n'):.0f} | {100 * m('shown'):.0f} % | {m('med'):.1f} ms | {m('p90'):.1f} ms | {m('o16'):.0f} | {m('o20'):.0f} | {m('o33'):.0f} | "
           f"{m('o50'):.0f} | {m('cpu'):.1f} | {m('main'):.2f} ms |")
 if marks:
     print()

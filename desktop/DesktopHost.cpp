@@ -143,7 +143,8 @@ struct DesktopHost::Impl {
     int runWindowed();
     bool deliverDue(int64_t frame, std::vector<ScriptInput>& outputs);
     void deliver(const ScriptInput& in);
-    void frame(double dt, bool draw, const std::vector<ScriptInput>& outputs);
+    /// Steps and draws one frame, presenting it when it was drawn; whether it was presented.
+    bool frame(double dt, bool draw, const std::vector<ScriptInput>& outputs);
     bool signalled() const { return endSignal() != 0; }
     int finish(int status);
     void goBackground();
@@ -368,6 +369,9 @@ int DesktopHost::Impl::setUp() {
     if (!opt.headless) setWindowIcon(view->getWindow());
     eng::Director::getInstance()->setOpenGLView(view.get());
     eng::Director::getInstance()->getRenderer()->setPlainDrawing(opt.plainRender);
+    // A window keeps showing its last frame: one that would draw the same is not drawn or
+    // presented. Headless frames are read back and always drawn.
+    eng::Director::getInstance()->getRenderer()->setSkipUnchangedFrames(!opt.headless);
     // Headless frames follow the virtual clock: a photo's completion lands on the frame it was
     // taken in on every run. A window does not wait: the photo is written while frames go on.
     eng::BackgroundWork::instance().setWaitForWork(opt.headless);
@@ -466,10 +470,11 @@ bool DesktopHost::Impl::deliverDue(int64_t frameNo, std::vector<ScriptInput>& ou
     return false;
 }
 
-void DesktopHost::Impl::frame(double dt, bool draw, const std::vector<ScriptInput>& outputs) {
+bool DesktopHost::Impl::frame(double dt, bool draw, const std::vector<ScriptInput>& outputs) {
     eng::Director* d = eng::Director::getInstance();
     bool shot = false;
     for (const ScriptInput& o : outputs) shot = shot || o.kind == ScriptInput::Kind::Screenshot;
+    if (shot) d->getRenderer()->redrawNextFrame();  // its pixels are read back from this frame
     if (d->isAnimating()) {
         d->mainLoop(dt, draw || shot);
     } else if (shot) {
@@ -487,16 +492,21 @@ void DesktopHost::Impl::frame(double dt, bool draw, const std::vector<ScriptInpu
             outputFailure = std::string(shotFile ? "the screenshot " : "the scene dump ") + o.file +
                             " could not be written: " + why;
     }
-    if ((draw || shot) && (d->isAnimating() || shot)) {
+    // A frame the renderer skipped (the same as the one shown) is not presented: the window
+    // keeps showing it.
+    bool presented = false;
+    if ((draw || shot) && (d->isAnimating() || shot) && (shot || d->getRenderer()->frameDrawn())) {
         view->swapBuffers();
         // What the first frame did not take is not wanted.
         if (!firstFrameShown) eng::TextureCache::instance().dropPrefetched();
         firstFrameShown = true;
+        presented = true;
     }
     // The offscreen surface's swap hands nothing to the software renderer, which then keeps
     // queueing frame after frame (hundreds of megabytes a minute), and so would the game's
     // own drawing into render targets on frames that are not shown; make it draw.
     if (opt.headless) glFlush();
+    return presented;
 }
 
 int DesktopHost::Impl::runHeadless() {
@@ -516,6 +526,9 @@ int DesktopHost::Impl::runHeadless() {
 
 void DesktopHost::Impl::handleEvent(const SDL_Event& e) {
     eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
+    // Shown, exposed, resized, restored: the window's pixels may be gone, so the next frame is
+    // drawn whatever it holds.
+    if (e.type == SDL_WINDOWEVENT) eng::Director::getInstance()->getRenderer()->redrawNextFrame();
     SDL_Window* window = view->getWindow();
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
@@ -559,6 +572,12 @@ int DesktopHost::Impl::runWindowed() {
     double last = 0;
     double sampleDue = 0;
     bool first = true;
+    // When the last two frames were presented: the step between them is the next frame's (with
+    // swap interval 1, whole display intervals, free of the jitter of when a turn starts).
+    double shownAt = -1, shownBefore = -1;
+    const auto clock = [this] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     while (!quit && !signalled()) {
         const auto frameStart = std::chrono::steady_clock::now();
         now = std::chrono::duration<double>(frameStart - start).count();
@@ -574,7 +593,9 @@ int DesktopHost::Impl::runWindowed() {
             if (!outputs.empty()) frame(0.0, true, outputs);
             break;
         }
-        const double dt = first ? 0.0 : std::min(now - last, 0.1);
+        // The last two turns presented: the step between them; else the loop's own.
+        const double sinceLast = shownBefore >= 0 ? shownAt - shownBefore : now - last;
+        const double dt = first ? 0.0 : std::clamp(sinceLast, 0.0, 0.1);
         if (d->isAnimating() && eng::Device::isAccelerometerEnabled()) {
             // 60 samples a second of game time, whatever the frame rate.
             sampleDue += dt;
@@ -584,7 +605,15 @@ int DesktopHost::Impl::runWindowed() {
                 first = false;
             }
         }
-        frame(dt, true, outputs);
+        if (frame(dt, true, outputs)) {
+            // The frame is on the screen before the next one starts: never a second one queued
+            // behind it (the driver would otherwise let the game run a frame or two ahead).
+            glFinish();
+            shownBefore = shownAt;
+            shownAt = clock();
+        } else {
+            shownBefore = shownAt = -1;  // not presented: the loop's own clock steps the game
+        }
         // What the game asked to hear while the device was opening plays once it is open.
         if (deferredAudio) deferredAudio->poll();
         last = now;

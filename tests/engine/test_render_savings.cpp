@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 
 #include "GLTestEnv.h"
 #include "eng/base/FileUtils.h"
@@ -47,6 +48,7 @@ class RenderSavingsTest : public ::testing::Test {
     }
     void TearDown() override {
         renderer().setPlainDrawing(false);
+        renderer().setSkipUnchangedFrames(false);
         TextureCache::instance().removeAll();
         test::resetDirector();
     }
@@ -344,4 +346,135 @@ TEST_F(RenderSavingsTest, NoTargetIsLargerThanTheGLsLargestTextureSide) {
     }
     Texture2D::limitLargestSide(0);
     view->setFrameSize(saved.width, saved.height);
+}
+
+// A window frame that draws exactly what the last drawn one did is neither cleared nor drawn,
+// and the window still shows the right picture: a scene whose nodes move, fade, appear, vanish,
+// change picture and are drawn into a render target, frame by frame, equals the same scene drawn
+// whole every frame; the frames where nothing changed are the ones skipped.
+TEST_F(RenderSavingsTest, UnchangedFramesAreSkippedAndTheWindowStillShowsEachFrame) {
+    struct Scene {
+        RefPtr<Node> root = Node::create();
+        Sprite* mover = nullptr;
+        Sprite* fader = nullptr;
+        Sprite* extra = nullptr;
+        RefPtr<RenderTexture> target;
+    };
+    const auto build = [&] {
+        Scene s;
+        addCover(s.root.get());
+        for (int i = 0; i < 4; ++i) {
+            Sprite* d = Sprite::create("disc.png");
+            d->setPosition(200.0f + 60.0f * static_cast<float>(i), 300.0f);
+            d->setScale(2);
+            s.root->addChild(d);
+        }
+        s.mover = Sprite::create("mover.png");
+        s.mover->setPosition(100, 700);
+        s.root->addChild(s.mover);
+        s.fader = Sprite::create("disc.png");
+        s.fader->setPosition(500, 600);
+        s.fader->setScale(2.5f);
+        s.root->addChild(s.fader);
+        s.extra = Sprite::create("mover.png");
+        s.extra->setPosition(600, 200);
+        s.extra->retain();  // added and removed by the steps
+        s.target = RenderTexture::create(64, 64);
+        s.target->setPosition(650, 900);
+        s.root->addChild(s.target.get());
+        return s;
+    };
+    // What changes before frame k (nothing on the frames marked so).
+    const struct {
+        const char* change;
+        bool changes;
+    } steps[] = {{"first frame", true},
+                 {"nothing", false},
+                 {"nothing", false},
+                 {"move", true},
+                 {"nothing", false},
+                 {"fade", true},
+                 {"nothing", false},
+                 {"appear", true},
+                 {"nothing", false},
+                 {"vanish", true},
+                 {"nothing", false},
+                 {"target drawn", true},
+                 {"the target's new contents, seen a frame late", true},
+                 {"turn", true},
+                 {"nothing", false},
+                 {"nothing", false}};
+    const auto apply = [](Scene& s, int k) {
+        switch (k) {
+            case 3:
+                s.mover->setPosition(140, 690);
+                break;
+            case 5:
+                s.fader->setOpacity(90);
+                break;
+            case 7:
+                s.root->addChild(s.extra);
+                break;
+            case 9:
+                s.extra->removeFromParent();
+                break;
+            case 11:
+                s.target->clear(0.2f, 0.6f, 0.3f, 1.0f);
+                break;
+            case 13:
+                s.mover->setRotation(30);
+                break;
+            default:
+                break;
+        }
+    };
+    // The window's frame as the director draws it: nothing cleared here, the renderer clears
+    // what it draws.
+    const auto window = [&](Node* root) {
+        Director* d = Director::getInstance();
+        GLView* view = d->getOpenGLView();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        view->applyViewport();
+        renderer().setProjection(d->windowProjection());
+        root->visit(renderer());
+        static constexpr Color4F kBlack{0, 0, 0, 1};
+        renderer().renderFrame(&kBlack);
+        renderer().endFrame();
+        std::vector<uint8_t> px(768u * 1024u * 4u);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 768, 1024, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    const int n = static_cast<int>(std::size(steps));
+    std::vector<std::vector<uint8_t>> whole;
+    {
+        Scene s = build();
+        for (int k = 0; k < n; ++k) {
+            apply(s, k);
+            whole.push_back(frame(s.root.get(), true));
+        }
+        s.extra->release();
+    }
+    Scene s = build();
+    renderer().setSkipUnchangedFrames(true);
+    renderer().redrawNextFrame();
+    int skipped = 0;
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE(testing::Message() << "frame " << k << ": " << steps[k].change);
+        apply(s, k);
+        const std::vector<uint8_t> shown = window(s.root.get());
+        EXPECT_EQ(renderer().frameDrawn(), steps[k].changes);
+        EXPECT_EQ(renderer().frameStats().skippedFrames, steps[k].changes ? 0u : 1u);
+        skipped += renderer().frameDrawn() ? 0 : 1;
+        EXPECT_LE(largestDifference(shown, whole[static_cast<size_t>(k)]), 1);
+    }
+    EXPECT_EQ(skipped, 8);
+    // A frame asked to be drawn again is drawn though nothing changed.
+    renderer().redrawNextFrame();
+    window(s.root.get());
+    EXPECT_TRUE(renderer().frameDrawn());
+    renderer().setSkipUnchangedFrames(false);
+    window(s.root.get());
+    EXPECT_TRUE(renderer().frameDrawn()) << "skipping is off";
+    s.extra->release();
 }

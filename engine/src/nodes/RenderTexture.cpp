@@ -41,6 +41,14 @@ bool RenderTexture::init(int w, int h) {
         return false;
     }
     if (!makeFramebuffer()) return false;
+    // Transparent from the start, cleared by the GL through the target's own framebuffer.
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
 
     anchor_ = Vec2(0.5f, 0.5f);
     setContentSize(Size(static_cast<float>(w), static_cast<float>(h)));

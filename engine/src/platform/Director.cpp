@@ -238,15 +238,17 @@ void Director::mainLoop(double dt, bool draw) {
     if (GLContext::isLost()) draw = false;
     if (draw && view_ && running_) {
         view_->applyViewport();
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         renderer_->setProjection(windowProjection());
         running_->visit(*renderer_);
     }
     if (view_ && !GLContext::isLost()) {
-        if (draw && running_)
-            renderer_->renderFrame();
-        else
+        if (draw && running_) {
+            // Cleared by the renderer, so that a frame it skips (the same as the last one shown)
+            // leaves the window's pixels alone. The statistics overlay is drawn over the frame.
+            static constexpr Color4F kBlack{0, 0, 0, 1};
+            if (displayStats_) renderer_->redrawNextFrame();
+            renderer_->renderFrame(&kBlack);
+        } else
             renderer_->render();
     }
     renderer_->endFrame();

@@ -128,6 +128,11 @@ struct Renderer::Impl {
     // Cached layers of the window's frame (see planLayers).
     bool windowFrame = false;
     std::vector<FrameKey> curKeys, prevKeys;
+    bool keysReady = false;  // curKeys already filled for this frame's root queue
+    // The mapping and clip of the last drawn window frame (an unchanged queue under another
+    // mapping draws another picture).
+    AffineTransform lastToPixels;
+    Rect lastClip;
     std::vector<uint16_t> curStable, prevStable;
     std::vector<int32_t> curToPrev, prevToCur;
     std::vector<uint16_t> lcs;
@@ -603,11 +608,12 @@ constexpr long long kMinHolePixels = 64 * 64;
 constexpr uint32_t kMaxCachedQuads = 512;
 }  // namespace
 
-void Renderer::planLayers() {
+void Renderer::computeKeys() {
     Impl& m = *impl_;
     const auto& queue = m.queues[0];
     const size_t n = queue.size();
     m.curKeys.resize(n);
+    m.keysReady = true;
     for (size_t i = 0; i < n; ++i) {
         const Entry& e = queue[i];
         FrameKey& k = m.curKeys[i];
@@ -624,6 +630,24 @@ void Renderer::planLayers() {
             k.hash = ++m.uniqueKey;  // never the same twice: breaks runs
         }
     }
+}
+
+bool Renderer::sameAsLastFrame() {
+    Impl& m = *impl_;
+    computeKeys();
+    if (m.curKeys.size() != m.prevKeys.size() || !(m.lastToPixels == toPixels_ && m.lastClip == pixelClip_))
+        return false;
+    // An entry that is not plain quads of normal blending (a render target's group, a custom
+    // command, the eraser) has a key of its own every frame, so it is never the same.
+    return std::equal(m.curKeys.begin(), m.curKeys.end(), m.prevKeys.begin());
+}
+
+void Renderer::planLayers() {
+    Impl& m = *impl_;
+    const auto& queue = m.queues[0];
+    const size_t n = queue.size();
+    if (!m.keysReady) computeKeys();
+    m.keysReady = false;
     // Line up with the previous frame.
     const size_t p = m.prevKeys.size();
     m.curToPrev.assign(n, -1);
@@ -1006,8 +1030,8 @@ void Renderer::render() {
     renderQueue(false);
 }
 
-void Renderer::renderFrame() {
-    renderQueue(true);
+void Renderer::renderFrame(const Color4F* clearTo) {
+    renderQueue(true, clearTo);
 }
 
 void Renderer::setLayerCaching(bool on) {
@@ -1015,7 +1039,7 @@ void Renderer::setLayerCaching(bool on) {
     layerCaching_ = on;
 }
 
-void Renderer::renderQueue(bool windowFrame) {
+void Renderer::renderQueue(bool windowFrame, const Color4F* clearTo) {
     Impl& m = *impl_;
     if (m.executing) {
         logOnce("render-reentrant", "render() called while rendering; ignored");
@@ -1024,7 +1048,32 @@ void Renderer::renderQueue(bool windowFrame) {
     last_ = {};
     if (m.stack.size() > 1)
         logOnce("render-open-group", "render() with an open group (begin() without end())");
+    if (windowFrame) {
+        auto& queue = m.queues[0];
+        // Sorted as executeQueue sorts it (stable, so sorting again there changes nothing).
+        std::stable_sort(queue.begin(), queue.end(),
+                         [](const Entry& l, const Entry& r) { return l.globalZ < r.globalZ; });
+        const bool layered = layerCaching_ && !plain_;
+        if (layered && skipUnchanged_ && !redrawNext_ && sameAsLastFrame()) {
+            // The window still shows this very frame: nothing to clear, draw or present.
+            frameDrawn_ = false;
+            m.keysReady = false;
+            ++last_.skippedFrames;
+            ++frame_.skippedFrames;
+            clear();
+            return;
+        }
+        frameDrawn_ = true;
+        redrawNext_ = false;
+        m.lastToPixels = toPixels_;
+        m.lastClip = pixelClip_;
+        if (clearTo) {
+            glClearColor(clearTo->r, clearTo->g, clearTo->b, clearTo->a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
+    }
     if (m.queues[0].empty()) {
+        m.keysReady = false;
         clear();
         return;
     }

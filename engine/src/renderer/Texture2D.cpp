@@ -573,12 +573,12 @@ Texture2D* Texture2D::createEmpty(int width, int height) {
                                            " pixels a texture may have on a side; not made");
         return nullptr;
     }
+    // No pixels given: nothing is filled or uploaded from memory. The target's owner clears it
+    // through its own framebuffer before anything shows it (RenderTexture when made, cached
+    // layers before each compose); a framebuffer of its own here just to clear it cost the
+    // software renderer a flush and a wait.
     GLuint gl = makeTexture(width, height, nullptr, true);
     if (!gl) return nullptr;
-    if (!clearTexture(gl)) {
-        glDeleteTextures(1, &gl);
-        return nullptr;
-    }
     auto* t = new Texture2D();
     t->glName_ = gl;
     t->width_ = width;

@@ -65,6 +65,7 @@ struct RenderStats {
     double opaquePixels = 0;
     uint32_t cachedLayers = 0;    // cached layers drawn (each one quad)
     uint32_t layersComposed = 0;  // of them, composed again this time
+    uint32_t skippedFrames = 0;   // window frames not drawn: the same as the last one drawn
 };
 
 /// Where drawing lands: the GL viewport in pixels of the bound target and that target's size.
@@ -101,7 +102,20 @@ class Renderer final : public GLResource {
     void render();
     /// The same for the window's frame: runs of the root queue that drew the same as in the
     /// last frames are drawn from cached layers (see Renderer.cpp). The director calls it.
-    void renderFrame();
+    /// clearTo: the window is cleared to that colour (0..1 channels) first, when given.
+    void renderFrame(const Color4F* clearTo = nullptr);
+    /// Unchanged frames skipped (off by default; a window's host turns it on): a window frame
+    /// whose queue draws exactly what the last drawn frame drew (the same pictures and contents,
+    /// quads, colours and blending, under the same projection and viewport) is neither cleared
+    /// nor drawn; frameDrawn() then says false, the host presents nothing, and the window keeps
+    /// showing that last frame. Needs layer caching on and plain drawing off.
+    void setSkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
+    bool isSkippingUnchangedFrames() const { return skipUnchanged_; }
+    /// Whether the last renderFrame() drew the window (false only for a skipped frame).
+    bool frameDrawn() const { return frameDrawn_; }
+    /// The next window frame is drawn whatever it holds (the window lost its pixels, or they are
+    /// about to be read back for a screenshot).
+    void redrawNextFrame() { redrawNext_ = true; }
     /// Cached layers on (default) or off; off drops them.
     void setLayerCaching(bool on);
     bool isLayerCaching() const { return layerCaching_; }
@@ -146,7 +160,11 @@ class Renderer final : public GLResource {
     struct FrameKey;
     struct CachedLayer;
     struct FreeTarget;
-    void renderQueue(bool windowFrame);
+    void renderQueue(bool windowFrame, const Color4F* clearTo = nullptr);
+    /// Fills the keys of the root queue's entries (what each draws), once per frame.
+    void computeKeys();
+    /// Whether the root queue draws exactly what the last drawn window frame did.
+    bool sameAsLastFrame();
     void executeQueue(uint32_t queueIndex);
     /// Queues one entry's quads into the batch: culled when they leave the target as it is or
     /// fall outside it, unblended when opaque.
@@ -186,6 +204,9 @@ class Renderer final : public GLResource {
     RenderStats completed_;
     bool layerCaching_ = true;
     bool plain_ = false;
+    bool skipUnchanged_ = false;
+    bool frameDrawn_ = true;
+    bool redrawNext_ = false;
 };
 
 }  // namespace eng

@@ -83,9 +83,9 @@ class Texture2D : public Ref, public GLResource {
     /// unreadable or of another size is logged once and becomes one clear pixel.
     static Texture2D* createDeferred(const std::string& file, int width, int height, Alpha alpha,
                                      std::vector<TexelRect> opaqueRects = {});
-    /// An empty (transparent) texture of the given size for render targets, cleared by the GL
-    /// (nothing filled or uploaded from memory). nullptr without GL, and (logged once) when a
-    /// side is over largestSide().
+    /// An empty texture of the given size for render targets: nothing filled or uploaded from
+    /// memory, its pixels undefined until the owner clears it through a framebuffer (counted as
+    /// transparent). nullptr without GL, and (logged once) when a side is over largestSide().
     static Texture2D* createEmpty(int width, int height);
     /// The largest side a texture may have, in pixels: the GL's own, or the cap of
     /// limitLargestSide when that is smaller; 0 before any GL context was current.
