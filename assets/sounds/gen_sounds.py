@@ -58,10 +58,9 @@ LEAD_IN = 0.004  # s of silence before a one-shot
 # MP3 settings: mono effects and joint-stereo music at 96 kbit/s, both CBR with the encoder's
 # info tag (it carries the encoder delay and padding that gapless decoders trim). The music is
 # fetched before the title on a first visit in the browser: 96 kbit/s keeps it near 580 KB
-# for 48 s (769 KB at 128), with nothing a phone or tablet speaker can tell apart; the output
-# stays at 44.1 kHz, where lame would drop a 96 kbit/s stereo file to 32 kHz.
+# for 48 s, with nothing a phone or tablet speaker can tell from 128.
 LAME_SHOT = ["-b", "96", "-q", "2"]
-LAME_MUSIC = ["-b", "96", "--resample", "44.1", "-q", "2", "-m", "j"]
+LAME_MUSIC = ["-b", "96", "-q", "2", "-m", "j"]
 
 
 # --------------------------------------------------------------------------------------------
