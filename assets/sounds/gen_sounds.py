@@ -55,12 +55,10 @@ CEILING_DBTP = {"shot": -6.0, "voice": -6.0, "loop": -6.0, "music": -1.0}
 LIMIT_MARGIN_DB = 0.8
 LEAD_IN = 0.004  # s of silence before a one-shot
 
-# MP3 settings: mono effects and joint-stereo music at 96 kbit/s, both CBR with the encoder's
-# info tag (it carries the encoder delay and padding that gapless decoders trim). The music is
-# fetched before the title on a first visit in the browser: 96 kbit/s keeps it near 580 KB
-# for 48 s, with nothing a phone or tablet speaker can tell from 128.
+# MP3 settings: mono effects at 96 kbit/s, stereo music at 128 kbit/s, both CBR with the
+# encoder's info tag (it carries the encoder delay and padding that gapless decoders trim).
 LAME_SHOT = ["-b", "96", "-q", "2"]
-LAME_MUSIC = ["-b", "96", "-q", "2", "-m", "j"]
+LAME_MUSIC = ["-b", "128", "-q", "2", "-m", "j"]
 
 
 # --------------------------------------------------------------------------------------------
