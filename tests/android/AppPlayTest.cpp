@@ -294,8 +294,8 @@ TEST(AppPlay, AnOldPhoneWithASensorTiltsTheRoomAndLetsTheSensorGo) {
     EXPECT_TRUE(jvmtest::jniComplaints().empty()) << jvmtest::jniComplaints().front();
 }
 
-// Saving to the album below Android 10 (a file in the shared Pictures folder): through a part
-// file renamed into place, the part deleted and the error reported when it fails.
+// Saving to the album below Android 10 (a file in the shared Pictures folder): through a temporary
+// file renamed into place, the temporary file deleted and the error reported when it fails.
 TEST(AppSave, TheOldAlbumSaveLeavesAWholePictureOrNothing) {
     JVM_ENV_OR_FAIL(env);
     const std::string dir = ::testing::TempDir() + "album-save";

@@ -319,8 +319,8 @@ public final class HostActivity extends Activity implements GameRenderer.Acceler
 
     /**
      * source copied to target through a temporary file beside it, renamed into place once
-     * complete: the album never shows half a picture. On failure the part is deleted and the
-     * error thrown.
+     * complete: the album never shows half a picture. On failure the temporary file is deleted
+     * and the error thrown.
      */
     static void writeThenRename(File source, File target) throws IOException {
         File part = new File(target.getParentFile(), "." + target.getName() + ".part");
