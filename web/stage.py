@@ -4,7 +4,7 @@
 """Lays out the web build: the site folder that any static web host can serve as it is.
 
     stage.py --module DIR --assets DIR --icons DIR --web-icons DIR --shell DIR --out DIR
-             [--sounds GEN] [--more-apps URL]
+             [--pictures DIR] [--sounds GEN] [--more-apps URL]
 
 Copies the module (toothclinic.js, toothclinic.wasm), the page (index.html, its style and
 scripts), the assets the game loads (the asset pipeline's output, flat) and the icons, then
@@ -14,7 +14,13 @@ file list (files.json's own hash included), so that a browser keeps a version on
 file of it is the one the list names. Files that compress (the module, the page, the lists)
 get pre-compressed .gz and .br copies beside them for servers that send those as they are.
 
-Refuses a site without its icons, or without a sound that the sound pipeline makes (GEN is its
+With --pictures (the asset pipeline's `web_pictures`: NAME.webp, lossless, for each NAME.png),
+each picture is staged in whichever of the two is smaller; a WebP one is listed with the name
+the game reads it by ("as": assets/NAME.png), which the page gives it in the module's folder
+(the module decodes both). The loading screen's picture (the splash) is named in the page's
+style and preload link as staged.
+
+Refuses a site without its icons, without a picture's WebP copy (with --pictures), or without a sound that the sound pipeline makes (GEN is its
 generator, asked for the list with --list: the same list the native build uses). Every file is
 written beside its place and renamed over it, so a staging that stops half way leaves no torn
 file. A file of an earlier staging that is no longer part of the build is removed.
@@ -31,6 +37,8 @@ import subprocess
 import sys
 
 ASSET_KINDS = ('.png', '.json', '.atlas', '.plist', '.mp3')
+SPLASH = 'SplashIPAD.png'  # the loading screen's picture, and the game's first
+DESKTOP_ONLY = ('window_icon.png',)  # the desktop window's icon: the page has icons of its own
 PAGE_FILES = ('index.html', 'app.css', 'host.js', 'audio.js', 'loader.js')
 # The web icons (assets/icons: `web_icons`): purpose 'any' at the two sizes installers ask for,
 # and one full-bleed picture whose drawing keeps inside the maskable safe circle.
@@ -96,6 +104,7 @@ def main():
     ap.add_argument('--web-icons', required=True)
     ap.add_argument('--shell', required=True)
     ap.add_argument('--out', required=True)
+    ap.add_argument('--pictures', default='', help="the pictures' WebP copies (NAME.webp for NAME.png)")
     ap.add_argument('--sounds', default='', help="the sound pipeline's generator (its --list)")
     ap.add_argument('--more-apps', default='')
     a = ap.parse_args()
@@ -113,6 +122,30 @@ def main():
         copy(os.path.join(a.module, name), os.path.join(out, name))
         staged.append(name)
 
+    # The splash picture first: the loading screen shows it while the rest arrives.
+    names = sorted(n for n in os.listdir(a.assets)
+                   if n.endswith(ASSET_KINDS) and n not in DESKTOP_ONLY and os.path.isfile(os.path.join(a.assets, n)))
+    names.sort(key=lambda n: n != SPLASH)
+    if a.pictures:
+        missing = [n for n in names if n.endswith('.png') and
+                   not os.path.isfile(os.path.join(a.pictures, n[:-4] + '.webp'))]
+        if missing:
+            sys.exit('stage.py: %d pictures have no WebP copy in %s (%s%s): the build\'s `web_pictures` target '
+                     'makes them' % (len(missing), a.pictures, ', '.join(missing[:5]), ', ...' if len(missing) > 5 else ''))
+    assets = []  # in the order the page wants them
+    game_name = {}  # staged path -> the path the game reads it by, where they differ
+    for n in names:
+        src = os.path.join(a.assets, n)
+        rel = 'assets/' + n
+        if a.pictures and n.endswith('.png'):
+            webp = os.path.join(a.pictures, n[:-4] + '.webp')
+            if os.path.getsize(webp) < os.path.getsize(src):
+                src, rel = webp, 'assets/' + n[:-4] + '.webp'
+                game_name[rel] = 'assets/' + n
+        copy(src, os.path.join(out, rel))
+        assets.append(rel)
+    splash = next((r for r in assets if game_name.get(r, r) == 'assets/' + SPLASH), 'assets/' + SPLASH)
+
     shell = a.shell
     # index.html last: it names the others with their hashes.
     for name in sorted(PAGE_FILES, key=lambda n: n == 'index.html'):
@@ -120,7 +153,7 @@ def main():
         dst = os.path.join(out, name)
         if name == 'index.html':
             with open(src, encoding='utf-8') as f:
-                text = f.read()
+                text = f.read().replace('assets/' + SPLASH, splash)
             # The browser runs the page's scripts and style only as this build made them: a page
             # of one version never runs with another's scripts (a deployment copied half way).
             for other in PAGE_FILES:
@@ -137,6 +170,9 @@ def main():
             text = text.replace('<meta name="tc-more-apps" content="">',
                                 '<meta name="tc-more-apps" content="%s">' % url.replace('"', '%22'))
             write_atomic(dst, text.encode('utf-8'))
+        elif name == 'app.css':
+            with open(src, encoding='utf-8') as f:
+                write_atomic(dst, f.read().replace('assets/' + SPLASH, splash).encode('utf-8'))
         else:
             copy(src, dst)
         staged.append(name)
@@ -159,13 +195,7 @@ def main():
         staged.append(rel)
         icons.append({'src': rel, 'sizes': sizes, 'type': 'image/png', 'purpose': purpose})
 
-    # The splash picture first: the loading screen shows it while the rest arrives.
-    names = sorted(n for n in os.listdir(a.assets)
-                   if n.endswith(ASSET_KINDS) and os.path.isfile(os.path.join(a.assets, n)))
-    names.sort(key=lambda n: n != 'SplashIPAD.png')
-    for n in names:
-        copy(os.path.join(a.assets, n), os.path.join(out, 'assets', n))
-        staged.append('assets/' + n)
+    staged.extend(assets)
 
     with open(os.path.join(shell, 'manifest.webmanifest'), encoding='utf-8') as f:
         manifest = f.read().replace('@TC_ICONS@', json.dumps(icons, indent=2).replace('\n', '\n  '))
@@ -182,7 +212,10 @@ def main():
     for rel in staged:
         size, sha = sha256_of(rel)
         digest.update(rel.encode() + b'\0' + bytes.fromhex(sha))
-        entries.append({'path': rel, 'bytes': size, 'sha256': sha})
+        entry = {'path': rel, 'bytes': size, 'sha256': sha}
+        if rel in game_name:
+            entry['as'] = game_name[rel]
+        entries.append(entry)
     version = digest.hexdigest()[:16]
     listing = json.dumps({'version': version, 'files': entries}, indent=0) + '\n'
     write_atomic(os.path.join(out, 'files.json'), listing.encode('utf-8'))

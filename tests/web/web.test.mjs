@@ -67,6 +67,14 @@ async function newPage(ctxOptions = {}) {
   return { context, page, logs };
 }
 
+// The path the site serves an asset by (a picture may be staged as WebP under its PNG name).
+function servedAs(gamePath) {
+  const list = JSON.parse(readFileSync(path.join(SITE, 'files.json'), 'utf8')).files;
+  const f = list.find((e) => (e.as || e.path) === gamePath);
+  assert.ok(f, `${gamePath} is in files.json`);
+  return f.path;
+}
+
 function parseEvents(text) {
   return text.split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
 }
@@ -449,14 +457,14 @@ test('a hidden page stops the game and its sound, and a shown one brings them ba
 
 test('a file missing on the server is logged once and the game plays on', async () => {
   // Patient selection's atlas page: the screen still opens, without its pictures.
-  const missingServer = await startServer({ root: SITE, mounts: { '/t/': SCRIPTS }, hide: ['assets/atlas_level.png'] });
+  const missingServer = await startServer({ root: SITE, mounts: { '/t/': SCRIPTS }, hide: [servedAs('assets/atlas_level.png')] });
   const { context, page, logs } = await newPage();
   try {
     await page.goto(`${missingServer.url}index.html?script=t/short.txt&seed=${SEED}&events=1`);
     await page.waitForFunction(() => ['done', 'error'].includes(document.documentElement.dataset.tcRun), null,
       { timeout: RUN_TIMEOUT });
     assert.deepEqual(sceneNames(await events(page)), ['SplashScreen', 'MainScreen', 'LevelScreen']);
-    const about = logs.filter((l) => l.text.includes('atlas_level.png'));
+    const about = logs.filter((l) => /atlas_level\.(png|webp)/.test(l.text));
     assert.equal(about.filter((l) => l.text.includes('could not download')).length, 1, JSON.stringify(about));
     assert.ok(about.length <= 2, 'the download and the game each say it once: ' + JSON.stringify(about));
   } finally {
@@ -711,24 +719,24 @@ const NATIVE = process.env.TC_NATIVE_BUILD || path.join(ROOT, 'build');
 // Debian's Python, as tools/web.sh runs the stager with (the asset pipeline's modules are its).
 const PYTHON = existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
 
-// Stages a site from the built site's own module and assets (as tools/web.sh does from the
-// build), with the module's script changed by patch; returns the stager's run.
-function stageSite(out, { assets = path.join(SITE, 'assets'), scriptTail = '' } = {}) {
+// Stages a site from the built site's own module and the build's assets and their WebP copies
+// (as tools/web.sh does), with the module's script changed by patch; returns the stager's run.
+function stageSite(out, { assets = path.join(NATIVE, 'assets'), scriptTail = '' } = {}) {
   const module = path.join(work, 'module-' + path.basename(out));
   mkdirSync(module, { recursive: true });
   copyFileSync(path.join(SITE, 'toothclinic.wasm'), path.join(module, 'toothclinic.wasm'));
   writeFileSync(path.join(module, 'toothclinic.js'), readFileSync(path.join(SITE, 'toothclinic.js'), 'utf8') + scriptTail);
   return spawnSync(PYTHON, [path.join(ROOT, 'web', 'stage.py'), '--module', module, '--assets', assets,
     '--icons', path.join(NATIVE, 'icons'), '--web-icons', path.join(NATIVE, 'web_icons'),
-    '--shell', path.join(ROOT, 'web', 'shell'), '--out', out,
+    '--shell', path.join(ROOT, 'web', 'shell'), '--out', out, '--pictures', path.join(NATIVE, 'web_pictures'),
     '--sounds', path.join(ROOT, 'assets', 'sounds', 'gen_sounds.py')], { encoding: 'utf8' });
 }
 
 test('the stager refuses a site without its sounds', () => {
   const assets = path.join(work, 'assets-without-music');
   mkdirSync(assets);
-  for (const n of readdirSync(path.join(SITE, 'assets'))) {
-    if (n !== 'BG_Sound.mp3') symlinkSync(path.join(SITE, 'assets', n), path.join(assets, n));
+  for (const n of readdirSync(path.join(NATIVE, 'assets'))) {
+    if (n !== 'BG_Sound.mp3') symlinkSync(path.join(NATIVE, 'assets', n), path.join(assets, n));
   }
   const out = path.join(work, 'site-without-music');
   const r = stageSite(out, { assets });
@@ -883,7 +891,8 @@ test('a full storage is reported once, the photo still reaches the page, and the
 
 // The bytes of a first visit, from the browser's network log: what arrives before the title
 // screen is up (the module, the splash's and the title's own files, fetched as the game asks for
-// them), and everything once the rest has come in the background.
+// them), and everything once the rest has come in the background. The pictures come as WebP
+// where that is smaller; the screenshots compared with the desktop's (PNG) show the same pixels.
 test('a first visit shows the title with its own files and fetches the rest while the child plays', async () => {
   const { context, page } = await newPage();
   const finished = [];
@@ -904,16 +913,19 @@ test('a first visit shows the title with its own files and fetches the rest whil
       return n;
     };
     const [title, all] = [await total(beforeTitle), await total(finished)];
-    // The figures are recorded in docs/performance.md, not held to a number here.
+    // The goals of a first visit: the title after at most 2 MB, the whole game at most 5 MB (what
+    // the network carried, compressed where it was; docs/performance.md has the figures).
     if (process.env.TC_WEB_SHOW_BYTES) console.log(`first visit: ${title} bytes before the title, ${all} in all`);
+    assert.ok(title <= 2e6, `${title} bytes before the title`);
+    assert.ok(all <= 5e6, `${all} bytes in all`);
     assert.ok(title < all / 2, `${title} of ${all} bytes before the title`);
     const names = (list) => list.map((r) => new URL(r.url()).pathname.replace(/^\//, ''));
-    assert.ok(names(beforeTitle).includes('assets/atlas_title.png'), 'the title\'s own pictures came first');
-    assert.ok(!names(beforeTitle).includes('assets/atlas_level.png'), 'the patients\' pictures came after');
+    assert.ok(names(beforeTitle).includes(servedAs('assets/atlas_title.png')), 'the title\'s own pictures came first');
+    assert.ok(!names(beforeTitle).includes(servedAs('assets/atlas_level.png')), 'the patients\' pictures came after');
     // Everything the game has is in its folder now, and the offline copy is being made.
     const missing = await page.evaluate(async () => {
       const list = await (await fetch('files.json')).json();
-      return list.files.filter((f) => f.path.startsWith('assets/') && !window.Module.FS.analyzePath('/' + f.path).exists)
+      return list.files.filter((f) => f.path.startsWith('assets/') && !window.Module.FS.analyzePath('/' + (f.as || f.path)).exists)
         .map((f) => f.path);
     });
     assert.deepEqual(missing, []);
