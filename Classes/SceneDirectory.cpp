@@ -12,6 +12,7 @@
 #include "PlayArea4.h"
 #include "PlayArea5.h"
 #include "PlayArea6.h"
+#include "RestScreen.h"
 #include "SplashScreen.h"
 #include "Teeth_Color.h"
 #include "eng/base/Log.h"
@@ -42,6 +43,7 @@ const Entry kScenes[] = {
     {"PlayArea6", &PlayArea6::scene, {}},
     {"Find_View", &Find_View::scene, {}},
     {"Teeth_Color", &Teeth_Color::scene, {}},
+    {"RestScreen", &RestScreen::scene, {}},
 };
 
 }  // namespace
