@@ -43,8 +43,11 @@ std::string WebAudioBackend::pathOf(const std::string& file, const char* what) {
         eng::reportMissingSound(file, what);
     } else {
         const std::optional<std::string> bytes = files.getContents(file);
-        if (!bytes || !eng::soundIsWhole(file, what, *bytes)) path.clear();
-        if (!bytes) eng::reportUndecodableSound(file, what, "it cannot be read");
+        std::string why = "it cannot be read";
+        if (!bytes || !eng::soundIsWhole(file, *bytes, why)) {
+            eng::reportUndecodableSound(file, what, why);
+            path.clear();
+        }
     }
     paths_.emplace(file, path);
     return path;

@@ -62,15 +62,11 @@ void reportUndecodableSound(const std::string& file, const char* what, const std
             "cannot decode " + std::string(what) + " " + file + ": " + reason + " (plays silence)");
 }
 
-bool soundIsWhole(const std::string& file, const char* what, const std::string& bytes) {
+bool soundIsWhole(const std::string& file, const std::string& bytes, std::string& why) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     std::string tail = file.size() >= 4 ? file.substr(file.size() - 4) : std::string();
     std::transform(tail.begin(), tail.end(), tail.begin(), lower);
-    if (tail != ".mp3") return true;
-    std::string why;
-    if (checkMp3(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why)) return true;
-    reportUndecodableSound(file, what, why);
-    return false;
+    return tail != ".mp3" || checkMp3(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why);
 }
 
 bool AudioEngine::init(std::unique_ptr<AudioBackend> b) {

@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-
-#include "eng/base/FileUtils.h"
 
 namespace eng {
 
@@ -255,12 +252,6 @@ std::shared_ptr<const PcmSound> MixerBackend::soundFor(const std::string& file, 
     auto pcm = std::make_shared<PcmSound>();
     std::string why;
     std::shared_ptr<const PcmSound> kept;
-    // The decoder reads the file itself; a damaged MP3 is refused before it (read twice, once).
-    const std::optional<std::string> bytes = FileUtils::instance().getContents(file);
-    if (bytes && !soundIsWhole(file, what, *bytes)) {
-        sounds_.emplace(file, nullptr);
-        return nullptr;
-    }
     switch (decoder_ ? decoder_->decode(file, *pcm, why) : SoundDecoder::Result::Undecodable) {
         case SoundDecoder::Result::Ok:
             if (pcm->frames() > 0 && pcm->rate > 0 && (pcm->channels == 1 || pcm->channels == 2))
