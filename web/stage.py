@@ -4,7 +4,8 @@
 """Lays out the web build: the site folder that any static web host can serve as it is.
 
     stage.py --module DIR --assets DIR --icons DIR --web-icons DIR --shell DIR --out DIR
-             [--pictures DIR] [--sounds GEN] [--more-apps URL]
+             [--pictures DIR] [--screenshots DIR --screenshot-script FILE] [--sounds GEN]
+             [--more-apps URL]
 
 Copies the module (toothclinic.js, toothclinic.wasm), the page (index.html, its style and
 scripts), the assets the game loads (the asset pipeline's output, flat) and the icons, then
@@ -20,6 +21,10 @@ the game reads it by ("as": assets/NAME.png), which the page gives it in the mod
 (the module decodes both). The loading screen's picture (the splash) is named in the page's
 style and preload link as staged.
 
+With --screenshots (what the `screenshots` target's driver run makes) and the script that made
+them, the manifest lists each screenshot the script names, with its caption, as a WebP picture
+(lossy: only an installer shows them).
+
 Refuses a site without its icons, without a picture's WebP copy (with --pictures), or without a sound that the sound pipeline makes (GEN is its
 generator, asked for the list with --list: the same list the native build uses). Every file is
 written beside its place and renamed over it, so a staging that stops half way leaves no torn
@@ -32,7 +37,9 @@ import gzip
 import hashlib
 import json
 import os
+import re
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -72,6 +79,39 @@ def expected_sounds(generator):
     return [n for n in r.stdout.split('\n') if n.strip()]
 
 
+def screenshot_captions(script):
+    """The (file name, caption) of each "T screenshot NAME # caption" line of a driver script."""
+    shots = []
+    with open(script, encoding='utf-8') as f:
+        for line in f:
+            m = re.match(r'^[0-9.]+ +screenshot +([^ #]+) *# *(.+?)\s*$', line)
+            if m:
+                shots.append((m.group(1), m.group(2)))
+    if not shots:
+        sys.exit('stage.py: %s names no screenshot with a caption' % script)
+    return shots
+
+
+def png_size(path):
+    with open(path, 'rb') as f:
+        head = f.read(24)
+    if head[:8] != b'\x89PNG\r\n\x1a\n':
+        sys.exit('stage.py: %s is not a PNG' % path)
+    return struct.unpack('>II', head[16:24])
+
+
+def to_webp(src, dst):
+    """A lossy WebP of the PNG src (quality 85), written atomically; kept when newer than src."""
+    if os.path.exists(dst) and os.path.getmtime(dst) >= os.path.getmtime(src):
+        return
+    cwebp = shutil.which('cwebp')
+    if not cwebp:
+        sys.exit('stage.py: cwebp is missing (tools/install-deps.sh installs the package webp)')
+    os.makedirs(os.path.dirname(dst), exist_ok=True)
+    subprocess.run([cwebp, '-quiet', '-q', '85', '-metadata', 'none', src, '-o', dst + '.staging'], check=True)
+    os.replace(dst + '.staging', dst)
+
+
 def compressed_copies(out, rel):
     """Writes rel.gz and rel.br beside rel when they are smaller; returns the names written."""
     path = os.path.join(out, rel)
@@ -105,6 +145,8 @@ def main():
     ap.add_argument('--shell', required=True)
     ap.add_argument('--out', required=True)
     ap.add_argument('--pictures', default='', help="the pictures' WebP copies (NAME.webp for NAME.png)")
+    ap.add_argument('--screenshots', default='', help="the driver's screenshots (the `screenshots` target)")
+    ap.add_argument('--screenshot-script', default='', help='the script that made them (their names and captions)')
     ap.add_argument('--sounds', default='', help="the sound pipeline's generator (its --list)")
     ap.add_argument('--more-apps', default='')
     a = ap.parse_args()
@@ -197,8 +239,22 @@ def main():
 
     staged.extend(assets)
 
+    shots = []
+    if a.screenshots:
+        for name, caption in screenshot_captions(a.screenshot_script):
+            src = os.path.join(a.screenshots, name)
+            if not os.path.isfile(src):
+                sys.exit('stage.py: the screenshot %s is missing (the build\'s `screenshots` target makes it)' % src)
+            rel = 'screenshots/' + os.path.splitext(name)[0] + '.webp'
+            to_webp(src, os.path.join(out, rel))
+            staged.append(rel)
+            w, h = png_size(src)
+            shots.append({'src': rel, 'sizes': '%dx%d' % (w, h), 'type': 'image/webp',
+                          'form_factor': 'narrow' if w < h else 'wide', 'label': caption})
+
     with open(os.path.join(shell, 'manifest.webmanifest'), encoding='utf-8') as f:
         manifest = f.read().replace('@TC_ICONS@', json.dumps(icons, indent=2).replace('\n', '\n  '))
+        manifest = manifest.replace('@TC_SCREENSHOTS@', json.dumps(shots, indent=2).replace('\n', '\n  '))
     write_atomic(os.path.join(out, 'manifest.webmanifest'), manifest.encode('utf-8'))
     staged.append('manifest.webmanifest')
 

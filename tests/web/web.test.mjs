@@ -776,8 +776,8 @@ test('a damaged sound is named once and the game plays on without it', async () 
   // staged as a deployment of them would be (their sizes and digests in files.json).
   const assets = path.join(work, 'assets-damaged-sounds');
   mkdirSync(assets);
-  for (const n of readdirSync(path.join(SITE, 'assets'))) {
-    const from = path.join(SITE, 'assets', n);
+  for (const n of readdirSync(path.join(NATIVE, 'assets'))) {
+    const from = path.join(NATIVE, 'assets', n);
     if (n === 'BG_Sound.mp3') {
       const b = readFileSync(from);
       writeFileSync(path.join(assets, n), b.subarray(0, b.length >> 1));
@@ -897,6 +897,56 @@ test('the manifest offers 192 and 512 icons, a full-bleed maskable one, an id, a
   assert.match(csp[1], /default-src 'self'/);
   assert.match(csp[1], /script-src 'self' 'wasm-unsafe-eval'(;|$)/);
   assert.doesNotMatch(csp[1], /unsafe-inline|unsafe-eval'[^;]*'unsafe-eval/);
+});
+
+// The manifest's screenshots are the desktop driver's pictures of packaging/screenshots.txt, as
+// lossy WebP: each one, decoded by the browser, is close to the desktop's own run of the script
+// and far from every other screenshot (the wrong picture, or a picture of nothing, fails).
+test('the manifest offers the driver\'s screenshots with their captions', async () => {
+  const manifest = JSON.parse(readFileSync(path.join(SITE, 'manifest.webmanifest'), 'utf8'));
+  const script = readFileSync(path.join(ROOT, 'packaging', 'screenshots.txt'), 'utf8');
+  const wanted = [...script.matchAll(/^[0-9.]+ +screenshot +([^ #]+) *# *(.+?)\s*$/gm)].map((m) => [m[1], m[2]]);
+  assert.ok(wanted.length >= 3);
+  assert.deepEqual(manifest.screenshots.map((s) => [s.src, s.label]),
+    wanted.map(([n, caption]) => ['screenshots/' + n.replace(/\.png$/, '.webp'), caption]));
+  const dir = path.join(work, 'manifest-shots');
+  mkdirSync(dir, { recursive: true });
+  const r = spawnSync(DESKTOP, ['--headless', '--seed', '11', '--size', '768x1024', '--script',
+    path.join(ROOT, 'packaging', 'screenshots.txt'), '--data-dir', path.join(dir, 'data')], { cwd: dir, encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  const { context, page } = await newPage();
+  try {
+    // A page of the site's origin (the manifest itself), where the browser decodes each one.
+    await page.goto(`${server.url}manifest.webmanifest`);
+    const decoded = [];
+    for (const shot of manifest.screenshots) {
+      assert.equal(shot.type, 'image/webp');
+      assert.equal(shot.form_factor, 'narrow');
+      const png = await page.evaluate(async (src) => {
+        const bitmap = await createImageBitmap(await (await fetch(src)).blob());
+        const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+        c.getContext('2d').drawImage(bitmap, 0, 0);
+        const bytes = new Uint8Array(await (await c.convertToBlob({ type: 'image/png' })).arrayBuffer());
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        return btoa(text);
+      }, shot.src);
+      const pic = decodePng(Buffer.from(png, 'base64'));
+      assert.equal(shot.sizes, `${pic.width}x${pic.height}`);
+      decoded.push(pic);
+    }
+    for (const [i, [name]] of wanted.entries()) {
+      const desktop = decodePng(readFileSync(path.join(dir, name)));
+      const same = comparePictures(desktop, decoded[i]);
+      assert.ok(same.sameSize && same.mean < 3, `${name}: mean ${same.mean.toFixed(2)} from the desktop's`);
+      for (const [j, other] of decoded.entries()) {
+        if (j === i) continue;
+        assert.ok(comparePictures(desktop, other).mean > 3 * Math.max(1, same.mean), `${name} is not ${wanted[j][0]}`);
+      }
+    }
+  } finally {
+    await context.close();
+  }
 });
 
 test('a full storage is reported once, the photo still reaches the page, and the next save is kept', async () => {
