@@ -51,7 +51,7 @@ const RoomTool kTools[5] = {
      .heldZ = 10,
      .hintImage = "Hint_thumb_6.png",
      .tipOffset = {-15.0f, 175.0f},
-     .rule = ToolRule::None,  // foamMove()
+     .rule = ToolRule::Foam,
      .firstDirt = 7,
      .lastDirt = 9,
      .contactReaction = 2,
@@ -72,7 +72,6 @@ const RoomTable kRoom{
 };
 
 constexpr int kSpray = 2;
-constexpr int kFoam = 4;
 // Tags of the spray's frame animation and of the smoke's bob, so that switching the spray on
 // again replaces them instead of stacking a second bob on the smoke.
 constexpr int kSprayFramesTag = 0x7201;
@@ -115,13 +114,10 @@ void PlayArea2::buildRoom() {
 }
 
 void PlayArea2::moveTool(int n) {
-    if (n == kSpray) {
+    if (n == kSpray)
         sprayMove();
-    } else if (n == kFoam) {
-        foamMove();
-    } else {
+    else
         TreatmentRoom::moveTool(n);
-    }
 }
 
 // The spray smokes and sounds only while its nozzle is on the film; once the film is gone it
@@ -163,26 +159,6 @@ void PlayArea2::sprayOff() {
     smoke->setVisible(false);
     spray->stopAllActions();
     spray->setTexture(kSprayFrame1);
-}
-
-// The foam tool hums while it is on tartar that is left, bubbles at most once a second on each
-// piece it works, and wears the pieces away.
-void PlayArea2::foamMove() {
-    placeTool(kFoam);
-    updateWorkSound(kFoam);
-    for (int i = 7; i <= 9; ++i) {
-        Sprite* piece = dirt[static_cast<size_t>(i)];
-        if (piece->getTag() == 1 || !meets(toolTip, piece)) continue;
-        reactToContact(toolData(kFoam).contactReaction);
-        if (piece->getNumberOfRunningActions() == 0) {
-            ParticleSystem* bubbles = ParticleSystem::create("effect_yayi_paomo1.plist");
-            bubbles->setPosition(piece->getPosition());
-            addChild(bubbles);
-            piece->runAction(DelayTime::create(1.0));
-        }
-        dirtRings[static_cast<size_t>(i)]->setVisible(false);
-        if (wearDown(i)) pieceCleaned(kFoam, i);
-    }
 }
 
 void PlayArea2::beforeToolReturn(int n) {

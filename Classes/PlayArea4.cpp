@@ -53,9 +53,10 @@ const RoomTool kTools[5] = {
      .heldZ = 10,
      .hintImage = "Hint_thumb_6.png",
      .tipOffset = {-15.0f, 175.0f},
-     .rule = ToolRule::None,  // foamMove()
+     .rule = ToolRule::Foam,
      .firstDirt = 4,
      .lastDirt = 7,
+     .effectZ = 1,
      .contactReaction = 2,
      .workSound = "Tool2.mp3",
      .workSoundWhen = WorkSound::OverAnyPiece},
@@ -76,7 +77,6 @@ const RoomTable kRoom{
 };
 
 constexpr int kScrubber = 3;
-constexpr int kFoam = 4;
 
 }  // namespace
 
@@ -114,33 +114,6 @@ void PlayArea4::pickEffects(int n) {
         holder->setVisible(true);
     }
     TreatmentRoom::pickEffects(n);
-}
-
-void PlayArea4::moveTool(int n) {
-    if (n == kFoam)
-        foamMove();
-    else
-        TreatmentRoom::moveTool(n);
-}
-
-// The foam tool hums over any of its pieces, clean or not, bubbles at most once a second on each
-// piece that is left, and wears those away.
-void PlayArea4::foamMove() {
-    placeTool(kFoam);
-    updateWorkSound(kFoam);
-    for (int i = 4; i <= 7; ++i) {
-        Sprite* piece = dirt[static_cast<size_t>(i)];
-        if (piece->getTag() == 1 || !meets(toolTip, piece)) continue;
-        reactToContact(toolData(kFoam).contactReaction);
-        if (piece->getNumberOfRunningActions() == 0) {
-            ParticleSystem* bubbles = ParticleSystem::create("effect_yayi_paomo1.plist");
-            bubbles->setPosition(piece->getPosition());
-            addChild(bubbles, 1);
-            piece->runAction(DelayTime::create(1.0));
-        }
-        dirtRings[static_cast<size_t>(i)]->setVisible(false);
-        if (wearDown(i)) pieceCleaned(kFoam, i);
-    }
 }
 
 FiniteTimeAction* PlayArea4::thumbReturn(int n, double t) {

@@ -20,6 +20,7 @@ enum class ToolRule : uint8_t {
     WaterDrain,  // sucks the water out again (the vacuum, tool T)
     KnockOff,    // a piece is knocked off at the first touch and falls out of the picture
     Fade,        // a piece wears away by 1 opacity per move event with contact
+    Foam,        // as Fade, in a cloud of bubbles (at z RoomTool::effectZ) at most once a second a piece
 };
 
 /// When a tool's working sound loops (the sound itself is RoomTool::workSound).
@@ -64,6 +65,7 @@ struct RoomTool {
     ToolRule rule = ToolRule::None;
     int firstDirt = 0;  // targets: dirt[firstDirt..lastDirt]; 0 = none
     int lastDirt = 0;
+    int effectZ = 0;              // z on the room layer of the bursts the rule makes (the foam's bubbles)
     int32_t contactReaction = 1;  // expressionState at the first contact of a stroke
     const char* workSound = nullptr;
     WorkSound workSoundWhen = WorkSound::None;

@@ -687,12 +687,20 @@ void TreatmentRoom::applyRule(int n) {
             return;
         case ToolRule::KnockOff:
         case ToolRule::Fade:
+        case ToolRule::Foam:
             break;
     }
     for (int i = t.firstDirt; i >= 1 && i <= t.lastDirt; ++i) {
         Sprite* piece = dirt[static_cast<size_t>(i)];
         if (piece->getTag() == 1 || !meets(toolTip, piece)) continue;
         reactToContact(t.contactReaction);
+        // The foam bubbles on a piece at most once a second: the piece's own delay says when.
+        if (t.rule == ToolRule::Foam && piece->getNumberOfRunningActions() == 0) {
+            ParticleSystem* bubbles = ParticleSystem::create("effect_yayi_paomo1.plist");
+            bubbles->setPosition(piece->getPosition());
+            addChild(bubbles, t.effectZ);
+            piece->runAction(DelayTime::create(1.0));
+        }
         dirtRings[static_cast<size_t>(i)]->setVisible(false);
         if (t.rule == ToolRule::KnockOff) {
             knockOff(n, i);
