@@ -12,7 +12,7 @@ namespace {
 
 // Pieces: 1 the sticky film between the front teeth (the spray), 2 to 6 candy (knocked off by
 // the spade), 7 to 9 tartar (the foam tool).
-const Vec2 kDirt[9] = {
+const Vec2 kDirt[] = {
     {383.0f, 543.08f},  {370.02f, 622.95f}, {271.19f, 611.97f}, {251.72f, 481.68f}, {365.03f, 450.73f},
     {519.78f, 485.18f}, {477.35f, 609.97f}, {305.13f, 458.22f}, {468.36f, 459.22f},
 };
@@ -20,7 +20,7 @@ const Vec2 kDirt[9] = {
 constexpr const char* kSprayFrame1 = "Scree2_Tool1_1.png";
 constexpr const char* kSprayFrame2 = "Scree2_Tool1_2.png";
 
-const RoomTool kTools[5] = {
+const RoomTool kTools[] = {
     showerTool(3, 2),
     {.thumbImage = "Scree2_Thumb_Tool1.png",
      .thumbPos = {159.37f, 258.34f},
@@ -61,9 +61,7 @@ const RoomTool kTools[5] = {
 };
 
 const RoomTable kRoom{
-    .tools = 5,
     .tool = kTools,
-    .dirtCount = 9,
     .dirtPattern = "Screen2_Dust%d.png",
     .dirtPos = kDirt,
     .trayTableY = 175.0f,

@@ -12,7 +12,7 @@ namespace {
 
 // Pieces: 1 and 2 candy (knocked off by the spade), 3 the big brown stain (the scrubber), 4 to 7
 // tartar (the foam tool).
-const Vec2 kDirt[7] = {
+const Vec2 kDirt[] = {
     {424.43f, 620.52f}, {313.62f, 615.53f}, {380.01f, 488.24f}, {275.18f, 610.04f},
     {479.34f, 612.03f}, {305.13f, 458.79f}, {468.86f, 461.28f},
 };
@@ -20,7 +20,7 @@ const Vec2 kDirt[7] = {
 constexpr const char* kHolderFull = "Scree4_Thumb_Tool1_1.png";
 constexpr const char* kHolderEmpty = "Scree4_Thumb_Tool1_2.png";
 
-const RoomTool kTools[5] = {
+const RoomTool kTools[] = {
     showerTool(10, 2),
     {.thumbImage = "Scree2_Thumb_Tool2.png",
      .thumbPos = {179.37f, 274.81f},
@@ -64,9 +64,7 @@ const RoomTool kTools[5] = {
 };
 
 const RoomTable kRoom{
-    .tools = 5,
     .tool = kTools,
-    .dirtCount = 7,
     .dirtPattern = "Screen4_Dust%d.png",
     .dirtPos = kDirt,
     .trayTableY = 175.0f,

@@ -16,7 +16,7 @@ namespace {
 // Pieces: 1 a yellow stain (the spray, tool 3), 2 and 3 sore spots (gel, tool 5), 4 and 5 sore
 // swellings on the gum (the syringe, tool 2), 6 a hot tooth (the ice stick, tool 4), 7 to 10 food
 // bits (the plucker, tool 6).
-const Vec2 kDirt[10] = {
+const Vec2 kDirt[] = {
     {384.5f, 556.09f},  {546.73f, 539.12f}, {485.83f, 555.09f}, {219.77f, 540.12f}, {285.66f, 558.09f},
     {285.16f, 451.76f}, {415.45f, 450.27f}, {371.02f, 620.99f}, {513.79f, 481.71f}, {234.75f, 597.02f},
 };
@@ -26,7 +26,7 @@ constexpr int kIce = 4;
 constexpr int kGel = 5;
 constexpr int kPlucker = 6;
 
-const RoomTool kTools[7] = {
+const RoomTool kTools[] = {
     showerTool(10, 3),
     // The syringe: its own rule (PlayArea5::placeSyringe); the pieces name its hint rings.
     {.thumbImage = "Scree5_Thumb_Tool2.png",
@@ -98,9 +98,7 @@ const RoomTool kTools[7] = {
 };
 
 const RoomTable kRoom{
-    .tools = 7,
     .tool = kTools,
-    .dirtCount = 10,
     .dirtPattern = "Screen5_Dust%d.png",
     .dirtPos = kDirt,
     .trayTableY = 175.0f,
