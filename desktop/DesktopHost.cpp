@@ -61,6 +61,9 @@ namespace fs = std::filesystem;
 
 namespace desktop {
 
+using driver::ScriptInput;
+using driver::ScriptStream;
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -77,7 +80,7 @@ struct DesktopHost::Impl {
     Options opt;
     std::unique_ptr<ScriptStream> player;  // the script, read as it plays
     std::string scriptError;               // a bad line met while playing
-    EventLog events;
+    driver::EventLog events;
     std::unique_ptr<HostServices> services;
     std::unique_ptr<AppDelegate> app;
     WavRecorder* recorder = nullptr;  // --audio-out: the audio engine's output, owned by it
@@ -141,10 +144,11 @@ struct DesktopHost::Impl {
     void tearDown();
     int runHeadless();
     int runWindowed();
-    bool deliverDue(int64_t frame, std::vector<ScriptInput>& outputs);
+    bool deliverDue(int64_t frame);
     void deliver(const ScriptInput& in);
     /// Steps and draws one frame, presenting it when it was drawn; whether it was presented.
-    bool frame(double dt, bool draw, const std::vector<ScriptInput>& outputs);
+    bool frame(double dt, bool draw);
+    driver::FrameInputs due;  // this frame's script inputs
     bool signalled() const { return endSignal() != 0; }
     int finish(int status);
     void goBackground();
@@ -221,7 +225,8 @@ int DesktopHost::Impl::setUp() {
         // A file is checked whole before anything runs (line by line, in little memory), then
         // read again as it plays; a FIFO or device is read once, as it plays.
         if (fs::is_regular_file(opt.script, ec)) {
-            if (const std::string error = checkScript(*in, opt.script); !error.empty()) return fail(2, error);
+            if (const std::string error = driver::checkScript(*in, opt.script); !error.empty())
+                return fail(2, error);
             in->clear();
             in->seekg(0);
         }
@@ -353,7 +358,7 @@ int DesktopHost::Impl::setUp() {
     HostBridge::setOtherAppsQuery([] { return !HostServices::moreAppsUrl().empty(); });
 
     // The delegate lives until the host ends, as the phone's lives until its process ends.
-    app = std::make_unique<AppDelegate>();
+    app = std::make_unique<AppDelegate>(AppDelegate::StartOptions{.patient = opt.patient});
     app->initGLContextAttrs();
     int w = opt.width, h = opt.height;
     SDL_Rect usable;
@@ -381,7 +386,6 @@ int DesktopHost::Impl::setUp() {
     if (!opt.headless && !sensor)
         eng::log(eng::LogLevel::Info, "no accelerometer: the arrow keys tilt the device");
     eng::Device::setHasAccelerometer(opt.accelerometer.value_or(sensor));
-    if (opt.patient != 0) Selected_Charater = opt.patient;
     if (!app->applicationDidFinishLaunching()) return fail(1, "the game did not start");
     // Calmer effects follow the desktop's reduce-motion setting (a headless run repeats exactly).
     if (!opt.headless) ParentSettings::setPlatformReduceMotion(HostServices::desktopReducesMotion());
@@ -448,19 +452,14 @@ void DesktopHost::Impl::arrowKey(eng::KeyCode key, bool pressed) {
         eng::Director::getInstance()->getEventDispatcher()->dispatchAcceleration(accelerometer.sample(now));
 }
 
-// Delivers the inputs due at this frame; screenshots and dumps are collected for after it. A bad
-// line met in a script read as it plays ends the run there (status 2).
-bool DesktopHost::Impl::deliverDue(int64_t frameNo, std::vector<ScriptInput>& outputs) {
-    ScriptInput e;
-    while (player->next(frameNo, e)) {
-        if (e.kind == ScriptInput::Kind::Quit) {
-            quit = true;
-            return true;
-        }
-        if (e.kind == ScriptInput::Kind::Screenshot || e.kind == ScriptInput::Kind::Dump)
-            outputs.push_back(e);
-        else
-            deliver(e);
+// Delivers the inputs due at this frame; screenshots and dumps are kept in `due` for after it. A
+// bad line met in a script read as it plays ends the run there (status 2).
+bool DesktopHost::Impl::deliverDue(int64_t frameNo) {
+    driver::takeFrameInputs(*player, frameNo, due);
+    for (const ScriptInput& e : due.inputs) deliver(e);
+    if (due.quit) {
+        quit = true;
+        return true;
     }
     if (!player->error().empty() && scriptError.empty()) {
         scriptError = player->error();
@@ -470,23 +469,22 @@ bool DesktopHost::Impl::deliverDue(int64_t frameNo, std::vector<ScriptInput>& ou
     return false;
 }
 
-bool DesktopHost::Impl::frame(double dt, bool draw, const std::vector<ScriptInput>& outputs) {
+bool DesktopHost::Impl::frame(double dt, bool draw) {
     eng::Director* d = eng::Director::getInstance();
-    bool shot = false;
-    for (const ScriptInput& o : outputs) shot = shot || o.kind == ScriptInput::Kind::Screenshot;
+    const bool shot = due.screenshot();
     if (shot) d->getRenderer()->redrawNextFrame();  // its pixels are read back from this frame
     if (d->isAnimating()) {
         d->mainLoop(dt, draw || shot);
     } else if (shot) {
-        drawWithoutAdvancing(*view);
+        driver::drawWithoutAdvancing(*view);
     }
     const eng::Size fs = view->getFrameSize();
-    for (const ScriptInput& o : outputs) {
+    for (const ScriptInput& o : due.outputs) {
         std::string why;
         const bool shotFile = o.kind == ScriptInput::Kind::Screenshot;
-        const bool written =
-            shotFile ? writeScreenshot(o.file, static_cast<int>(fs.width), static_cast<int>(fs.height), &why)
-                     : writeSceneDump(o.file, &why);
+        const bool written = shotFile ? driver::writeScreenshot(o.file, static_cast<int>(fs.width),
+                                                                static_cast<int>(fs.height), &why)
+                                      : driver::writeSceneDump(o.file, &why);
         // The run goes on; its end says that an output the script asked for is missing.
         if (!written && outputFailure.empty())
             outputFailure = std::string(shotFile ? "the screenshot " : "the scene dump ") + o.file +
@@ -511,14 +509,12 @@ bool DesktopHost::Impl::frame(double dt, bool draw, const std::vector<ScriptInpu
 
 int DesktopHost::Impl::runHeadless() {
     eng::Director* d = eng::Director::getInstance();
-    std::vector<ScriptInput> outputs;
     for (int64_t k = 0; !signalled(); ++k) {
         now = static_cast<double>(k) / 60.0;
         // What sounded up to this frame is mixed: a sound started in it starts at its time.
         if (recorder) recorder->advanceTo(now);
-        outputs.clear();
-        deliverDue(k, outputs);
-        frame(k == 0 ? 0.0 : kFrame, opt.drawEveryFrame, outputs);
+        deliverDue(k);
+        frame(k == 0 ? 0.0 : kFrame, opt.drawEveryFrame);
         if (quit || services->exitConfirmed() || d->isEnding() || player->finished()) break;
     }
     return 0;
@@ -568,7 +564,6 @@ void DesktopHost::Impl::handleEvent(const SDL_Event& e) {
 
 int DesktopHost::Impl::runWindowed() {
     eng::Director* d = eng::Director::getInstance();
-    std::vector<ScriptInput> outputs;
     double last = 0;
     double sampleDue = 0;
     bool first = true;
@@ -585,12 +580,11 @@ int DesktopHost::Impl::runWindowed() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
         if (quit) break;
-        outputs.clear();
         // The script runs on the wall clock here: an input is due once its frame's time has come.
-        deliverDue(static_cast<int64_t>(now * 60.0), outputs);
+        deliverDue(static_cast<int64_t>(now * 60.0));
         if (quit) {
             // Screenshots and dumps asked for with the quit are still written, as headless.
-            if (!outputs.empty()) frame(0.0, true, outputs);
+            if (!due.outputs.empty()) frame(0.0, true);
             break;
         }
         // The last two turns presented: the step between them; else the loop's own.
@@ -605,7 +599,7 @@ int DesktopHost::Impl::runWindowed() {
                 first = false;
             }
         }
-        if (frame(dt, true, outputs)) {
+        if (frame(dt, true)) {
             // The frame is on the screen before the next one starts: never a second one queued
             // behind it (the driver would otherwise let the game run a frame or two ahead).
             glFinish();

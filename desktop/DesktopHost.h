@@ -13,7 +13,6 @@
 #include <string>
 
 #include "Options.h"
-#include "Script.h"
 
 namespace desktop {
 

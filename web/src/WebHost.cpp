@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,7 @@ struct Host {
     eng::RefPtr<eng::SurfaceGLView> view;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     int webglVersion = 0;
-    desktop::Script script;
-    desktop::EventLog events;
+    driver::EventLog events;
     bool eventsOn = false;
     bool scripted = false;
     bool started = false;
@@ -82,15 +82,14 @@ struct Host {
     bool inBackground = false;
     bool contextLost = false;
     bool accelerometerOn = false;
-    std::unique_ptr<desktop::ScriptPlayer> player;  // plays `script`, drags' moves as they come
+    std::unique_ptr<driver::ScriptStream> player;  // the script, read as it plays
     int64_t frameNo = 0;
     int outputs = 0;  // files written for screenshots and dumps
     double now = 0;   // the event log's clock: virtual with a script, else seconds since start
     double last = -1;
     double sampleDue = 0;
     eng::Acceleration tilt;
-    std::vector<desktop::ScriptInput> taken;  // the inputs of this frame
-    std::vector<desktop::ScriptInput> due;    // its screenshots and dumps
+    driver::FrameInputs due;  // this frame's script inputs
 };
 
 Host& host() {
@@ -188,20 +187,18 @@ void sendTilt(const eng::Acceleration& a) {
 void scriptFrame(double dt) {
     Host& h = host();
     eng::Director* d = eng::Director::getInstance();
-    bool shot = false;
-    for (const desktop::ScriptInput& o : h.due)
-        shot = shot || o.kind == desktop::ScriptInput::Kind::Screenshot;
+    const bool shot = h.due.screenshot();
     if (d->isAnimating())
         d->mainLoop(dt, shot);
     else if (shot)
-        desktop::drawWithoutAdvancing(*h.view);
+        driver::drawWithoutAdvancing(*h.view);
     const eng::Size fs = h.view->getFrameSize();
-    for (const desktop::ScriptInput& o : h.due) {
-        const bool isShot = o.kind == desktop::ScriptInput::Kind::Screenshot;
+    for (const driver::ScriptInput& o : h.due.outputs) {
+        const bool isShot = o.kind == driver::ScriptInput::Kind::Screenshot;
         const std::string path = kOutDir + std::to_string(h.outputs++) + (isShot ? ".png" : ".json");
         const bool ok =
-            isShot ? desktop::writeScreenshot(path, static_cast<int>(fs.width), static_cast<int>(fs.height))
-                   : desktop::writeSceneDump(path);
+            isShot ? driver::writeScreenshot(path, static_cast<int>(fs.width), static_cast<int>(fs.height))
+                   : driver::writeSceneDump(path);
         if (ok) tc_js_publish(isShot ? "shot" : "dump", o.file.c_str(), path.c_str());
     }
 }
@@ -224,17 +221,22 @@ EMSCRIPTEN_KEEPALIVE int tc_start(int width, int height, uint32_t seed, int hasS
     eng::setMinimumLogLevel(eng::LogLevel::Info);
     h.eventsOn = events != 0;
     if (scriptText) {
-        desktop::ScriptResult parsed = desktop::parseScript(scriptText, scriptName ? scriptName : "script");
-        if (!parsed.error.empty()) {
+        // Checked whole before anything starts, then read as it plays, as the desktop reads a
+        // script file: what the run keeps is the text and what is pending, never the whole
+        // script's inputs.
+        const std::string name = scriptName ? scriptName : "script";
+        auto text = std::make_unique<std::istringstream>(std::string(scriptText));
+        if (const std::string error = driver::checkScript(*text, name); !error.empty()) {
             // Reported as the desktop driver reports it, before anything starts.
-            const std::string message = "toothclinic: " + parsed.error;
+            const std::string message = "toothclinic: " + error;
             eng::log(eng::LogLevel::Error, message);
             tc_js_script_end(message.c_str());
             h.ended = true;
             return 2;
         }
-        h.script = std::move(parsed.script);
-        h.player = std::make_unique<desktop::ScriptPlayer>(h.script);
+        text->clear();
+        text->seekg(0);
+        h.player = std::make_unique<driver::ScriptStream>(std::move(text), name);
         h.scripted = true;
     }
     if (h.eventsOn) {
@@ -318,27 +320,15 @@ EMSCRIPTEN_KEEPALIVE int tc_script_slice(double budgetMs) {
     do {
         const int64_t k = h.frameNo++;
         h.now = static_cast<double>(k) / 60.0;
-        h.due.clear();
-        h.taken.clear();
-        h.player->take(k, h.taken);
-        bool quit = false;
-        for (const desktop::ScriptInput& e : h.taken) {
-            if (e.kind == desktop::ScriptInput::Kind::Quit) {
-                quit = true;  // this frame still runs, as on the desktop; nothing after it
-                break;
-            }
-            if (e.kind == desktop::ScriptInput::Kind::Screenshot ||
-                e.kind == desktop::ScriptInput::Kind::Dump)
-                h.due.push_back(e);
-            else
-                desktop::deliverScriptInput(e, h.now,
-                                            [](bool away) { away ? goBackground() : goForeground(); });
-        }
+        driver::takeFrameInputs(*h.player, k, h.due);
+        for (const driver::ScriptInput& e : h.due.inputs)
+            driver::deliverScriptInput(e, h.now, [](bool away) { away ? goBackground() : goForeground(); });
+        // A quit's frame still runs, as on the desktop; nothing after it.
         scriptFrame(k == 0 ? 0.0 : kFrame);
-        over = quit || d->isEnding() || h.player->finished();
+        over = h.due.quit || d->isEnding() || h.player->finished() || !h.player->error().empty();
     } while (!over && !contextGone() && emscripten_get_now() - start < budgetMs);
     if (!over) return 1;
-    endRun("");
+    endRun(h.player->error().empty() ? "" : "toothclinic: " + h.player->error());
     return 0;
 }
 
@@ -405,7 +395,7 @@ EMSCRIPTEN_KEEPALIVE void tc_context(int restored) {
 EMSCRIPTEN_KEEPALIVE int tc_dump_scene() {
     Host& h = host();
     if (!h.started || h.ended) return 0;
-    return desktop::writeSceneDump(std::string(kOutDir) + "scene.json") ? 1 : 0;
+    return driver::writeSceneDump(std::string(kOutDir) + "scene.json") ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void tc_sensor(int present) {

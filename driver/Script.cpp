@@ -12,7 +12,7 @@
 #include <iterator>
 #include <sstream>
 
-namespace desktop {
+namespace driver {
 
 namespace {
 
@@ -404,4 +404,4 @@ bool ScriptStream::finished() const {
     return ended_ && pending_.empty() && drags_.empty();
 }
 
-}  // namespace desktop
+}  // namespace driver

@@ -6,7 +6,7 @@
 // Inputs of one frame come in order of time, then of the line that made them.
 // A drag's moves (one a frame, up to an hour of them) are not stored: ScriptPlayer makes each
 // when its frame comes, so a script costs memory in proportion to its lines, not to its drags'
-// lengths. Portable C++ only (the browser build compiles this file as it is).
+// lengths. Portable C++ only: every host that plays scripts links it (driver/).
 // Owned by the platform engineer.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace desktop {
+namespace driver {
 
 struct ScriptInput {
     enum class Kind { Down, Move, Up, Key, Tilt, Background, Foreground, Screenshot, Dump, Quit };
@@ -127,4 +127,4 @@ class ScriptStream {
     std::vector<Drag> drags_;
 };
 
-}  // namespace desktop
+}  // namespace driver
