@@ -101,7 +101,7 @@ class Renderer final : public GLResource {
     /// Executes and empties the whole queue (the "render now" flush).
     void render();
     /// The same for the window's frame: runs of the root queue that drew the same as in the
-    /// last frames are drawn from cached layers (see Renderer.cpp). The director calls it.
+    /// last frames are drawn from cached layers (see LayerCache.h). The director calls it.
     /// clearTo: the window is cleared to that colour (0..1 channels) first, when given.
     void renderFrame(const Color4F* clearTo = nullptr);
     /// Unchanged frames skipped (off by default; a window's host turns it on): a window frame
@@ -155,16 +155,9 @@ class Renderer final : public GLResource {
     void glContextRestored() override {}
 
   private:
+    friend class LayerCache;  // the window frame's cached layers (engine/src/renderer/LayerCache.h)
     struct Entry;
-    struct Batch;
-    struct FrameKey;
-    struct CachedLayer;
-    struct FreeTarget;
     void renderQueue(bool windowFrame, const Color4F* clearTo = nullptr);
-    /// Fills the keys of the root queue's entries (what each draws), once per frame.
-    void computeKeys();
-    /// Whether the root queue draws exactly what the last drawn window frame did.
-    bool sameAsLastFrame();
     void executeQueue(uint32_t queueIndex);
     /// Queues one entry's quads into the batch: culled when they leave the target as it is or
     /// fall outside it, unblended when opaque.
@@ -172,21 +165,6 @@ class Renderer final : public GLResource {
     /// Adds one quad to the batch (flushing it when texture, blend or shader change) and counts
     /// its area of target pixels, as opaque when the blend is off.
     void batchQuad(const Quad& q, Texture2D* texture, BlendFunc blend, Shader shader, double area);
-    void planLayers();
-    /// Draws layer `index` (composing it first when needed); the last entry it stands for, or
-    /// UINT32_MAX when it is not worth a layer (the entries are then drawn directly).
-    uint32_t drawLayer(uint32_t index);
-    bool composeLayer(CachedLayer& layer);
-    /// A rectangle of target pixels, [x0, x1) x [y0, y1).
-    struct PixelBox {
-        int x0, y0, x1, y1;
-    };
-    /// The largest rectangles (up to kMaxHoles) of the layer's box that opaque quads later in the
-    /// window's queue paint whatever is under them; their number.
-    int findHoles(const CachedLayer& layer, PixelBox* holes) const;
-    void releaseLayer(CachedLayer& layer);
-    void finishLayers();
-    void dropLayers();
     void flushBatch();
     void ensureGL();
     void updatePixelMap();
