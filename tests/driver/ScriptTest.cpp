@@ -384,4 +384,98 @@ TEST(DriverScript, AHundredThousandLinesPlayInBoundedMemory) {
     EXPECT_LT(peak - start, size_t{4} << 20) << "the stream held " << (peak - start) << " bytes";
 }
 
+// Lines of one time made for as long as the stream asks, as `yes "0.5 tap 100 100"` would pipe
+// them: ends only when limit lines were made (0: never).
+struct SameTime : std::streambuf {
+    explicit SameTime(std::string l, long n = 0) : text(std::move(l)), limit(n) {}
+    std::string text;
+    long limit;
+    long made = 0;
+    int_type underflow() override {
+        if (limit > 0 && made >= limit) return traits_type::eof();
+        ++made;
+        setg(text.data(), text.data(), text.data() + text.size());
+        return traits_type::to_int_type(text[0]);
+    }
+};
+
+// An endless run of same-time taps: every frame takes at most its share and hands the rest on,
+// the ups follow once their frame has come, and the heap stays within 4 MiB of where it started (before,
+// the taps' frame never ended and their ups piled up without end).
+TEST(DriverScript, AnEndlessRunOfSameTimeTapsPlaysOnInBoundedMemory) {
+    const std::string outcome = tc::test::runBounded(size_t{1} << 30, [] {
+        const auto heap = [] {
+            const struct mallinfo2 m = mallinfo2();
+            return m.uordblks + m.hblkhd;
+        };
+        SameTime lines("0.5 tap 100 100\n");
+        std::istream in(&lines);
+        const size_t start = heap();
+        size_t peak = start;
+        size_t downs = 0, ups = 0;
+        bool ok = true;
+        driver::ScriptStream stream(in, "-");
+        for (int64_t f = 0; f < 120; ++f) {
+            size_t taken = 0;
+            ScriptInput e;
+            while (stream.next(f, e)) {
+                ++taken;
+                (e.kind == Kind::Down ? downs : ups) += 1;
+            }
+            if (taken > driver::ScriptStream::kMostInputsAFrame) ok = false;
+            if (f >= 33 && taken == 0) ok = false;  // every frame from the first ups' on plays some
+            peak = std::max(peak, heap());
+        }
+        std::printf("downs %zu ups %zu, the heap grew by %zu bytes\n", downs, ups, peak - start);
+        std::fflush(stdout);
+        return ok && ups > 0 && downs > 0 && peak - start < (size_t{4} << 20);
+    });
+    EXPECT_EQ(outcome, "");
+}
+
+// Up to a frame's share a run of same-time inputs plays exactly as the whole script does; over
+// it, each frame takes at most its share and the rest go to the next frames in order: the downs
+// in line order, the ups too, every down before its own up, none early, none lost.
+TEST(DriverScript, InputsOverAFramesShareGoToTheNextFramesInOrder) {
+    for (const size_t taps : {size_t{2000}, size_t{3 * driver::ScriptStream::kMostInputsAFrame}}) {
+        SCOPED_TRACE(taps);
+        std::string text;
+        for (size_t i = 0; i < taps; ++i) text += "0.5 tap " + std::to_string(i % 700) + " 100\n";
+        const std::vector<ScriptInput> whole = playAll(parse(text));
+        std::istringstream in(text);
+        driver::ScriptStream stream(in, "s.txt");
+        std::vector<ScriptInput> streamed;
+        size_t most = 0;
+        for (int64_t f = 0; !stream.finished() && f < 1000; ++f) {
+            size_t n = 0;
+            ScriptInput e;
+            while (stream.next(f, e)) {
+                EXPECT_GE(f, e.frame) << "delivered early";
+                streamed.push_back(e);
+                ++n;
+            }
+            most = std::max(most, n);
+        }
+        ASSERT_EQ(streamed.size(), whole.size());
+        const bool overTheShare = whole.size() > driver::ScriptStream::kMostInputsAFrame;
+        EXPECT_EQ(most, overTheShare ? driver::ScriptStream::kMostInputsAFrame : taps);
+        if (!overTheShare) {
+            for (size_t i = 0; i < whole.size(); ++i) {
+                ASSERT_EQ(streamed[i].line, whole[i].line) << i;
+                ASSERT_EQ(streamed[i].kind, whole[i].kind) << i;
+                ASSERT_EQ(streamed[i].frame, whole[i].frame) << i;
+            }
+            continue;
+        }
+        std::vector<int> downLines, upLines;
+        for (const ScriptInput& e : streamed) (e.kind == Kind::Down ? downLines : upLines).push_back(e.line);
+        EXPECT_TRUE(std::is_sorted(downLines.begin(), downLines.end()));
+        EXPECT_TRUE(std::is_sorted(upLines.begin(), upLines.end()));
+        std::vector<size_t> downAt(taps + 1), upAt(taps + 1);
+        for (size_t i = 0; i < streamed.size(); ++i)
+            (streamed[i].kind == Kind::Down ? downAt : upAt)[static_cast<size_t>(streamed[i].line)] = i;
+        for (size_t l = 1; l <= taps; ++l) ASSERT_LT(downAt[l], upAt[l]) << l;
+    }
+}
+
 }  // namespace
