@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "HostBridge.h"
 #include "ParentSettings.h"
+#include "RestTimer.h"
 #include "SplashScreen.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/FileUtils.h"
@@ -43,6 +44,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::UserDefault::instance().setFloatForKey("AdScaleRatio", 1.0f);
     eng::UserDefault::instance().flush();
     ParentSettings::load();
+    // A window larger than the art needs is drawn at the art's size and shown magnified, unless
+    // the store says to draw at the window's own (docs/driver.md).
+    if (!eng::UserDefault::instance().getBoolForKey(kDrawAtArtSizeKey, true)) director->setSceneScale(0);
+    RestTimer::start();
 
     // No design resolution is in force yet: the view's frame is the surface in pixels.
     adaptToFrame(view);
@@ -72,12 +77,14 @@ void AppDelegate::adaptToFrame(eng::GLView* view) {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    RestTimer::enterBackground();
     eng::Director::getInstance()->stopAnimation();
     eng::AudioEngine::pauseBackgroundMusic();
     eng::AudioEngine::pauseAllEffects();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
+    RestTimer::enterForeground();
     eng::Director::getInstance()->startAnimation();
     eng::AudioEngine::resumeBackgroundMusic();
     eng::AudioEngine::resumeAllEffects();

@@ -374,6 +374,10 @@ int DesktopHost::Impl::setUp() {
     if (!view) return noGraphicsDriver();
     if (!opt.headless) setWindowIcon(view->getWindow());
     eng::Director::getInstance()->getRenderer()->setPlainDrawing(opt.plainRender);
+    // Plain rendering draws straight into the window at its own size, as the savings are
+    // compared against; otherwise a window larger than the art needs is drawn at the art's size.
+    if (opt.sceneScale || opt.plainRender)
+        eng::Director::getInstance()->setSceneScale(opt.sceneScale.value_or(0.0f));
     // A window keeps showing its last frame: one that would draw the same is not drawn or
     // presented. Headless frames are read back and always drawn.
     eng::Director::getInstance()->getRenderer()->setSkipUnchangedFrames(!opt.headless);
