@@ -115,8 +115,8 @@ Placed placedThumb(const RoomTable& table, const RoomLayout& layout, int k) {
 }  // namespace
 
 std::vector<int> RoomScript::drawOrder() const {
-    std::vector<int> order{1, table_.tools};
-    for (int n = 2; n < table_.tools; ++n) order.push_back(n);
+    std::vector<int> order{1, table_.tools()};
+    for (int n = 2; n < table_.tools(); ++n) order.push_back(n);
     return order;
 }
 
