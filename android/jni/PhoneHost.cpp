@@ -153,6 +153,13 @@ void PhoneHost::setHasAccelerometer(bool present) {
     eng::Device::setHasAccelerometer(present);
 }
 
+void PhoneHost::setReduceMotion(bool reduce) {
+    // Always queued: the game's state is the GL thread's, and before the launch it waits there.
+    core_.postTask([this, reduce] {
+        if (reduceMotion_) reduceMotion_(reduce);
+    });
+}
+
 void PhoneHost::pause() {
     if (core_.onMainThread()) {
         if (!core_.launched()) {

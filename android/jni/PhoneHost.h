@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -78,6 +79,14 @@ class PhoneHost {
     /// launch, as the first scene reads it; a later answer counts from the next scene on.
     void setHasAccelerometer(bool present);
 
+    /// The person's "reduce motion" setting (the device's animations off), from any thread: the
+    /// game's receiver (setReduceMotionHandler) gets it on the GL thread at the start of the
+    /// next frame the game runs, a setting told before the launch at the first frame.
+    void setReduceMotion(bool reduce);
+    using ReduceMotionHandler = std::function<void(bool reduce)>;
+    /// The game's receiver of the setting; installed once, before the launch.
+    void setReduceMotionHandler(ReduceMotionHandler handler) { reduceMotion_ = std::move(handler); }
+
     /// The app goes to the background: the delegate's background hook (the frame loop stops,
     /// the music and the effects pause); render targets are copied while the context is here.
     void pause();
@@ -96,6 +105,7 @@ class PhoneHost {
     void launch();
 
     eng::HostCore core_;
+    ReduceMotionHandler reduceMotion_;
     bool surface_ = false;
     uint32_t marker_ = 0;  // the host's own texture in the current context
     bool seeded_ = false;

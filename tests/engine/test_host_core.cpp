@@ -165,6 +165,10 @@ TEST_F(HostCoreTest, InputFromAnotherThreadReachesTheGameInOrderAtTheNextFrame) 
             for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended})
                 core.post(HostInput::touch(phase, 0, {static_cast<float>(x * 10), 5}));
         core.post(HostInput::keyEvent(KeyCode::Back, true));
+        // A host's own work runs on the main thread, in its place among the input.
+        core.postTask([this, ui = std::this_thread::get_id()] {
+            app.heard.push_back(std::this_thread::get_id() == ui ? "task on the wrong thread" : "task");
+        });
         // A pause from there is queued as well, after the input.
         EXPECT_TRUE(core.background());
     });
@@ -172,7 +176,7 @@ TEST_F(HostCoreTest, InputFromAnotherThreadReachesTheGameInOrderAtTheNextFrame) 
     EXPECT_TRUE(app.heard.empty()) << "delivered before the frame";
     EXPECT_TRUE(app.hooks.empty()) << "the pause ran on the wrong thread";
     EXPECT_FALSE(core.frame(1.0 / 60.0)) << "the pause came before this frame's update";
-    EXPECT_EQ(app.heard, (std::vector<std::string>{"touch 10", "touch 20", "touch 30", "key 6"}));
+    EXPECT_EQ(app.heard, (std::vector<std::string>{"touch 10", "touch 20", "touch 30", "key 6", "task"}));
     EXPECT_EQ(app.hooks, (std::vector<std::string>{"background"}));
 }
 

@@ -145,6 +145,13 @@ void HostCore::post(const HostInput& input) {
     queue_.push_back(input);
 }
 
+void HostCore::postTask(std::function<void()> task) {
+    HostInput in;
+    in.kind = HostInput::Kind::Task;
+    in.task = std::move(task);
+    post(in);
+}
+
 void HostCore::setTiltSampler(std::function<Acceleration(double now)> sampler) {
     tiltSampler_ = std::move(sampler);
 }
@@ -176,6 +183,9 @@ void HostCore::deliver(const HostInput& in) {
             break;
         case HostInput::Kind::Foreground:
             foreground();
+            break;
+        case HostInput::Kind::Task:
+            if (in.task) in.task();
             break;
     }
 }

@@ -16,7 +16,7 @@
 //     becomes the director's, the host's answer on a tilt sensor is given, and the delegate
 //     starts the game. launch() opens silent audio when (2) gave none.
 //   - Threads: the game's main thread is the one that holds the GL context; the host names it
-//     with attachThread() before launch. post(), background() and foreground() may be called on
+//     with attachThread() before launch. post(), postTask(), background() and foreground() may be called on
 //     any thread: from another one they are queued and take effect at the start of the next
 //     frame, in the order they came. Everything else is main-thread only.
 //   - frame(now): one turn of the host's loop, now in seconds on the host's clock (any origin,
@@ -66,14 +66,15 @@ class GLView;
 
 /// One input a host hands the game: a touch, a key or a tilt sample.
 struct HostInput {
-    enum class Kind : uint8_t { Touch, Key, Tilt, Background, Foreground };
+    enum class Kind : uint8_t { Touch, Key, Tilt, Background, Foreground, Task };
     Kind kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began;
     int id = 0;  // the touch's pointer
     Vec2 point;  // the touch, in view pixels from the top left
     KeyCode key = KeyCode::Back;
     bool pressed = false;
-    Acceleration sample;  // the tilt, in g
+    Acceleration sample;         // the tilt, in g
+    std::function<void()> task;  // a host's own work for the main thread
 
     static HostInput touch(TouchPhase phase, int id, Vec2 point);
     static HostInput keyEvent(KeyCode key, bool pressed);
@@ -122,6 +123,9 @@ class HostCore {
 
     /// Queues one input for the start of the next frame (any thread).
     void post(const HostInput& input);
+    /// Queues a host's own work (a setting of the platform's for the game) to run on the main
+    /// thread at the start of the next frame, in order with the input (any thread).
+    void postTask(std::function<void()> task);
     /// A sensor the host polls: asked for a sample at now seconds (see above). Empty: none.
     void setTiltSampler(std::function<Acceleration(double now)> sampler);
 
