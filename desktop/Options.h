@@ -26,6 +26,8 @@ struct Options {
     std::string audioOut;          // empty: sound to the audio device; else the mix into this WAV
     bool drawEveryFrame = false;
     bool plainRender = false;    // every picture drawn as queued: nothing skipped or cached
+    bool wholeFrames = false;    // every drawn frame drawn whole, not only what changed
+    bool showRedraws = false;    // the rectangles each frame redrew outlined
     bool exitAnswerYes = false;  // headless: how the exit dialog is answered
     std::string start;           // empty: the splash; else a scene class to start in
     int patient = 0;             // 0: the game's default; else 1-4, the chosen patient

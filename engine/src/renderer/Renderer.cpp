@@ -81,6 +81,10 @@ struct Renderer::FrameKey {
     uint32_t count = 0;
     BlendFunc blend;
     bool cacheable = false;
+    // Not compared: where its quads are in that frame's arena, and whether it is plain quads
+    // that can be compared quad by quad with an entry of the other frame.
+    bool quads = false;
+    uint32_t first = 0;
     bool operator==(const FrameKey& o) const {
         return hash == o.hash && texture == o.texture && version == o.version && count == o.count &&
                blend == o.blend && cacheable == o.cacheable;
@@ -141,6 +145,26 @@ struct Renderer::Impl {
     std::vector<FreeTarget> freeTargets;
     std::vector<RefPtr<Texture2D>> lostTargets;  // layers' textures of a lost context
     uint64_t uniqueKey = 0;
+    bool aligned = false;     // curToPrev/prevToCur filled for this frame's root queue
+    bool alignedAll = false;  // and they cover it (a queue too long is not lined up)
+    // Drawing only what changed (renderRetained): each root entry's box in target pixels, for
+    // this frame and the last drawn one.
+    bool wantBounds = false;
+    bool prevBoundsOk = false;
+    std::vector<PixelRect> curBounds, prevBounds;
+    std::vector<Quad> prevArena;  // the last drawn frame's quads
+    std::vector<uint8_t> paired;
+    GLuint retainedFbo = 0;
+    RefPtr<Texture2D> retained;
+    bool retainedValid = false;       // holds the last drawn frame
+    RenderViewport retainedViewport;  // the window's viewport as it lands in the picture
+    DamageRegion damage;
+    // While a rectangle is redrawn: the pixel clip of the root queue is cut to it.
+    bool clipping = false;
+    bool inRetained = false;  // drawing into the retained picture
+    int groupDepth = 0;
+    Rect damageClip;
+    Rect fullClip;  // the clip of the viewport in force, uncut
 };
 
 Renderer::Renderer() : GLResource(Rank::Renderer), impl_(new Impl()) {}  // owned; deleted in the destructor
@@ -203,6 +227,7 @@ void Renderer::releaseGL() {
     Impl& m = *impl_;
     if (!m.glReady) return;
     dropLayers();
+    dropRetained();
     glDeleteProgram(m.program);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
@@ -234,6 +259,12 @@ void Renderer::glContextLost() {
     }
     m.layers.clear();
     m.freeTargets.clear();
+    if (m.retained) {
+        m.retained->glContextLost();
+        m.lostTargets.push_back(std::move(m.retained));
+    }
+    m.retainedFbo = 0;
+    m.retainedValid = false;
 }
 
 // --- queueing ----------------------------------------------------------------------------------
@@ -339,6 +370,18 @@ void Renderer::updatePixelMap() {
     const float x1 = static_cast<float>(std::min(v.x + v.width, v.targetWidth));
     const float y1 = static_cast<float>(std::min(v.y + v.height, v.targetHeight));
     pixelClip_ = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    Impl& m = *impl_;
+    m.fullClip = pixelClip_;
+    if (m.clipping && m.groupDepth == 0) {
+        // Redrawing one changed rectangle of the window's frame: what falls outside it is culled
+        // and not counted.
+        const Rect& d = m.damageClip;
+        const float cx0 = std::max(pixelClip_.getMinX(), d.getMinX());
+        const float cy0 = std::max(pixelClip_.getMinY(), d.getMinY());
+        const float cx1 = std::min(pixelClip_.getMaxX(), d.getMaxX());
+        const float cy1 = std::min(pixelClip_.getMaxY(), d.getMaxY());
+        pixelClip_ = Rect(cx0, cy0, std::max(0.0f, cx1 - cx0), std::max(0.0f, cy1 - cy0));
+    }
 }
 
 namespace {
@@ -555,6 +598,13 @@ void Renderer::executeQueue(uint32_t queueIndex) {
                          [](const Entry& l, const Entry& r) { return l.globalZ < r.globalZ; });
     const bool layered = queueIndex == 0 && m.windowFrame && layerCaching_ && !plain_;
     if (layered) planLayers();
+    runEntries(queueIndex, layered, 0);
+    if (layered) finishLayers();
+}
+
+void Renderer::runEntries(uint32_t queueIndex, bool layered, int pass) {
+    Impl& m = *impl_;
+    const auto& queue = m.queues[queueIndex];
     for (uint32_t i = 0; i < queue.size(); ++i) {
         const Entry& e = queue[i];
         if (layered && m.layerAt[i] >= 0) {
@@ -576,12 +626,20 @@ void Renderer::executeQueue(uint32_t queueIndex) {
                 m.stateDirty = true;  // the callback may have touched any GL state
                 break;
             case Entry::Kind::Group:
+                // A render target's drawing: once a frame, unscissored, into its own target.
+                if (pass > 0) break;
                 flushBatch();
+                if (m.clipping) glDisable(GL_SCISSOR_TEST);
+                ++m.groupDepth;
                 executeQueue(e.first);
+                --m.groupDepth;
+                if (m.clipping) {
+                    glEnable(GL_SCISSOR_TEST);
+                    updatePixelMap();  // the target restored the window's viewport uncut
+                }
                 break;
         }
     }
-    if (layered) finishLayers();
 }
 
 // --- cached layers -------------------------------------------------------------------------------
@@ -614,22 +672,72 @@ void Renderer::computeKeys() {
     const size_t n = queue.size();
     m.curKeys.resize(n);
     m.keysReady = true;
+    // A render target drawn into this frame may change under pictures of it already queued: those
+    // count as changed (their key says what the target held before).
+    const bool targetsDrawn =
+        std::any_of(queue.begin(), queue.end(), [](const Entry& e) { return e.kind == Entry::Kind::Group; });
+    if (m.wantBounds) m.curBounds.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const Entry& e = queue[i];
         FrameKey& k = m.curKeys[i];
         k = FrameKey{};
-        if (e.kind == Entry::Kind::Quads && e.blend == kNormal && e.shader == Shader::Textured &&
-            e.count <= kMaxCachedQuads) {
-            k.cacheable = true;
+        if (e.kind == Entry::Kind::Quads && !(targetsDrawn && e.texture && e.texture->isRenderTarget())) {
+            k.cacheable = e.blend == kNormal && e.shader == Shader::Textured && e.count <= kMaxCachedQuads;
             k.hash = hashQuads(&m.arena[e.first], e.count);
             k.texture = e.texture ? e.texture->getSerial() : 0;
             k.version = e.texture ? e.texture->getContentVersion() : 0;
             k.count = e.count;
             k.blend = e.blend;
+            k.quads = true;
+            k.first = e.first;
         } else {
             k.hash = ++m.uniqueKey;  // never the same twice: breaks runs
         }
+        if (m.wantBounds) m.curBounds[i] = entryBounds(e, targetsDrawn);
     }
+}
+
+PixelRect Renderer::entryBounds(const Entry& e, bool targetsDrawn) const {
+    const Impl& m = *impl_;
+    const PixelRect clip{static_cast<int>(pixelClip_.getMinX()), static_cast<int>(pixelClip_.getMinY()),
+                         static_cast<int>(pixelClip_.getMaxX()), static_cast<int>(pixelClip_.getMaxY())};
+    switch (e.kind) {
+        case Entry::Kind::Custom:
+            return clip;  // it may draw anything on the window
+        case Entry::Kind::Group:
+            return {};  // it draws into its own target
+        case Entry::Kind::Quads:
+            break;
+    }
+    // A target empty now may be drawn into before its picture is reached.
+    if (e.texture && e.texture->isContentEmpty() && !(targetsDrawn && e.texture->isRenderTarget())) return {};
+    return quadsBox(&m.arena[e.first], e.count, e.blend);
+}
+
+PixelRect Renderer::quadsBox(const Quad* quads, uint32_t count, BlendFunc blend) const {
+    const AffineTransform& t = toPixels_;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (uint32_t k = 0; k < count; ++k) {
+        const Quad& q = quads[k];
+        if (leavesTargetAsItIs(q, blend)) continue;
+        for (const Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+            const float px = t.a * v->x + t.c * v->y + t.tx, py = t.b * v->x + t.d * v->y + t.ty;
+            minX = std::min(minX, px);
+            minY = std::min(minY, py);
+            maxX = std::max(maxX, px);
+            maxY = std::max(maxY, py);
+        }
+    }
+    if (maxX < minX) return {};
+    // Every pixel whose centre a quad covers lies in its box's whole pixels.
+    const auto whole = [](float f, bool up) {
+        const float r = up ? std::ceil(f) : std::floor(f);
+        return static_cast<int>(std::clamp(r, -1e8f, 1e8f));
+    };
+    const PixelRect clip{static_cast<int>(pixelClip_.getMinX()), static_cast<int>(pixelClip_.getMinY()),
+                         static_cast<int>(pixelClip_.getMaxX()), static_cast<int>(pixelClip_.getMaxY())};
+    return intersect(PixelRect{whole(minX, false), whole(minY, false), whole(maxX, true), whole(maxY, true)},
+                     clip);
 }
 
 bool Renderer::sameAsLastFrame() {
@@ -642,17 +750,14 @@ bool Renderer::sameAsLastFrame() {
     return std::equal(m.curKeys.begin(), m.curKeys.end(), m.prevKeys.begin());
 }
 
-void Renderer::planLayers() {
+void Renderer::alignWithLastFrame() {
     Impl& m = *impl_;
-    const auto& queue = m.queues[0];
-    const size_t n = queue.size();
-    if (!m.keysReady) computeKeys();
-    m.keysReady = false;
-    // Line up with the previous frame.
-    const size_t p = m.prevKeys.size();
+    const size_t n = m.curKeys.size(), p = m.prevKeys.size();
+    m.aligned = true;
     m.curToPrev.assign(n, -1);
     m.prevToCur.assign(p, -1);
-    if (n > 0 && p > 0 && (n + 1) * (p + 1) <= kMaxAlignCells) {
+    m.alignedAll = n == 0 || p == 0 || (n + 1) * (p + 1) <= kMaxAlignCells;
+    if (n > 0 && p > 0 && m.alignedAll) {
         auto& L = m.lcs;
         L.assign((n + 1) * (p + 1), 0);
         const auto at = [&](size_t i, size_t j) -> uint16_t& { return L[i * (p + 1) + j]; };
@@ -673,6 +778,81 @@ void Renderer::planLayers() {
             }
         }
     }
+}
+
+void Renderer::collectDamage(DamageRegion& damage) {
+    Impl& m = *impl_;
+    if (!m.alignedAll || !m.prevBoundsOk || m.prevBounds.size() != m.prevKeys.size()) {
+        damage.addAll();
+        return;
+    }
+    // Between two entries the alignment kept, the entries that appear and those that went. One
+    // that appears is paired, in order, with one that went drawing the same texture the same way
+    // (a run of pictures on one page where one moved): then only the quads that differ count.
+    // Pairs keep their order, so every pixel outside the damage is drawn by the same quads in
+    // the same order as before; an entry left unpaired counts whole, where it is and where it was.
+    const size_t n = m.curKeys.size(), p = m.prevKeys.size();
+    m.paired.assign(p, 0);
+    for (size_t i = 0, j = 0; i < n || j < p;) {
+        size_t i1 = i, j1 = j;
+        while (i1 < n && m.curToPrev[i1] < 0) ++i1;
+        while (j1 < p && m.prevToCur[j1] < 0) ++j1;
+        size_t from = j;
+        for (size_t c = i; c < i1; ++c) {
+            const FrameKey& ck = m.curKeys[c];
+            size_t q = from;
+            constexpr size_t kMaxSearch = 64;  // a gap this long is not searched further
+            while (q < j1 && q - from < kMaxSearch &&
+                   !(ck.quads && m.prevKeys[q].quads && ck.texture == m.prevKeys[q].texture &&
+                     ck.version == m.prevKeys[q].version && ck.blend == m.prevKeys[q].blend))
+                ++q;
+            if (q < j1 && q - from < kMaxSearch) {
+                m.paired[q] = 1;
+                from = q + 1;
+                addQuadChanges(ck, m.prevKeys[q], damage);
+            } else {
+                damage.add(m.curBounds[c]);
+            }
+        }
+        for (size_t q = j; q < j1; ++q)
+            if (!m.paired[q]) damage.add(m.prevBounds[q]);
+        i = i1 + 1;  // past the kept pair (i1, j1)
+        j = j1 + 1;
+    }
+}
+
+void Renderer::addQuadChanges(const FrameKey& now, const FrameKey& before, DamageRegion& damage) {
+    Impl& m = *impl_;
+    const Quad* a = &m.arena[now.first];
+    const Quad* b = &m.prevArena[before.first];
+    const auto same = [](const Quad& x, const Quad& y) { return std::memcmp(&x, &y, sizeof(Quad)) == 0; };
+    if (now.count == before.count) {
+        // Quad by quad: the ones that moved or changed, where they are and where they were.
+        for (uint32_t k = 0; k < now.count; ++k)
+            if (!same(a[k], b[k])) {
+                damage.add(quadsBox(a + k, 1, now.blend));
+                damage.add(quadsBox(b + k, 1, before.blend));
+            }
+        return;
+    }
+    // Quads added or removed: what lies between the common start and the common end.
+    const uint32_t shorter = std::min(now.count, before.count);
+    uint32_t head = 0, tail = 0;
+    while (head < shorter && same(a[head], b[head])) ++head;
+    while (tail < shorter - head && same(a[now.count - 1 - tail], b[before.count - 1 - tail])) ++tail;
+    damage.add(quadsBox(a + head, now.count - head - tail, now.blend));
+    damage.add(quadsBox(b + head, before.count - head - tail, before.blend));
+}
+
+void Renderer::planLayers() {
+    Impl& m = *impl_;
+    const auto& queue = m.queues[0];
+    const size_t n = queue.size();
+    if (!m.keysReady) computeKeys();
+    m.keysReady = false;
+    if (!m.aligned) alignWithLastFrame();
+    m.aligned = false;
+    const size_t p = m.prevKeys.size();
     m.curStable.assign(n, 0);
     for (size_t i = 0; i < n; ++i)
         if (m.curKeys[i].cacheable && m.curToPrev[i] >= 0)
@@ -722,11 +902,21 @@ uint32_t Renderer::drawLayer(uint32_t index) {
     Impl& m = *impl_;
     CachedLayer& layer = m.layers[index];
     const auto& queue = m.queues[0];
-    if (layer.built && !(layer.toPixels == toPixels_ && layer.clip == pixelClip_)) {
+    if (layer.built && !(layer.toPixels == toPixels_ && layer.clip == m.fullClip)) {
         releaseLayer(layer);  // the window changed under it: compose it again
         layer.built = false;
     }
-    if (!layer.built && !composeLayer(layer)) return UINT32_MAX;
+    if (!layer.built) {
+        // Composed whole, unscissored, even while one rectangle of the window is redrawn.
+        flushBatch();
+        const Rect cut = pixelClip_;
+        pixelClip_ = m.fullClip;
+        if (m.clipping) glDisable(GL_SCISSOR_TEST);
+        const bool composed = composeLayer(layer);
+        if (m.clipping) glEnable(GL_SCISSOR_TEST);
+        pixelClip_ = cut;
+        if (!composed) return UINT32_MAX;
+    }
     // One quad over the layer's box, texels on pixels.
     const AffineTransform toWorld = toPixels_.inverse();
     const auto corner = [&](float px, float py, float u, float v) {
@@ -750,10 +940,13 @@ uint32_t Renderer::drawLayer(uint32_t index) {
     nx = static_cast<int>(std::unique(xs, xs + nx) - xs);
     ny = static_cast<int>(std::unique(ys, ys + ny) - ys);
     const auto fw = static_cast<float>(layer.w), fh = static_cast<float>(layer.h);
-    // The layer is stored upside down (composeLayer): its first row is the box's top one.
+    // The layer is stored upside down (composeLayer): its first row is the box's top one; in the
+    // retained picture, the first row of the box as the picture lies.
+    const bool flipped = !m.inRetained;
     const auto at = [&](int px, int py) {
+        const float v = static_cast<float>(py - layer.y) / fh;
         return corner(static_cast<float>(px), static_cast<float>(py), static_cast<float>(px - layer.x) / fw,
-                      1.0f - static_cast<float>(py - layer.y) / fh);
+                      flipped ? 1.0f - v : v);
     };
     for (int j = 0; j + 1 < ny; ++j)
         for (int i = 0; i + 1 < nx; ++i) {
@@ -761,11 +954,15 @@ uint32_t Renderer::drawLayer(uint32_t index) {
             for (int k = 0; k < holeCount && !hidden; ++k)
                 hidden = xs[i] >= holes[k].x0 && xs[i + 1] <= holes[k].x1 && ys[j] >= holes[k].y0 &&
                          ys[j + 1] <= holes[k].y1;
-            if (hidden) continue;
+            // What of the cell falls in the clip (all of it but while a rectangle is redrawn).
+            const double cw = std::min(static_cast<float>(xs[i + 1]), pixelClip_.getMaxX()) -
+                              std::max(static_cast<float>(xs[i]), pixelClip_.getMinX());
+            const double ch = std::min(static_cast<float>(ys[j + 1]), pixelClip_.getMaxY()) -
+                              std::max(static_cast<float>(ys[j]), pixelClip_.getMinY());
+            if (hidden || cw <= 0 || ch <= 0) continue;
             const Quad q{at(xs[i], ys[j]), at(xs[i + 1], ys[j]), at(xs[i], ys[j + 1]),
                          at(xs[i + 1], ys[j + 1])};
-            batchQuad(q, layer.texture.get(), layer.opaque ? kUnblended : kNormal, Shader::Textured,
-                      static_cast<double>(xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]));
+            batchQuad(q, layer.texture.get(), layer.opaque ? kUnblended : kNormal, Shader::Textured, cw * ch);
         }
     ++last_.cachedLayers;
     for (uint32_t i = layer.first; i <= layer.last; ++i) last_.quads += queue[i].count;
@@ -965,10 +1162,15 @@ bool Renderer::composeLayer(CachedLayer& layer) {
     // Upside down, with the window's top row first in memory as the window's own buffer has it:
     // the rasteriser then computes every vertex, edge and texture coordinate exactly as it does
     // on the window (a window's buffer is flipped, a texture's is not), so the layer holds the
-    // very pixels the window would.
-    setProjection(AffineTransform{1, 0, 0, -1, 0, 0} * windowProjection);
-    setViewport(
-        RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h});
+    // very pixels the window would. The retained picture already lies so: a layer of it is a
+    // plain part of it.
+    if (m.inRetained) {
+        setViewport(RenderViewport{window.x - x0, window.y - y0, window.width, window.height, w, h});
+    } else {
+        setProjection(AffineTransform{1, 0, 0, -1, 0, 0} * windowProjection);
+        setViewport(
+            RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h});
+    }
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     for (uint32_t i = layer.first; i <= layer.last; ++i) drawQuadsEntry(queue[i]);
@@ -1013,6 +1215,11 @@ void Renderer::finishLayers() {
     m.freeTargets.resize(f);
     std::swap(m.prevKeys, m.curKeys);
     std::swap(m.prevStable, m.curStable);
+    if (m.wantBounds) {
+        std::swap(m.prevBounds, m.curBounds);
+        std::swap(m.prevArena, m.arena);  // the arena is emptied after the frame
+    }
+    m.prevBoundsOk = m.wantBounds;
 }
 
 void Renderer::dropLayers() {
@@ -1024,6 +1231,9 @@ void Renderer::dropLayers() {
     m.freeTargets.clear();
     m.prevKeys.clear();
     m.prevStable.clear();
+    m.prevBounds.clear();
+    m.prevArena.clear();
+    m.prevBoundsOk = false;
 }
 
 void Renderer::render() {
@@ -1054,6 +1264,8 @@ void Renderer::renderQueue(bool windowFrame, const Color4F* clearTo) {
         std::stable_sort(queue.begin(), queue.end(),
                          [](const Entry& l, const Entry& r) { return l.globalZ < r.globalZ; });
         const bool layered = layerCaching_ && !plain_;
+        // The retained picture replaces the window's pixels: only for a frame that clears them.
+        if (layered && onlyChanges_ && clearTo && renderRetained(clearTo)) return;
         if (layered && skipUnchanged_ && !redrawNext_ && sameAsLastFrame()) {
             // The window still shows this very frame: nothing to clear, draw or present.
             frameDrawn_ = false;
@@ -1086,6 +1298,11 @@ void Renderer::renderQueue(bool windowFrame, const Color4F* clearTo) {
     flushBatch();
     m.windowFrame = false;
     m.executing = false;
+    finishRender();
+}
+
+void Renderer::finishRender() {
+    Impl& m = *impl_;
     if (m.appliedBlend == kUnblended) {
         glEnable(GL_BLEND);  // others may draw after us expecting blending on
         m.appliedBlend = BlendFunc{0xFFFF, 0xFFFF};
@@ -1103,6 +1320,203 @@ void Renderer::renderQueue(bool windowFrame, const Color4F* clearTo) {
     frame_.opaquePixels += last_.opaquePixels;
     frame_.cachedLayers += last_.cachedLayers;
     frame_.layersComposed += last_.layersComposed;
+    frame_.redrawnRects += last_.redrawnRects;
+    frame_.redrawnPixels += last_.redrawnPixels;
+}
+
+// --- only what changed -------------------------------------------------------------------------
+//
+// The window's frame lives in a retained picture: a target of the visible viewport's size, drawn
+// upside down (its first row the window's top one, as the window's own buffer lies) so that the
+// rasteriser fills it exactly as it would the window. Each frame the root queue is lined up with
+// the last drawn one's (the same keys the cached layers use); the boxes of entries that appear and
+// of those that went are what changed. Those rectangles, merged into a few (DamageRegion), are
+// cleared and drawn again, each scissored, with everything in the queue that reaches them, and
+// the picture is copied to the window with one unblended quad, texels on pixels.
+
+void Renderer::setDrawOnlyChanges(bool on) {
+    if (!on && impl_->glReady) dropRetained();
+    onlyChanges_ = on;
+}
+
+void Renderer::dropRetained() {
+    Impl& m = *impl_;
+    if (m.retainedFbo) glDeleteFramebuffers(1, &m.retainedFbo);
+    m.retainedFbo = 0;
+    m.retained.reset();
+    m.retainedValid = false;
+}
+
+bool Renderer::ensureRetained(int width, int height) {
+    Impl& m = *impl_;
+    if (const int largest = Texture2D::largestSide(); largest > 0 && (width > largest || height > largest)) {
+        dropRetained();
+        return false;
+    }
+    if (m.retained && m.retainedFbo && m.retained->getPixelsWide() == width &&
+        m.retained->getPixelsHigh() == height)
+        return true;
+    dropRetained();
+    RefPtr<Texture2D> tex = Texture2D::createEmpty(width, height);
+    if (!tex) return false;
+    tex->setLinearFilter(false);
+    tex->setKeepsContent(false);  // drawn again whole after a loss
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->getName(), 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+    if (!complete) {
+        glDeleteFramebuffers(1, &fbo);
+        logOnce("render-retained-fbo",
+                "the window's retained picture has no complete framebuffer; drawing whole");
+        return false;
+    }
+    m.retainedFbo = fbo;
+    m.retained = std::move(tex);
+    m.retainedValid = false;
+    return true;
+}
+
+bool Renderer::renderRetained(const Color4F* clearTo) {
+    Impl& m = *impl_;
+    ensureGL();
+    const RenderViewport window = viewport_;
+    const AffineTransform windowProjection = projection_;
+    // The visible part of the viewport, in window pixels: the picture's size.
+    const int x0 = static_cast<int>(pixelClip_.getMinX()), y0 = static_cast<int>(pixelClip_.getMinY());
+    const int x1 = static_cast<int>(pixelClip_.getMaxX()), y1 = static_cast<int>(pixelClip_.getMaxY());
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0 || !ensureRetained(w, h)) return false;
+    GLint windowFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFbo);
+    // The picture's rows lie as the window's do, so that the rasteriser fills it exactly as it
+    // would the window: a window's buffer top row first (window pixel (x, y) is the picture's
+    // (x - x0, y1 - y), see composeLayer), an offscreen surface's bottom row first as a texture's.
+    const bool flip = windowRowsTopDown_;
+    if (flip) {
+        m.retainedViewport =
+            RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h};
+        setProjection(AffineTransform{1, 0, 0, -1, 0, 0} * windowProjection);
+    } else {
+        m.retainedViewport = RenderViewport{window.x - x0, window.y - y0, window.width, window.height, w, h};
+    }
+    setViewport(m.retainedViewport);
+
+    m.wantBounds = true;
+    computeKeys();
+    alignWithLastFrame();
+    m.damage.reset(PixelRect{0, 0, w, h});
+    if (!m.retainedValid || redrawAll_ || !(m.lastToPixels == toPixels_ && m.lastClip == pixelClip_))
+        m.damage.addAll();
+    else
+        collectDamage(m.damage);
+    redrawAll_ = false;
+    if (m.damage.empty() && skipUnchanged_ && !redrawNext_) {
+        // The window still shows this very frame: nothing to clear, draw or present.
+        setProjection(windowProjection);
+        setViewport(window);
+        m.wantBounds = false;
+        m.keysReady = m.aligned = false;
+        frameDrawn_ = false;
+        ++last_.skippedFrames;
+        ++frame_.skippedFrames;
+        clear();
+        return true;
+    }
+    frameDrawn_ = true;
+    redrawNext_ = false;
+    m.lostTargets.clear();
+    m.executing = true;
+    m.stateDirty = true;
+    if (m.damage.empty()) {
+        // Nothing changed: the picture is shown again as it is (the window lost its pixels, or
+        // they are read back).
+        m.keysReady = m.aligned = false;
+    } else {
+        m.lastToPixels = toPixels_;
+        m.lastClip = pixelClip_;
+        // A render target drawn this frame is drawn once, in the first rectangle's pass: pictures
+        // of it queued before it must not see its new contents in a later pass.
+        const bool targetsDrawn = std::any_of(m.queues[0].begin(), m.queues[0].end(),
+                                              [](const Entry& e) { return e.kind == Entry::Kind::Group; });
+        if (targetsDrawn) m.damage.joinAll();
+        glBindFramebuffer(GL_FRAMEBUFFER, m.retainedFbo);
+        m.windowFrame = true;
+        m.inRetained = true;
+        planLayers();
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(clearTo->r, clearTo->g, clearTo->b, clearTo->a);
+        for (int k = 0; k < m.damage.count(); ++k) {
+            const PixelRect& r = m.damage[k];
+            m.damageClip = Rect(static_cast<float>(r.x0), static_cast<float>(r.y0),
+                                static_cast<float>(r.x1 - r.x0), static_cast<float>(r.y1 - r.y0));
+            m.clipping = true;
+            updatePixelMap();
+            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            runEntries(0, true, k);
+            flushBatch();
+            ++last_.redrawnRects;
+            last_.redrawnPixels += static_cast<double>(r.area());
+        }
+        m.clipping = false;
+        glDisable(GL_SCISSOR_TEST);
+        updatePixelMap();
+        finishLayers();
+        m.windowFrame = false;
+        m.inRetained = false;
+        m.retainedValid = true;
+    }
+    m.wantBounds = false;
+    // What was redrawn, in window pixels.
+    shownDamage_.reset(PixelRect{x0, y0, x1, y1});
+    for (int k = 0; k < m.damage.count(); ++k) {
+        const PixelRect& r = m.damage[k];
+        shownDamage_.add(flip ? PixelRect{x0 + r.x0, y1 - r.y1, x0 + r.x1, y1 - r.y0}
+                              : PixelRect{x0 + r.x0, y0 + r.y0, x0 + r.x1, y0 + r.y1});
+    }
+
+    // Show it: one unblended quad over the visible viewport, texels on pixels.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFbo));
+    setProjection(windowProjection);
+    setViewport(window);
+    if (x0 > 0 || y0 > 0 || x1 < window.targetWidth || y1 < window.targetHeight) {
+        glClearColor(clearTo->r, clearTo->g, clearTo->b, clearTo->a);
+        glClear(GL_COLOR_BUFFER_BIT);  // what the viewport leaves of the window
+    }
+    const AffineTransform toWorld = toPixels_.inverse();
+    const auto corner = [&](int px, int py, uint8_t r, uint8_t g, uint8_t b, float u, float v) {
+        const Vec2 p = toWorld.apply({static_cast<float>(px), static_cast<float>(py)});
+        return Vertex{p.x, p.y, r, g, b, 255, u, v};
+    };
+    const float vb = flip ? 1.0f : 0.0f, vt = 1.0f - vb;
+    const Quad picture{corner(x0, y0, 255, 255, 255, 0, vb), corner(x1, y0, 255, 255, 255, 1, vb),
+                       corner(x0, y1, 255, 255, 255, 0, vt), corner(x1, y1, 255, 255, 255, 1, vt)};
+    batchQuad(picture, m.retained.get(), kUnblended, Shader::Textured, static_cast<double>(w) * h);
+    if (showRedrawn_) {
+        // Two pixels wide, inside each rectangle.
+        const auto bar = [&](int ax, int ay, int bx, int by) {
+            const Quad q{corner(ax, ay, 255, 0, 170, 0, 0), corner(bx, ay, 255, 0, 170, 0, 0),
+                         corner(ax, by, 255, 0, 170, 0, 0), corner(bx, by, 255, 0, 170, 0, 0)};
+            batchQuad(q, nullptr, kUnblended, Shader::Textured, static_cast<double>(bx - ax) * (by - ay));
+        };
+        for (int k = 0; k < shownDamage_.count(); ++k) {
+            const PixelRect& r = shownDamage_[k];
+            const int t = std::min({2, r.x1 - r.x0, r.y1 - r.y0});
+            bar(r.x0, r.y0, r.x1, r.y0 + t);
+            bar(r.x0, r.y1 - t, r.x1, r.y1);
+            bar(r.x0, r.y0, r.x0 + t, r.y1);
+            bar(r.x1 - t, r.y0, r.x1, r.y1);
+        }
+    }
+    flushBatch();
+    m.executing = false;
+    finishRender();
+    return true;
 }
 
 }  // namespace eng

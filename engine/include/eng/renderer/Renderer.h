@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "eng/math/Geometry.h"
+#include "eng/renderer/DamageRegion.h"
 #include "eng/renderer/GLContext.h"
 
 namespace eng {
@@ -66,6 +67,11 @@ struct RenderStats {
     uint32_t cachedLayers = 0;    // cached layers drawn (each one quad)
     uint32_t layersComposed = 0;  // of them, composed again this time
     uint32_t skippedFrames = 0;   // window frames not drawn: the same as the last one drawn
+    // Drawing only what changed: the rectangles of the window redrawn into the retained picture
+    // and their area in window pixels (the whole window when everything was redrawn; 0 for a
+    // frame that only showed the picture again).
+    uint32_t redrawnRects = 0;
+    double redrawnPixels = 0;
 };
 
 /// Where drawing lands: the GL viewport in pixels of the bound target and that target's size.
@@ -114,8 +120,37 @@ class Renderer final : public GLResource {
     /// Whether the last renderFrame() drew the window (false only for a skipped frame).
     bool frameDrawn() const { return frameDrawn_; }
     /// The next window frame is drawn whatever it holds (the window lost its pixels, or they are
-    /// about to be read back for a screenshot).
+    /// about to be read back for a screenshot); with only what changed drawn, the retained picture
+    /// is shown again, redrawn where something changed.
     void redrawNextFrame() { redrawNext_ = true; }
+    /// The next window frame is drawn whole, the retained picture included.
+    void redrawWholeNextFrame() {
+        redrawNext_ = true;
+        redrawAll_ = true;
+    }
+    /// Only what changed drawn (off by default; hosts turn it on): the window's frame is kept in a
+    /// retained picture of the window's size, and each frame redraws into it only the rectangles
+    /// where its queue draws something else than the last drawn frame did (pictures moved, turned,
+    /// recoloured, faded, added, removed or drawn in another order; particles and skeletons as
+    /// their quads; render targets drawn into), each scissored, then shows the picture with one
+    /// unblended copy. What changed is found by lining the queue up with the last drawn frame's,
+    /// so nothing a node does escapes it. A frame where nothing changed redraws nothing (and, when
+    /// unchanged frames are skipped, is not drawn at all). Needs layer caching on and plain drawing
+    /// off; a window larger than the GL's largest texture side is drawn whole.
+    void setDrawOnlyChanges(bool on);
+    bool isDrawingOnlyChanges() const { return onlyChanges_; }
+    /// The rectangles each frame redrew are outlined on the window, not in the retained picture
+    /// (a debugging aid; the outlines stay until the next drawn frame).
+    void setShowRedrawnRects(bool on) { showRedrawn_ = on; }
+    /// Whether the window's buffer holds its top row first (true by default: a window's on the
+    /// software rasteriser) or its bottom row first (an offscreen surface, as a texture does): the
+    /// retained picture is drawn the same way up, so that it holds the very pixels the window would.
+    void setWindowRowsTopDown(bool topDown) {
+        windowRowsTopDown_ = topDown;
+        redrawAll_ = true;
+    }
+    /// The rectangles of the window the last drawn frame redrew, in window pixels (y up).
+    const DamageRegion& lastRedrawn() const { return shownDamage_; }
     /// Cached layers on (default) or off; off drops them.
     void setLayerCaching(bool on);
     bool isLayerCaching() const { return layerCaching_; }
@@ -161,8 +196,33 @@ class Renderer final : public GLResource {
     struct CachedLayer;
     struct FreeTarget;
     void renderQueue(bool windowFrame, const Color4F* clearTo = nullptr);
-    /// Fills the keys of the root queue's entries (what each draws), once per frame.
+    /// The window's frame with only what changed redrawn into the retained picture; false when
+    /// the picture cannot be had (the caller then draws the frame whole).
+    bool renderRetained(const Color4F* clearTo);
+    /// Makes the retained picture the size of the window's visible viewport; false when it
+    /// cannot be made.
+    bool ensureRetained(int width, int height);
+    void dropRetained();
+    /// Lines the root queue's keys up with the last drawn frame's (longest common subsequence).
+    void alignWithLastFrame();
+    /// Adds to `damage` what differs from the last drawn frame: the boxes of entries that appear
+    /// and of entries that went.
+    void collectDamage(DamageRegion& damage);
+    /// Runs the entries of a queue in order (pass > 0: a further rectangle of the same frame, the
+    /// render targets' groups already drawn).
+    void runEntries(uint32_t queueIndex, bool layered, int pass);
+    /// Fills the keys of the root queue's entries (what each draws), once per frame, and their
+    /// boxes when only what changed is drawn.
     void computeKeys();
+    /// The whole pixels of the target an entry may fill (empty when it draws nothing there);
+    /// targetsDrawn: render targets are drawn into this frame.
+    PixelRect entryBounds(const Entry& e, bool targetsDrawn) const;
+    /// The whole pixels of the target that quads under the mapping in force may fill.
+    PixelRect quadsBox(const Quad* quads, uint32_t count, BlendFunc blend) const;
+    /// Adds the quads that differ between an entry of this frame and its pair in the last one.
+    void addQuadChanges(const FrameKey& now, const FrameKey& before, DamageRegion& damage);
+    /// After a queue ran: blending back on, the queue emptied, the frame's numbers summed.
+    void finishRender();
     /// Whether the root queue draws exactly what the last drawn window frame did.
     bool sameAsLastFrame();
     void executeQueue(uint32_t queueIndex);
@@ -207,6 +267,11 @@ class Renderer final : public GLResource {
     bool skipUnchanged_ = false;
     bool frameDrawn_ = true;
     bool redrawNext_ = false;
+    bool onlyChanges_ = false;
+    bool redrawAll_ = false;
+    bool windowRowsTopDown_ = true;
+    bool showRedrawn_ = false;
+    DamageRegion shownDamage_;
 };
 
 }  // namespace eng
