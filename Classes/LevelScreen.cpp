@@ -30,6 +30,10 @@ void play(const char* file) {
 
 }  // namespace
 
+uint32_t LevelScreen::roomFor(uint32_t draw) {
+    return draw % SceneDirectory::roomCount();
+}
+
 bool LevelScreen::init() {
     if (!Layer::init()) return false;
     const Size win = Director::getInstance()->getWinSize();

@@ -42,13 +42,16 @@ class LevelScreen : public eng::Layer {
     /// Slides the thumbnails of patients Selected_Charater - 2 .. + 2 to their slots (0.2 s
     /// pause, then 0.6 s), the centre one full size; marks the centre one with opacity 255.
     void SetThumb();
-    /// Draws a room uniformly from the six and replaces the scene with it at once (no ad).
+    /// Draws a room uniformly from the registered ones and replaces the scene with it at once
+    /// (no ad).
     void GotoPlay();
     /// Replaces the scene with the main screen at once.
     void GotoBack();
-    /// The room index 0-5 for one draw of the 32-bit generator (the draw's remainder by 6).
-    static uint32_t roomFor(uint32_t draw) { return draw % 6u; }
-    /// The room of a hand-over: one uniform 32-bit draw of the game's generator, modulo 6.
+    /// The room index for one draw of the 32-bit generator: the draw's remainder by the number of
+    /// registered rooms (SceneDirectory::roomCount()).
+    static uint32_t roomFor(uint32_t draw);
+    /// The room of a hand-over: one uniform 32-bit draw of the game's generator, modulo the
+    /// number of rooms.
     static uint32_t drawRoom() { return roomFor(eng::Random::next32()); }
 
     /// The arrows.

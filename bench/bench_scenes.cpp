@@ -24,6 +24,7 @@
 #include "GLTestEnv.h"
 #include "GameScreen.h"
 #include "HitDetectHelper.h"
+#include "SceneDirectory.h"
 #include "Teeth_Color.h"
 #include "TreatmentRoom.h"
 #include "eng/base/FileUtils.h"
@@ -189,14 +190,17 @@ void BM_Reference(benchmark::State& state) {
 
 BENCHMARK(BM_Reference)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Every screen a player meets, the six rooms included.
+// Every screen a player meets, every registered room included, but the splash (it moves on by
+// itself); the screens after patient selection (the rooms, the hunt, the studio) with a tool in
+// use as well.
 const bool kRegistered = [] {
-    for (const char* name : {"MainScreen", "LevelScreen", "PlayArea", "PlayArea2", "PlayArea3", "PlayArea4",
-                             "PlayArea5", "PlayArea6", "Find_View", "Teeth_Color"}) {
-        auto* b = benchmark::RegisterBenchmark((std::string("BM_GameScene/") + name).c_str(), BM_GameScene,
-                                               std::string(name));
+    bool afterSelection = false;
+    for (const std::string& name : SceneDirectory::names()) {
+        if (name == "SplashScreen") continue;
+        auto* b = benchmark::RegisterBenchmark(("BM_GameScene/" + name).c_str(), BM_GameScene, name);
         b->Arg(UpdateOnly)->Arg(Drawn)->Unit(benchmark::kMillisecond)->UseRealTime();
-        if (std::string(name) != "MainScreen" && std::string(name) != "LevelScreen") b->Arg(ToolInUse);
+        if (afterSelection) b->Arg(ToolInUse);
+        afterSelection = afterSelection || name == "LevelScreen";
     }
     return true;
 }();

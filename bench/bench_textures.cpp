@@ -69,12 +69,10 @@ void BM_ScreenTextures(benchmark::State& state, const std::string& name) {
 
 }  // namespace
 
-// Every screen a player meets, the six rooms included.
+// Every screen a player meets, every registered room included.
 const bool kRegisteredTextures = [] {
-    for (const char* name : {"SplashScreen", "MainScreen", "LevelScreen", "PlayArea", "PlayArea2",
-                             "PlayArea3", "PlayArea4", "PlayArea5", "PlayArea6", "Find_View", "Teeth_Color"})
-        benchmark::RegisterBenchmark((std::string("BM_ScreenTextures/") + name).c_str(), BM_ScreenTextures,
-                                     std::string(name))
+    for (const std::string& name : SceneDirectory::names())
+        benchmark::RegisterBenchmark(("BM_ScreenTextures/" + name).c_str(), BM_ScreenTextures, name)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
     return true;

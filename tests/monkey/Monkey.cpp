@@ -11,11 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "PlayArea2.h"
-#include "PlayArea3.h"
-#include "PlayArea4.h"
-#include "PlayArea5.h"
-#include "PlayArea6.h"
+#include "RoomTool.h"
 #include "SceneDirectory.h"
 
 namespace tc::monkey {
@@ -75,9 +71,7 @@ class Writer {
   public:
     Writer(uint32_t seed, const Layout& layout, const std::string& scene) : rng_(seed), layout_(layout) {
         spots_ = spotsOf(scene);
-        for (const char* other :
-             {"MainScreen", "LevelScreen", "PlayArea", "PlayArea2", "PlayArea3", "PlayArea4", "PlayArea5",
-              "PlayArea6", "Find_View", "Teeth_Color", "AlbumScreen"})
+        for (const std::string& other : playedScenes())
             if (other != scene)
                 elsewhere_.insert(elsewhere_.end(), spotsOf(other).begin(), spotsOf(other).end());
     }
@@ -280,6 +274,12 @@ double hurry(Writer& w, double t, const std::string& scene) {
 
 }  // namespace
 
+std::vector<std::string> playedScenes() {
+    std::vector<std::string> out = SceneDirectory::names();
+    std::erase(out, "SplashScreen");
+    return out;
+}
+
 const std::vector<Spot>& spotsOf(const std::string& scene) {
     // The settings gear and its unfolded row, top left of every play scene.
     static const std::vector<Spot> kPanel = {{49, 972},  {150, 972}, {250, 972},
@@ -361,19 +361,17 @@ const std::vector<Spot>& spotsOf(const std::string& scene) {
     if (done != withPanel.end()) return done->second;
     std::vector<Spot> spots;
     if (auto it = kSpots.find(scene); it != kSpots.end()) spots = it->second;
-    // Rooms 2 to 6: their tray's thumbs, their dirt, the next button and the mouth, from the
-    // room's own table.
-    static const std::map<std::string, const RoomTable*> kRooms = {{"PlayArea2", &PlayArea2::roomTable()},
-                                                                   {"PlayArea3", &PlayArea3::roomTable()},
-                                                                   {"PlayArea4", &PlayArea4::roomTable()},
-                                                                   {"PlayArea5", &PlayArea5::roomTable()},
-                                                                   {"PlayArea6", &PlayArea6::roomTable()}};
-    if (auto it = kRooms.find(scene); it != kRooms.end()) {
-        const RoomTable& room = *it->second;
-        for (int n = 0; n < room.tools; ++n)
-            spots.push_back({room.tool[n].thumbPos.x, room.tool[n].thumbPos.y});
-        for (int n = 0; n < room.dirtCount; ++n) spots.push_back({room.dirtPos[n].x, room.dirtPos[n].y});
-        spots.push_back({room.nextButtonPos.x, room.nextButtonPos.y, room.nextButtonRaisedByIphonePos});
+    // A room without spots of its own: its tray's thumbs, its dirt, the next button and the
+    // mouth, from the room's own table.
+    const auto rooms = SceneDirectory::rooms();
+    const auto room =
+        std::find_if(rooms.begin(), rooms.end(), [&](const auto& r) { return scene == r.name; });
+    if (spots.empty() && room != rooms.end()) {
+        const RoomTable& table = room->table();
+        for (int n = 0; n < table.tools; ++n)
+            spots.push_back({table.tool[n].thumbPos.x, table.tool[n].thumbPos.y});
+        for (int n = 0; n < table.dirtCount; ++n) spots.push_back({table.dirtPos[n].x, table.dirtPos[n].y});
+        spots.push_back({table.nextButtonPos.x, table.nextButtonPos.y, table.nextButtonRaisedByIphonePos});
         spots.push_back({380, 530});
     }
     if (scene != "MainScreen" && scene != "LevelScreen")

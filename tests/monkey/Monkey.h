@@ -34,6 +34,10 @@ struct Spot {
     bool top = false;  // pinned to the top edge: 167 higher in the tall layout, before the squeeze
 };
 
+/// Every scene of the game's registry a monkey run starts in: all but the splash, which moves
+/// on by itself (SceneDirectory::names(), in play order).
+std::vector<std::string> playedScenes();
+
 /// The places of one scene that a finger finds more often than chance would.
 const std::vector<Spot>& spotsOf(const std::string& scene);
 

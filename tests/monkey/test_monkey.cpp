@@ -83,7 +83,7 @@ class Watchdog {
 };
 
 struct Case {
-    const char* scene;
+    std::string scene;
     Layout layout;
     uint32_t seed;
     double seconds;
@@ -131,13 +131,9 @@ void playAndCheck(const Case& c) {
     }
 }
 
-const char* const kScenes[] = {"MainScreen", "LevelScreen", "PlayArea",   "PlayArea2",
-                               "PlayArea3",  "PlayArea4",   "PlayArea5",  "PlayArea6",
-                               "Find_View",  "Teeth_Color", "AlbumScreen"};
-
 std::vector<Case> cases(std::initializer_list<uint32_t> seeds, double seconds) {
     std::vector<Case> out;
-    for (const char* scene : kScenes)
+    for (const std::string& scene : tc::monkey::playedScenes())
         for (const Layout& layout : {tc::monkey::kNormal, tc::monkey::kTall})
             for (uint32_t seed : seeds) out.push_back({scene, layout, seed, seconds});
     return out;

@@ -17,13 +17,8 @@
 #include <vector>
 
 #include "GameRun.h"
-#include "PlayArea.h"
-#include "PlayArea2.h"
-#include "PlayArea3.h"
-#include "PlayArea4.h"
-#include "PlayArea5.h"
-#include "PlayArea6.h"
 #include "RoomScript.h"
+#include "SceneDirectory.h"
 #include "eng/renderer/Texture2D.h"
 
 using namespace tc::test;
@@ -103,14 +98,28 @@ void expectSamePictures(const std::string& start, const std::string& script,
 
 }  // namespace
 
-// The title's rays and lights turn, patient selection idles, the hunt's germs wobble.
-class ScreenMatch : public ::testing::TestWithParam<const char*> {};
+// The registry's screens that are neither a room nor the studio (they have scripts of their own
+// below), but the splash, which moves on by itself: the title's rays and lights turn, patient
+// selection idles, the hunt's germs wobble.
+std::vector<std::string> idleScreens() {
+    std::vector<std::string> out;
+    for (const std::string& name : SceneDirectory::names()) {
+        const auto rooms = SceneDirectory::rooms();
+        const bool room =
+            std::any_of(rooms.begin(), rooms.end(), [&](const auto& r) { return name == r.name; });
+        if (!room && name != "SplashScreen" && name != "Teeth_Color") out.push_back(name);
+    }
+    return out;
+}
+
+class ScreenMatch : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScreenMatch, LooksTheSameDrawnEitherWay) {
     expectSamePictures(GetParam(), shotsAt(0.4, "idle") + "0.6 quit\n", {"idle4.png", "idle5.png"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenMatch, ::testing::Values("MainScreen", "LevelScreen", "Find_View"));
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenMatch, ::testing::ValuesIn(idleScreens()),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
 TEST(StudioMatch, LooksTheSameDrawnEitherWayIdleAndWithTheColourToolOnTheTeeth) {
     expectSamePictures("Teeth_Color",
@@ -120,13 +129,10 @@ TEST(StudioMatch, LooksTheSameDrawnEitherWayIdleAndWithTheColourToolOnTheTeeth) 
                        {"idle4.png", "idle5.png", "tool4.png", "tool5.png"});
 }
 
-struct Room {
-    const char* start;
-    const RoomTable& (*table)();
-};
+using Room = SceneDirectory::Room;
 
 void PrintTo(const Room& room, std::ostream* os) {
-    *os << room.start;
+    *os << room.name;
 }
 
 class RoomMatch : public ::testing::TestWithParam<Room> {};
@@ -139,12 +145,8 @@ TEST_P(RoomMatch, LooksTheSameDrawnEitherWayIdleAndWithAToolInHand) {
     for (int k = 1; k <= kShots; ++k) s.screenshot("idle" + std::to_string(k) + ".png");
     s.lampOn().pick(2).slide(s.thumb(2), {380, 540}, 0.3).wait(0.1);
     for (int k = 1; k <= kShots; ++k) s.screenshot("tool" + std::to_string(k) + ".png");
-    expectSamePictures(GetParam().start, s.text(), {"idle4.png", "idle5.png", "tool4.png", "tool5.png"});
+    expectSamePictures(GetParam().name, s.text(), {"idle4.png", "idle5.png", "tool4.png", "tool5.png"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rooms, RoomMatch,
-    ::testing::Values(Room{"PlayArea", &PlayArea::roomTable}, Room{"PlayArea2", &PlayArea2::roomTable},
-                      Room{"PlayArea3", &PlayArea3::roomTable}, Room{"PlayArea4", &PlayArea4::roomTable},
-                      Room{"PlayArea5", &PlayArea5::roomTable}, Room{"PlayArea6", &PlayArea6::roomTable}),
-    [](const ::testing::TestParamInfo<Room>& p) { return std::string(p.param.start); });
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomMatch, ::testing::ValuesIn(SceneDirectory::rooms()),
+                         [](const ::testing::TestParamInfo<Room>& p) { return std::string(p.param.name); });

@@ -17,6 +17,7 @@
 #include "PlayArea.h"
 #include "RoomDump.h"
 #include "RoomScript.h"
+#include "SceneDirectory.h"
 #include "eng/renderer/Texture2D.h"
 
 using eng::Vec2;
@@ -145,7 +146,8 @@ TEST(Room1, NextButtonSkipsToTheToothbrushWhichLeadsToTheGermHunt) {
 TEST(Rooms, TheToothbrushsHeadOnTheRingInTheMouthStartsTheGermHunt) {
     const Vec2 ring{377.01f, 545.0f}, head{-20.0f, -85.0f};
     const Vec2 onCheek{177.01f, 695.0f}, beside = ring - head + Vec2{0.0f, 40.0f}, onRing = ring - head;
-    for (const char* room : {"PlayArea", "PlayArea2", "PlayArea3", "PlayArea4", "PlayArea5", "PlayArea6"}) {
+    for (const SceneDirectory::Room& r : SceneDirectory::rooms()) {
+        const std::string room = r.name;
         RoomScript s(PlayArea::roomTable(), kNormal, kPieces);
         s.tap({720.0f, 970.0f}).wait(0.5).down(RoomScript::toothbrush());
         s.slide(RoomScript::toothbrush(), onCheek, 0.3).wait(0.1).dump("cheek.json");

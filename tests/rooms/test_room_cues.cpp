@@ -1,5 +1,5 @@
 // What every treatment room shows a child who does not know what to do next, and which tool a
-// press picks, played through the headless driver in all six rooms and both layouts: a press
+// press picks, played through the headless driver in every registered room and both layouts: a press
 // where two thumbs overlap picks the one drawn in front; after the next button the whole
 // toothbrush lies on the tray with its ring in the mouth and the hand on it until it is used; a
 // room left alone for a few seconds points the hand at the lamp, then at a tool still to use;
@@ -13,6 +13,7 @@
 
 #include "../assets/ArtPicture.h"
 #include "BuiltPictures.h"
+#include "EveryRoom.h"
 #include "PlayArea.h"
 #include "PlayArea2.h"
 #include "PlayArea3.h"
@@ -26,20 +27,6 @@ using eng::Vec2;
 using namespace tc::test;
 
 namespace {
-
-struct RoomCase {
-    const char* scene;
-    const RoomTable& (*table)();
-    bool tall;
-};
-
-std::string caseName(const RoomCase& c) {
-    return std::string(c.scene) + (c.tall ? "_tall" : "_normal");
-}
-
-RoomLayout layoutOf(const RoomCase& c) {
-    return c.tall ? RoomLayout{640, 1136} : RoomLayout{768, 1024};
-}
 
 bool thumbsBuilt(const RoomTable& t) {
     for (int n = 1; n <= t.tools; ++n)
@@ -58,17 +45,6 @@ bool inBox(const json* node, Vec2 p, Vec2 offset = {}) {
     const float x = b[0].get<float>() + offset.x, y = b[1].get<float>() + offset.y;
     return p.x >= x && p.x <= x + b[2].get<float>() && p.y >= y && p.y <= y + b[3].get<float>();
 }
-
-class EveryRoom : public ::testing::TestWithParam<RoomCase> {};
-
-const RoomCase kCases[] = {
-    {"PlayArea", &PlayArea::roomTable, false},   {"PlayArea", &PlayArea::roomTable, true},
-    {"PlayArea2", &PlayArea2::roomTable, false}, {"PlayArea2", &PlayArea2::roomTable, true},
-    {"PlayArea3", &PlayArea3::roomTable, false}, {"PlayArea3", &PlayArea3::roomTable, true},
-    {"PlayArea4", &PlayArea4::roomTable, false}, {"PlayArea4", &PlayArea4::roomTable, true},
-    {"PlayArea5", &PlayArea5::roomTable, false}, {"PlayArea5", &PlayArea5::roomTable, true},
-    {"PlayArea6", &PlayArea6::roomTable, false}, {"PlayArea6", &PlayArea6::roomTable, true},
-};
 
 }  // namespace
 
@@ -191,7 +167,7 @@ TEST_P(EveryRoom, TheVacuumsBubblesShowInItsTubeOnScreen) {
     EXPECT_LE(w[1].get<float>() + w[3].get<float>(), 1024.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, EveryRoom, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Rooms, EveryRoom, ::testing::ValuesIn(everyRoomCase()),
                          [](const ::testing::TestParamInfo<RoomCase>& i) { return caseName(i.param); });
 
 // Room 3's drill lies over the shower's head: most presses on the drill's thumb landed there.

@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: MIT
 #include "eng/renderer/Renderer.h"
 
+#include "LayerCache.h"
+
 #include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
 #include "eng/base/Log.h"
 #include "eng/renderer/Texture2D.h"
@@ -17,8 +18,7 @@ namespace eng {
 namespace {
 
 constexpr size_t kMaxQuadsPerDraw = 16384;  // 16-bit indices
-constexpr BlendFunc kNormal = BlendFunc::alphaPremultiplied();
-constexpr BlendFunc kUnblended{1, 0};  // ONE, ZERO: drawn with blending off
+constexpr BlendFunc kNormal = kNormalBlend;
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
@@ -61,54 +61,6 @@ GLuint compile(GLenum type, const char* src) {
 
 }  // namespace
 
-struct Renderer::Entry {
-    enum class Kind : uint8_t { Quads, Custom, Group };
-    Kind kind;
-    Shader shader;
-    float globalZ;
-    BlendFunc blend;
-    Texture2D* texture;  // retained while queued
-    uint32_t first;      // Quads: first quad in the arena; Group: queue index
-    uint32_t count;
-    CustomCommand* cmd;
-};
-
-// What a queue entry drew, for recognising the same drawing in the next frame.
-struct Renderer::FrameKey {
-    uint64_t hash = 0;
-    uint64_t texture = 0;  // serial
-    uint32_t version = 0;
-    uint32_t count = 0;
-    BlendFunc blend;
-    bool cacheable = false;
-    // Not compared: where its quads are in that frame's arena, and whether it is plain quads
-    // that can be compared quad by quad with an entry of the other frame.
-    bool quads = false;
-    uint32_t first = 0;
-    bool operator==(const FrameKey& o) const {
-        return hash == o.hash && texture == o.texture && version == o.version && count == o.count &&
-               blend == o.blend && cacheable == o.cacheable;
-    }
-};
-
-// A run of unchanged entries of the window's queue composed once into a target of its own.
-struct Renderer::CachedLayer {
-    uint32_t first = 0, last = 0;    // entry indices in the frame it was last drawn in
-    int x = 0, y = 0, w = 0, h = 0;  // in window pixels
-    bool opaque = false;
-    bool built = false;
-    AffineTransform toPixels;  // the mapping it was composed under
-    Rect clip;
-    GLuint fbo = 0;
-    RefPtr<Texture2D> texture;
-};
-
-struct Renderer::FreeTarget {
-    GLuint fbo = 0;
-    RefPtr<Texture2D> texture;
-    int idleFrames = 0;
-};
-
 struct Renderer::Impl {
     std::vector<Quad> arena;
     std::vector<std::vector<Entry>> queues{1};
@@ -129,45 +81,21 @@ struct Renderer::Impl {
     GLint aPos = -1, aColor = -1, aUv = -1, uProj = -1, uTex = -1;
     size_t vboBytes = 0;
     BlendFunc appliedBlend{0xFFFF, 0xFFFF};
-    // Cached layers of the window's frame (see planLayers).
+    // The window frame's cached layers over the root queue.
+    LayerCache layers;
     bool windowFrame = false;
-    std::vector<FrameKey> curKeys, prevKeys;
-    bool keysReady = false;  // curKeys already filled for this frame's root queue
-    // The mapping and clip of the last drawn window frame (an unchanged queue under another
-    // mapping draws another picture).
-    AffineTransform lastToPixels;
-    Rect lastClip;
-    std::vector<uint16_t> curStable, prevStable;
-    std::vector<int32_t> curToPrev, prevToCur;
-    std::vector<uint16_t> lcs;
-    std::vector<int32_t> layerAt;  // entry index -> layer starting there, or -1
-    std::vector<CachedLayer> layers;
-    std::vector<FreeTarget> freeTargets;
-    std::vector<RefPtr<Texture2D>> lostTargets;  // layers' textures of a lost context
-    uint64_t uniqueKey = 0;
-    bool aligned = false;     // curToPrev/prevToCur filled for this frame's root queue
-    bool alignedAll = false;  // and they cover it (a queue too long is not lined up)
-    // Drawing only what changed (renderRetained): each root entry's box in target pixels, for
-    // this frame and the last drawn one.
-    bool wantBounds = false;
-    bool prevBoundsOk = false;
-    std::vector<PixelRect> curBounds, prevBounds;
-    std::vector<Quad> prevArena;  // the last drawn frame's quads
-    std::vector<uint8_t> paired;
+    // The retained picture of the window (drawing only what changed).
     GLuint retainedFbo = 0;
     RefPtr<Texture2D> retained;
-    bool retainedValid = false;       // holds the last drawn frame
-    RenderViewport retainedViewport;  // the window's viewport as it lands in the picture
+    bool retainedValid = false;  // holds the last drawn frame
     DamageRegion damage;
-    // While a rectangle is redrawn: the pixel clip of the root queue is cut to it.
-    bool clipping = false;
-    bool inRetained = false;  // drawing into the retained picture
-    int groupDepth = 0;
-    Rect damageClip;
-    Rect fullClip;  // the clip of the viewport in force, uncut
+    std::vector<RefPtr<Texture2D>> lostRetained;  // of a lost context, let go at the next render
+
+    explicit Impl(Renderer& r) : layers(r, queues, arena) {}
 };
 
-Renderer::Renderer() : GLResource(Rank::Renderer), impl_(new Impl()) {}  // owned; deleted in the destructor
+Renderer::Renderer()
+    : GLResource(Rank::Renderer), impl_(new Impl(*this)) {}  // owned; deleted in the destructor
 
 Renderer::~Renderer() {
     clear();
@@ -226,7 +154,7 @@ void Renderer::ensureGL() {
 void Renderer::releaseGL() {
     Impl& m = *impl_;
     if (!m.glReady) return;
-    dropLayers();
+    m.layers.drop();
     dropRetained();
     glDeleteProgram(m.program);
     glDeleteBuffers(1, &m.vbo);
@@ -245,23 +173,12 @@ void Renderer::glContextLost() {
     m.appliedBlend = BlendFunc{0xFFFF, 0xFFFF};
     m.stateDirty = true;
     m.projectionDirty = true;
-    // Cached layers: their names went with the context; they are composed again from what the
-    // next frames queue. Their textures are let go at the next render, not while the context's
-    // list of resources is being walked.
-    for (CachedLayer& layer : m.layers)
-        if (layer.texture) {
-            layer.texture->glContextLost();
-            m.lostTargets.push_back(std::move(layer.texture));
-        }
-    for (FreeTarget& t : m.freeTargets) {
-        t.texture->glContextLost();
-        m.lostTargets.push_back(std::move(t.texture));
-    }
-    m.layers.clear();
-    m.freeTargets.clear();
+    // Cached layers are composed again from what the next frames queue, the retained picture
+    // drawn whole.
+    m.layers.contextLost();
     if (m.retained) {
         m.retained->glContextLost();
-        m.lostTargets.push_back(std::move(m.retained));
+        m.lostRetained.push_back(std::move(m.retained));
     }
     m.retainedFbo = 0;
     m.retainedValid = false;
@@ -370,12 +287,11 @@ void Renderer::updatePixelMap() {
     const float x1 = static_cast<float>(std::min(v.x + v.width, v.targetWidth));
     const float y1 = static_cast<float>(std::min(v.y + v.height, v.targetHeight));
     pixelClip_ = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-    Impl& m = *impl_;
-    m.fullClip = pixelClip_;
-    if (m.clipping && m.groupDepth == 0) {
+    fullClip_ = pixelClip_;
+    if (clipping_ && groupDepth_ == 0) {
         // Redrawing one changed rectangle of the window's frame: what falls outside it is culled
         // and not counted.
-        const Rect& d = m.damageClip;
+        const Rect& d = damageClip_;
         const float cx0 = std::max(pixelClip_.getMinX(), d.getMinX());
         const float cy0 = std::max(pixelClip_.getMinY(), d.getMinY());
         const float cx1 = std::min(pixelClip_.getMaxX(), d.getMaxX());
@@ -386,9 +302,7 @@ void Renderer::updatePixelMap() {
 
 namespace {
 
-struct P2 {
-    float x, y;
-};
+using P2 = PixelPoint;
 
 // Shoelace area of a polygon (either winding).
 double polygonArea(const P2* p, int n) {
@@ -507,53 +421,6 @@ void Renderer::flushBatch() {
     m.batchQuads = 0;
 }
 
-namespace {
-
-// Whether a quad leaves the target as it is: nothing of it is painted (opacity 0, hence a zero
-// premultiplied colour) under a blend that then adds nothing and keeps the destination.
-bool leavesTargetAsItIs(const Quad& q, BlendFunc blend) {
-    const bool clear = (q.bl.a | q.br.a | q.tl.a | q.tr.a) == 0;
-    if (!clear) return false;
-    if (blend == BlendFunc::additive() || blend == BlendFunc::eraser()) return true;
-    const bool black = (q.bl.r | q.bl.g | q.bl.b | q.br.r | q.br.g | q.br.b | q.tl.r | q.tl.g | q.tl.b |
-                        q.tr.r | q.tr.g | q.tr.b) == 0;
-    return blend == kNormal && black;
-}
-
-bool fullyOpaque(const Quad& q) {
-    return (q.bl.a & q.br.a & q.tl.a & q.tr.a) == 255;
-}
-
-// Whether a quad drawn in normal blending covers what is under it: full opacity, and only
-// opaque texels under its texture coordinates (a colour quad has none). With premultiplied
-// colours a source alpha of 1 leaves nothing of the destination, so drawing it unblended gives
-// the very same pixels.
-bool coversWhatIsUnder(const Quad& q, const Texture2D* texture) {
-    if (!fullyOpaque(q)) return false;
-    if (!texture) return true;
-    if (texture->isOpaque()) return true;
-    const float u0 = std::min(std::min(q.bl.u, q.br.u), std::min(q.tl.u, q.tr.u));
-    const float u1 = std::max(std::max(q.bl.u, q.br.u), std::max(q.tl.u, q.tr.u));
-    const float v0 = std::min(std::min(q.bl.v, q.br.v), std::min(q.tl.v, q.tr.v));
-    const float v1 = std::max(std::max(q.bl.v, q.br.v), std::max(q.tl.v, q.tr.v));
-    return texture->isOpaqueWithin(u0, v0, u1, v1);
-}
-
-uint64_t hashQuads(const Quad* q, size_t count) {
-    static_assert(sizeof(Quad) % 8 == 0, "quads hash as whole 64-bit words");
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ count;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(q);
-    for (size_t i = 0; i < count * sizeof(Quad); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, bytes + i, 8);
-        h = (h ^ w) * 0x100000001B3ull;
-        h ^= h >> 29;
-    }
-    return h;
-}
-
-}  // namespace
-
 void Renderer::drawQuadsEntry(const Entry& e) {
     Impl& m = *impl_;
     last_.quads += e.count;
@@ -597,9 +464,9 @@ void Renderer::executeQueue(uint32_t queueIndex) {
         std::stable_sort(queue.begin(), queue.end(),
                          [](const Entry& l, const Entry& r) { return l.globalZ < r.globalZ; });
     const bool layered = queueIndex == 0 && m.windowFrame && layerCaching_ && !plain_;
-    if (layered) planLayers();
+    if (layered) m.layers.plan();
     runEntries(queueIndex, layered, 0);
-    if (layered) finishLayers();
+    if (layered) m.layers.finish();
 }
 
 void Renderer::runEntries(uint32_t queueIndex, bool layered, int pass) {
@@ -607,8 +474,8 @@ void Renderer::runEntries(uint32_t queueIndex, bool layered, int pass) {
     const auto& queue = m.queues[queueIndex];
     for (uint32_t i = 0; i < queue.size(); ++i) {
         const Entry& e = queue[i];
-        if (layered && m.layerAt[i] >= 0) {
-            const uint32_t last = drawLayer(static_cast<uint32_t>(m.layerAt[i]));
+        if (layered && m.layers.layerAt(i) >= 0) {
+            const uint32_t last = m.layers.draw(static_cast<uint32_t>(m.layers.layerAt(i)));
             if (last != UINT32_MAX) {
                 last_.commands += last - i + 1;
                 i = last;
@@ -629,611 +496,17 @@ void Renderer::runEntries(uint32_t queueIndex, bool layered, int pass) {
                 // A render target's drawing: once a frame, unscissored, into its own target.
                 if (pass > 0) break;
                 flushBatch();
-                if (m.clipping) glDisable(GL_SCISSOR_TEST);
-                ++m.groupDepth;
+                if (clipping_) glDisable(GL_SCISSOR_TEST);
+                ++groupDepth_;
                 executeQueue(e.first);
-                --m.groupDepth;
-                if (m.clipping) {
+                --groupDepth_;
+                if (clipping_) {
                     glEnable(GL_SCISSOR_TEST);
                     updatePixelMap();  // the target restored the window's viewport uncut
                 }
                 break;
         }
     }
-}
-
-// --- cached layers -------------------------------------------------------------------------------
-//
-// Every window frame, the root queue's entries are keyed by what they draw (texture and its
-// content version, blend, the quads' bytes) and lined up with the previous frame's keys (longest
-// common subsequence), so an entry that appears or changes does not disturb the others. A run
-// of consecutive entries unchanged for kStableFrames frames, in normal blending, that fills
-// clearly more pixels than its bounding box (overlapping pictures) or covers it with an opaque
-// picture, is composed once into a target of its own and drawn as one quad from then on, until
-// any entry of it changes. Compositing in premultiplied alpha is associative, so the picture is
-// the same within 8-bit rounding (exactly the same for a run that starts with an opaque cover).
-
-namespace {
-constexpr uint16_t kStableFrames = 3;
-constexpr double kMaxLayerPixels = 3.0;         // all layers together, in viewports
-constexpr size_t kMaxAlignCells = 400u * 400u;  // beyond that the frame is not lined up
-// A cached layer leaves out at most this many rectangles that opaque pictures drawn later cover,
-// each of at least this many pixels.
-constexpr int kMaxHoles = 4;
-constexpr long long kMinHolePixels = 64 * 64;
-// Entries of more quads are never cached (their hash is not worth it: particle systems and the
-// like change every frame); a run of pictures in pieces on one page may hold a few hundred.
-constexpr uint32_t kMaxCachedQuads = 512;
-}  // namespace
-
-void Renderer::computeKeys() {
-    Impl& m = *impl_;
-    const auto& queue = m.queues[0];
-    const size_t n = queue.size();
-    m.curKeys.resize(n);
-    m.keysReady = true;
-    // A render target drawn into this frame may change under pictures of it already queued: those
-    // count as changed (their key says what the target held before).
-    const bool targetsDrawn =
-        std::any_of(queue.begin(), queue.end(), [](const Entry& e) { return e.kind == Entry::Kind::Group; });
-    if (m.wantBounds) m.curBounds.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Entry& e = queue[i];
-        FrameKey& k = m.curKeys[i];
-        k = FrameKey{};
-        if (e.kind == Entry::Kind::Quads && !(targetsDrawn && e.texture && e.texture->isRenderTarget())) {
-            k.cacheable = e.blend == kNormal && e.shader == Shader::Textured && e.count <= kMaxCachedQuads;
-            k.hash = hashQuads(&m.arena[e.first], e.count);
-            k.texture = e.texture ? e.texture->getSerial() : 0;
-            k.version = e.texture ? e.texture->getContentVersion() : 0;
-            k.count = e.count;
-            k.blend = e.blend;
-            k.quads = true;
-            k.first = e.first;
-        } else {
-            k.hash = ++m.uniqueKey;  // never the same twice: breaks runs
-        }
-        if (m.wantBounds) m.curBounds[i] = entryBounds(e, targetsDrawn);
-    }
-}
-
-PixelRect Renderer::entryBounds(const Entry& e, bool targetsDrawn) const {
-    const Impl& m = *impl_;
-    const PixelRect clip{static_cast<int>(pixelClip_.getMinX()), static_cast<int>(pixelClip_.getMinY()),
-                         static_cast<int>(pixelClip_.getMaxX()), static_cast<int>(pixelClip_.getMaxY())};
-    switch (e.kind) {
-        case Entry::Kind::Custom:
-            return clip;  // it may draw anything on the window
-        case Entry::Kind::Group:
-            return {};  // it draws into its own target
-        case Entry::Kind::Quads:
-            break;
-    }
-    // A target empty now may be drawn into before its picture is reached.
-    if (e.texture && e.texture->isContentEmpty() && !(targetsDrawn && e.texture->isRenderTarget())) return {};
-    return quadsBox(&m.arena[e.first], e.count, e.blend);
-}
-
-PixelRect Renderer::quadsBox(const Quad* quads, uint32_t count, BlendFunc blend) const {
-    const AffineTransform& t = toPixels_;
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (uint32_t k = 0; k < count; ++k) {
-        const Quad& q = quads[k];
-        if (leavesTargetAsItIs(q, blend)) continue;
-        for (const Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
-            const float px = t.a * v->x + t.c * v->y + t.tx, py = t.b * v->x + t.d * v->y + t.ty;
-            minX = std::min(minX, px);
-            minY = std::min(minY, py);
-            maxX = std::max(maxX, px);
-            maxY = std::max(maxY, py);
-        }
-    }
-    if (maxX < minX) return {};
-    // Every pixel whose centre a quad covers lies in its box's whole pixels.
-    const auto whole = [](float f, bool up) {
-        const float r = up ? std::ceil(f) : std::floor(f);
-        return static_cast<int>(std::clamp(r, -1e8f, 1e8f));
-    };
-    const PixelRect clip{static_cast<int>(pixelClip_.getMinX()), static_cast<int>(pixelClip_.getMinY()),
-                         static_cast<int>(pixelClip_.getMaxX()), static_cast<int>(pixelClip_.getMaxY())};
-    return intersect(PixelRect{whole(minX, false), whole(minY, false), whole(maxX, true), whole(maxY, true)},
-                     clip);
-}
-
-bool Renderer::sameAsLastFrame() {
-    Impl& m = *impl_;
-    computeKeys();
-    if (m.curKeys.size() != m.prevKeys.size() || !(m.lastToPixels == toPixels_ && m.lastClip == pixelClip_))
-        return false;
-    // An entry that is not plain quads of normal blending (a render target's group, a custom
-    // command, the eraser) has a key of its own every frame, so it is never the same.
-    return std::equal(m.curKeys.begin(), m.curKeys.end(), m.prevKeys.begin());
-}
-
-void Renderer::alignWithLastFrame() {
-    Impl& m = *impl_;
-    const size_t n = m.curKeys.size(), p = m.prevKeys.size();
-    m.aligned = true;
-    m.curToPrev.assign(n, -1);
-    m.prevToCur.assign(p, -1);
-    m.alignedAll = n == 0 || p == 0 || (n + 1) * (p + 1) <= kMaxAlignCells;
-    if (n > 0 && p > 0 && m.alignedAll) {
-        auto& L = m.lcs;
-        L.assign((n + 1) * (p + 1), 0);
-        const auto at = [&](size_t i, size_t j) -> uint16_t& { return L[i * (p + 1) + j]; };
-        for (size_t i = n; i-- > 0;)
-            for (size_t j = p; j-- > 0;)
-                at(i, j) = m.curKeys[i] == m.prevKeys[j] ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
-                                                         : std::max(at(i + 1, j), at(i, j + 1));
-        for (size_t i = 0, j = 0; i < n && j < p;) {
-            if (m.curKeys[i] == m.prevKeys[j]) {
-                m.curToPrev[i] = static_cast<int32_t>(j);
-                m.prevToCur[j] = static_cast<int32_t>(i);
-                ++i;
-                ++j;
-            } else if (at(i + 1, j) >= at(i, j + 1)) {
-                ++i;
-            } else {
-                ++j;
-            }
-        }
-    }
-}
-
-void Renderer::collectDamage(DamageRegion& damage) {
-    Impl& m = *impl_;
-    if (!m.alignedAll || !m.prevBoundsOk || m.prevBounds.size() != m.prevKeys.size()) {
-        damage.addAll();
-        return;
-    }
-    // Between two entries the alignment kept, the entries that appear and those that went. One
-    // that appears is paired, in order, with one that went drawing the same texture the same way
-    // (a run of pictures on one page where one moved): then only the quads that differ count.
-    // Pairs keep their order, so every pixel outside the damage is drawn by the same quads in
-    // the same order as before; an entry left unpaired counts whole, where it is and where it was.
-    const size_t n = m.curKeys.size(), p = m.prevKeys.size();
-    m.paired.assign(p, 0);
-    for (size_t i = 0, j = 0; i < n || j < p;) {
-        size_t i1 = i, j1 = j;
-        while (i1 < n && m.curToPrev[i1] < 0) ++i1;
-        while (j1 < p && m.prevToCur[j1] < 0) ++j1;
-        size_t from = j;
-        for (size_t c = i; c < i1; ++c) {
-            const FrameKey& ck = m.curKeys[c];
-            size_t q = from;
-            constexpr size_t kMaxSearch = 64;  // a gap this long is not searched further
-            while (q < j1 && q - from < kMaxSearch &&
-                   !(ck.quads && m.prevKeys[q].quads && ck.texture == m.prevKeys[q].texture &&
-                     ck.version == m.prevKeys[q].version && ck.blend == m.prevKeys[q].blend))
-                ++q;
-            if (q < j1 && q - from < kMaxSearch) {
-                m.paired[q] = 1;
-                from = q + 1;
-                addQuadChanges(ck, m.prevKeys[q], damage);
-            } else {
-                damage.add(m.curBounds[c]);
-            }
-        }
-        for (size_t q = j; q < j1; ++q)
-            if (!m.paired[q]) damage.add(m.prevBounds[q]);
-        i = i1 + 1;  // past the kept pair (i1, j1)
-        j = j1 + 1;
-    }
-}
-
-void Renderer::addQuadChanges(const FrameKey& now, const FrameKey& before, DamageRegion& damage) {
-    Impl& m = *impl_;
-    const Quad* a = &m.arena[now.first];
-    const Quad* b = &m.prevArena[before.first];
-    const auto same = [](const Quad& x, const Quad& y) { return std::memcmp(&x, &y, sizeof(Quad)) == 0; };
-    if (now.count == before.count) {
-        // Quad by quad: the ones that moved or changed, where they are and where they were.
-        for (uint32_t k = 0; k < now.count; ++k)
-            if (!same(a[k], b[k])) {
-                damage.add(quadsBox(a + k, 1, now.blend));
-                damage.add(quadsBox(b + k, 1, before.blend));
-            }
-        return;
-    }
-    // Quads added or removed: what lies between the common start and the common end.
-    const uint32_t shorter = std::min(now.count, before.count);
-    uint32_t head = 0, tail = 0;
-    while (head < shorter && same(a[head], b[head])) ++head;
-    while (tail < shorter - head && same(a[now.count - 1 - tail], b[before.count - 1 - tail])) ++tail;
-    damage.add(quadsBox(a + head, now.count - head - tail, now.blend));
-    damage.add(quadsBox(b + head, before.count - head - tail, before.blend));
-}
-
-void Renderer::planLayers() {
-    Impl& m = *impl_;
-    const auto& queue = m.queues[0];
-    const size_t n = queue.size();
-    if (!m.keysReady) computeKeys();
-    m.keysReady = false;
-    if (!m.aligned) alignWithLastFrame();
-    m.aligned = false;
-    const size_t p = m.prevKeys.size();
-    m.curStable.assign(n, 0);
-    for (size_t i = 0; i < n; ++i)
-        if (m.curKeys[i].cacheable && m.curToPrev[i] >= 0)
-            m.curStable[i] = static_cast<uint16_t>(
-                std::min<int>(m.prevStable[static_cast<size_t>(m.curToPrev[i])] + 1, 1000));
-    // Layers whose every entry is still there, unchanged and in one piece, carry over.
-    m.layerAt.assign(n, -1);
-    size_t kept = 0;
-    for (CachedLayer& layer : m.layers) {
-        bool whole = layer.last < p;
-        int32_t first = whole ? m.prevToCur[layer.first] : -1;
-        whole = whole && first >= 0;
-        for (uint32_t j = layer.first; whole && j <= layer.last; ++j)
-            whole = m.prevToCur[j] == first + static_cast<int32_t>(j - layer.first);
-        if (!whole) {
-            releaseLayer(layer);
-            continue;
-        }
-        layer.last = static_cast<uint32_t>(first) + (layer.last - layer.first);
-        layer.first = static_cast<uint32_t>(first);
-        m.layerAt[layer.first] = static_cast<int32_t>(kept);
-        if (&m.layers[kept] != &layer) m.layers[kept] = std::move(layer);
-        ++kept;
-    }
-    m.layers.resize(kept);
-    // Candidate runs: stable entries not in a kept layer; judged when execution reaches them.
-    for (size_t i = 0; i < n;) {
-        if (m.curStable[i] < kStableFrames || m.layerAt[i] >= 0) {
-            // Skip a kept layer whole.
-            i = m.layerAt[i] >= 0 ? m.layers[static_cast<size_t>(m.layerAt[i])].last + 1 : i + 1;
-            continue;
-        }
-        size_t j = i;
-        while (j + 1 < n && m.curStable[j + 1] >= kStableFrames && m.layerAt[j + 1] < 0) ++j;
-        if (j > i || queue[i].count > 1) {  // more than one picture
-            CachedLayer layer;
-            layer.first = static_cast<uint32_t>(i);
-            layer.last = static_cast<uint32_t>(j);
-            m.layerAt[i] = static_cast<int32_t>(m.layers.size());
-            m.layers.push_back(std::move(layer));
-        }
-        i = j + 1;
-    }
-}
-
-uint32_t Renderer::drawLayer(uint32_t index) {
-    Impl& m = *impl_;
-    CachedLayer& layer = m.layers[index];
-    const auto& queue = m.queues[0];
-    if (layer.built && !(layer.toPixels == toPixels_ && layer.clip == m.fullClip)) {
-        releaseLayer(layer);  // the window changed under it: compose it again
-        layer.built = false;
-    }
-    if (!layer.built) {
-        // Composed whole, unscissored, even while one rectangle of the window is redrawn.
-        flushBatch();
-        const Rect cut = pixelClip_;
-        pixelClip_ = m.fullClip;
-        if (m.clipping) glDisable(GL_SCISSOR_TEST);
-        const bool composed = composeLayer(layer);
-        if (m.clipping) glEnable(GL_SCISSOR_TEST);
-        pixelClip_ = cut;
-        if (!composed) return UINT32_MAX;
-    }
-    // One quad over the layer's box, texels on pixels.
-    const AffineTransform toWorld = toPixels_.inverse();
-    const auto corner = [&](float px, float py, float u, float v) {
-        const Vec2 w = toWorld.apply({px, py});
-        return Vertex{w.x, w.y, 255, 255, 255, 255, u, v};
-    };
-    // Pixels that an opaque quad later in the frame paints whatever is under it need no layer:
-    // the layer is drawn as the cells of a grid round them (texels on pixels, cells sharing
-    // their corners), leaving those pixels to it.
-    PixelBox holes[kMaxHoles];
-    const int holeCount = findHoles(layer, holes);
-    int xs[2 + 2 * kMaxHoles] = {layer.x, layer.x + layer.w},
-                   ys[2 + 2 * kMaxHoles] = {layer.y, layer.y + layer.h};
-    int nx = 2, ny = 2;
-    for (int k = 0; k < holeCount; ++k) {
-        xs[nx++] = holes[k].x0, xs[nx++] = holes[k].x1;
-        ys[ny++] = holes[k].y0, ys[ny++] = holes[k].y1;
-    }
-    std::sort(xs, xs + nx);
-    std::sort(ys, ys + ny);
-    nx = static_cast<int>(std::unique(xs, xs + nx) - xs);
-    ny = static_cast<int>(std::unique(ys, ys + ny) - ys);
-    const auto fw = static_cast<float>(layer.w), fh = static_cast<float>(layer.h);
-    // The layer is stored upside down (composeLayer): its first row is the box's top one; in the
-    // retained picture, the first row of the box as the picture lies.
-    const bool flipped = !m.inRetained;
-    const auto at = [&](int px, int py) {
-        const float v = static_cast<float>(py - layer.y) / fh;
-        return corner(static_cast<float>(px), static_cast<float>(py), static_cast<float>(px - layer.x) / fw,
-                      flipped ? 1.0f - v : v);
-    };
-    for (int j = 0; j + 1 < ny; ++j)
-        for (int i = 0; i + 1 < nx; ++i) {
-            bool hidden = false;
-            for (int k = 0; k < holeCount && !hidden; ++k)
-                hidden = xs[i] >= holes[k].x0 && xs[i + 1] <= holes[k].x1 && ys[j] >= holes[k].y0 &&
-                         ys[j + 1] <= holes[k].y1;
-            // What of the cell falls in the clip (all of it but while a rectangle is redrawn).
-            const double cw = std::min(static_cast<float>(xs[i + 1]), pixelClip_.getMaxX()) -
-                              std::max(static_cast<float>(xs[i]), pixelClip_.getMinX());
-            const double ch = std::min(static_cast<float>(ys[j + 1]), pixelClip_.getMaxY()) -
-                              std::max(static_cast<float>(ys[j]), pixelClip_.getMinY());
-            if (hidden || cw <= 0 || ch <= 0) continue;
-            const Quad q{at(xs[i], ys[j]), at(xs[i + 1], ys[j]), at(xs[i], ys[j + 1]),
-                         at(xs[i + 1], ys[j + 1])};
-            batchQuad(q, layer.texture.get(), layer.opaque ? kUnblended : kNormal, Shader::Textured, cw * ch);
-        }
-    ++last_.cachedLayers;
-    for (uint32_t i = layer.first; i <= layer.last; ++i) last_.quads += queue[i].count;
-    return layer.last;
-}
-
-int Renderer::findHoles(const CachedLayer& layer, PixelBox* holes) const {
-    const Impl& m = *impl_;
-    const auto& queue = m.queues[0];
-    const AffineTransform& t = toPixels_;
-    if (t.b != 0 || t.c != 0) return 0;
-    int count = 0;
-    for (uint32_t j = layer.last + 1; j < queue.size(); ++j) {
-        const Entry& e = queue[j];
-        if (e.kind == Entry::Kind::Custom) break;  // it may draw anything on the window
-        if (e.kind != Entry::Kind::Quads || e.blend != kNormal || e.shader != Shader::Textured) continue;
-        // A page not decoded yet is not known to be opaque anywhere.
-        if (e.texture && (!e.texture->isLoaded() || e.texture->isContentEmpty())) continue;
-        for (uint32_t k = 0; k < e.count; ++k) {
-            const Quad& q = m.arena[e.first + k];
-            // Drawn square to the pixels and unblended: it paints every pixel whose centre it
-            // covers with its own colour.
-            if (!coversWhatIsUnder(q, e.texture)) continue;
-            // Drawn unblended, it paints every pixel whose centre it covers with its own colour:
-            // those of an upright rectangle inside it (for a turned quad, its box shrunk about
-            // its middle until the rectangle's corner pixels are inside, a hair from its edges).
-            const P2 c[4] = {{t.a * q.bl.x + t.tx, t.d * q.bl.y + t.ty},
-                             {t.a * q.br.x + t.tx, t.d * q.br.y + t.ty},
-                             {t.a * q.tr.x + t.tx, t.d * q.tr.y + t.ty},
-                             {t.a * q.tl.x + t.tx, t.d * q.tl.y + t.ty}};
-            const auto inside = [&c](float x, float y) {
-                constexpr float kInside = 1e-3f;
-                int sign = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const P2 &a = c[i], &b = c[(i + 1) % 4];
-                    const float ex = b.x - a.x, ey = b.y - a.y, len = std::sqrt(ex * ex + ey * ey);
-                    if (len <= 0) return false;
-                    const float side = (ex * (y - a.y) - ey * (x - a.x)) / len;
-                    if (std::abs(side) < kInside) return false;
-                    const int sg = side > 0 ? 1 : -1;
-                    if (sign != 0 && sg != sign) return false;
-                    sign = sg;
-                }
-                return true;
-            };
-            float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-            for (const P2& v : c) {
-                minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
-                minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
-            }
-            const float mx = 0.5f * (minX + maxX), my = 0.5f * (minY + maxY);
-            PixelBox b{0, 0, 0, 0};
-            for (float f = 1.0f; f >= 0.5f; f -= 0.05f) {
-                const float hx = 0.5f * (maxX - minX) * f, hy = 0.5f * (maxY - minY) * f;
-                const PixelBox r{static_cast<int>(std::ceil(mx - hx - 0.5f)),
-                                 static_cast<int>(std::ceil(my - hy - 0.5f)),
-                                 static_cast<int>(std::floor(mx + hx - 0.5f)) + 1,
-                                 static_cast<int>(std::floor(my + hy - 0.5f)) + 1};
-                if (r.x1 <= r.x0 || r.y1 <= r.y0) break;
-                const auto fx0 = static_cast<float>(r.x0) + 0.5f, fx1 = static_cast<float>(r.x1) - 0.5f;
-                const auto fy0 = static_cast<float>(r.y0) + 0.5f, fy1 = static_cast<float>(r.y1) - 0.5f;
-                if (inside(fx0, fy0) && inside(fx1, fy0) && inside(fx0, fy1) && inside(fx1, fy1)) {
-                    b = r;
-                    break;
-                }
-            }
-            b.x0 = std::max(b.x0, layer.x), b.y0 = std::max(b.y0, layer.y);
-            b.x1 = std::min(b.x1, layer.x + layer.w), b.y1 = std::min(b.y1, layer.y + layer.h);
-            const long long area = static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
-            if (b.x1 <= b.x0 || b.y1 <= b.y0 || area < kMinHolePixels) continue;
-            // Keep the largest few.
-            int slot = count < kMaxHoles ? count++ : -1;
-            for (int h = 0; slot < 0 && h < count; ++h)
-                if (static_cast<long long>(holes[h].x1 - holes[h].x0) * (holes[h].y1 - holes[h].y0) < area)
-                    slot = h;
-            if (slot >= 0) holes[slot] = b;
-        }
-    }
-    return count;
-}
-
-bool Renderer::composeLayer(CachedLayer& layer) {
-    Impl& m = *impl_;
-    const auto& queue = m.queues[0];
-    // The run's box in pixels and what drawing it directly would fill.
-    double filled = 0;
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    const AffineTransform& t = toPixels_;
-    struct Cover {
-        float x0, y0, x1, y1;
-    };
-    Cover covers[4];
-    int coverCount = 0;
-    for (uint32_t i = layer.first; i <= layer.last; ++i) {
-        const Entry& e = queue[i];
-        if (e.texture && e.texture->isContentEmpty()) continue;
-        for (uint32_t k = 0; k < e.count; ++k) {
-            const Quad& q = m.arena[e.first + k];
-            if (leavesTargetAsItIs(q, e.blend)) continue;
-            const double area = pixelArea(q);
-            if (area <= 0) continue;
-            filled += area;
-            float qx0 = 1e30f, qy0 = 1e30f, qx1 = -1e30f, qy1 = -1e30f;
-            for (const Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
-                const float px = t.a * v->x + t.c * v->y + t.tx, py = t.b * v->x + t.d * v->y + t.ty;
-                qx0 = std::min(qx0, px);
-                qy0 = std::min(qy0, py);
-                qx1 = std::max(qx1, px);
-                qy1 = std::max(qy1, py);
-            }
-            minX = std::min(minX, qx0);
-            minY = std::min(minY, qy0);
-            maxX = std::max(maxX, qx1);
-            maxY = std::max(maxY, qy1);
-            // An opaque picture drawn square to the pixels: it may cover the whole box.
-            const bool square = q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.x == q.tl.x &&
-                                q.br.x == q.tr.x && t.b == 0 && t.c == 0;
-            if (square && coverCount < 4 && e.blend == kNormal && coversWhatIsUnder(q, e.texture))
-                covers[coverCount++] = Cover{qx0, qy0, qx1, qy1};
-        }
-    }
-    if (filled <= 0) return false;
-    const int x0 = std::max(static_cast<int>(std::floor(minX)), static_cast<int>(pixelClip_.getMinX()));
-    const int y0 = std::max(static_cast<int>(std::floor(minY)), static_cast<int>(pixelClip_.getMinY()));
-    const int x1 = std::min(static_cast<int>(std::ceil(maxX)), static_cast<int>(pixelClip_.getMaxX()));
-    const int y1 = std::min(static_cast<int>(std::ceil(maxY)), static_cast<int>(pixelClip_.getMaxY()));
-    if (x1 <= x0 || y1 <= y0) return false;
-    const double box = static_cast<double>(x1 - x0) * (y1 - y0);
-    bool opaque = false;
-    for (int c = 0; c < coverCount; ++c) {
-        // Every pixel centre of the box is inside the cover.
-        const Cover& k = covers[c];
-        opaque = opaque || (k.x0 <= static_cast<float>(x0) + 0.5f && k.x1 > static_cast<float>(x1) - 0.5f &&
-                            k.y0 <= static_cast<float>(y0) + 0.5f && k.y1 > static_cast<float>(y1) - 0.5f);
-    }
-    const double viewport =
-        std::max(1.0, static_cast<double>(pixelClip_.size.width) * pixelClip_.size.height);
-    double inUse = box;
-    for (const CachedLayer& other : m.layers)
-        if (other.built) inUse += static_cast<double>(other.w) * other.h;
-    // Only runs under an opaque cover: what such a layer holds is what the window would, bit
-    // for bit, so a window's frame is the very picture a headless screenshot shows. A translucent
-    // run composed apart and blended once rounds a few pixels a step the other way.
-    const bool worth = opaque && filled > box + 0.5;
-    if (!worth || inUse > kMaxLayerPixels * viewport) return false;
-
-    // A target of the box's size: a free one of that size, else a new one. A box over the
-    // GL's largest texture side (a tall phone's whole window on many GPUs) is drawn directly.
-    const int w = x1 - x0, h = y1 - y0;
-    if (const int largest = Texture2D::largestSide(); largest > 0 && (w > largest || h > largest))
-        return false;
-    for (size_t f = 0; f < m.freeTargets.size(); ++f) {
-        if (m.freeTargets[f].texture->getPixelsWide() == w &&
-            m.freeTargets[f].texture->getPixelsHigh() == h) {
-            layer.fbo = m.freeTargets[f].fbo;
-            layer.texture = std::move(m.freeTargets[f].texture);
-            m.freeTargets.erase(m.freeTargets.begin() + static_cast<std::ptrdiff_t>(f));
-            break;
-        }
-    }
-    if (!layer.texture) {
-        RefPtr<Texture2D> tex = Texture2D::createEmpty(w, h);
-        if (!tex) return false;
-        tex->setLinearFilter(false);
-        tex->setKeepsContent(false);  // composed again from the queue when lost
-        GLuint fbo = 0;
-        glGenFramebuffers(1, &fbo);
-        GLint prev = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->getName(), 0);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
-        if (!complete) {
-            glDeleteFramebuffers(1, &fbo);
-            logOnce("render-layer-fbo", "a cached layer's framebuffer is incomplete; drawing directly");
-            return false;
-        }
-        layer.fbo = fbo;
-        layer.texture = tex;
-    }
-    layer.x = x0;
-    layer.y = y0;
-    layer.w = w;
-    layer.h = h;
-    layer.opaque = opaque;
-    layer.toPixels = toPixels_;
-    layer.clip = pixelClip_;
-
-    // Compose: the run drawn as it would be on the window, shifted to the target's origin.
-    flushBatch();
-    GLint windowFbo = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFbo);
-    const RenderViewport window = viewport_;
-    const AffineTransform windowProjection = projection_;
-    glBindFramebuffer(GL_FRAMEBUFFER, layer.fbo);
-    // Upside down, with the window's top row first in memory as the window's own buffer has it:
-    // the rasteriser then computes every vertex, edge and texture coordinate exactly as it does
-    // on the window (a window's buffer is flipped, a texture's is not), so the layer holds the
-    // very pixels the window would. The retained picture already lies so: a layer of it is a
-    // plain part of it.
-    if (m.inRetained) {
-        setViewport(RenderViewport{window.x - x0, window.y - y0, window.width, window.height, w, h});
-    } else {
-        setProjection(AffineTransform{1, 0, 0, -1, 0, 0} * windowProjection);
-        setViewport(
-            RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h});
-    }
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    for (uint32_t i = layer.first; i <= layer.last; ++i) drawQuadsEntry(queue[i]);
-    flushBatch();
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFbo));
-    setProjection(windowProjection);
-    setViewport(window);
-    layer.texture->markDrawn(false);
-    layer.built = true;
-    ++last_.layersComposed;
-    return true;
-}
-
-void Renderer::releaseLayer(CachedLayer& layer) {
-    Impl& m = *impl_;
-    if (layer.texture) m.freeTargets.push_back(FreeTarget{layer.fbo, std::move(layer.texture), 0});
-    layer.fbo = 0;
-    layer.texture.reset();
-    layer.built = false;
-}
-
-void Renderer::finishLayers() {
-    Impl& m = *impl_;
-    // Candidates that were not worth composing are no layers.
-    size_t kept = 0;
-    for (CachedLayer& layer : m.layers) {
-        if (!layer.built) continue;
-        if (&m.layers[kept] != &layer) m.layers[kept] = std::move(layer);
-        ++kept;
-    }
-    m.layers.resize(kept);
-    // Free targets unused for a few frames go.
-    size_t f = 0;
-    for (FreeTarget& t : m.freeTargets) {
-        if (++t.idleFrames > 2) {
-            glDeleteFramebuffers(1, &t.fbo);
-            continue;  // the texture goes with its last reference
-        }
-        if (&m.freeTargets[f] != &t) m.freeTargets[f] = std::move(t);
-        ++f;
-    }
-    m.freeTargets.resize(f);
-    std::swap(m.prevKeys, m.curKeys);
-    std::swap(m.prevStable, m.curStable);
-    if (m.wantBounds) {
-        std::swap(m.prevBounds, m.curBounds);
-        std::swap(m.prevArena, m.arena);  // the arena is emptied after the frame
-    }
-    m.prevBoundsOk = m.wantBounds;
-}
-
-void Renderer::dropLayers() {
-    Impl& m = *impl_;
-    for (CachedLayer& layer : m.layers) releaseLayer(layer);
-    m.layers.clear();
-    for (FreeTarget& t : m.freeTargets)
-        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-    m.freeTargets.clear();
-    m.prevKeys.clear();
-    m.prevStable.clear();
-    m.prevBounds.clear();
-    m.prevArena.clear();
-    m.prevBoundsOk = false;
 }
 
 void Renderer::render() {
@@ -1245,7 +518,7 @@ void Renderer::renderFrame(const Color4F* clearTo) {
 }
 
 void Renderer::setLayerCaching(bool on) {
-    if (!on) dropLayers();
+    if (!on) impl_->layers.drop();
     layerCaching_ = on;
 }
 
@@ -1265,11 +538,11 @@ void Renderer::renderQueue(bool windowFrame, const Color4F* clearTo) {
                          [](const Entry& l, const Entry& r) { return l.globalZ < r.globalZ; });
         const bool layered = layerCaching_ && !plain_;
         // The retained picture replaces the window's pixels: only for a frame that clears them.
-        if (layered && onlyChanges_ && clearTo && renderRetained(clearTo)) return;
-        if (layered && skipUnchanged_ && !redrawNext_ && sameAsLastFrame()) {
+        if (layered && onlyChanges_ && clearTo && renderRetained(*clearTo)) return;
+        if (layered && skipUnchanged_ && !redrawNext_ && m.layers.sameAsLastFrame()) {
             // The window still shows this very frame: nothing to clear, draw or present.
             frameDrawn_ = false;
-            m.keysReady = false;
+            m.layers.forgetKeys();
             ++last_.skippedFrames;
             ++frame_.skippedFrames;
             clear();
@@ -1277,20 +550,19 @@ void Renderer::renderQueue(bool windowFrame, const Color4F* clearTo) {
         }
         frameDrawn_ = true;
         redrawNext_ = false;
-        m.lastToPixels = toPixels_;
-        m.lastClip = pixelClip_;
+        m.layers.frameDrawn();
         if (clearTo) {
             glClearColor(clearTo->r, clearTo->g, clearTo->b, clearTo->a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         }
     }
     if (m.queues[0].empty()) {
-        m.keysReady = false;
+        m.layers.forgetKeys();
         clear();
         return;
     }
     ensureGL();
-    m.lostTargets.clear();
+    m.layers.releaseLost();
     m.executing = true;
     m.stateDirty = true;
     m.windowFrame = windowFrame;
@@ -1326,17 +598,18 @@ void Renderer::finishRender() {
 
 // --- only what changed -------------------------------------------------------------------------
 //
-// The window's frame lives in a retained picture: a target of the visible viewport's size, drawn
-// upside down (its first row the window's top one, as the window's own buffer lies) so that the
-// rasteriser fills it exactly as it would the window. Each frame the root queue is lined up with
-// the last drawn one's (the same keys the cached layers use); the boxes of entries that appear and
-// of those that went are what changed. Those rectangles, merged into a few (DamageRegion), are
-// cleared and drawn again, each scissored, with everything in the queue that reaches them, and
-// the picture is copied to the window with one unblended quad, texels on pixels.
+// The window's frame lives in a retained picture: a target of the visible viewport's size whose
+// rows lie as the window's do (setWindowRowsTopDown), so that the rasteriser fills it exactly as
+// it would the window. Each frame the root queue is lined up with the last drawn one's (the keys
+// the cached layers use) and what differs is collected (LayerCache::collectDamage). Those
+// rectangles, merged into a few (DamageRegion), are cleared and drawn again, each scissored, with
+// everything in the queue that reaches them, and the picture is copied to the window with one
+// unblended quad, texels on pixels.
 
 void Renderer::setDrawOnlyChanges(bool on) {
     if (!on && impl_->glReady) dropRetained();
     onlyChanges_ = on;
+    redrawAll_ = true;
 }
 
 void Renderer::dropRetained() {
@@ -1381,9 +654,10 @@ bool Renderer::ensureRetained(int width, int height) {
     return true;
 }
 
-bool Renderer::renderRetained(const Color4F* clearTo) {
+bool Renderer::renderRetained(const Color4F& clearTo) {
     Impl& m = *impl_;
     ensureGL();
+    m.lostRetained.clear();
     const RenderViewport window = viewport_;
     const AffineTransform windowProjection = projection_;
     // The visible part of the viewport, in window pixels: the picture's size.
@@ -1393,34 +667,30 @@ bool Renderer::renderRetained(const Color4F* clearTo) {
     if (w <= 0 || h <= 0 || !ensureRetained(w, h)) return false;
     GLint windowFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFbo);
-    // The picture's rows lie as the window's do, so that the rasteriser fills it exactly as it
-    // would the window: a window's buffer top row first (window pixel (x, y) is the picture's
-    // (x - x0, y1 - y), see composeLayer), an offscreen surface's bottom row first as a texture's.
+    // A window's buffer top row first: window pixel (x, y) is the picture's (x - x0, y1 - y), as
+    // for the cached layers; else (x - x0, y - y0).
     const bool flip = windowRowsTopDown_;
     if (flip) {
-        m.retainedViewport =
-            RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h};
         setProjection(AffineTransform{1, 0, 0, -1, 0, 0} * windowProjection);
+        setViewport(
+            RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h});
     } else {
-        m.retainedViewport = RenderViewport{window.x - x0, window.y - y0, window.width, window.height, w, h};
+        setViewport(RenderViewport{window.x - x0, window.y - y0, window.width, window.height, w, h});
     }
-    setViewport(m.retainedViewport);
 
-    m.wantBounds = true;
-    computeKeys();
-    alignWithLastFrame();
+    m.layers.trackChanges(true);
     m.damage.reset(PixelRect{0, 0, w, h});
-    if (!m.retainedValid || redrawAll_ || !(m.lastToPixels == toPixels_ && m.lastClip == pixelClip_))
+    if (!m.retainedValid || redrawAll_ || !m.layers.sameMapping())
         m.damage.addAll();
     else
-        collectDamage(m.damage);
+        m.layers.collectDamage(m.damage);
     redrawAll_ = false;
     if (m.damage.empty() && skipUnchanged_ && !redrawNext_) {
         // The window still shows this very frame: nothing to clear, draw or present.
         setProjection(windowProjection);
         setViewport(window);
-        m.wantBounds = false;
-        m.keysReady = m.aligned = false;
+        m.layers.trackChanges(false);
+        m.layers.forgetKeys();
         frameDrawn_ = false;
         ++last_.skippedFrames;
         ++frame_.skippedFrames;
@@ -1429,16 +699,15 @@ bool Renderer::renderRetained(const Color4F* clearTo) {
     }
     frameDrawn_ = true;
     redrawNext_ = false;
-    m.lostTargets.clear();
+    m.layers.releaseLost();
     m.executing = true;
     m.stateDirty = true;
     if (m.damage.empty()) {
         // Nothing changed: the picture is shown again as it is (the window lost its pixels, or
         // they are read back).
-        m.keysReady = m.aligned = false;
+        m.layers.forgetKeys();
     } else {
-        m.lastToPixels = toPixels_;
-        m.lastClip = pixelClip_;
+        m.layers.frameDrawn();
         // A render target drawn this frame is drawn once, in the first rectangle's pass: pictures
         // of it queued before it must not see its new contents in a later pass.
         const bool targetsDrawn = std::any_of(m.queues[0].begin(), m.queues[0].end(),
@@ -1446,15 +715,15 @@ bool Renderer::renderRetained(const Color4F* clearTo) {
         if (targetsDrawn) m.damage.joinAll();
         glBindFramebuffer(GL_FRAMEBUFFER, m.retainedFbo);
         m.windowFrame = true;
-        m.inRetained = true;
-        planLayers();
+        inRetained_ = true;
+        m.layers.plan();
         glEnable(GL_SCISSOR_TEST);
-        glClearColor(clearTo->r, clearTo->g, clearTo->b, clearTo->a);
+        glClearColor(clearTo.r, clearTo.g, clearTo.b, clearTo.a);
         for (int k = 0; k < m.damage.count(); ++k) {
             const PixelRect& r = m.damage[k];
-            m.damageClip = Rect(static_cast<float>(r.x0), static_cast<float>(r.y0),
-                                static_cast<float>(r.x1 - r.x0), static_cast<float>(r.y1 - r.y0));
-            m.clipping = true;
+            damageClip_ = Rect(static_cast<float>(r.x0), static_cast<float>(r.y0),
+                               static_cast<float>(r.x1 - r.x0), static_cast<float>(r.y1 - r.y0));
+            clipping_ = true;
             updatePixelMap();
             glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
             glClear(GL_COLOR_BUFFER_BIT);
@@ -1463,15 +732,15 @@ bool Renderer::renderRetained(const Color4F* clearTo) {
             ++last_.redrawnRects;
             last_.redrawnPixels += static_cast<double>(r.area());
         }
-        m.clipping = false;
+        clipping_ = false;
         glDisable(GL_SCISSOR_TEST);
         updatePixelMap();
-        finishLayers();
+        m.layers.finish();
+        inRetained_ = false;
         m.windowFrame = false;
-        m.inRetained = false;
         m.retainedValid = true;
     }
-    m.wantBounds = false;
+    m.layers.trackChanges(false);
     // What was redrawn, in window pixels.
     shownDamage_.reset(PixelRect{x0, y0, x1, y1});
     for (int k = 0; k < m.damage.count(); ++k) {
@@ -1485,7 +754,7 @@ bool Renderer::renderRetained(const Color4F* clearTo) {
     setProjection(windowProjection);
     setViewport(window);
     if (x0 > 0 || y0 > 0 || x1 < window.targetWidth || y1 < window.targetHeight) {
-        glClearColor(clearTo->r, clearTo->g, clearTo->b, clearTo->a);
+        glClearColor(clearTo.r, clearTo.g, clearTo.b, clearTo.a);
         glClear(GL_COLOR_BUFFER_BIT);  // what the viewport leaves of the window
     }
     const AffineTransform toWorld = toPixels_.inverse();

@@ -37,9 +37,6 @@ using tc::monkey::Layout;
 using tc::test::GameProcess;
 using tc::test::GameRun;
 
-const char* const kScenes[] = {"MainScreen", "LevelScreen", "PlayArea",  "PlayArea2", "PlayArea3",
-                               "PlayArea4",  "PlayArea5",   "PlayArea6", "Find_View", "Teeth_Color"};
-
 struct Sample {
     double gameSeconds;
     double wallSeconds;
@@ -151,7 +148,7 @@ int main(int argc, char** argv) {
 
     std::vector<Run> todo;
     for (int r = 0; r < rounds; ++r)
-        for (const char* scene : kScenes)
+        for (const std::string& scene : tc::monkey::playedScenes())
             for (const Layout& layout : {tc::monkey::kNormal, tc::monkey::kTall})
                 if (only.empty() || only == scene)
                     todo.push_back({scene, layout, seed + static_cast<uint32_t>(r), nullptr, {}, {}, {}, 0});

@@ -107,7 +107,7 @@ class Renderer final : public GLResource {
     /// Executes and empties the whole queue (the "render now" flush).
     void render();
     /// The same for the window's frame: runs of the root queue that drew the same as in the
-    /// last frames are drawn from cached layers (see Renderer.cpp). The director calls it.
+    /// last frames are drawn from cached layers (see LayerCache.h). The director calls it.
     /// clearTo: the window is cleared to that colour (0..1 channels) first, when given.
     void renderFrame(const Color4F* clearTo = nullptr);
     /// Unchanged frames skipped (off by default; a window's host turns it on): a window frame
@@ -135,8 +135,9 @@ class Renderer final : public GLResource {
     /// their quads; render targets drawn into), each scissored, then shows the picture with one
     /// unblended copy. What changed is found by lining the queue up with the last drawn frame's,
     /// so nothing a node does escapes it. A frame where nothing changed redraws nothing (and, when
-    /// unchanged frames are skipped, is not drawn at all). Needs layer caching on and plain drawing
-    /// off; a window larger than the GL's largest texture side is drawn whole.
+    /// unchanged frames are skipped, is not drawn at all). Needs layer caching on, plain drawing
+    /// off and a colour the frame is cleared to; a window larger than the GL's largest texture
+    /// side is drawn whole.
     void setDrawOnlyChanges(bool on);
     bool isDrawingOnlyChanges() const { return onlyChanges_; }
     /// The rectangles each frame redrew are outlined on the window, not in the retained picture
@@ -190,63 +191,27 @@ class Renderer final : public GLResource {
     void glContextRestored() override {}
 
   private:
+    friend class LayerCache;  // the window frame's cached layers (engine/src/renderer/LayerCache.h)
     struct Entry;
-    struct Batch;
-    struct FrameKey;
-    struct CachedLayer;
-    struct FreeTarget;
     void renderQueue(bool windowFrame, const Color4F* clearTo = nullptr);
-    /// The window's frame with only what changed redrawn into the retained picture; false when
-    /// the picture cannot be had (the caller then draws the frame whole).
-    bool renderRetained(const Color4F* clearTo);
-    /// Makes the retained picture the size of the window's visible viewport; false when it
-    /// cannot be made.
-    bool ensureRetained(int width, int height);
-    void dropRetained();
-    /// Lines the root queue's keys up with the last drawn frame's (longest common subsequence).
-    void alignWithLastFrame();
-    /// Adds to `damage` what differs from the last drawn frame: the boxes of entries that appear
-    /// and of entries that went.
-    void collectDamage(DamageRegion& damage);
+    void executeQueue(uint32_t queueIndex);
     /// Runs the entries of a queue in order (pass > 0: a further rectangle of the same frame, the
     /// render targets' groups already drawn).
     void runEntries(uint32_t queueIndex, bool layered, int pass);
-    /// Fills the keys of the root queue's entries (what each draws), once per frame, and their
-    /// boxes when only what changed is drawn.
-    void computeKeys();
-    /// The whole pixels of the target an entry may fill (empty when it draws nothing there);
-    /// targetsDrawn: render targets are drawn into this frame.
-    PixelRect entryBounds(const Entry& e, bool targetsDrawn) const;
-    /// The whole pixels of the target that quads under the mapping in force may fill.
-    PixelRect quadsBox(const Quad* quads, uint32_t count, BlendFunc blend) const;
-    /// Adds the quads that differ between an entry of this frame and its pair in the last one.
-    void addQuadChanges(const FrameKey& now, const FrameKey& before, DamageRegion& damage);
     /// After a queue ran: blending back on, the queue emptied, the frame's numbers summed.
     void finishRender();
-    /// Whether the root queue draws exactly what the last drawn window frame did.
-    bool sameAsLastFrame();
-    void executeQueue(uint32_t queueIndex);
+    /// The window's frame with only what changed redrawn into the retained picture; false when
+    /// the picture cannot be had (the caller then draws the frame whole).
+    bool renderRetained(const Color4F& clearTo);
+    /// Makes the retained picture this size; false when it cannot be made.
+    bool ensureRetained(int width, int height);
+    void dropRetained();
     /// Queues one entry's quads into the batch: culled when they leave the target as it is or
     /// fall outside it, unblended when opaque.
     void drawQuadsEntry(const Entry& e);
     /// Adds one quad to the batch (flushing it when texture, blend or shader change) and counts
     /// its area of target pixels, as opaque when the blend is off.
     void batchQuad(const Quad& q, Texture2D* texture, BlendFunc blend, Shader shader, double area);
-    void planLayers();
-    /// Draws layer `index` (composing it first when needed); the last entry it stands for, or
-    /// UINT32_MAX when it is not worth a layer (the entries are then drawn directly).
-    uint32_t drawLayer(uint32_t index);
-    bool composeLayer(CachedLayer& layer);
-    /// A rectangle of target pixels, [x0, x1) x [y0, y1).
-    struct PixelBox {
-        int x0, y0, x1, y1;
-    };
-    /// The largest rectangles (up to kMaxHoles) of the layer's box that opaque quads later in the
-    /// window's queue paint whatever is under them; their number.
-    int findHoles(const CachedLayer& layer, PixelBox* holes) const;
-    void releaseLayer(CachedLayer& layer);
-    void finishLayers();
-    void dropLayers();
     void flushBatch();
     void ensureGL();
     void updatePixelMap();
@@ -267,11 +232,17 @@ class Renderer final : public GLResource {
     bool skipUnchanged_ = false;
     bool frameDrawn_ = true;
     bool redrawNext_ = false;
-    bool onlyChanges_ = false;
     bool redrawAll_ = false;
-    bool windowRowsTopDown_ = true;
+    bool onlyChanges_ = false;
     bool showRedrawn_ = false;
+    bool windowRowsTopDown_ = true;
     DamageRegion shownDamage_;
+    // While the retained picture is drawn (read by the cached layers too).
+    bool inRetained_ = false;
+    bool clipping_ = false;  // one changed rectangle is being redrawn: the root's clip is cut to it
+    int groupDepth_ = 0;     // inside render targets' groups the clip is theirs
+    Rect damageClip_;
+    Rect fullClip_;  // the clip of the viewport in force, uncut
 };
 
 }  // namespace eng
