@@ -1,7 +1,7 @@
 // The application delegate: the one object through which the host starts the game, sends it
 // to the background and brings it back. It decides the tall layout and the design resolution
-// at start (again when a host's frame changes shape), stores "AdScaleRatio", starts the
-// background music and runs the splash screen.
+// at start (again when a host's frame changes shape), stores "AdScaleRatio", draws at the
+// art's size unless the store says not, starts the background music and runs the splash screen.
 // Owned by the application-shell engineer. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
@@ -12,6 +12,10 @@
 namespace eng {
 class GLView;
 }
+
+/// The store's key that, set to false, draws every frame at the window's own size instead of at
+/// the art's size shown magnified (the default).
+constexpr const char* kDrawAtArtSizeKey = "drawAtArtSize";
 
 class AppDelegate final : public eng::Application {
   public:

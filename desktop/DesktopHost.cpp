@@ -369,6 +369,10 @@ int DesktopHost::Impl::setUp() {
     if (!opt.headless) setWindowIcon(view->getWindow());
     eng::Director::getInstance()->setOpenGLView(view.get());
     eng::Director::getInstance()->getRenderer()->setPlainDrawing(opt.plainRender);
+    // Plain rendering draws straight into the window at its own size, as the savings are
+    // compared against; otherwise a window larger than the art needs is drawn at the art's size.
+    if (opt.sceneScale || opt.plainRender)
+        eng::Director::getInstance()->setSceneScale(opt.sceneScale.value_or(0.0f));
     // Only what changed since the last drawn frame is drawn again, headless too (its screenshots
     // then show exactly what a window would).
     eng::Director::getInstance()->getRenderer()->setDrawOnlyChanges(!opt.plainRender && !opt.wholeFrames);

@@ -89,7 +89,7 @@ struct Scene {
             over[i]->setLocalZOrder(2);
         }
         extra = Sprite::create("extra.png");
-        extra->setPosition(600, 250);
+        extra->setPosition(290, 170);  // over the row
         particles = ParticleSystem::create("rise.plist");
         particles->setPosition(200, 850);
         root->addChild(particles);
@@ -122,17 +122,22 @@ const Step kSteps[] = {
     {"nothing", [](Scene&) {}, 0},
     {"a picture moves", [](Scene& s) { s.mover->setPosition(150, 690); }, 0.03},
     {"nothing", [](Scene&) {}, 0},
+    // What does not change under it becomes a cached layer, composed while only the moving
+    // picture's rectangle is redrawn, and drawn from in the next rectangles elsewhere.
+    {"the picture moves on", [](Scene& s) { s.mover->setPosition(160, 690); }, 0.03},
+    {"the picture moves on", [](Scene& s) { s.mover->setPosition(170, 690); }, 0.03},
+    {"the picture moves on", [](Scene& s) { s.mover->setPosition(180, 690); }, 0.03},
+    {"a picture fades", [](Scene& s) { s.fader->setOpacity(90); }, 0.05},
+    {"a picture appears", [](Scene& s) { s.root->addChild(s.extra.get()); }, 0.02},
+    {"a picture vanishes", [](Scene& s) { s.extra->removeFromParent(); }, 0.02},
     {"one of a run of pictures moves", [](Scene& s) { s.row[3]->setPosition(372, 170); }, 0.02},
     {"a picture turns", [](Scene& s) { s.mover->setRotation(30); }, 0.03},
-    {"a picture fades", [](Scene& s) { s.fader->setOpacity(90); }, 0.05},
     {"a picture is recoloured",
      [](Scene& s) {
          s.tinted->setColor({255, 80, 80});
      },
      0.02},
     {"nothing", [](Scene&) {}, 0},
-    {"a picture appears", [](Scene& s) { s.root->addChild(s.extra.get()); }, 0.02},
-    {"a picture vanishes", [](Scene& s) { s.extra->removeFromParent(); }, 0.02},
     {"one of a run of pictures vanishes", [](Scene& s) { s.row[1]->setVisible(false); }, 0.02},
     {"two runs of pictures change places, a picture of each moving",
      [](Scene& s) {

@@ -290,11 +290,15 @@ uint32_t LayerCache::draw(uint32_t index) {
     if (!layer.built) {
         // Composed whole, unscissored, even while one rectangle of the window is redrawn.
         r_.flushBatch();
+        // The layer's own viewport is not cut to the rectangle either.
         const Rect cut = r_.pixelClip_;
+        const bool clipping = r_.clipping_;
         r_.pixelClip_ = r_.fullClip_;
-        if (r_.clipping_) glDisable(GL_SCISSOR_TEST);
+        r_.clipping_ = false;
+        if (clipping) glDisable(GL_SCISSOR_TEST);
         const bool composed = compose(layer);
-        if (r_.clipping_) glEnable(GL_SCISSOR_TEST);
+        if (clipping) glEnable(GL_SCISSOR_TEST);
+        r_.clipping_ = clipping;
         r_.pixelClip_ = cut;
         if (!composed) return UINT32_MAX;
     }

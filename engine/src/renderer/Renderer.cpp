@@ -538,7 +538,9 @@ void Renderer::renderQueue(bool windowFrame, const Color4F* clearTo) {
                          [](const Entry& l, const Entry& r) { return l.globalZ < r.globalZ; });
         const bool layered = layerCaching_ && !plain_;
         // The retained picture replaces the window's pixels: only for a frame that clears them.
-        if (layered && onlyChanges_ && clearTo && renderRetained(*clearTo)) return;
+        const bool intoKept = intoKept_;
+        intoKept_ = false;
+        if (layered && onlyChanges_ && clearTo && renderRetained(*clearTo, intoKept)) return;
         if (layered && skipUnchanged_ && !redrawNext_ && m.layers.sameAsLastFrame()) {
             // The window still shows this very frame: nothing to clear, draw or present.
             frameDrawn_ = false;
@@ -654,7 +656,7 @@ bool Renderer::ensureRetained(int width, int height) {
     return true;
 }
 
-bool Renderer::renderRetained(const Color4F& clearTo) {
+bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
     Impl& m = *impl_;
     ensureGL();
     m.lostRetained.clear();
@@ -664,13 +666,23 @@ bool Renderer::renderRetained(const Color4F& clearTo) {
     const int x0 = static_cast<int>(pixelClip_.getMinX()), y0 = static_cast<int>(pixelClip_.getMinY());
     const int x1 = static_cast<int>(pixelClip_.getMaxX()), y1 = static_cast<int>(pixelClip_.getMaxY());
     const int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0 || !ensureRetained(w, h)) return false;
+    if (w <= 0 || h <= 0) return false;
+    if (intoKept) {
+        // The bound target is the picture: none of our own.
+        dropRetained();
+        m.retainedValid = keptHoldsFrame_;
+    } else if (!ensureRetained(w, h)) {
+        return false;
+    }
     GLint windowFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFbo);
+    const GLuint pictureFbo = intoKept ? static_cast<GLuint>(windowFbo) : m.retainedFbo;
     // A window's buffer top row first: window pixel (x, y) is the picture's (x - x0, y1 - y), as
-    // for the cached layers; else (x - x0, y - y0).
-    const bool flip = windowRowsTopDown_;
-    if (flip) {
+    // for the cached layers; else (x - x0, y - y0). A kept target is drawn as it is.
+    const bool flip = windowRowsTopDown_ && !intoKept;
+    if (intoKept) {
+        // Drawn in place.
+    } else if (flip) {
         setProjection(AffineTransform{1, 0, 0, -1, 0, 0} * windowProjection);
         setViewport(
             RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h});
@@ -713,7 +725,7 @@ bool Renderer::renderRetained(const Color4F& clearTo) {
         const bool targetsDrawn = std::any_of(m.queues[0].begin(), m.queues[0].end(),
                                               [](const Entry& e) { return e.kind == Entry::Kind::Group; });
         if (targetsDrawn) m.damage.joinAll();
-        glBindFramebuffer(GL_FRAMEBUFFER, m.retainedFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo);
         m.windowFrame = true;
         inRetained_ = true;
         m.layers.plan();
@@ -738,7 +750,7 @@ bool Renderer::renderRetained(const Color4F& clearTo) {
         m.layers.finish();
         inRetained_ = false;
         m.windowFrame = false;
-        m.retainedValid = true;
+        m.retainedValid = !intoKept;
     }
     m.layers.trackChanges(false);
     // What was redrawn, in window pixels.
@@ -749,10 +761,16 @@ bool Renderer::renderRetained(const Color4F& clearTo) {
                               : PixelRect{x0 + r.x0, y0 + r.y0, x0 + r.x1, y0 + r.y1});
     }
 
-    // Show it: one unblended quad over the visible viewport, texels on pixels.
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFbo));
     setProjection(windowProjection);
     setViewport(window);
+    if (intoKept) {
+        // Its owner shows it.
+        m.executing = false;
+        finishRender();
+        return true;
+    }
+    // Show it: one unblended quad over the visible viewport, texels on pixels.
     if (x0 > 0 || y0 > 0 || x1 < window.targetWidth || y1 < window.targetHeight) {
         glClearColor(clearTo.r, clearTo.g, clearTo.b, clearTo.a);
         glClear(GL_COLOR_BUFFER_BIT);  // what the viewport leaves of the window

@@ -150,6 +150,14 @@ class Renderer final : public GLResource {
         windowRowsTopDown_ = topDown;
         redrawAll_ = true;
     }
+    /// The next window frame goes into the framebuffer bound then, a target its owner keeps from
+    /// frame to frame and shows itself (the director's scene target; a texture, bottom row
+    /// first): with only what changed drawn, that target is the frame's retained picture, holding
+    /// the last drawn frame when `holdsLastFrame`, and nothing is copied to the window.
+    void drawNextFrameIntoKeptTarget(bool holdsLastFrame) {
+        intoKept_ = true;
+        keptHoldsFrame_ = holdsLastFrame;
+    }
     /// The rectangles of the window the last drawn frame redrew, in window pixels (y up).
     const DamageRegion& lastRedrawn() const { return shownDamage_; }
     /// Cached layers on (default) or off; off drops them.
@@ -202,7 +210,8 @@ class Renderer final : public GLResource {
     void finishRender();
     /// The window's frame with only what changed redrawn into the retained picture; false when
     /// the picture cannot be had (the caller then draws the frame whole).
-    bool renderRetained(const Color4F& clearTo);
+    /// intoKept: the bound framebuffer is the picture (drawNextFrameIntoKeptTarget).
+    bool renderRetained(const Color4F& clearTo, bool intoKept);
     /// Makes the retained picture this size; false when it cannot be made.
     bool ensureRetained(int width, int height);
     void dropRetained();
@@ -236,6 +245,8 @@ class Renderer final : public GLResource {
     bool onlyChanges_ = false;
     bool showRedrawn_ = false;
     bool windowRowsTopDown_ = true;
+    bool intoKept_ = false;
+    bool keptHoldsFrame_ = false;
     DamageRegion shownDamage_;
     // While the retained picture is drawn (read by the cached layers too).
     bool inRetained_ = false;
