@@ -185,6 +185,9 @@ void PhoneHost::deliver(const Input& in) {
         case Input::Kind::Resume:
             resume();
             break;
+        case Input::Kind::ReduceMotion:
+            if (reduceMotion_) reduceMotion_(in.down);
+            break;
     }
 }
 
@@ -229,6 +232,13 @@ void PhoneHost::acceleration(float xMs2, float yMs2, float zMs2, int64_t timesta
 
 void PhoneHost::setHasAccelerometer(bool present) {
     eng::Device::setHasAccelerometer(present);
+}
+
+void PhoneHost::setReduceMotion(bool reduce) {
+    // Always queued: the game's state is the GL thread's, and before the launch it waits there.
+    Input in(Input::Kind::ReduceMotion);
+    in.down = reduce;
+    enqueue(in);
 }
 
 void PhoneHost::pause() {

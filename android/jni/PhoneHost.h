@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -84,6 +85,14 @@ class PhoneHost {
     /// launch, as the first scene reads it; a later answer counts from the next scene on.
     void setHasAccelerometer(bool present);
 
+    /// The person's "reduce motion" setting (the device's animations off), from any thread: the
+    /// game's receiver (setReduceMotionHandler) gets it on the GL thread at the start of the
+    /// next frame the game runs, a setting told before the launch at the first frame.
+    void setReduceMotion(bool reduce);
+    using ReduceMotionHandler = std::function<void(bool reduce)>;
+    /// The game's receiver of the setting; installed once, before the launch.
+    void setReduceMotionHandler(ReduceMotionHandler handler) { reduceMotion_ = std::move(handler); }
+
     /// The app goes to the background: the delegate's background hook (the frame loop stops,
     /// the music and the effects pause); render targets are copied while the context is here.
     void pause();
@@ -99,7 +108,7 @@ class PhoneHost {
 
   private:
     struct Input {
-        enum class Kind : uint8_t { Touch, Key, Tilt, Pause, Resume };
+        enum class Kind : uint8_t { Touch, Key, Tilt, Pause, Resume, ReduceMotion };
         explicit Input(Kind k) : kind(k) {}
         Kind kind;
         eng::TouchPhase phase = eng::TouchPhase::Began;
@@ -115,6 +124,7 @@ class PhoneHost {
     void deliver(const Input& in);
     void launch();
 
+    ReduceMotionHandler reduceMotion_;
     std::mutex queueMutex_;
     std::vector<Input> queue_;    // filled on any thread, taken on the GL thread
     std::vector<Input> pending_;  // the batch being delivered (kept to reuse its storage)
