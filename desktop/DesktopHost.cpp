@@ -378,6 +378,12 @@ int DesktopHost::Impl::setUp() {
     // compared against; otherwise a window larger than the art needs is drawn at the art's size.
     if (opt.sceneScale || opt.plainRender)
         eng::Director::getInstance()->setSceneScale(opt.sceneScale.value_or(0.0f));
+    // Only what changed since the last drawn frame is drawn again, headless too (its screenshots
+    // then show exactly what a window would).
+    eng::Director::getInstance()->getRenderer()->setDrawOnlyChanges(!opt.plainRender && !opt.wholeFrames);
+    eng::Director::getInstance()->getRenderer()->setShowRedrawnRects(opt.showRedraws);
+    // The offscreen surface of a headless run lies as a texture does, bottom row first.
+    eng::Director::getInstance()->getRenderer()->setWindowRowsTopDown(!opt.headless);
     // A window keeps showing its last frame: one that would draw the same is not drawn or
     // presented. Headless frames are read back and always drawn.
     eng::Director::getInstance()->getRenderer()->setSkipUnchangedFrames(!opt.headless);
