@@ -308,7 +308,12 @@ GameRun RoomScript::runWithoutAssets(const std::string& start) const {
     options.size = layout_.size();
     options.start = start;
     options.extra = {"--assets", empty};
-    return runGame(text(), options);
+    GameProcess process(text(), options);
+    GameRun run = process.wait(kStallSeconds);
+    if (run.status == 128 + 9)
+        run.errors += "\n(the run did not end within " + std::to_string(static_cast<int>(kStallSeconds)) +
+                      " s and was killed)";
+    return run;
 }
 
 // --- dumps ---
