@@ -296,6 +296,13 @@ TEST(HostileRun, AnEndlessRunOfSameTimeTapsPlaysOnInBoundedMemory) {
         }
     }
     const long peakAtEnd = residentPeakKb();
+    // The script ends on a whole line: the rest of the chunk a write stopped in goes too.
+    ASSERT_EQ(::fcntl(fd, F_SETFL, 0), 0);
+    for (; at != 0 && at < chunk.size();) {
+        const ssize_t n = ::write(fd, chunk.data() + at, chunk.size() - at);
+        ASSERT_GT(n, 0);
+        at += static_cast<size_t>(n);
+    }
     ::close(fd);
     const GameRun run = game.wait(60);
     EXPECT_TRUE(played) << "the taps' frame never ended (" << written << " bytes of taps read)";
