@@ -190,13 +190,15 @@ void HostCore::deliver(const HostInput& in) {
     }
 }
 
+bool HostCore::postLifecycle(HostInput::Kind kind) {
+    HostInput in;
+    in.kind = kind;
+    post(in);
+    return true;
+}
+
 bool HostCore::background() {
-    if (!onMainThread()) {
-        HostInput in;
-        in.kind = HostInput::Kind::Background;
-        post(in);
-        return true;
-    }
+    if (!onMainThread()) return postLifecycle(HostInput::Kind::Background);
     if (!launched_ || inBackground_) return false;
     inBackground_ = true;
     if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
@@ -206,12 +208,7 @@ bool HostCore::background() {
 }
 
 bool HostCore::foreground() {
-    if (!onMainThread()) {
-        HostInput in;
-        in.kind = HostInput::Kind::Foreground;
-        post(in);
-        return true;
-    }
+    if (!onMainThread()) return postLifecycle(HostInput::Kind::Foreground);
     if (!inBackground_) return false;
     inBackground_ = false;
     stepOneInterval_ = true;  // the time away is not game time

@@ -146,6 +146,7 @@ class HostCore {
     void deliverQueued();
     void deliver(const HostInput& in);
     void sampleTilt(double now, double step);
+    bool postLifecycle(HostInput::Kind kind);  // a background or foreground from another thread
 
     std::mutex queueMutex_;
     std::vector<HostInput> queue_;    // filled on any thread, taken on the main thread
