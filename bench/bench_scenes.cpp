@@ -5,21 +5,30 @@
 // screen's tool (found at a painted point of its picture by the game's own pixel hit test) and
 // circles over the mouth, one move a frame. Allocations are counted after two seconds of
 // warm-up (the last frames of it drawn), so buffers that grow once are not counted. Besides
-// time, each screen reports the renderer's own counts for a frame: draw calls, and blended and
-// unblended pixels as full-window layers (768 x 1024 pixels each).
+// time, each screen reports the renderer's own counts for a frame: draw calls, blended and
+// unblended pixels as full-window layers, all pixels drawn (millions a frame), and the share of
+// frames that draw nothing (the same as the last one shown: skipped, as a window skips them).
 //
-// BM_Reference draws one full-window picture a frame, translucent or opaque, to set the
-// screens' figures against a known fill cost measured in the same run. Take two-core figures
-// with `taskset -c 0,1` (llvmpipe then starts two raster threads).
+// The window is 768 x 1024 unless TC_BENCH_SIZE says another (WxH: 1080x1920 and 1440x2560 are
+// phones, in the tall layout); a window larger than the art needs is drawn at the director's
+// default scale and shown magnified, or at TC_BENCH_SCENE_SCALE pixels per design unit (0: at
+// the window's own size, as before drawing at the art's size).
+//
+// BM_Reference draws one full-window picture a frame at the window's own size, translucent or
+// opaque, to set the screens' figures against a known fill cost measured in the same run. Take
+// two-core figures with `taskset -c 0,1` (llvmpipe then starts two raster threads).
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "AllocCounter.h"
+#include "AppDelegate.h"
 #include "Find_View.h"
 #include "GLTestEnv.h"
 #include "GameScreen.h"
@@ -32,6 +41,7 @@
 #include "eng/nodes/Layer.h"
 #include "eng/nodes/Sprite.h"
 #include "eng/platform/Director.h"
+#include "eng/platform/GLView.h"
 #include "eng/renderer/Renderer.h"
 
 using namespace eng;
@@ -39,14 +49,42 @@ using namespace eng;
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kWindowPixels = 768.0 * 1024.0;
+
+struct WindowSize {
+    int width = 768, height = 1024;
+};
+// TC_BENCH_SIZE, or 768 x 1024.
+WindowSize windowSize() {
+    WindowSize s;
+    if (const char* v = std::getenv("TC_BENCH_SIZE")) {
+        int w = 0, h = 0;
+        if (std::sscanf(v, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) s = {w, h};
+    }
+    return s;
+}
+const double kWindowPixels = static_cast<double>(windowSize().width) * windowSize().height;
+
+// The GL context at the window's size, its layout decided as the game decides it, and the scale
+// the scene is drawn at; false without GL.
+bool startGL() {
+    const WindowSize s = windowSize();
+    if (!test::ensureGL(s.width, s.height)) return false;
+    AppDelegate::adaptToFrame(Director::getInstance()->getOpenGLView());
+    float scale = Director::kDefaultSceneScale;
+    if (const char* v = std::getenv("TC_BENCH_SCENE_SCALE")) scale = std::strtof(v, nullptr);
+    Director::getInstance()->setSceneScale(scale);
+    // A window skips the frames that would draw what it shows already.
+    Director::getInstance()->getRenderer()->setSkipUnchangedFrames(true);
+    return true;
+}
 
 enum Mode : int64_t { UpdateOnly = 0, Drawn = 1, ToolInUse = 2 };
 
-// Design point (y up) to the view pixels (y down) the host delivers; the benchmark's frame is
-// the 768 x 1024 design.
+// Design point (y up) to the view pixels (y down) the host delivers.
 Vec2 toView(Vec2 p) {
-    return {p.x, 1024.0f - p.y};
+    const WindowSize s = windowSize();
+    return {p.x * static_cast<float>(s.width) / 768.0f,
+            (1024.0f - p.y) * static_cast<float>(s.height) / 1024.0f};
 }
 
 void touch(TouchPhase phase, Vec2 designPoint) {
@@ -92,7 +130,7 @@ Sprite* toolOf(Scene* scene) {
 }
 
 void BM_GameScene(benchmark::State& state, const std::string& name) {
-    if (!test::ensureGL()) {
+    if (!startGL()) {
         state.SkipWithError("no GL");
         return;
     }
@@ -131,7 +169,7 @@ void BM_GameScene(benchmark::State& state, const std::string& name) {
     }
     glFinish();
     const uint64_t a0 = bench::allocations();
-    double blended = 0, opaque = 0, draws = 0;
+    double blended = 0, opaque = 0, draws = 0, skipped = 0;
     for (auto _ : state) {
         moveFinger();
         director->mainLoop(kFrame, draw);
@@ -140,11 +178,14 @@ void BM_GameScene(benchmark::State& state, const std::string& name) {
         blended += s.blendedPixels;
         opaque += s.opaquePixels;
         draws += s.drawCalls;
+        skipped += s.skippedFrames;
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["draws/frame"] = draws / n;
     state.counters["blended layers"] = blended / n / kWindowPixels;
     state.counters["opaque layers"] = opaque / n / kWindowPixels;
+    state.counters["Mpx/frame"] = (blended + opaque) / n / 1e6;
+    state.counters["nothing drawn"] = draw ? skipped / n : 0.0;
     state.counters["allocs/frame"] = static_cast<double>(bench::allocations() - a0) / n;
     if (tool) touch(TouchPhase::Ended, grip);
     test::resetDirector();
@@ -152,7 +193,7 @@ void BM_GameScene(benchmark::State& state, const std::string& name) {
 
 // One full-window picture a frame: arg 1 a translucent one (blended), arg 0 an opaque one.
 void BM_Reference(benchmark::State& state) {
-    if (!test::ensureGL()) {
+    if (!startGL()) {
         state.SkipWithError("no GL");
         return;
     }
@@ -166,6 +207,9 @@ void BM_Reference(benchmark::State& state) {
     FileUtils::instance().setSearchPaths({dir});
     test::resetDirector();
     Director* director = Director::getInstance();
+    const float scale = director->getSceneScale();
+    director->setSceneScale(0);  // the window's own pixels, every one
+    director->getRenderer()->setSkipUnchangedFrames(false);
     Scene* scene = Scene::create();
     Sprite* picture = Sprite::create(file);
     picture->setPosition(384, 512);
@@ -183,6 +227,8 @@ void BM_Reference(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["blended layers"] = blended / n / kWindowPixels;
     state.counters["opaque layers"] = opaque / n / kWindowPixels;
+    director->setSceneScale(scale);
+    director->getRenderer()->setSkipUnchangedFrames(true);
     test::resetDirector();
 }
 
