@@ -10,9 +10,10 @@
 // frames that draw nothing (the same as the last one shown: skipped, as a window skips them).
 //
 // The window is 768 x 1024 unless TC_BENCH_SIZE says another (WxH: 1080x1920 and 1440x2560 are
-// phones, in the tall layout); a window larger than the art needs is drawn at the director's
-// default scale and shown magnified, or at TC_BENCH_SCENE_SCALE pixels per design unit (0: at
-// the window's own size, as before drawing at the art's size).
+// phones, in the tall layout). The second arg says how a window larger than the art needs is
+// drawn: 1 at the director's default scale and shown magnified, 0 at the window's own size (as
+// before drawing at the art's size); the two run one after the other, so that each pair meets
+// the same load.
 //
 // BM_Reference draws one full-window picture a frame at the window's own size, translucent or
 // opaque, to set the screens' figures against a known fill cost measured in the same run. Take
@@ -64,15 +65,13 @@ WindowSize windowSize() {
 }
 const double kWindowPixels = static_cast<double>(windowSize().width) * windowSize().height;
 
-// The GL context at the window's size, its layout decided as the game decides it, and the scale
-// the scene is drawn at; false without GL.
-bool startGL() {
+// The GL context at the window's size, its layout decided as the game decides it, and the scene
+// drawn at the art's size (scaled) or the window's; false without GL.
+bool startGL(bool scaled = true) {
     const WindowSize s = windowSize();
     if (!test::ensureGL(s.width, s.height)) return false;
     AppDelegate::adaptToFrame(Director::getInstance()->getOpenGLView());
-    float scale = Director::kDefaultSceneScale;
-    if (const char* v = std::getenv("TC_BENCH_SCENE_SCALE")) scale = std::strtof(v, nullptr);
-    Director::getInstance()->setSceneScale(scale);
+    Director::getInstance()->setSceneScale(scaled ? Director::kDefaultSceneScale : 0.0f);
     // A window skips the frames that would draw what it shows already.
     Director::getInstance()->getRenderer()->setSkipUnchangedFrames(true);
     return true;
@@ -130,7 +129,7 @@ Sprite* toolOf(Scene* scene) {
 }
 
 void BM_GameScene(benchmark::State& state, const std::string& name) {
-    if (!startGL()) {
+    if (!startGL(state.range(1) != 0)) {
         state.SkipWithError("no GL");
         return;
     }
@@ -244,8 +243,9 @@ const bool kRegistered = [] {
     for (const std::string& name : SceneDirectory::names()) {
         if (name == "SplashScreen") continue;
         auto* b = benchmark::RegisterBenchmark(("BM_GameScene/" + name).c_str(), BM_GameScene, name);
-        b->Arg(UpdateOnly)->Arg(Drawn)->Unit(benchmark::kMillisecond)->UseRealTime();
-        if (afterSelection) b->Arg(ToolInUse);
+        b->Args({UpdateOnly, 1})->Args({Drawn, 0})->Args({Drawn, 1});
+        if (afterSelection) b->Args({ToolInUse, 0})->Args({ToolInUse, 1});
+        b->Unit(benchmark::kMillisecond)->UseRealTime();
         afterSelection = afterSelection || name == "LevelScreen";
     }
     return true;
