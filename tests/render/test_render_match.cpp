@@ -76,9 +76,9 @@ struct Drawing {
 // A quarter of the pixels: the same savings, a quicker check.
 const Drawing kDirect{"384x512", {}, {"--plain-render"}};
 // Larger than the art needs at half a pixel per design unit: drawn at 384 x 512 and magnified
-// (1.5 times in the normal layout; 1.125 and 1.5 in the tall one), both sides the same way.
+// (1.5 times in the normal layout; 1.25 and 1.67 in the tall one), both sides the same way.
 const Drawing kScaledNormal{"576x768", {"--scene-scale", "0.5"}, {"--plain-render", "--scene-scale", "0.5"}};
-const Drawing kScaledTall{"432x768", {"--scene-scale", "0.5"}, {"--plain-render", "--scene-scale", "0.5"}};
+const Drawing kScaledTall{"480x854", {"--scene-scale", "0.5"}, {"--plain-render", "--scene-scale", "0.5"}};
 
 void keepPair(const std::string& name, const GameRun& a, const GameRun& b, const std::string& shot) {
     const std::string keep = std::string(TC_BINARY_DIR) + "/render-match/";
