@@ -25,6 +25,7 @@
 #pragma once
 
 #include <new>
+#include <string>
 
 #include "eng/events/Events.h"
 #include "eng/nodes/Layer.h"
@@ -40,7 +41,17 @@ inline float DesignScaled(double constant, float factor) {
     return static_cast<float>(static_cast<double>(factor) * constant);
 }
 
+namespace eng {
+class Sprite;
+}
+
 namespace SceneSkeleton {
+
+/// A new sprite of the picture file scaled by the design factors (autoreleased; a missing
+/// picture gives an empty sprite, reported once by the texture cache).
+eng::Sprite* scaledSprite(const std::string& file);
+/// The middle of the window, in design units.
+eng::Vec2 windowCentre();
 
 /// The only way in to a scene's protected constructor.
 struct Factory {

@@ -6,11 +6,13 @@
 // circles over the mouth, one move a frame. Allocations are counted after two seconds of
 // warm-up (the last frames of it drawn), so buffers that grow once are not counted. Besides
 // time, each screen reports the renderer's own counts for a frame: draw calls, blended and
-// unblended pixels as full-window layers, all pixels drawn (millions a frame), and the share of
-// frames that draw nothing (the same as the last one shown: skipped, as a window skips them).
+// unblended pixels as full-window layers and all pixels drawn (millions a frame). A second
+// argument of 1 draws as a window does: only what changed since the last drawn frame, unchanged
+// frames skipped; then "redrawn" is the share of the window redrawn a frame and "still" the share
+// of frames that drew nothing.
 //
 // The window is 768 x 1024 unless TC_BENCH_SIZE says another (WxH: 1080x1920 and 1440x2560 are
-// phones, in the tall layout). The second arg says how a window larger than the art needs is
+// phones, in the tall layout). The third argument says how a window larger than the art needs is
 // drawn: 1 at the director's default scale and shown magnified, 0 at the window's own size (as
 // before drawing at the art's size); the two run one after the other, so that each pair meets
 // the same load.
@@ -72,8 +74,6 @@ bool startGL(bool scaled = true) {
     if (!test::ensureGL(s.width, s.height)) return false;
     AppDelegate::adaptToFrame(Director::getInstance()->getOpenGLView());
     Director::getInstance()->setSceneScale(scaled ? Director::kDefaultSceneScale : 0.0f);
-    // A window skips the frames that would draw what it shows already.
-    Director::getInstance()->getRenderer()->setSkipUnchangedFrames(true);
     return true;
 }
 
@@ -129,7 +129,7 @@ Sprite* toolOf(Scene* scene) {
 }
 
 void BM_GameScene(benchmark::State& state, const std::string& name) {
-    if (!startGL(state.range(1) != 0)) {
+    if (!startGL(state.range(2) != 0)) {
         state.SkipWithError("no GL");
         return;
     }
@@ -141,6 +141,11 @@ void BM_GameScene(benchmark::State& state, const std::string& name) {
     Director* director = Director::getInstance();
     const auto mode = static_cast<Mode>(state.range(0));
     const bool draw = mode != UpdateOnly;
+    const bool onlyChanges = state.range(1) != 0;
+    Renderer& renderer = *director->getRenderer();
+    renderer.setDrawOnlyChanges(onlyChanges);
+    renderer.setSkipUnchangedFrames(onlyChanges);
+    renderer.setWindowRowsTopDown(false);  // the benchmark's surface is offscreen
     // A second of play undrawn (the game's state does not depend on drawing), then a few drawn
     // frames so that every texture and buffer is in place.
     for (int i = 0; i < 60; ++i) director->mainLoop(kFrame, false);
@@ -168,7 +173,7 @@ void BM_GameScene(benchmark::State& state, const std::string& name) {
     }
     glFinish();
     const uint64_t a0 = bench::allocations();
-    double blended = 0, opaque = 0, draws = 0, skipped = 0;
+    double blended = 0, opaque = 0, draws = 0, redrawn = 0, still = 0;
     for (auto _ : state) {
         moveFinger();
         director->mainLoop(kFrame, draw);
@@ -177,22 +182,29 @@ void BM_GameScene(benchmark::State& state, const std::string& name) {
         blended += s.blendedPixels;
         opaque += s.opaquePixels;
         draws += s.drawCalls;
-        skipped += s.skippedFrames;
+        redrawn += s.redrawnPixels;
+        still += s.skippedFrames > 0 ? 1 : 0;
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["draws/frame"] = draws / n;
     state.counters["blended layers"] = blended / n / kWindowPixels;
     state.counters["opaque layers"] = opaque / n / kWindowPixels;
     state.counters["Mpx/frame"] = (blended + opaque) / n / 1e6;
-    state.counters["nothing drawn"] = draw ? skipped / n : 0.0;
     state.counters["allocs/frame"] = static_cast<double>(bench::allocations() - a0) / n;
+    if (onlyChanges) {
+        state.counters["redrawn"] = redrawn / n / kWindowPixels;
+        state.counters["still"] = still / n;
+    }
     if (tool) touch(TouchPhase::Ended, grip);
+    renderer.setDrawOnlyChanges(false);
+    renderer.setSkipUnchangedFrames(false);
+    renderer.setWindowRowsTopDown(true);
     test::resetDirector();
 }
 
 // One full-window picture a frame: arg 1 a translucent one (blended), arg 0 an opaque one.
 void BM_Reference(benchmark::State& state) {
-    if (!startGL()) {
+    if (!startGL(false)) {  // the window's own pixels, every one
         state.SkipWithError("no GL");
         return;
     }
@@ -206,9 +218,6 @@ void BM_Reference(benchmark::State& state) {
     FileUtils::instance().setSearchPaths({dir});
     test::resetDirector();
     Director* director = Director::getInstance();
-    const float scale = director->getSceneScale();
-    director->setSceneScale(0);  // the window's own pixels, every one
-    director->getRenderer()->setSkipUnchangedFrames(false);
     Scene* scene = Scene::create();
     Sprite* picture = Sprite::create(file);
     picture->setPosition(384, 512);
@@ -226,8 +235,7 @@ void BM_Reference(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["blended layers"] = blended / n / kWindowPixels;
     state.counters["opaque layers"] = opaque / n / kWindowPixels;
-    director->setSceneScale(scale);
-    director->getRenderer()->setSkipUnchangedFrames(true);
+    Director::getInstance()->setSceneScale(Director::kDefaultSceneScale);
     test::resetDirector();
 }
 
@@ -243,8 +251,11 @@ const bool kRegistered = [] {
     for (const std::string& name : SceneDirectory::names()) {
         if (name == "SplashScreen") continue;
         auto* b = benchmark::RegisterBenchmark(("BM_GameScene/" + name).c_str(), BM_GameScene, name);
-        b->Args({UpdateOnly, 1})->Args({Drawn, 0})->Args({Drawn, 1});
-        if (afterSelection) b->Args({ToolInUse, 0})->Args({ToolInUse, 1});
+        b->Args({UpdateOnly, 0, 1});
+        for (int64_t changes : {0, 1}) {
+            b->Args({Drawn, changes, 0})->Args({Drawn, changes, 1});
+            if (afterSelection) b->Args({ToolInUse, changes, 0})->Args({ToolInUse, changes, 1});
+        }
         b->Unit(benchmark::kMillisecond)->UseRealTime();
         afterSelection = afterSelection || name == "LevelScreen";
     }

@@ -49,6 +49,9 @@ std::string usage() {
            "  --scene-scale S     pixels per design unit the scene is drawn at where the window\n"
            "                      has more, shown magnified to fill it (default 1; 0: at the\n"
            "                      window's own size, as --plain-render does)\n"
+           "  --whole-frames      draw each frame whole, not only what changed since the last one\n"
+           "                      (the same picture, for comparing)\n"
+           "  --show-redraws      outline the rectangles each frame redraws\n"
            "  --pictures-dir DIR  where saved pictures go, in a folder 'Tooth Clinic' (default: the\n"
            "                      user's pictures folder; headless: DATA-DIR/Pictures)\n"
            "  --audio-out FILE    write the game's sound into FILE (WAV, 16-bit stereo, 44.1 kHz)\n"
@@ -112,6 +115,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!flag(o.drawEveryFrame)) return r;
         } else if (name == "--plain-render") {
             if (!flag(o.plainRender)) return r;
+        } else if (name == "--whole-frames") {
+            if (!flag(o.wholeFrames)) return r;
+        } else if (name == "--show-redraws") {
+            if (!flag(o.showRedraws)) return r;
         } else if (name == "--help" || name == "-h") {
             if (!flag(o.help)) return r;
         } else if (name == "--version") {

@@ -262,6 +262,8 @@ void Director::mainLoop(double dt, bool draw) {
             throughTarget_ = through;
             // A target made anew (or after a lost context) holds nothing the window could keep.
             if (through && !sceneTarget_->holdsFrame()) renderer_->redrawNextFrame();
+            // Drawing only what changed, the scene target is the frame's retained picture.
+            if (through) renderer_->drawNextFrameIntoKeptTarget(sceneTarget_->holdsFrame());
             renderer_->renderFrame(&kBlack);
             if (through) {
                 sceneTarget_->end(*renderer_, renderer_->frameDrawn());
