@@ -31,6 +31,7 @@ TC.audio = (function () {
   let onEnded = null; // the backend's callback when a one-shot effect ends by itself
   const warned = new Set();
   const FADE = 0.015; // s
+  const STOP_AFTER_FADE = 0.01; // s
   let limiter = null;
 
   // The limiter's curve over inputs of -2..2 (the shaper's -1..1 after halving): unchanged up
@@ -147,7 +148,9 @@ TC.audio = (function () {
       if (done) done();
     };
     ramp(src.fade.gain, 0);
-    try { src.stop(ctx.currentTime + FADE); } catch (e) { src.onended(); }
+    // Stopped a little after the fade is over: the ramp and the stop, both set from now, land a
+    // few samples apart, and a stop at the ramp's very end cut its last tenth (measured).
+    try { src.stop(ctx.currentTime + FADE + STOP_AFTER_FADE); } catch (e) { src.onended(); }
   }
 
   // --- effects --------------------------------------------------------------------------------
@@ -333,6 +336,9 @@ TC.audio = (function () {
     resume: unlock,
     rest: rest,
     state: function () { return ctx ? ctx.state : 'none'; },
+    // Where the page's sound leaves for the speakers (after the limiter), with its context, so
+    // that a recorder can be attached to hear what a listener hears; null before the context.
+    output: function () { return meter ? { context: ctx, node: meter } : null; },
     // The largest sample (absolute) of the last 2048 the page played, 0..1.
     peak: function () {
       if (!meter) return 0;
