@@ -19,7 +19,7 @@
 // and declares `friend struct SceneSkeleton::Factory;` next to a protected constructor.
 // The design factors DesignScaleX() and DesignScaleY() are computed afresh at each call from
 // the window size the director reports (design units), so they come out as 1.0 under the exact
-// fit set at start. Owned by the application-shell engineer. Main thread only.
+// fit set at start. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -10,7 +10,7 @@
 // start of a loop or of the music is a 15 ms ramp of a gain of its own (FADE), and the mix goes
 // through a soft limiter (a wave shaper: linear up to -6 dBFS, then bending towards a ceiling
 // of 0.97 it never reaches), so the page's output never clips.
-// Owned by the web platform. Runs on the page's one thread.
+// Runs on the page's one thread.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 'use strict';
