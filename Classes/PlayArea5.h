@@ -6,7 +6,7 @@
 // the injection, after which it flies home by itself (`Reset_Ing`); the plucker must bring the
 // bit it took onto the plate in the same stroke, or the bit goes back into the mouth. The room
 // is complete when check marks 2 to 6 are set. Everything else is TreatmentRoom's.
-// Owned by the room-5 engineer. Main thread only.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once
@@ -30,7 +30,8 @@ class PlayArea5 final : public TreatmentRoom {
     /// Where the plate rests out of sight, and where it slides to when a bit is taken.
     static constexpr eng::Vec2 kPlateAway{-200.0f, 379.72f};
     static constexpr eng::Vec2 kPlateIn{104.96f, 379.72f};
-    /// Where the bits 7 to 10 lie on the plate, in the plate's own space.
+    /// Where the plucker's food bits (its row's targets, 7 to 10) lie on the plate, in the
+    /// plate's own space; (0, 0) for any other piece.
     static eng::Vec2 platePlace(int piece);
 
     /// End of an injection, called by the shrinking swelling: counts it, sparkles, sends the

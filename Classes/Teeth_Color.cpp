@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Clinic.h"
 #include "Globals.h"
 #include "HostBridge.h"
 #include "PhotoAlbum.h"
@@ -67,10 +68,6 @@ constexpr double kFlyTime = 0.45;
 constexpr float kSavedCopyWidth = 50.0f;
 
 using eng::Vec2;
-
-// The chair's occupant, by patient 1..4, as in the treatment rooms.
-constexpr Vec2 kPatientPosition[5] = {
-    {}, {382.47f, 43.77f}, {403.97f, 43.77f}, {392.97f, 44.37f}, {392.97f, 43.77f}};
 
 // Each tooth's hit point (where the sticker tool's working point must come within 10 units; the
 // colour tool answers anywhere over the tooth's mark) and the place of its sticker.
@@ -186,8 +183,10 @@ bool Teeth_Color::init() {
     teethStickerIndex = 1;
     pencilColorIndex = 1;
     buildScene();
-    patient->clearTracks();
-    patient->addAnimation(0, "Idle", true, 0.0f);
+    if (patient) {
+        patient->clearTracks();
+        patient->addAnimation(0, "Idle", true, 0.0f);
+    }
     SceneSkeleton::wireInput(this);
     if (isIphone5) SceneSkeleton::applyTallLayout(this, background);
     return true;
@@ -215,35 +214,16 @@ void Teeth_Color::buildScene() {
     drawModeButton = addSprite(this, "Teeth_Colorbutton.png", "drawModeButton", Vec2(690, 970 + P), 3);
     drawModeButton->setScale(0.0f);
 
-    background = addSprite(this, "Play_Background.png", "background", centre, 0);
-    setScaled(background);
-    if (isIphone5) background->setScaleY(DesignScaled(1.35, DesignScaleY()));
-
-    chair = addSprite(this, "Play_Chair.png", "chair", Vec2(384, 343.28f), 0);
-    setScaled(chair);
-
-    int n = Selected_Charater;
-    if (n < 1 || n > 4) {
-        eng::logOnce("studio-patient", "studio: no patient " + std::to_string(n) + ", showing patient 1");
-        n = 1;
-    }
-    patient =
-        mHelper::createAnimation(numbered("Character_%d.json", n), numbered("Character_%d.atlas", n), 1.0f);
-    patient->setName("patient");
-    patient->setPosition(kPatientPosition[n]);
-    addChild(patient, 0);
-
-    mouthBack = addSprite(this, "Open_mouth.png", "mouthBack", Vec2(384, 529.97f), 0);
-    setScaled(mouthBack);
+    const Clinic::Back back = Clinic::addBack(this, Selected_Charater);
+    background = back.background;
+    chair = back.chair;
+    patient = back.patient;
+    mouthBack = back.mouthBack;
 
     // Teeth first, then their marks (behind the background, never seen), then the stickers,
     // so a sticker is never covered by a neighbouring tooth.
-    for (int i = 1; i <= 8; ++i) {
-        eng::Sprite* t =
-            addSprite(this, numbered("Char_Down_teeth%d.png", i), "lowerTooth", Vec2(383, 530.97f), 0);
-        setScaled(t);
-        lowerTeeth[static_cast<size_t>(i)] = t;
-    }
+    for (int i = 1; i <= Clinic::kLowerTeeth; ++i)
+        lowerTeeth[static_cast<size_t>(i)] = Clinic::addLowerTooth(this, i);
     for (int i = 1; i <= 8; ++i) {
         eng::Sprite* m = addSprite(this, numbered("Dumy_Char_Down_teeth%d.png", i), "lowerToothMark",
                                    kLowerTeeth[i].mark, -1);
@@ -259,12 +239,8 @@ void Teeth_Color::buildScene() {
         s->setVisible(false);
         lowerToothStickers[static_cast<size_t>(i)] = s;
     }
-    for (int i = 1; i <= 9; ++i) {
-        eng::Sprite* t =
-            addSprite(this, numbered("Char_Up_teeth%d.png", i), "upperTooth", Vec2(384, 527.97f), 0);
-        setScaled(t);
-        upperTeeth[static_cast<size_t>(i)] = t;
-    }
+    for (int i = 1; i <= Clinic::kUpperTeeth; ++i)
+        upperTeeth[static_cast<size_t>(i)] = Clinic::addUpperTooth(this, i);
     for (int i = 1; i <= 9; ++i) {
         eng::Sprite* m = addSprite(this, numbered("Dumy_Char_Up_teeth%d.png", i), "upperToothMark",
                                    kUpperTeeth[i].mark, -1);
@@ -281,8 +257,7 @@ void Teeth_Color::buildScene() {
         upperToothStickers[static_cast<size_t>(i)] = s;
     }
 
-    mouthFront = addSprite(this, "Open_mouth2.png", "mouthFront", Vec2(384, 529.97f), 0);
-    setScaled(mouthFront);
+    mouthFront = Clinic::addMouthFront(this);
 
     magicOverlay = addSprite(this, "Camera_Magic1.png", "magicOverlay", Vec2(537.75f, 894.87f), 1);
     setScaled(magicOverlay);
@@ -494,7 +469,7 @@ bool Teeth_Color::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
         savePhoto();
     if (hit(teethColorPicker.closeButton) && modalGate()) closePicker(teethColorPicker);
     if (hit(magicCameraButton) && idleGate()) {
-        openPicker(magicPicker, 5, magicCameraButton);
+        openPicker(magicPicker, PickerMode::MagicPictures, magicCameraButton);
     } else if (hit(stampPicker.closeButton) && modalGate()) {
         closePicker(stampPicker);
     } else if (hit(pencilPicker.closeButton) && modalGate()) {
@@ -506,7 +481,7 @@ bool Teeth_Color::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
     if (!idleGate()) return true;
 
     if (hit(magicOverlay) && magicOverlay->isVisible() && !drawingMode) {
-        dragMode = 3;
+        dragMode = DragMode::MagicPicture;
     } else if (hit(nextButton) && nextButton->getNumberOfRunningActions() == 0) {
         enterPhotoStage();
     }
@@ -519,7 +494,7 @@ bool Teeth_Color::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
         cameraButton->runAction(buttonBounce());
         Take_Photo();
     } else if (hit(teethColorButton)) {
-        openPicker(teethColorPicker, 1, teethColorButton);
+        openPicker(teethColorPicker, PickerMode::Colours, teethColorButton);
         teethColorPicker.highlight->setPosition(teethColorPicker.thumbPosition(teethColorIndex) -
                                                 Vec2(5.0f, 0.0f));
     } else {
@@ -527,7 +502,7 @@ bool Teeth_Color::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
             leaveDrawingMode();
             return false;
         }
-        if (hit(teethStickerButton)) openPicker(teethStickerPicker, 2, teethStickerButton);
+        if (hit(teethStickerButton)) openPicker(teethStickerPicker, PickerMode::Stickers, teethStickerButton);
     }
     for (int i = 1; i <= 3; ++i)
         if (hit(drawingButtons[static_cast<size_t>(i)])) drawingButtonTapped(i);
@@ -535,12 +510,12 @@ bool Teeth_Color::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
     if (hit(colorTool) && colorTool->getNumberOfRunningActions() == 0) {
         playEffect("tap.mp3");
         colorTool->setLocalZOrder(10);
-        dragMode = 1;
+        dragMode = DragMode::ColourTool;
         colorTipKnown_ = false;
     } else if (hit(stickerTool) && stickerTool->getNumberOfRunningActions() == 0) {
         playEffect("tap.mp3");
         stickerTool->setLocalZOrder(10);
-        dragMode = 2;
+        dragMode = DragMode::StickerTool;
     }
     // A drawing button tapped above has started the dim's fade or cleared the stamp.
     if (drawingMode && idleGate() && stampIndex > 0) stamp();
@@ -554,16 +529,16 @@ void Teeth_Color::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
         return;
     }
     switch (dragMode) {
-        case 1:
+        case DragMode::ColourTool:
             colorToolStep();
             break;
-        case 2:
+        case DragMode::StickerTool:
             stickerToolStep();
             break;
-        case 3:
+        case DragMode::MagicPicture:
             magicOverlay->setPosition(touchPoint);
             break;
-        default:
+        case DragMode::None:
             break;
     }
 }
@@ -572,20 +547,20 @@ void Teeth_Color::onTouchEnded(eng::Touch* touch, eng::Event* /*event*/) {
     SceneSkeleton::convertTouch(this, touch, touchPoint);
     StudioPicker* pickers[6] = {nullptr,       &teethColorPicker, &teethStickerPicker,
                                 &pencilPicker, &stampPicker,      &magicPicker};
-    if (pickerMode >= 1 && pickerMode <= 5) {
-        const StudioPicker& picker = *pickers[pickerMode];
+    if (pickerMode != PickerMode::None) {
+        const StudioPicker& picker = *pickers[static_cast<size_t>(pickerMode)];
         // The selection's busy lock makes every later thumb fail: the first hit wins.
         for (int n = 1; n <= 9; ++n)
             if (hit(picker.thumbs[static_cast<size_t>(n)]) && dimBackground->getNumberOfRunningActions() == 0)
                 selectThumb(pickerMode, n);
     }
-    const int held = dragMode;
-    dragMode = 0;
-    if (held == 1) {
+    const DragMode held = dragMode;
+    dragMode = DragMode::None;
+    if (held == DragMode::ColourTool) {
         returnHome(colorTool, kColorToolHome);
-    } else if (held == 2) {
+    } else if (held == DragMode::StickerTool) {
         returnHome(stickerTool, kStickerToolHome);
-    } else if (held == 3) {
+    } else if (held == DragMode::MagicPicture) {
         const float x = DesignScaleX(), y = DesignScaleY();
         magicOverlay->runAction(
             eng::Sequence::create(eng::EaseCubicInOut::create(
@@ -609,7 +584,7 @@ void Teeth_Color::runPickerOpen(StudioPicker& picker) {
     runOverlay(dimBackground, picker.layer, true);
 }
 
-void Teeth_Color::openPicker(StudioPicker& picker, int mode, eng::Node* button) {
+void Teeth_Color::openPicker(StudioPicker& picker, PickerMode mode, eng::Node* button) {
     pickerMode = mode;
     playEffect("tap.mp3");
     button->runAction(buttonBounce());
@@ -617,7 +592,7 @@ void Teeth_Color::openPicker(StudioPicker& picker, int mode, eng::Node* button) 
 }
 
 void Teeth_Color::closePicker(StudioPicker& picker) {
-    pickerMode = 0;
+    pickerMode = PickerMode::None;
     playEffect("tap.mp3");
     picker.closeButton->runAction(buttonBounce());
     runOverlay(dimBackground, picker.layer, false);
@@ -627,10 +602,10 @@ void Teeth_Color::busyLock() {
     dimBackground->runAction(eng::DelayTime::create(0.4));
 }
 
-void Teeth_Color::selectThumb(int mode, int n) {
+void Teeth_Color::selectThumb(PickerMode mode, int n) {
     const size_t k = static_cast<size_t>(n);
     switch (mode) {
-        case 1:  // teeth colour: every tooth can take the new colour
+        case PickerMode::Colours:  // teeth colour: every tooth can take the new colour
             for (size_t i = 1; i <= 8; ++i) lowerTeeth[i]->setTag(0);
             for (size_t i = 1; i <= 9; ++i) upperTeeth[i]->setTag(0);
             teethColorPicker.highlight->setPosition(teethColorPicker.thumbPosition(n) - Vec2(5.0f, 0.0f));
@@ -640,7 +615,7 @@ void Teeth_Color::selectThumb(int mode, int n) {
             teethColorPicker.thumbs[k]->runAction(buttonBounce());
             colorToolPaint->setColor(teethColors[k]);
             break;
-        case 2:  // teeth sticker: every tooth can take the new sticker
+        case PickerMode::Stickers:  // teeth sticker: every tooth can take the new sticker
             for (size_t i = 1; i <= 8; ++i) lowerTeeth[i]->setOpacity(255);
             for (size_t i = 1; i <= 9; ++i) upperTeeth[i]->setOpacity(255);
             playEffect("tap.mp3");
@@ -649,7 +624,7 @@ void Teeth_Color::selectThumb(int mode, int n) {
             teethStickerPicker.highlight->setPosition(teethStickerPicker.thumbPosition(n));
             teethStickerPicker.thumbs[k]->runAction(buttonBounce());
             break;
-        case 3:  // pencil colour: lines in that colour
+        case PickerMode::Pencils:  // pencil colour: lines in that colour
             stampIndex = 0;
             eraserOn = false;
             playEffect("tap.mp3");
@@ -660,7 +635,7 @@ void Teeth_Color::selectThumb(int mode, int n) {
             pencilPicker.highlight->setVisible(true);
             pencilPicker.thumbs[k]->runAction(buttonBounce());
             break;
-        case 4:  // stamp: one picture per touch
+        case PickerMode::Stamps:  // stamp: one picture per touch
             eraserOn = false;
             pencilPicker.highlight->setVisible(false);
             stampPicker.highlight->setPosition(stampPicker.thumbPosition(n));
@@ -670,7 +645,8 @@ void Teeth_Color::selectThumb(int mode, int n) {
             busyLock();
             stampPicker.thumbs[k]->runAction(buttonBounce());
             break;
-        case 5:  // magic picture: shown at its group's place, even after it was dragged away
+        case PickerMode::MagicPictures:  // magic picture: shown at its group's place, even after it was
+                                         // dragged away
             eraserOn = false;
             playEffect("tap.mp3");
             magicIndex = n;
@@ -681,7 +657,7 @@ void Teeth_Color::selectThumb(int mode, int n) {
             magicOverlay->setTexture(numbered("Camera_Magic%d.png", n));
             magicOverlay->setVisible(true);
             break;
-        default:
+        case PickerMode::None:
             break;
     }
 }
@@ -728,7 +704,11 @@ void Teeth_Color::leaveDrawingMode() {
 }
 
 void Teeth_Color::drawingButtonTapped(int i) {
-    pickerMode = i + 2;
+    // The pencils, the stamps and the eraser (which opens no picker: the magic pictures' mode,
+    // always closed in drawing mode, so the end of this touch selects nothing).
+    constexpr PickerMode kButtonPicker[4] = {PickerMode::None, PickerMode::Pencils, PickerMode::Stamps,
+                                             PickerMode::MagicPictures};
+    pickerMode = kButtonPicker[static_cast<size_t>(i)];
     playEffect("tap.mp3");
     drawingButtons[static_cast<size_t>(i)]->runAction(buttonBounce());
     if (i == 1) {
@@ -736,8 +716,6 @@ void Teeth_Color::drawingButtonTapped(int i) {
     } else if (i == 2) {
         runPickerOpen(stampPicker);
     } else {
-        // pickerMode is now the magic picker's, which is always closed in drawing mode, so
-        // the end of this touch selects nothing.
         stampIndex = 0;
         eraserOn = true;
     }
@@ -945,7 +923,7 @@ void Teeth_Color::Take_Photo() {
 }
 
 void Teeth_Color::closePhotoLayer() {
-    pickerMode = 0;
+    pickerMode = PickerMode::None;
     playEffect("tap.mp3");
     photoCloseButton->runAction(buttonBounce());
     runOverlay(dimBackground, photoLayer, false);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "Clinic.h"
 #include "Find_View.h"
 #include "Globals.h"
 #include "HitDetectHelper.h"
@@ -25,20 +26,6 @@ namespace {
 constexpr const char* kTap = "tap.mp3";
 constexpr const char* kSparkle = "object_tap_sparkle.mp3";
 constexpr const char* kRing = "Ring_Hint.plist";
-constexpr int kPatients = 4;
-
-struct PatientRow {
-    const char* skeleton;
-    const char* atlas;
-    Vec2 position;
-};
-const PatientRow kPatientRows[kPatients] = {
-    {"Character_1.json", "Character_1.atlas", {382.47f, 43.77f}},
-    {"Character_2.json", "Character_2.atlas", {403.97f, 43.77f}},
-    {"Character_3.json", "Character_3.atlas", {392.97f, 44.37f}},
-    {"Character_4.json", "Character_4.atlas", {392.97f, 43.77f}},
-};
-
 // Reactions 1 pain, 2 sad, 3 weird: the voice of patients 1-2, of patients 3-4, and the two
 // animations (once, then looping).
 struct ReactionRow {
@@ -57,16 +44,8 @@ const ReactionRow kReactions[3] = {
 // old one instead of stacking a second animation on the sprite.
 constexpr int kPickAnimationTag = 0x7001;
 
-Sprite* scaledSprite(const std::string& file) {
-    Sprite* s = Sprite::create(file);
-    s->setScale(DesignScaleX(), DesignScaleY());
-    return s;
-}
-
-Vec2 windowCentre() {
-    const Size win = Director::getInstance()->getWinSize();
-    return {win.width / 2, win.height / 2};
-}
+using SceneSkeleton::scaledSprite;
+using SceneSkeleton::windowCentre;
 
 }  // namespace
 
@@ -87,7 +66,7 @@ Vec2 TreatmentRoom::thumbInRoom(int n) const {
 
 bool TreatmentRoom::init() {
     if (!Layer::init()) return false;
-    if (table_.tools < 2 || table_.tools > kMaxTools || table_.dirtCount < 0 || table_.dirtCount > kMaxDirt) {
+    if (table_.tools() < 2 || table_.tools() > kMaxTools || table_.dirtCount() > kMaxDirt) {
         log(LogLevel::Error, "treatment room: tool or dirt table out of range");
         return false;
     }
@@ -123,26 +102,11 @@ void TreatmentRoom::buildRoom() {
 }
 
 void TreatmentRoom::addAnatomy() {
-    const float dsx = DesignScaleX(), dsy = DesignScaleY();
-    background = scaledSprite("Play_Background.png");
-    background->setPosition(windowCentre());
-    addChild(background, 0);
-
-    chair = scaledSprite("Play_Chair.png");
-    chair->setPosition(384.0f, 343.28f);
-    addChild(chair, 0);
-
-    const int who = Selected_Charater >= 1 && Selected_Charater <= kPatients ? Selected_Charater : 1;
-    const PatientRow& row = kPatientRows[who - 1];
-    patient = mHelper::createAnimation(row.skeleton, row.atlas, 1.0f);
-    if (patient) {
-        patient->setPosition(row.position);
-        addChild(patient, 0);
-    }
-
-    mouthBack = scaledSprite("Open_mouth.png");
-    mouthBack->setPosition(384.0f, 529.97f);
-    addChild(mouthBack, 0);
+    const Clinic::Back back = Clinic::addBack(this, Selected_Charater);
+    background = back.background;
+    chair = back.chair;
+    patient = back.patient;
+    mouthBack = back.mouthBack;
 
     waterFill = Sprite::create("Char_Water.png");
     waterFill->setPosition(386.0f, 493.23f);
@@ -156,29 +120,17 @@ void TreatmentRoom::addAnatomy() {
     waterZone->setVisible(false);
     addChild(waterZone, 0);
 
-    char name[64];
-    for (int i = 1; i <= 9; ++i) {
-        if (i <= 8) {
-            std::snprintf(name, sizeof name, "Char_Down_teeth%d.png", i);
-            lowerTeeth[static_cast<size_t>(i)] = scaledSprite(name);
-            lowerTeeth[static_cast<size_t>(i)]->setPosition(383.0f, 530.97f);
-            addChild(lowerTeeth[static_cast<size_t>(i)], 0);
-        }
-        std::snprintf(name, sizeof name, "Char_Up_teeth%d.png", i);
-        upperTeeth[static_cast<size_t>(i)] = scaledSprite(name);
-        upperTeeth[static_cast<size_t>(i)]->setPosition(384.0f, 527.97f);
-        addChild(upperTeeth[static_cast<size_t>(i)], 0);
+    // Each lower tooth, then the upper one of the same number.
+    for (int i = 1; i <= Clinic::kUpperTeeth; ++i) {
+        if (i <= Clinic::kLowerTeeth) lowerTeeth[static_cast<size_t>(i)] = Clinic::addLowerTooth(this, i);
+        upperTeeth[static_cast<size_t>(i)] = Clinic::addUpperTooth(this, i);
     }
-
-    mouthFront = Sprite::create("Open_mouth2.png");
-    mouthFront->setScale(dsx, dsy);
-    mouthFront->setPosition(384.0f, 529.97f);
-    addChild(mouthFront, 0);
+    mouthFront = Clinic::addMouthFront(this);
 }
 
 void TreatmentRoom::addDirt() {
     char name[64];
-    for (int i = 1; i <= table_.dirtCount; ++i) {
+    for (int i = 1; i <= table_.dirtCount(); ++i) {
         std::snprintf(name, sizeof name, table_.dirtPattern, i);
         dirt[static_cast<size_t>(i)] = Sprite::create(name);
         addChild(dirt[static_cast<size_t>(i)], 0);
@@ -188,9 +140,9 @@ void TreatmentRoom::addDirt() {
         addChild(ring, table_.dirtRingZ);
         dirtRings[static_cast<size_t>(i)] = ring;
     }
-    for (int i = 1; i <= table_.dirtCount; ++i)
+    for (int i = 1; i <= table_.dirtCount(); ++i)
         dirt[static_cast<size_t>(i)]->setPosition(table_.dirtPos[i - 1]);
-    for (int i = 1; i <= table_.dirtCount; ++i)
+    for (int i = 1; i <= table_.dirtCount(); ++i)
         dirtRings[static_cast<size_t>(i)]->setPosition(table_.dirtRingsStartAway ? Vec2(-200.0f, -400.0f)
                                                                                  : table_.dirtPos[i - 1]);
 }
@@ -220,7 +172,7 @@ void TreatmentRoom::addTray() {
     toolTray = Layer::create();
     toolTray->setPosition(0.0f, 0.0f);
     addChild(toolTray, 0);
-    for (int n = 1; n <= table_.tools; ++n) toolImageNames[static_cast<size_t>(n)] = toolData(n).heldImage;
+    for (int n = 1; n <= table_.tools(); ++n) toolImageNames[static_cast<size_t>(n)] = toolData(n).heldImage;
     trayTable = scaledSprite("Play_Table.png");
     trayTable->setPosition(windowCentre().x, table_.trayTableY);
     toolTray->addChild(trayTable);
@@ -242,7 +194,7 @@ void TreatmentRoom::addTool(int n) {
     thumb->setScale(DesignScaled(t.thumbScale, DesignScaleX()), DesignScaled(t.thumbScale, DesignScaleY()));
     toolTray->addChild(thumb);
     toolThumbs[k] = thumb;
-    if (n >= 2 && n <= table_.tools - 1) {
+    if (n >= 2 && n <= table_.tools() - 1) {
         Sprite* mark = Sprite::create("Right_complet.png");
         mark->setVisible(false);
         mark->setPosition(thumb->getContentSize().width / 2, t.doneMarkY);
@@ -266,7 +218,7 @@ void TreatmentRoom::addToolParticle(int n) {
 }
 
 void TreatmentRoom::addTools() {
-    const int last = table_.tools;
+    const int last = table_.tools();
     addTool(1);
     addTool(last);
     addToolParticle(1);
@@ -296,7 +248,7 @@ void TreatmentRoom::hidePointingHand() {
 }
 
 void TreatmentRoom::arrangeTools() {
-    for (int n = 1; n <= table_.tools; ++n) {
+    for (int n = 1; n <= table_.tools(); ++n) {
         const RoomTool& t = toolData(n);
         Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
         thumb->setPosition(t.thumbPos);
@@ -307,7 +259,7 @@ void TreatmentRoom::arrangeTools() {
 }
 
 void TreatmentRoom::sendToolsAway() {
-    for (int n = 1; n <= table_.tools; ++n) {
+    for (int n = 1; n <= table_.tools(); ++n) {
         Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
         toolThumbHomeY[static_cast<size_t>(n)] = thumb->getPositionY();
         thumb->setPositionY(-500.0f);
@@ -319,7 +271,7 @@ void TreatmentRoom::addFlowAnimation() {
         {"LastFlow_Animation1.png", "LastFlow_Animation2.png", "LastFlow_Animation3.png"}, 0.2);
     flowAnimation = Sprite::create("LastFlow_Animation1.png");
     flowAnimation->setPosition(3.56f, table_.flowAnimationY);
-    toolSprites[static_cast<size_t>(table_.tools)]->addChild(flowAnimation);
+    toolSprites[static_cast<size_t>(table_.tools())]->addChild(flowAnimation);
     flowAnimation->runAction(RepeatForever::create(Animate::create(frames)));
 }
 
@@ -339,7 +291,7 @@ void TreatmentRoom::addFinishTool() {
 }
 
 void TreatmentRoom::fillHintNames() {
-    for (int n = 1; n <= table_.tools; ++n) hintNames[static_cast<size_t>(n)] = toolData(n).hintImage;
+    for (int n = 1; n <= table_.tools(); ++n) hintNames[static_cast<size_t>(n)] = toolData(n).hintImage;
 }
 
 void TreatmentRoom::addFinishRing() {
@@ -402,7 +354,7 @@ void TreatmentRoom::Char_expetion() {
 
 void TreatmentRoom::SetHint() {
     const int n = currentTool;
-    if (n < 1 || n > table_.tools) return;
+    if (n < 1 || n > table_.tools()) return;
     hintBubble->setTexture(hintNames[static_cast<size_t>(n)]);
     hintBubble->runAction(Sequence::create(
         ScaleTo::create(0.1, DesignScaleX(), DesignScaleY()),
@@ -413,7 +365,7 @@ void TreatmentRoom::SetHint() {
 }
 
 void TreatmentRoom::showHintRings(int n) {
-    if (n == 1 || n == table_.tools) {
+    if (n == 1 || n == table_.tools()) {
         mouthRing->setVisible(true);
         return;
     }
@@ -434,7 +386,7 @@ void TreatmentRoom::closeHintBubble() {
 
 void TreatmentRoom::Complet() {
     if (roomComplete) return;
-    for (int n = 2; n <= table_.tools - 1; ++n)
+    for (int n = 2; n <= table_.tools() - 1; ++n)
         if (doneMarks[static_cast<size_t>(n)]->getTag() != 1) return;
     const float dsx = DesignScaleX(), dsy = DesignScaleY();
     nextButton->runAction(RepeatForever::create(
@@ -480,7 +432,7 @@ void TreatmentRoom::pressNext() {
     nextButton->stopAllActions();
     nextButton->setScale(0.0f);
     playSound(kTap);
-    for (int n = 1; n <= table_.tools; ++n) {
+    for (int n = 1; n <= table_.tools(); ++n) {
         Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
         thumb->runAction(Sequence::create(MoveTo::create(0.3, Vec2(thumb->getPositionX(), -150.0f)),
                                           ScaleTo::create(0.0, 0.0f)));
@@ -534,7 +486,7 @@ bool TreatmentRoom::idleCue(Vec2& at) const {
         at = onNext;
         return true;
     }
-    for (int n = 2; n <= table_.tools - 1; ++n) {
+    for (int n = 2; n <= table_.tools() - 1; ++n) {
         const Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
         const Sprite* mark = doneMarks[static_cast<size_t>(n)];
         if ((mark && mark->getTag() == 1) || !thumb->isVisible() || thumb->getNumberOfRunningActions() != 0 ||
@@ -551,7 +503,7 @@ void TreatmentRoom::switchLampOn() {
     hidePointingHand();
     playSound(kTap);
     lampGlow->runAction(FadeTo::create(0.5, 255));
-    for (int n = 1; n <= table_.tools; ++n) {
+    for (int n = 1; n <= table_.tools(); ++n) {
         Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
         thumb->runAction(
             MoveTo::create(0.3, Vec2(thumb->getPositionX(), toolThumbHomeY[static_cast<size_t>(n)])));
@@ -562,7 +514,7 @@ bool TreatmentRoom::pickThumb(Vec2 glLocation) {
     // The thumb drawn in front takes the press where pictures overlap (the drill lies over the
     // shower's head).
     const int n =
-        HitDetectHelper::frontmostHit(toolTray, toolThumbs, 1, table_.tools, glLocation, [this](int i) {
+        HitDetectHelper::frontmostHit(toolTray, toolThumbs, 1, table_.tools(), glLocation, [this](int i) {
             const Sprite* thumb = toolThumbs[static_cast<size_t>(i)];
             // A thumb sent away by the next button has scale 0: nothing of it can be touched.
             return thumb->isVisible() && thumb->getNumberOfRunningActions() == 0 &&
@@ -624,7 +576,7 @@ void TreatmentRoom::onTouchMoved(Touch* touch, Event* /*event*/) {
         if (meets(toolTip, finishRing)) leaveRoom();
         return;
     }
-    if (currentTool <= table_.tools) moveTool(currentTool);
+    if (currentTool <= table_.tools()) moveTool(currentTool);
 }
 
 void TreatmentRoom::leaveRoom() {
@@ -699,12 +651,20 @@ void TreatmentRoom::applyRule(int n) {
             return;
         case ToolRule::KnockOff:
         case ToolRule::Fade:
+        case ToolRule::Foam:
             break;
     }
     for (int i = t.firstDirt; i >= 1 && i <= t.lastDirt; ++i) {
         Sprite* piece = dirt[static_cast<size_t>(i)];
         if (piece->getTag() == 1 || !meets(toolTip, piece)) continue;
         reactToContact(t.contactReaction);
+        // The foam bubbles on a piece at most once a second: the piece's own delay says when.
+        if (t.rule == ToolRule::Foam && piece->getNumberOfRunningActions() == 0) {
+            ParticleSystem* bubbles = ParticleSystem::create("effect_yayi_paomo1.plist");
+            bubbles->setPosition(piece->getPosition());
+            addChild(bubbles, t.effectZ);
+            piece->runAction(DelayTime::create(1.0));
+        }
         dirtRings[static_cast<size_t>(i)]->setVisible(false);
         if (t.rule == ToolRule::KnockOff) {
             knockOff(n, i);
@@ -797,7 +757,7 @@ void TreatmentRoom::onTouchEnded(Touch* touch, Event* /*event*/) {
             finishRing->setVisible(false);
         return;
     }
-    if (currentTool < 1 || currentTool > table_.tools) return;
+    if (currentTool < 1 || currentTool > table_.tools()) return;
     const int n = currentTool;
     mouthRing->setVisible(false);
     if (expressionState != 0 || reacting) {
@@ -805,8 +765,8 @@ void TreatmentRoom::onTouchEnded(Touch* touch, Event* /*event*/) {
         Char_idel();
     }
     closeHintBubble();
-    for (int i = 1; i <= table_.dirtCount; ++i) dirtRings[static_cast<size_t>(i)]->setVisible(false);
-    if (n == 1 || n == table_.tools) {
+    for (int i = 1; i <= table_.dirtCount(); ++i) dirtRings[static_cast<size_t>(i)]->setVisible(false);
+    if (n == 1 || n == table_.tools()) {
         waterFill->stopAllActions();
         waterFill->setOpacity(255);
     }

@@ -1,7 +1,7 @@
 // A decoded built picture for the art tests of the treatment rooms, addressed in design units
 // from its lower left corner with y up (the way the rooms place pictures), the teeth of the open
 // mouth where the rooms put them, and the fixture and checks every room's art test shares.
-// Owned by the rooms' test authors. Header only; main thread only (the file search paths are
+// Header only; main thread only (the file search paths are
 // global).
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
@@ -199,7 +199,7 @@ inline void expectToolsWorkAtProbe(const RoomTable& room, int first, int last) {
 /// Checks that the done marks sit at (thumb width / 2, mark y) on painted holder on thumbs 2 to
 /// T-1, and that each thumb is at least 90 wide.
 inline void expectMarksOnThumbs(const RoomTable& room) {
-    for (int n = 2; n < room.tools; ++n) {
+    for (int n = 2; n < room.tools(); ++n) {
         const RoomTool& t = room.tool[n - 1];
         SCOPED_TRACE(t.thumbImage);
         ArtPicture p;

@@ -1,12 +1,18 @@
 // The director: owns the frame loop's parts (renderer, scheduler, action manager, event
-// dispatcher), the running scene and the GL view. A frame, driven by the host:
-//   1. drain the autorelease pool;
-//   2. step the scheduler and the actions by dt;
-//   3. swap in a scene asked for by replaceScene();
-//   4. visit the running scene into the renderer (when the frame is drawn) and render the queue
-//      (render-target work queued by the game is always rendered);
-//   5. run callbacks that waited for the render (saved files); where the GL context can be lost
-//      (GLContext.h), copy render targets that changed once no finger is down.
+// dispatcher), the running scene and the GL view. A frame (mainLoop), driven by the host:
+//   1. step the actions, then the scheduler, by dt;
+//   2. advance a running fade (its incoming scene takes over when it ends), then swap in a scene
+//      asked for by replaceScene(); when a screen was let go, what is queued is rendered and
+//      the pictures no scene uses any more are released before the new screen decodes its own;
+//   3. visit the running scene into the renderer (when the frame is drawn and a GL context is
+//      there) and render the queue: into the window, or, where the window has more pixels than
+//      the art needs, into the scene target, which is then shown over the window
+//      (SceneTarget.h); an undrawn frame still renders the render-target work the game queued;
+//   4. where the GL context can be lost (GLContext.h), copy render targets that changed once no
+//      finger is down;
+//   5. run callbacks that waited for the render (saved files) and deliver finished background
+//      work;
+//   6. drain the autorelease pool (and release the pictures it held, after a scene change).
 // Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
@@ -26,6 +32,7 @@ class EventDispatcher;
 class GLView;
 class Renderer;
 class Scene;
+class SceneTarget;
 class Scheduler;
 
 class Director {
@@ -56,6 +63,19 @@ class Director {
     void startAnimation();
     bool isAnimating() const { return animating_; }
 
+    /// Pixels per design unit the scene is drawn at by default where the window has more: the
+    /// least at which every screen, magnified to a phone's window, stays within the screenshot
+    /// comparison's tolerance of the scene drawn at the window's own size (docs/performance.md).
+    static constexpr float kDefaultSceneScale = 1.0f;
+    /// Drawing at the art's resolution: where the window has more than `pixelsPerUnit` pixels
+    /// per design unit on an axis, the scene is drawn into the scene target at that many and
+    /// shown magnified with one filtered quad; 0 draws every frame straight into the window.
+    void setSceneScale(float pixelsPerUnit);
+    float getSceneScale() const { return sceneScale_; }
+    /// The retained target the scene is drawn into when the window is larger (SceneTarget.h).
+    SceneTarget* getSceneTarget() const { return sceneTarget_.get(); }
+    /// Whether the last drawn frame went through the scene target.
+    bool isDrawingThroughSceneTarget() const { return throughTarget_; }
     /// Window size in design units.
     Size getWinSize() const;
     /// Frame size in pixels.
@@ -101,8 +121,11 @@ class Director {
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> events_;
+    std::unique_ptr<SceneTarget> sceneTarget_;
     std::vector<std::function<void()>> afterRender_;
     double interval_ = 1.0 / 60.0;
+    float sceneScale_ = kDefaultSceneScale;
+    bool throughTarget_ = false;
     double totalTime_ = 0;
     uint64_t frames_ = 0;
     bool displayStats_ = false;
