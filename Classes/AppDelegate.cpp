@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "HostBridge.h"
 #include "ParentSettings.h"
+#include "RestTimer.h"
 #include "SplashScreen.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/FileUtils.h"
@@ -42,6 +43,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::UserDefault::instance().setFloatForKey("AdScaleRatio", 1.0f);
     eng::UserDefault::instance().flush();
     ParentSettings::load();
+    RestTimer::start();
 
     // No design resolution is in force yet: the view's frame is the surface in pixels.
     adaptToFrame(view);
@@ -71,12 +73,14 @@ void AppDelegate::adaptToFrame(eng::GLView* view) {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    RestTimer::enterBackground();
     eng::Director::getInstance()->stopAnimation();
     eng::AudioEngine::pauseBackgroundMusic();
     eng::AudioEngine::pauseAllEffects();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
+    RestTimer::enterForeground();
     eng::Director::getInstance()->startAnimation();
     eng::AudioEngine::resumeBackgroundMusic();
     eng::AudioEngine::resumeAllEffects();

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "ParentSettings.h"
 #include "PhotoAlbum.h"
+#include "RestTimer.h"
 #include "eng/actions/Action.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/base/Trace.h"
@@ -17,7 +18,8 @@ using namespace eng;
 namespace {
 
 // Rows on the board, design units from its centre.
-constexpr float kMusicY = 300, kEffectsY = 110, kCalmY = -80, kBinY = -270;
+constexpr float kMusicY = 360, kEffectsY = 180, kRestY = 0, kCalmY = -180, kBinY = -360;
+constexpr float kRestX0 = -110, kRestStep = 112;
 constexpr float kIconX = -230;
 constexpr float kBarX0 = -110, kBarStep = 70;
 constexpr float kChoiceScale = 0.85f;
@@ -53,7 +55,7 @@ bool ParentCorner::init() {
     board_->setPosition(c);
     // The corner is for grown-ups and sits above the squeezed layer: it squeezes itself on tall
     // screens, and fits a landscape window's height.
-    const float fitY = std::min(1.0f, (win.height - 40) / 920.0f);
+    const float fitY = std::min(1.0f, (win.height - 40) / 1000.0f);
     board_->setScale(fitY, fitY * (isIphone5 ? 0.75f : 1.0f));
     addChild(board_, 1);
     const Size bs = board_->getContentSize();
@@ -77,6 +79,11 @@ bool ParentCorner::init() {
         effectsBars_[i] = put("Corner_BarOff.png", Vec2(x, kEffectsY - 55 * (1 - h)));
         effectsBars_[i]->setScaleY(h);
     }
+    put("Corner_Rest.png", Vec2(kIconX, kRestY), 0.8f);
+    restPick_ = put("Corner_Pick.png", Vec2(kRestX0, kRestY), kChoiceScale);
+    for (size_t i = 0; i < restChoices_.size(); ++i)
+        restChoices_[i] = put("Corner_Time" + std::to_string(ParentSettings::kRestChoices[i]) + ".png",
+                              Vec2(kRestX0 + kRestStep * static_cast<float>(i), kRestY), kChoiceScale);
     calmPick_ = put("Corner_Pick.png", Vec2(0, kCalmY), kChoiceScale);
     lively_ = put("Corner_Lively.png", Vec2(-90, kCalmY), kChoiceScale);
     calm_ = put("Corner_Calm.png", Vec2(90, kCalmY), kChoiceScale);
@@ -93,6 +100,9 @@ void ParentCorner::showSteps() {
         musicBars_[i]->setTexture(musicOn ? "Corner_BarOn.png" : "Corner_BarOff.png");
         effectsBars_[i]->setTexture(effectsOn ? "Corner_BarOn.png" : "Corner_BarOff.png");
     }
+    for (size_t i = 0; i < restChoices_.size(); ++i)
+        if (ParentSettings::kRestChoices[i] == ParentSettings::restMinutes())
+            restPick_->setPosition(restChoices_[i]->getPosition());
     calmPick_->setPosition((ParentSettings::calmChosen() ? calm_ : lively_)->getPosition());
     binAll_->setOpacity(PhotoAlbum::photos().empty() ? 110 : 255);
 }
@@ -127,6 +137,12 @@ bool ParentCorner::onTouchBegan(Touch* touch, Event* /*event*/) {
             tap();  // at the new level, so the grown-up hears it
         }
     }
+    for (size_t i = 0; i < restChoices_.size(); ++i)
+        if (hit(restChoices_[i])) {
+            tap();
+            ParentSettings::setRestMinutes(ParentSettings::kRestChoices[i]);
+            RestTimer::reset();  // the minutes count from the choice
+        }
     if (hit(lively_)) {
         tap();
         ParentSettings::setCalmChosen(false);

@@ -1,7 +1,8 @@
 // The parent corner: what a grown-up sets, behind the parent gate, from the small lock of the
 // settings panel. One board over the dimmed scene, row by row: the music volume and the effects
 // volume (five bars each, the chosen step and those below lit; applied at once, muting still
-// works), calmer effects (lively or calm), and removing every photo of the album (the bin, tapped
+// works), the play-time rest (none, 10, 20 or 30 minutes; a choice starts a new count), calmer
+// effects (lively or calm), and removing every photo of the album (the bin, tapped
 // twice: the first tap makes it shake, the second removes). Each change is stored at once
 // (ParentSettings.h). Only the cross closes it. It sits on the running scene, above the layer
 // and below a gate, takes every touch while open and takes the tall layout's squeeze itself, as
@@ -52,6 +53,8 @@ class ParentCorner : public eng::Layer {
     eng::Sprite* closeButton_{};
     std::array<eng::Sprite*, 5> musicBars_{};
     std::array<eng::Sprite*, 5> effectsBars_{};
+    std::array<eng::Sprite*, 4> restChoices_{};  // in the order of ParentSettings::kRestChoices
+    eng::Sprite* restPick_{};
     eng::Sprite* lively_{};
     eng::Sprite* calm_{};
     eng::Sprite* calmPick_{};

@@ -14,6 +14,7 @@
 #include "PlayArea4.h"
 #include "PlayArea5.h"
 #include "PlayArea6.h"
+#include "RestScreen.h"
 #include "SplashScreen.h"
 #include "Teeth_Color.h"
 #include "eng/base/Log.h"
@@ -56,6 +57,7 @@ const Room kRooms[] = {
 const Entry kAfterRooms[] = {
     {"Find_View", &Find_View::scene, {}},
     {"Teeth_Color", &Teeth_Color::scene, {}},
+    {"RestScreen", &RestScreen::scene, {}},
 };
 
 // The game's rooms and those a build added; made on first use, so a room added from another

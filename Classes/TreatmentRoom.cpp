@@ -374,6 +374,18 @@ void TreatmentRoom::Char_idel() {
     patient->addAnimation(table_.idleTrack, "Idle", true, 0.0f);
 }
 
+bool TreatmentRoom::yawn() {
+    expressionState = 0;
+    if (toolSound != 0) AudioEngine::stopEffect(toolSound);
+    if (expressionSound != 0) AudioEngine::stopEffect(expressionSound);
+    toolSound = expressionSound = 0;
+    if (!patient) return false;
+    patient->setToSetupPose();
+    patient->clearTracks();
+    patient->addAnimation(0, "Yawn", false, 0.0f);
+    return true;
+}
+
 void TreatmentRoom::Char_expetion() {
     if (patient) patient->clearTracks();
     if (expressionSound != 0) AudioEngine::stopEffect(expressionSound);

@@ -117,6 +117,9 @@ class TreatmentRoom : public eng::Layer {
 
     /// The patient idles: expressionState 0, set-up pose, tracks cleared, "Idle" looping.
     void Char_idel();
+    /// The end of play (RestTimer.h): the held tool's sound stops, the patient yawns once
+    /// ("Yawn") and stays drowsy. False when the room has no patient to yawn.
+    bool yawn();
     /// The reaction for expressionState (1 pain, 2 sad, 3 weird): the last reaction sound is
     /// stopped, the new one played (patients 1-2 and 3-4 have their own voices), the first
     /// animation queued once and the second looping after it. State 0 only clears the tracks.

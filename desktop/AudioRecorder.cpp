@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "eng/audio/AudioBackend.h"
 #include "eng/base/FileUtils.h"
 #include "eng/base/Log.h"
 
@@ -23,6 +24,7 @@ eng::SoundDecoder::Result Mpg123Decoder::decode(const std::string& file, eng::Pc
                                                 std::string& why) {
     const auto bytes = eng::FileUtils::instance().getContents(file);
     if (!bytes) return Result::Missing;
+    if (!eng::soundIsWhole(file, *bytes, why)) return Result::Undecodable;
     int err = MPG123_OK;
     std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> h(mpg123_new(nullptr, &err), mpg123_delete);
     if (!h) {

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "DesktopShare.h"
 #include "Signals.h"
 #include "UserFolders.h"
 #include "eng/base/FileUtils.h"
@@ -159,10 +160,26 @@ void HostServices::handle(const char* method) {
     } else if (m == "ShowShareDailog") {
         const std::string saved = copyToAlbum();
         if (saved.empty()) return;
-        if (config_.headless)
-            info("share: would open " + albumDir() + " (headless)");
-        else if (!spawnDetached({"xdg-open", albumDir()}))
-            warn("share: xdg-open could not be started for " + albumDir());
+        if (config_.headless) {
+            info("share: would offer " + saved + " (headless)");
+            return;
+        }
+        const ShareOutcome shared = sharePicture(saved, albumDir());
+        switch (shared.way) {
+            case ShareWay::Portal:
+                info("share: the desktop's portal offers " + saved);
+                break;
+            case ShareWay::FileManager:
+                info("share: the file manager shows " + saved + " (" + shared.why + ")");
+                break;
+            case ShareWay::Folder:
+                info("share: the album folder " + albumDir() + " is opened (" + shared.why + ")");
+                break;
+            case ShareWay::None:
+                warn("share: nothing could show " + saved + " (" + shared.why +
+                     "; xdg-open could not be started)");
+                break;
+        }
     } else {
         eng::logOnce("desktop-host-unknown-" + m, "the desktop host has no service '" + m + "'");
     }

@@ -21,7 +21,7 @@ esac
 # rsvg-convert and Python; sounds: sox, flite, lame and numpy) and the GL ES driver it runs on.
 play_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-mixer-dev libdbus-1-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libspng-dev libpugixml-dev nlohmann-json3-dev
   librsvg2-bin sox libsox-fmt-mp3 flite lame python3 python3-numpy
@@ -40,6 +40,8 @@ test_packages=(
   pocketsphinx pocketsphinx-en-us
   default-jdk-headless
   xvfb xfonts-base xfonts-75dpi
+  # a session bus of the share test's own
+  dbus-daemon
   desktop-file-utils appstream devscripts dpkg-dev file lintian reuse man-db binutils
   # an exFAT disk image for the album test (a file system without hard links)
   exfatprogs exfat-fuse

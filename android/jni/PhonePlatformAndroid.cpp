@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "PhonePlatform.h"
+#include "eng/audio/AudioBackend.h"
 #include "eng/audio/Mp3Gap.h"
 #include "eng/audio/SoftwareMixer.h"
 #include "eng/base/FileUtils.h"
@@ -89,6 +90,14 @@ class NdkDecoder final : public eng::SoundDecoder {
   public:
     Result decode(const std::string& file, eng::PcmSound& out, std::string& why) override {
         if (!eng::FileUtils::instance().isFileExist(file)) return Result::Missing;
+        // The bytes once: to refuse a damaged MP3 before the codec plays what it can of it, and
+        // for the encoder's gap.
+        const auto bytes = eng::FileUtils::instance().getContents(file);
+        if (!bytes) {
+            why = "cannot read it";
+            return Result::Undecodable;
+        }
+        if (!eng::soundIsWhole(file, *bytes, why)) return Result::Undecodable;
         const eng::AssetRange range = rangeOf(file);
         if (range.fd < 0) {
             why = "cannot open it";
@@ -105,18 +114,15 @@ class NdkDecoder final : public eng::SoundDecoder {
             result = decodeTrack(ex, out, why);
         }
         AMediaExtractor_delete(ex);
-        if (result == Result::Ok) trimEncoderGap(file, out);
+        if (result == Result::Ok) trimEncoderGap(file, *bytes, out);
         return result;
     }
 
   private:
     // Some devices' decoders give the MP3 encoder's delay and padding with the sound: cut them,
     // so that a loop is exactly its length (a dropout of about 38 ms per turn otherwise).
-    static void trimEncoderGap(const std::string& file, eng::PcmSound& out) {
-        const auto bytes = eng::FileUtils::instance().getContents(file);
-        if (!bytes) return;
-        const eng::Mp3Gap gap =
-            eng::readMp3Gap(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+    static void trimEncoderGap(const std::string& file, const std::string& bytes, eng::PcmSound& out) {
+        const eng::Mp3Gap gap = eng::readMp3Gap(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         if (!eng::trimMp3Gap(gap, out))
             eng::logOnce("mp3-gap:" + file,
                          file + ": the decoder gave " + std::to_string(out.frames()) +

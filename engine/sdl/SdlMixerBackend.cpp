@@ -91,6 +91,10 @@ std::unique_ptr<Sound> decode(const std::string& file) {
         reportMissingSound(file, "sound");
         return nullptr;
     }
+    if (std::string why; !soundIsWhole(file, *bytes, why)) {
+        reportUndecodableSound(file, "sound", why);
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!c) {
@@ -322,6 +326,10 @@ void SdlMixerBackend::playMusic(const std::string& file, bool loop, float volume
     auto bytes = FileUtils::instance().getContents(file);
     if (!bytes) {
         reportMissingSound(file, "music");
+        return;
+    }
+    if (std::string why; !soundIsWhole(file, *bytes, why)) {
+        reportUndecodableSound(file, "music", why);
         return;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));

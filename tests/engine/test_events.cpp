@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,38 @@ TEST_F(EventsTest, TouchLocationIsConvertedToDesignUnitsWithYUp) {
     touch(TouchPhase::Began, {px.width / 4, px.height / 4});
     EXPECT_NEAR(seen.x, win.width / 4, 1e-3);
     EXPECT_NEAR(seen.y, win.height * 3 / 4, 1e-3);
+}
+
+// A point that is not a finite number reaches no listener: a press there starts no touch, a move
+// there is left out, a release there ends the touch at its last good point.
+TEST_F(EventsTest, TouchesAtPointsThatAreNotFiniteAreLeftOutAndAReleaseThereStillEnds) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    Node* node = Node::create();
+    scene_->addChild(node);
+    auto* l = listen(node, "n", true, true);
+    std::vector<Vec2> seen;
+    l->onTouchMoved = [&](Touch* t, Event*) { seen.push_back(t->getLocationInView()); };
+    l->onTouchEnded = [&](Touch* t, Event*) {
+        log_.push_back("n.ended");
+        seen.push_back(t->getLocationInView());
+    };
+    for (const Vec2 bad : {Vec2{inf, 10}, Vec2{10, -inf}, Vec2{nan, 10}, Vec2{10, nan}}) {
+        SCOPED_TRACE(std::to_string(bad.x) + "," + std::to_string(bad.y));
+        log_.clear();
+        seen.clear();
+        touch(TouchPhase::Began, bad);
+        EXPECT_FALSE(dispatcher().touchInProgress());
+        touch(TouchPhase::Began, {20, 30});
+        touch(TouchPhase::Moved, bad);
+        touch(TouchPhase::Moved, {25, 35});
+        touch(TouchPhase::Ended, bad);
+        EXPECT_FALSE(dispatcher().touchInProgress()) << "the finger stays down";
+        EXPECT_EQ(log_, (std::vector<std::string>{"n.began", "n.ended"}));
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].x, 25);
+        EXPECT_EQ(seen[1].x, 25);
+        EXPECT_EQ(seen[1].y, 35);
+    }
 }
 
 TEST_F(EventsTest, KeysAndAccelerationReachEveryActiveListener) {

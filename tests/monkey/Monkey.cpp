@@ -608,6 +608,11 @@ std::string badFields(const json& e) {
         static const std::set<std::string> kStates = {"open", "wrong", "locked", "passed", "closed"};
         if (!isString(e, "state") || !kStates.count(e["state"].get<std::string>()))
             return "a gate in no known state";
+    } else if (ev == "rest") {
+        static const std::set<std::string> kStates = {"due", "resting", "woken"};
+        if (!isString(e, "state") || !kStates.count(e["state"].get<std::string>()))
+            return "a rest in no known state";
+        if (e["state"] == "due" && !isNumber(e, "played")) return "a rest due without the play counted";
     } else if (ev != "kv_flush" && ev != "effects_stop_all" && ev != "effects_pause_all" &&
                ev != "effects_resume_all" && ev != "music_pause" && ev != "music_resume") {
         return "an unknown event '" + ev + "'";

@@ -133,13 +133,14 @@ TEST(ParentCorner, CalmerEffectsAreChosenAndKept) {
     for (const json& e : run.eventsOf("kv"))
         if (e["key"] == "parentCalmEffects") stored = e["value"] == true;
     EXPECT_TRUE(stored);
-    // The ring sits on the calm choice.
+    // The calm row's ring (the second: the rest row has the first) sits on the calm choice.
     const json after = run.dump("calm.json");
     const auto ring = inCorner(after, "Corner_Pick.png");
     const auto choice = inCorner(after, "Corner_Calm.png");
-    ASSERT_EQ(ring.size(), 1u);
+    ASSERT_EQ(ring.size(), 2u);
     ASSERT_EQ(choice.size(), 1u);
-    EXPECT_EQ((*ring[0])["x"], (*choice[0])["x"]);
+    EXPECT_EQ((*ring[1])["x"], (*choice[0])["x"]);
+    EXPECT_EQ((*ring[1])["y"], (*choice[0])["y"]);
 }
 
 TEST(ParentCorner, TheBinTappedTwiceRemovesEveryPhoto) {
@@ -187,4 +188,45 @@ TEST(ParticleDensity, AShareOfTheParticlesForCalmerEffects) {
         EXPECT_FLOAT_EQ(ps->getEmissionRate(), c.rate) << c.density;
     }
     eng::ParticleSystem::setDensity(1.0f);
+}
+
+// The play-time rest's row: none, 10, 20 or 30 minutes; the choice is stored, the ring shows it,
+// and a restart keeps it (the rest then comes after ten minutes of that run's play).
+TEST(ParentCorner, ThePlayTimeRestIsChosenAndKeptAcrossARestart) {
+    const Opened o = openCorner(room());
+    const auto none = inCorner(o.corner, "Corner_Time0.png");
+    const auto ten = inCorner(o.corner, "Corner_Time10.png");
+    ASSERT_EQ(none.size(), 1u);
+    ASSERT_EQ(ten.size(), 1u);
+    EXPECT_EQ(inCorner(o.corner, "Corner_Time20.png").size(), 1u);
+    EXPECT_EQ(inCorner(o.corner, "Corner_Time30.png").size(), 1u);
+    auto ringOn = [](const json& dump, const std::string& choice) {
+        // The corner's rings: the rest row's first, then the calm row's.
+        const auto rings = inCorner(dump, "Corner_Pick.png");
+        const auto c = inCorner(dump, choice);
+        return rings.size() == 2 && c.size() == 1 && (*rings[0])["x"] == (*c[0])["x"] &&
+               (*rings[0])["y"] == (*c[0])["y"];
+    };
+    EXPECT_TRUE(ringOn(o.corner, "Corner_Time0.png")) << "no rest by default";
+
+    GameRun run = runGame(o.script + tapAt(*ten[0], 4.2) + "4.6 dump ten.json\n4.8 quit\n", room());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    int stored = -1;
+    for (const json& e : run.eventsOf("kv"))
+        if (e["key"] == "parentRestMinutes") stored = e["value"].get<int>();
+    EXPECT_EQ(stored, 10);
+    EXPECT_TRUE(ringOn(run.dump("ten.json"), "Corner_Time10.png"));
+
+    const std::string data = run.path("data");
+    tc::test::RunOptions again = room([data](const std::string& dir) {
+        fs::create_directories(dir + "/data");
+        fs::copy_file(data + "/UserDefault.json", dir + "/data/UserDefault.json");
+    });
+    const Opened reopened = openCorner(again);
+    EXPECT_TRUE(ringOn(reopened.corner, "Corner_Time10.png")) << "the choice was not kept";
+    GameRun restart = runGame("599 dump before.json\n605 dump after.json\n605.1 quit\n", again);
+    ASSERT_EQ(restart.status, 0) << restart.errors;
+    ASSERT_FALSE(restart.dump("after.json").is_null());
+    EXPECT_EQ(restart.dump("before.json")["children"][0]["type"], "PlayArea");
+    EXPECT_EQ(restart.dump("after.json")["children"][0]["type"], "RestScreen");
 }

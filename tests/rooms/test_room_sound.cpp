@@ -15,10 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "Loudness.h"
@@ -36,23 +33,6 @@ const std::vector<Vec2> kPieces = {
     {424.43f, 620.52f}, {313.62f, 615.53f}, {380.01f, 488.24f}, {275.18f, 610.04f},
     {479.34f, 612.03f}, {305.13f, 458.79f}, {468.86f, 461.28f},
 };
-
-// The samples of a 16-bit stereo PCM WAV file at 44.1 kHz; empty when it is anything else.
-std::vector<int16_t> readWav(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto u16 = [&](size_t at) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
-    };
-    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
-        std::memcmp(b.data() + 8, "WAVEfmt ", 8) != 0 || u16(20) != 1 || u16(22) != 2 || u32(24) != kRate ||
-        u16(34) != 16 || std::memcmp(b.data() + 36, "data", 4) != 0 || u32(40) != b.size() - 44)
-        return {};
-    std::vector<int16_t> s((b.size() - 44) / 2);
-    std::memcpy(s.data(), b.data() + 44, s.size() * 2);
-    return s;
-}
 
 int largestStep(const std::vector<int16_t>& s, size_t from, size_t to, double quantile = 1.0) {
     std::vector<int> steps;

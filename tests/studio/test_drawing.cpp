@@ -117,19 +117,48 @@ TEST(Drawing, PencilEraserAndBackAgainKeepTheirColoursAndTheDrawing) {
     EXPECT_TRUE(isColour(final, L, {600, 700}, kPencil3));
 }
 
-// A finger reported far off the screen (x = 10^9 view pixels, as a broken touch screen may)
-// draws the line up to the edge and the game goes on.
+// A finger reported far off the screen (x = 10^9 view pixels, as a broken touch screen may, and
+// on to 10^30 and the largest float) draws the line up to the edge, then back to where it
+// comes back, and the game goes on. One reported past the largest float (infinity once it is a
+// float) is left out, said once however often it comes, and the line goes on from the last
+// good point to the next.
 TEST(Drawing, AFingerFarOffTheScreenDrawsToTheEdgeAndNoFurther) {
     const Layout& L = kNormal;
-    Script s = intoDrawing(L);
     const double y = 860;
-    s.down(2.5, {150, y}).raw(2.55, "move 1000000000 " + std::to_string(toView(L, {150, y}).y));
-    s.up(2.6, {150, y}).shot(3.0, "far.png");
-    GameRun r = run(L, s, 3.1);
-    ASSERT_EQ(r.status, 0) << r.errors;
-    const Picture far = Picture::load(r.path("far.png"));
-    ASSERT_GT(far.width, 0);
-    for (const double x : {160.0, 400.0, 760.0}) EXPECT_TRUE(isColour(far, L, {x, y}, {188, 52, 103})) << x;
+    const std::string row = std::to_string(toView(L, {150, y}).y);
+    const std::string leftOut = "is left out";
+    const struct {
+        const char* what;
+        std::string x;     // where the finger is reported, in view pixels
+        bool right, left;  // the line reaches the right edge, the left edge
+    } cases[] = {
+        {"10^9", "1000000000", true, false},
+        {"10^20", "1" + std::string(20, '0'), true, false},
+        {"10^30", "1" + std::string(30, '0'), true, false},
+        {"the largest float", "340282346638528859811704183484516925440", true, false},
+        {"far to the left", "-1" + std::string(25, '0'), false, true},
+        {"past the largest float", "1" + std::string(39, '0'), false, false},
+        {"past the largest float to the left", "-1" + std::string(45, '0'), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script s = intoDrawing(L);
+        s.down(2.5, {150, y}).raw(2.55, "move " + c.x + " " + row).raw(2.58, "move " + c.x + " " + row);
+        s.move(2.62, {400, y}).up(2.65, {400, y}).shot(3.0, "far.png");
+        GameRun r = run(L, s, 3.1);
+        ASSERT_EQ(r.status, 0) << r.errors;
+        const Picture far = Picture::load(r.path("far.png"));
+        ASSERT_GT(far.width, 0);
+        const int pencil[3] = {188, 52, 103};
+        for (const double x : {160.0, 390.0}) EXPECT_TRUE(isColour(far, L, {x, y}, pencil)) << x;
+        EXPECT_EQ(isColour(far, L, {760, y}, pencil), c.right);
+        EXPECT_EQ(isColour(far, L, {120, y}, pencil), c.left);  // right of the back button
+        const bool finite = c.right || c.left;
+        size_t said = 0;
+        for (size_t at = r.errors.find(leftOut); at != std::string::npos; at = r.errors.find(leftOut, at + 1))
+            ++said;
+        EXPECT_EQ(said, finite ? 0u : 1u) << r.errors;
+    }
 }
 
 // The buttons are tapped at their top edge (y 292: their box ends at 300, where the tray table

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 
 namespace tc::test {
@@ -230,6 +233,32 @@ double bandPowerDb(const std::vector<float>& stereo, int rate, double lo, double
     }
     const double p = sum / static_cast<double>(to - from);
     return p > 0 ? 10.0 * std::log10(p) : -1e9;
+}
+
+std::vector<int16_t> readWav(const std::string& path) {
+    constexpr uint32_t kRate = 44100;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+    };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        std::memcmp(b.data() + 8, "WAVEfmt ", 8) != 0 || u16(20) != 1 || u16(22) != 2 || u32(24) != kRate ||
+        u16(34) != 16 || std::memcmp(b.data() + 36, "data", 4) != 0 || u32(40) != b.size() - 44)
+        return {};
+    std::vector<int16_t> s((b.size() - 44) / 2);
+    std::memcpy(s.data(), b.data() + 44, s.size() * 2);
+    return s;
+}
+
+double rmsDb(const std::vector<int16_t>& stereo, size_t from, size_t to) {
+    to = std::min(to, stereo.size() / 2);
+    double sum = 0;
+    size_t n = 0;
+    for (size_t i = 2 * from; i < 2 * to; ++i, ++n) sum += static_cast<double>(stereo[i]) * stereo[i];
+    if (n == 0 || sum <= 0) return -200.0;
+    return 10.0 * std::log10(sum / static_cast<double>(n)) - 20.0 * std::log10(32768.0);
 }
 
 }  // namespace tc::test

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tc::test {
@@ -54,5 +55,13 @@ std::vector<float> toFloat(const std::vector<int16_t>& pcm);
 /// Mean power (dB, one channel summed over both) of the signal band-limited to [lo, hi] Hz by
 /// 4th-order Butterworth filters; from frame `from` to frame `to` (exclusive).
 double bandPowerDb(const std::vector<float>& stereo, int rate, double lo, double hi, size_t from, size_t to);
+
+/// The samples of a 16-bit stereo PCM WAV file at 44.1 kHz (what --audio-out writes),
+/// interleaved; empty when the file is missing or anything else.
+std::vector<int16_t> readWav(const std::string& path);
+
+/// The RMS level in dBFS of interleaved stereo 16-bit samples from frame `from` to frame `to`
+/// (exclusive; clamped to the samples), both channels; -200 for digital silence.
+double rmsDb(const std::vector<int16_t>& stereo, size_t from, size_t to);
 
 }  // namespace tc::test

@@ -763,6 +763,43 @@ function deploy(from, to, before = null) {
   }
 }
 
+test('a damaged sound is named once and the game plays on without it', async () => {
+  // A site whose music is cut short and whose title chime has a bit flipped among its frames,
+  // staged as a deployment of them would be (their sizes and digests in files.json).
+  const assets = path.join(work, 'assets-damaged-sounds');
+  mkdirSync(assets);
+  for (const n of readdirSync(path.join(SITE, 'assets'))) {
+    const from = path.join(SITE, 'assets', n);
+    if (n === 'BG_Sound.mp3') {
+      const b = readFileSync(from);
+      writeFileSync(path.join(assets, n), b.subarray(0, b.length >> 1));
+    } else if (n === 'title.mp3') {
+      const b = Buffer.from(readFileSync(from));
+      b[(b.length >> 1) + 101] ^= 0x10;
+      writeFileSync(path.join(assets, n), b);
+    } else {
+      symlinkSync(from, path.join(assets, n));
+    }
+  }
+  const out = path.join(work, 'site-damaged-sounds');
+  const staged = stageSite(out, { assets });
+  assert.equal(staged.status, 0, staged.stderr);
+  const host = await startServer({ root: out, mounts: { '/t/': SCRIPTS } });
+  const { context, page, logs } = await newPage();
+  try {
+    await page.goto(`${host.url}index.html?script=t/short.txt&seed=${SEED}&events=1`);
+    await page.waitForFunction(() => ['done', 'error'].includes(document.documentElement.dataset.tcRun), null,
+      { timeout: RUN_TIMEOUT });
+    assert.deepEqual(sceneNames(await events(page)), ['SplashScreen', 'MainScreen', 'LevelScreen']);
+    const said = (what) => logs.filter((l) => l.text.includes(what));
+    assert.equal(said('cannot decode music BG_Sound.mp3: cut short').length, 1, JSON.stringify(said('BG_Sound')));
+    assert.equal(said('cannot decode sound title.mp3: damaged').length, 1, JSON.stringify(said('title.mp3')));
+  } finally {
+    await context.close();
+    await host.close();
+  }
+});
+
 test('a half-copied deployment never runs, and a whole one runs at the next visit', async () => {
   const siteB = path.join(work, 'site-b');
   const staged = stageSite(siteB, { scriptTail: '\nwindow.tcBuild = "B";\n' });

@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <optional>
 #include <string>
 
 #include "eng/base/FileUtils.h"
@@ -33,16 +34,24 @@ EM_JS(int, tc_js_effect_playing, (unsigned int id), { return TC.audio.isPlaying(
 
 namespace web {
 
-namespace {
-
-// The sound's path in the module's file system, or empty (reported once) when it is missing.
-std::string pathOf(const std::string& file, const char* what) {
-    std::string path = eng::FileUtils::instance().fullPathForFilename(file);
-    if (path.empty()) eng::reportMissingSound(file, what);
+std::string WebAudioBackend::pathOf(const std::string& file, const char* what) {
+    const auto known = paths_.find(file);
+    if (known != paths_.end()) return known->second;
+    eng::FileUtils& files = eng::FileUtils::instance();
+    std::string path = files.fullPathForFilename(file);
+    if (path.empty()) {
+        eng::reportMissingSound(file, what);
+    } else {
+        const std::optional<std::string> bytes = files.getContents(file);
+        std::string why = "it cannot be read";
+        if (!bytes || !eng::soundIsWhole(file, *bytes, why)) {
+            eng::reportUndecodableSound(file, what, why);
+            path.clear();
+        }
+    }
+    paths_.emplace(file, path);
     return path;
 }
-
-}  // namespace
 
 bool WebAudioBackend::open() {
     open_ = tc_js_audio_open() != 0;

@@ -2,11 +2,15 @@
 // Sounds are the asset files in the module's file system, decoded by the browser (MP3 included)
 // once and kept; every promise of AudioBackend.h holds, with one browser rule on top: a page is
 // silent until the person first touches it or presses a key, so a one-shot effect asked for
-// before that is not played (it would be heard late), while music and loops wait for it.
+// before that is not played (it would be heard late), while music and loops wait for it. A
+// damaged or cut MP3 is refused here, before the browser (which would play what it can of it).
 // Owned by the web platform. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once
+
+#include <string>
+#include <unordered_map>
 
 #include "eng/audio/AudioBackend.h"
 
@@ -34,7 +38,12 @@ class WebAudioBackend final : public eng::AudioBackend {
     bool isEffectPlaying(unsigned int id) override;
 
   private:
+    // The sound's path in the module's file system, or empty (reported once) when it is missing
+    // or damaged.
+    std::string pathOf(const std::string& file, const char* what);
+
     bool open_ = false;
+    std::unordered_map<std::string, std::string> paths_;  // by file: its path, empty for silence
 };
 
 }  // namespace web

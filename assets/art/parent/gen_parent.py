@@ -4,7 +4,8 @@
 """The grown-ups' pictures: the parent gate (its number keys, the sum's digits, the answer
 slots, the lock), the photo album (the title screen's photo book, the album's room, frames,
 the empty page, the full sign, its buttons) and the parent corner (its board, volume bars, the
-play-time and calm choices).
+play-time and calm choices) and the rest shown when the play time is over (its night sky, the
+sleeping moon, a star, the tooth asleep in bed, a dream bubble).
 
 The gate and the corner are the only pictures with digits: they are for grown-ups, and a sum of
 two numbers is what a child of 3 to 6 cannot answer. Everything else has no text, as the rest
@@ -317,7 +318,7 @@ def bin_all_symbol(d, cx, cy):
 
 def corner_board():
     """The corner's board: the picker popup's mint frame round a cream board, taller."""
-    w, h = 700, 920
+    w, h = 700, 1000
     d = Drawing(w, h)
     outer = rrect(8, 8, w - 16, h - 20, 48)
     d.shadow(outer, dy=10, std=6, opacity=0.3)
@@ -332,7 +333,7 @@ def corner_board():
         d.add(f'<path d="M34,34 H{w - 34} V50 H50 V{h - 38} H34 Z" fill="{K.shade("cream")}"/>')
     d.outline(board, 5)
     # row dividers
-    for y in (250, 440, 630):
+    for y in (230, 410, 590, 770):
         d.stroke(f'M80,{y} L{w - 80},{y}', sw=4, color=K.shade('cream'))
     return d
 
@@ -405,6 +406,128 @@ def pick_ring():
     return d
 
 
+
+# ------------------------------------------------------------------ the rest
+# The calm scene shown when the play time a grown-up set is over: a night sky, a sleeping moon
+# in a nightcap, a tooth asleep in its bed; soft colours, nothing bright, no text.
+
+NIGHT_TOP, NIGHT_BOTTOM = '#1E2A5C', '#5B4E9C'
+
+
+def sleepy_eyes(d, cx, cy, spread, r, sw):
+    """Two closed eyes: arcs curved down, with lashes."""
+    for side in (-1, 1):
+        x = cx + side * spread
+        d.stroke(f'M{num(x - r)},{num(cy)} C{num(x - r * 0.5)},{num(cy + r * 0.8)} {num(x + r * 0.5)},{num(cy + r * 0.8)} '
+                 f'{num(x + r)},{num(cy)}', sw=sw)
+
+
+def rest_background():
+    W, H = 768, 1024
+    d = Drawing(W, H)
+    sky = d.linear([(0, NIGHT_TOP, 1), (0.7, NIGHT_BOTTOM, 1), (1, '#7A6AB8', 1)])
+    d.add(f'<rect width="{W}" height="{H}" fill="{sky}"/>')
+    MP.glow(d, 560, 250, 330, 300, colour='#FFF3B0', a0=0.22)
+    # far stars: small dots, a few brighter crosses
+    import random
+    rnd = random.Random(7)
+    for _ in range(70):
+        x, y = rnd.uniform(10, W - 10), rnd.uniform(10, 640)
+        d.fill(circle(x, y, rnd.uniform(1.5, 3.2)), '#FFF6D8', opacity=rnd.uniform(0.35, 0.85))
+    for x, y, r in ((90, 120, 12), (250, 300, 9), (700, 520, 10), (60, 520, 8), (420, 90, 8)):
+        K_sp = K.sparkle(x, y, r)
+        d.fill(K_sp, '#FFF6D8', opacity=0.8)
+    # soft clouds, tinted by the night
+    for cx, cy, s, op in ((150, 430, 90, 0.28), (640, 640, 110, 0.22), (330, 560, 70, 0.18)):
+        path = ''
+        for px, py, pr in ((-0.55, 0.1, 0.38), (-0.15, -0.2, 0.5), (0.35, -0.05, 0.42), (0.7, 0.18, 0.3), (0.0, 0.2, 0.4)):
+            path += str(circle(cx + px * s, cy + py * s, pr * s)) + ' '
+        d.add(f'<path d="{path}" fill="#D9D2FF" opacity="{op}"/>')
+    # hills, then the bedroom floor the bed stands on
+    d.add(f'<path d="M0,700 C160,640 300,660 420,700 C540,735 660,690 768,660 L768,{H} L0,{H} Z" fill="#3A3F86"/>')
+    d.add(f'<path d="M0,760 C200,720 520,730 768,750 L768,{H} L0,{H} Z" fill="#2E3470"/>')
+    for x, y in ((120, 735), (610, 715), (400, 760)):
+        d.fill(circle(x, y, 5), '#FFE9A0', opacity=0.5)
+    return d
+
+
+def rest_moon():
+    """A crescent moon asleep in a nightcap."""
+    d = Drawing(320, 320)
+    cx, cy = 160, 172
+    moon = Shape(f'M{cx + 20},{cy - 118} C{cx - 95},{cy - 112} {cx - 120},{cy + 70} {cx - 10},{cy + 118} '
+                 f'C{cx + 45},{cy + 140} {cx + 100},{cy + 110} {cx + 122},{cy + 62} '
+                 f'C{cx + 30},{cy + 92} {cx - 50},{cy + 20} {cx - 28},{cy - 50} '
+                 f'C{cx - 16},{cy - 88} {cx + 2},{cy - 108} {cx + 20},{cy - 118} Z', (cx - 120, cy - 118, 242, 258))
+    d.shadow(moon, dy=6, std=6, opacity=0.25)
+    d.shape(moon, 'yellow', sw=6)
+    # the closed eye and a small smile on the crescent's inner side
+    d.stroke(f'M{cx - 72},{cy - 4} C{cx - 62},{cy + 10} {cx - 44},{cy + 10} {cx - 36},{cy - 2}', sw=5)
+    d.stroke(f'M{cx - 58},{cy + 44} C{cx - 46},{cy + 56} {cx - 30},{cy + 56} {cx - 20},{cy + 46}', sw=4.5)
+    d.add(f'<ellipse cx="{cx - 78}" cy="{cy + 24}" rx="12" ry="8" fill="{K.base("cheek")}" opacity="0.7"/>')
+    # the nightcap: a soft cone over the top tip, its end with a pompom
+    cap = Shape(f'M{cx - 40},{cy - 92} C{cx - 10},{cy - 150} {cx + 60},{cy - 168} {cx + 120},{cy - 140} '
+                f'C{cx + 90},{cy - 120} {cx + 60},{cy - 100} {cx + 38},{cy - 78} Z', (cx - 40, cy - 168, 160, 90))
+    d.shape(cap, 'sky', sw=5, shift=5)
+    band = K.capsule(cx - 46, cy - 88, cx + 40, cy - 72, 10)
+    d.shape(band, 'tooth', sw=4.5, shift=3, highlight=False)
+    d.shape(circle(cx + 124, cy - 140, 15), 'tooth', sw=4.5, shift=3, highlight=False)
+    return d
+
+
+def rest_star():
+    d = Drawing(64, 64)
+    MP.star(d, 32, 33, 26, 'yellow', sw=3.5)
+    return d
+
+
+def rest_sleeper():
+    """The tooth asleep in its bed: the head board, a pillow, the tooth's face and a quilt."""
+    W, H = 600, 400
+    d = Drawing(W, H)
+    # head board
+    board = rrect(40, 40, 120, 320, 40)
+    d.shape(board, 'wood', sw=6, shift=8)
+    # mattress and bed frame
+    frame = rrect(60, 250, 520, 120, 30)
+    d.shadow(frame, dy=8, std=6, opacity=0.3)
+    d.shape(frame, 'wood', sw=6, shift=8, highlight=False)
+    # pillow
+    pillow = Shape(f'M120,150 C110,110 170,96 240,104 C300,110 320,130 314,170 C308,210 250,222 190,214 '
+                   f'C140,210 128,188 120,150 Z', (110, 96, 210, 126))
+    d.shape(pillow, 'tooth', sw=5, shift=6)
+    # the sleeping tooth, its crown on the pillow
+    t = K.tooth(230, 168, 150, 140)
+    d.shape(t, 'tooth', sw=6, shift=10, highlight=False)
+    sleepy_eyes(d, 230, 150, 28, 15, 5)
+    for side in (-1, 1):
+        d.add(f'<ellipse cx="{230 + side * 48}" cy="{170}" rx="13" ry="8" fill="{K.base("cheek")}" opacity="0.75"/>')
+    d.stroke('M222,178 C227,183 233,183 238,178', sw=4)
+    # the quilt over it, with a soft pattern
+    quilt = Shape('M150,214 C230,190 420,196 560,220 C576,224 584,240 580,262 L566,330 C420,346 230,346 140,330 '
+                  'L132,262 C130,240 136,222 150,214 Z', (130, 190, 454, 156))
+    def pattern(dd):
+        for i, x in enumerate(range(170, 580, 70)):
+            for j, y in enumerate(range(230, 340, 50)):
+                if (i + j) % 2 == 0:
+                    MP.star(dd, x, y, 13, 'yellow', sw=2.5)
+                else:
+                    dd.fill(circle(x, y, 7), '#FFFFFF', opacity=0.75)
+    d.shape(quilt, 'purple', sw=6, shift=10, highlight=False, inner=pattern)
+    d.stroke('M150,236 C240,214 420,220 566,242', sw=4, color=K.light('purple'))
+    return d
+
+
+def rest_bubble():
+    """A dream bubble rising from the sleeper (three of them float up, one after the other)."""
+    d = Drawing(80, 80)
+    c = circle(40, 40, 32)
+    d.fill(c, '#FFFFFF', opacity=0.35)
+    d.outline(c, 4, color='#FFFFFF')
+    d.add('<ellipse cx="30" cy="28" rx="9" ry="5" fill="#FFFFFF" opacity="0.8" transform="rotate(-30 30 28)"/>')
+    return d
+
+
 PICTURES = {f'Gate_Key{ch}': gate_key(ch) for ch in '0123456789'}
 PICTURES.update({f'Gate_Num{ch}': gate_num(DIGITS[ch]) for ch in '0123456789'})
 PICTURES.update({
@@ -433,6 +556,11 @@ PICTURES.update({
     'Corner_Lively': calm_choice(False),
     'Corner_Calm': calm_choice(True),
     'Corner_Pick': pick_ring,
+    'Rest_Background': rest_background,
+    'Rest_Moon': rest_moon,
+    'Rest_Star': rest_star,
+    'Rest_Sleeper': rest_sleeper,
+    'Rest_Bubble': rest_bubble,
 })
 
 K.run(PICTURES)

@@ -19,7 +19,7 @@ stars, ears, cheeks and hair. The arms rest 560 below their drawing (out of sigh
 tray) and come up to the cheeks in pain.
 
 Room use: "Idle" loops; each reaction plays its Step_1 once and then loops its Step_2, so each
-Step_1 ends in the pose its Step_2 starts with. The dentist: "Idle" loops, "Tap" plays once
+Step_1 ends in the pose its Step_2 starts with. "Yawn" plays once when the play time is over. The dentist: "Idle" loops, "Tap" plays once
 (a hop and a wave, under the 3.33 s the title screen waits) and hands back to "Idle".
 Standard library only.
 """
@@ -352,6 +352,32 @@ def patient_weird_2(style):
     return a
 
 
+# Yawn: the end of play. The eyes squeeze shut, the brows lift, the head tips back as far as it
+# turns, both arms stretch up beside the head and come down again, the ears and hair rise with
+# the stretch; it ends drowsy, eyes shut and the head a little down. Played once.
+YAWN_ARM_DY = -ARM_REST_DY + 40.0  # the hands above the cheeks
+
+
+def patient_yawn(style):
+    d = 2.6
+    a = Anim(d)
+    a.show("eyes", (0, "eyes_open"), (0.35, "eyes_closed"), (1.9, "eyes_open"), (2.05, "eyes_closed"))
+    a.scale("eyes", (0, 1, 1), (0.35, 1.12, 0.75), (1.5, 1.12, 0.75), (1.9, 1, 0.8), (2.6, 1, 0.9))
+    for b, ang in (("brow_L", 10.0), ("brow_R", -10.0)):
+        a.rotate(b, (0, 0.0), (0.4, ang), (1.5, ang), (2.1, ang * 0.4), (2.6, ang * 0.4))
+        a.translate(b, (0, 0, 0), (0.4, 0, 12), (1.5, 0, 12), (2.1, 0, -2), (2.6, 0, -2))
+    a.rotate("head", (0, 0.0), (0.6, HEAD_MAX_DEG), (1.5, HEAD_MAX_DEG), (2.2, -0.8), (2.6, -0.8))
+    for arm, side in (("arm_L", 1.0), ("arm_R", -1.0)):
+        a.translate(arm, (0, 0, 0, EASE_OUT), (0.6, -18 * side, YAWN_ARM_DY), (1.4, -18 * side, YAWN_ARM_DY), (2.1, 0, 0), (2.6, 0, 0))
+        a.rotate(arm, (0, 0.0), (0.6, 16 * side), (1.0, 22 * side), (1.4, 16 * side), (2.1, 0.0), (2.6, 0.0))
+    a.scale("cheeks", (0, 1, 1), (0.5, 0.94, 1.18), (1.5, 0.94, 1.18), (2.1, 1, 1), (2.6, 1, 1))
+    a.translate("ear_L", (0, 0, 0), (0.5, 0, 8), (1.5, 0, 8), (2.1, 0, -4), (2.6, 0, -4))
+    a.translate("ear_R", (0, 0, 0), (0.5, 0, 8), (1.5, 0, 8), (2.1, 0, -4), (2.6, 0, -4))
+    a.translate("hair_front", (0, 0, 0), (0.6, 0, 6), (1.5, 0, 6), (2.2, 0, -2), (2.6, 0, -2))
+    back_hair(a, style, [(0, 0.0), (0.6, 1.0), (1.5, 1.0), (2.2, -0.5), (2.6, -0.5)])
+    return a
+
+
 PATIENT_ANIMS = [
     ("Idle", patient_idle),
     ("Pain_Step_1", patient_pain_1),
@@ -360,6 +386,7 @@ PATIENT_ANIMS = [
     ("Sad_Step_2", patient_sad_2),
     ("Weired_Step_1", patient_weird_1),
     ("Weired_Step_2", patient_weird_2),
+    ("Yawn", patient_yawn),
 ]
 
 
@@ -370,7 +397,8 @@ def patient_rig(n):
         setup.update({"brow_L": {"y": style["brow_dy"]}, "brow_R": {"y": style["brow_dy"]}})
     return {
         "note": "Animations of patient %d (written by make_rigs.py). Idle and the Step_2 reactions loop; "
-        "the Step_1 reactions play once and end where their Step_2 begins. The head only turns, about the mouth." % n,
+        "the Step_1 reactions play once and end where their Step_2 begins; Yawn plays once at the end of play. "
+        "The head only turns, about the mouth." % n,
         "required": [name for name, _ in PATIENT_ANIMS],
         "setup": setup,
         "animations": {name: fn(style).to_json() for name, fn in PATIENT_ANIMS},

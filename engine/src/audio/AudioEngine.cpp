@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "eng/audio/Mp3Gap.h"
 #include "eng/base/Decimal.h"
 #include "eng/base/Log.h"
 #include "eng/base/Trace.h"
@@ -59,6 +60,13 @@ void reportMissingSound(const std::string& file, const char* what) {
 void reportUndecodableSound(const std::string& file, const char* what, const std::string& reason) {
     logOnce("audio-decode:" + file,
             "cannot decode " + std::string(what) + " " + file + ": " + reason + " (plays silence)");
+}
+
+bool soundIsWhole(const std::string& file, const std::string& bytes, std::string& why) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    std::string tail = file.size() >= 4 ? file.substr(file.size() - 4) : std::string();
+    std::transform(tail.begin(), tail.end(), tail.begin(), lower);
+    return tail != ".mp3" || checkMp3(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why);
 }
 
 bool AudioEngine::init(std::unique_ptr<AudioBackend> b) {

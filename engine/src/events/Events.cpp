@@ -3,8 +3,11 @@
 #include "eng/events/Events.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <unordered_map>
 
+#include "eng/base/Log.h"
 #include "eng/nodes/Layer.h"
 #include "eng/platform/Director.h"
 
@@ -163,6 +166,16 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint) {
+    // A point that is not a number or infinitely far (a broken touch screen, a script's number
+    // past the largest float) has no place to draw to or hit: a press or move there is left out,
+    // a release there ends the touch where it last was. Said once per run.
+    if (!std::isfinite(viewPoint.x) || !std::isfinite(viewPoint.y)) {
+        logOnce("touch-not-finite", "a touch at a point that is not a finite number (" +
+                                        std::to_string(viewPoint.x) + ", " + std::to_string(viewPoint.y) +
+                                        ") is left out");
+        if (phase == TouchPhase::Began || phase == TouchPhase::Moved || !activeTouch_) return;
+        viewPoint = activeTouch_->getLocationInView();
+    }
     if (phase == TouchPhase::Began) {
         if (activeTouch_) return;  // one touch at a time
         auto* t = new Touch();

@@ -9,6 +9,9 @@
 //   - Files are asset names found through FileUtils (any asset source, not only folders). A file
 //     that is missing or cannot be decoded plays silence and is reported once through
 //     reportMissingSound / reportUndecodableSound; a backend neither retries nor reports it again.
+//     An MP3 that is damaged or cut short counts as undecodable (soundIsWhole, before the
+//     decoder sees it; with the phone's mixer, in the platform's decoder): decoders would play
+//     it as far as they can, with noise where it broke.
 //   - Music: one track at a time; playMusic replaces the current one (even a paused one) and
 //     starts it at the music volume; loop repeats it without end. pauseMusic / resumeMusic hold
 //     and continue it where it was (nothing happens without music). stopMusic ends it.
@@ -89,5 +92,9 @@ class SilentAudioBackend final : public AudioBackend {
 void reportMissingSound(const std::string& file, const char* what);
 /// Logs once per file that a sound cannot be decoded, with the decoder's reason.
 void reportUndecodableSound(const std::string& file, const char* what, const std::string& reason);
+/// Whether the bytes of a sound file may be handed to a decoder: false, with why, for an MP3 (by
+/// its name, ".mp3" in any case) that is damaged or cut short; true for any other file (its
+/// decoder judges it). The caller reports a refused file as undecodable.
+bool soundIsWhole(const std::string& file, const std::string& bytes, std::string& why);
 
 }  // namespace eng

@@ -5,14 +5,17 @@
 // counts. A decoder adds 529 samples of delay of its own (the synthesis filterbank). A decoder
 // that trims returns exactly frames x 1152 - delay - padding samples; one that does not
 // returns every frame, with or without the silent info frame. trimMp3Gap tells these apart by
-// the length it was given, so a loop is exactly its length on every device. Pure functions,
-// any thread.
+// the length it was given, so a loop is exactly its length on every device. checkMp3 tells
+// whether a stream is whole before any decoder sees it: decoders play a damaged or cut stream
+// as far as they can (with noise where a bit flipped), so the game plays such a sound as
+// silence and names it instead. Pure functions, any thread.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "eng/audio/SoftwareMixer.h"
 
@@ -40,5 +43,11 @@ Mp3Gap readMp3Gap(const uint8_t* data, size_t size);
 /// samples of an untrimmed decode (with or without the info frame's silence in front).
 /// Returns false, leaving pcm as it was, when its length fits none of these.
 bool trimMp3Gap(const Mp3Gap& gap, PcmSound& pcm);
+
+/// Whether an MPEG Layer III stream (after an ID3v2 tag, if any) is whole: every frame complete
+/// and in sequence up to the end (an ID3v1 or APE tag may follow), and, when the encoder's tag
+/// is there, the stream as long as it says and its sound's checksum (CRC-16) as it says. False
+/// with why ("cut short ...", "damaged ...") otherwise. A stream of no frames is not whole.
+bool checkMp3(const uint8_t* data, size_t size, std::string& why);
 
 }  // namespace eng

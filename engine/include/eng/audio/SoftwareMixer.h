@@ -1,7 +1,8 @@
 // The portable sound of platforms that give the game a plain PCM output (the phone): a mixer of
 // decoded sounds, fed by a platform's decoder and drained by a platform's output.
 //   - SoundDecoder turns a sound file (found through FileUtils) into 16-bit PCM at its own rate
-//     (the phone: the NDK's media decoder; tests here: libmpg123).
+//     (the phone: the NDK's media decoder; tests here: libmpg123), refusing a damaged or cut
+//     MP3 as undecodable (soundIsWhole) before decoding it.
 //   - AudioOutput pulls stereo 16-bit frames from a callback on a thread of its own (the phone:
 //     OpenSL ES; here: an SDL audio device, SdlAudioOutput).
 //   - SoftwareMixer mixes one music track and any number of effects into those frames: pitch by
