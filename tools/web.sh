@@ -53,10 +53,9 @@ if [ ! -w /usr/share/emscripten/cache ] && [ -z "${EM_CACHE:-}" ]; then
     mkdir -p "$EM_CACHE" && cp -a /usr/share/emscripten/cache/. "$EM_CACHE/" 2>/dev/null || true
   fi
 fi
-# The root build under emscripten (warnings as errors, as in every build of the tests). A folder
-# configured from another source folder (web/ was once a project of its own) is made again.
-if [ -f "$obj/cmake/CMakeCache.txt" ] &&
-   ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$root" "$obj/cmake/CMakeCache.txt"; then
+# The root build under emscripten, warnings as errors. A folder made when web/ was a project of
+# its own is made again.
+if [ -f "$obj/cmake/CMakeCache.txt" ] && grep -qx "CMAKE_PROJECT_NAME:STATIC=ToothClinicWeb" "$obj/cmake/CMakeCache.txt"; then
   rm -rf "$obj/cmake"
 fi
 if [ ! -f "$obj/cmake/CMakeCache.txt" ]; then
