@@ -25,6 +25,7 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    if (start_.patient >= 1 && start_.patient <= 4) Selected_Charater = start_.patient;
     eng::Director* director = eng::Director::getInstance();
     eng::GLView* view = director->getOpenGLView();
     if (!view) {
@@ -43,6 +44,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::UserDefault::instance().setFloatForKey("AdScaleRatio", 1.0f);
     eng::UserDefault::instance().flush();
     ParentSettings::load();
+    // A window larger than the art needs is drawn at the art's size and shown magnified, unless
+    // the store says to draw at the window's own (docs/driver.md).
+    if (!eng::UserDefault::instance().getBoolForKey(kDrawAtArtSizeKey, true)) director->setSceneScale(0);
     RestTimer::start();
 
     // No design resolution is in force yet: the view's frame is the surface in pixels.

@@ -27,26 +27,32 @@ using eng::Vec2;
 // The tray: where each tool lies, how it is held and where its working point is.
 struct ToolInfo {
     Vec2 trayPosition;
-    Vec2 trayAnchor;
-    Vec2 heldAnchor;
+    Vec2 trayAnchor{0.5f, 0.5f};
+    Vec2 heldAnchor{0.5f, 0.5f};
     Vec2 tipOffset;
-    bool tipFromHeldTool;   // tip = held tool + offset; otherwise touch + offset
-    bool yLimited;          // the tool's y stops following above 1020 - Iphone_Pos
-    const char* loopSound;  // played while the tool is held, or null
+    bool tipFromHeldTool = false;     // tip = held tool + offset; otherwise touch + offset
+    bool yLimited = false;            // the tool's y stops following above 1020 - Iphone_Pos
+    const char* loopSound = nullptr;  // played while the tool is held, or null
 };
 
+// Tools 1 to 4, left to right on the tray (row 0 unused).
 const ToolInfo kTools[5] = {
     {},
-    {{127.39f, 171.19f},
-     {0.93f, 0.83f},
-     {0.93f, 0.83f},
-     {160, 180},
-     true,
-     true,
-     "Sfxlab_hair straightener.mp3"},
-    {{315.11f, 215.99f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, false, false, nullptr},
-    {{485.33f, 216.49f}, {0.5f, 0.5f}, {0.5f, 0.3f}, {0, 230}, false, false, nullptr},
-    {{684.51f, 124.14f}, {0.18f, 0.75f}, {0.16f, 0.81f}, {-65, 200}, false, true, "Sfxlab_shower.mp3"},
+    {.trayPosition = {127.39f, 171.19f},
+     .trayAnchor = {0.93f, 0.83f},
+     .heldAnchor = {0.93f, 0.83f},
+     .tipOffset = {160, 180},
+     .tipFromHeldTool = true,
+     .yLimited = true,
+     .loopSound = "Sfxlab_hair straightener.mp3"},
+    {.trayPosition = {315.11f, 215.99f}, .tipOffset = {0, 130}},
+    {.trayPosition = {485.33f, 216.49f}, .heldAnchor = {0.5f, 0.3f}, .tipOffset = {0, 230}},
+    {.trayPosition = {684.51f, 124.14f},
+     .trayAnchor = {0.18f, 0.75f},
+     .heldAnchor = {0.16f, 0.81f},
+     .tipOffset = {-65, 200},
+     .yLimited = true,
+     .loopSound = "Sfxlab_shower.mp3"},
 };
 
 // Candidate places, entries 1 to 5 (0 unused): stains, wounds and bandages use A, plaques B,

@@ -7,14 +7,14 @@
 
 namespace {
 
-const eng::Vec2 kDirt[9] = {
+const eng::Vec2 kDirt[] = {
     {466.86f, 461.28f}, {480.84f, 614.03f}, {421.94f, 619.02f}, {515.78f, 468.27f}, {231.25f, 603.05f},
     {321.1f, 623.01f},  {340.07f, 478.25f}, {274.18f, 612.03f}, {375.01f, 625.01f},
 };
 
 // Pieces: 1-3 brown stains (tool 5), 4-6 yellow stains (tool 3), 7 caramel (the spray, tool 4),
 // 8 a crumb and 9 chocolate (knocked off by tool 2).
-const RoomTool kTools[6] = {
+const RoomTool kTools[] = {
     showerTool(0, 2),
     {.thumbImage = "Scree1_Thumb_Tool2.png",
      .thumbPos = {152.38f, 262.59f},
@@ -79,9 +79,7 @@ const RoomTool kTools[6] = {
 };
 
 const RoomTable kRoom{
-    .tools = 6,
     .tool = kTools,
-    .dirtCount = 9,
     .dirtPattern = "Screen1_Dust%d.png",
     .dirtPos = kDirt,
     .trayTableY = 180.0f,

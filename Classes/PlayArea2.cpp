@@ -12,7 +12,7 @@ namespace {
 
 // Pieces: 1 the sticky film between the front teeth (the spray), 2 to 6 candy (knocked off by
 // the spade), 7 to 9 tartar (the foam tool).
-const Vec2 kDirt[9] = {
+const Vec2 kDirt[] = {
     {383.0f, 543.08f},  {370.02f, 622.95f}, {271.19f, 611.97f}, {251.72f, 481.68f}, {365.03f, 450.73f},
     {519.78f, 485.18f}, {477.35f, 609.97f}, {305.13f, 458.22f}, {468.36f, 459.22f},
 };
@@ -20,7 +20,7 @@ const Vec2 kDirt[9] = {
 constexpr const char* kSprayFrame1 = "Scree2_Tool1_1.png";
 constexpr const char* kSprayFrame2 = "Scree2_Tool1_2.png";
 
-const RoomTool kTools[5] = {
+const RoomTool kTools[] = {
     showerTool(3, 2),
     {.thumbImage = "Scree2_Thumb_Tool1.png",
      .thumbPos = {159.37f, 258.34f},
@@ -51,7 +51,7 @@ const RoomTool kTools[5] = {
      .heldZ = 10,
      .hintImage = "Hint_thumb_6.png",
      .tipOffset = {-15.0f, 175.0f},
-     .rule = ToolRule::None,  // foamMove()
+     .rule = ToolRule::Foam,
      .firstDirt = 7,
      .lastDirt = 9,
      .contactReaction = 2,
@@ -61,9 +61,7 @@ const RoomTool kTools[5] = {
 };
 
 const RoomTable kRoom{
-    .tools = 5,
     .tool = kTools,
-    .dirtCount = 9,
     .dirtPattern = "Screen2_Dust%d.png",
     .dirtPos = kDirt,
     .trayTableY = 175.0f,
@@ -72,7 +70,6 @@ const RoomTable kRoom{
 };
 
 constexpr int kSpray = 2;
-constexpr int kFoam = 4;
 // Tags of the spray's frame animation and of the smoke's bob, so that switching the spray on
 // again replaces them instead of stacking a second bob on the smoke.
 constexpr int kSprayFramesTag = 0x7201;
@@ -115,13 +112,10 @@ void PlayArea2::buildRoom() {
 }
 
 void PlayArea2::moveTool(int n) {
-    if (n == kSpray) {
+    if (n == kSpray)
         sprayMove();
-    } else if (n == kFoam) {
-        foamMove();
-    } else {
+    else
         TreatmentRoom::moveTool(n);
-    }
 }
 
 // The spray smokes and sounds only while its nozzle is on the film; once the film is gone it
@@ -163,26 +157,6 @@ void PlayArea2::sprayOff() {
     smoke->setVisible(false);
     spray->stopAllActions();
     spray->setTexture(kSprayFrame1);
-}
-
-// The foam tool hums while it is on tartar that is left, bubbles at most once a second on each
-// piece it works, and wears the pieces away.
-void PlayArea2::foamMove() {
-    placeTool(kFoam);
-    updateWorkSound(kFoam);
-    for (int i = 7; i <= 9; ++i) {
-        Sprite* piece = dirt[static_cast<size_t>(i)];
-        if (piece->getTag() == 1 || !meets(toolTip, piece)) continue;
-        reactToContact(toolData(kFoam).contactReaction);
-        if (piece->getNumberOfRunningActions() == 0) {
-            ParticleSystem* bubbles = ParticleSystem::create("effect_yayi_paomo1.plist");
-            bubbles->setPosition(piece->getPosition());
-            addChild(bubbles);
-            piece->runAction(DelayTime::create(1.0));
-        }
-        dirtRings[static_cast<size_t>(i)]->setVisible(false);
-        if (wearDown(i)) pieceCleaned(kFoam, i);
-    }
 }
 
 void PlayArea2::beforeToolReturn(int n) {

@@ -1,8 +1,8 @@
 // PlayArea2: treatment room 2. Five tools over nine bits of dirt: the water shower; a spray that
 // smokes while it dissolves the sticky film between the front teeth; a spade that flicks five
 // bits of candy off; a foam tool that works three crusts of tartar away in clouds of bubbles;
-// and the vacuum. The table says most of it; the spray's smoke and the foam tool's bubbles are
-// the room's own move rules. Owned by the treatment-room engineer. Main thread only.
+// and the vacuum. The table says most of it (the foam tool's bubbles included); the spray's
+// smoke is the room's own move rule. Owned by the treatment-room engineer. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once
@@ -29,7 +29,7 @@ class PlayArea2 final : public TreatmentRoom {
     /// The framework's steps in this room's order: the toothbrush right after the dirt, the
     /// mouth ring after the lamp, the smoke and then the next button after the hint bubble.
     void buildRoom() override;
-    /// The spray (tool 2) and the foam tool (tool 4) have their own rules; the rest is the table.
+    /// The spray (tool 2) has its own rule; the rest is the table.
     void moveTool(int n) override;
     /// The smoke goes out with the mouth ring; the spray stops its frames before flying back.
     void beforeToolReturn(int n) override;
@@ -42,5 +42,4 @@ class PlayArea2 final : public TreatmentRoom {
     void sprayMove();
     void sprayOn();
     void sprayOff();
-    void foamMove();
 };

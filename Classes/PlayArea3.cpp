@@ -12,7 +12,7 @@ using namespace eng;
 
 namespace {
 
-const Vec2 kDirt[9] = {
+const Vec2 kDirt[] = {
     {322.1f, 617.02f},  {424.43f, 621.52f}, {514.28f, 473.26f}, {371.52f, 624.01f}, {478.34f, 611.53f},
     {304.63f, 461.78f}, {468.86f, 460.28f}, {274.68f, 611.04f}, {412.95f, 450.8f},
 };
@@ -27,7 +27,7 @@ constexpr const char* kDryerSmoke = "smok.plist";
 // Pieces: 1 a brown stain (the drill, tool 2), 2 and 3 sore spots (the gel, tool 3), 4 the
 // cracked loose tooth (the puller, tool 5, and the tilt), 5 to 8 crusts (the foam tool, tool 4),
 // 9 a film (the dryer, tool 6). Tools 3 and 5 have their own rules (RoomTool::rule None).
-const RoomTool kTools[7] = {
+const RoomTool kTools[] = {
     showerTool(10, 1),
     {.thumbImage = "Scree1_Thumb_Tool5.png",
      .thumbPos = {95.97f, 210.69f},
@@ -103,9 +103,7 @@ const RoomTool kTools[7] = {
 };
 
 const RoomTable kRoom{
-    .tools = 7,
     .tool = kTools,
-    .dirtCount = 9,
     .dirtPattern = "Screen3_Dust%d.png",
     .dirtPos = kDirt,
     .trayTableY = 175.0f,
@@ -271,7 +269,7 @@ void PlayArea3::gripPiece(int piece) {
 void PlayArea3::onTouchEnded(Touch* touch, Event* event) {
     SceneSkeleton::convertTouch(this, touch, touchPoint);
     gripOnLift();  // a grip keeps the puller in the mouth: nothing is in hand any more
-    const bool toolInHand = currentTool >= 1 && currentTool <= table().tools;
+    const bool toolInHand = currentTool >= 1 && currentTool <= table().tools();
     const bool spent = reacting;
     const bool idlesAnyway = expressionState != 0 || reacting;
     TreatmentRoom::onTouchEnded(touch, event);

@@ -12,7 +12,7 @@ namespace {
 
 // Pieces: 1 and 2 candy (knocked off by the spade), 3 the big brown stain (the scrubber), 4 to 7
 // tartar (the foam tool).
-const Vec2 kDirt[7] = {
+const Vec2 kDirt[] = {
     {424.43f, 620.52f}, {313.62f, 615.53f}, {380.01f, 488.24f}, {275.18f, 610.04f},
     {479.34f, 612.03f}, {305.13f, 458.79f}, {468.86f, 461.28f},
 };
@@ -20,7 +20,7 @@ const Vec2 kDirt[7] = {
 constexpr const char* kHolderFull = "Scree4_Thumb_Tool1_1.png";
 constexpr const char* kHolderEmpty = "Scree4_Thumb_Tool1_2.png";
 
-const RoomTool kTools[5] = {
+const RoomTool kTools[] = {
     showerTool(10, 2),
     {.thumbImage = "Scree2_Thumb_Tool2.png",
      .thumbPos = {179.37f, 274.81f},
@@ -53,9 +53,10 @@ const RoomTool kTools[5] = {
      .heldZ = 10,
      .hintImage = "Hint_thumb_6.png",
      .tipOffset = {-15.0f, 175.0f},
-     .rule = ToolRule::None,  // foamMove()
+     .rule = ToolRule::Foam,
      .firstDirt = 4,
      .lastDirt = 7,
+     .effectZ = 1,
      .contactReaction = 2,
      .workSound = "Tool2.mp3",
      .workSoundWhen = WorkSound::OverAnyPiece},
@@ -63,9 +64,7 @@ const RoomTool kTools[5] = {
 };
 
 const RoomTable kRoom{
-    .tools = 5,
     .tool = kTools,
-    .dirtCount = 7,
     .dirtPattern = "Screen4_Dust%d.png",
     .dirtPos = kDirt,
     .trayTableY = 175.0f,
@@ -76,7 +75,6 @@ const RoomTable kRoom{
 };
 
 constexpr int kScrubber = 3;
-constexpr int kFoam = 4;
 
 }  // namespace
 
@@ -114,33 +112,6 @@ void PlayArea4::pickEffects(int n) {
         holder->setVisible(true);
     }
     TreatmentRoom::pickEffects(n);
-}
-
-void PlayArea4::moveTool(int n) {
-    if (n == kFoam)
-        foamMove();
-    else
-        TreatmentRoom::moveTool(n);
-}
-
-// The foam tool hums over any of its pieces, clean or not, bubbles at most once a second on each
-// piece that is left, and wears those away.
-void PlayArea4::foamMove() {
-    placeTool(kFoam);
-    updateWorkSound(kFoam);
-    for (int i = 4; i <= 7; ++i) {
-        Sprite* piece = dirt[static_cast<size_t>(i)];
-        if (piece->getTag() == 1 || !meets(toolTip, piece)) continue;
-        reactToContact(toolData(kFoam).contactReaction);
-        if (piece->getNumberOfRunningActions() == 0) {
-            ParticleSystem* bubbles = ParticleSystem::create("effect_yayi_paomo1.plist");
-            bubbles->setPosition(piece->getPosition());
-            addChild(bubbles, 1);
-            piece->runAction(DelayTime::create(1.0));
-        }
-        dirtRings[static_cast<size_t>(i)]->setVisible(false);
-        if (wearDown(i)) pieceCleaned(kFoam, i);
-    }
 }
 
 FiniteTimeAction* PlayArea4::thumbReturn(int n, double t) {

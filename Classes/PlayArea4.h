@@ -1,8 +1,8 @@
 // PlayArea4: treatment room 4. Five tools over seven bits of dirt: the water shower; the spade
 // that flicks two bits of candy off; a scrubber that wears the big brown stain away while its
 // empty holder stays on the tray; the foam tool that works four crusts of tartar away in
-// clouds of bubbles; and the vacuum. The table says most of it; the scrubber's holder and the
-// foam tool's bubbles are the room's own. Owned by the treatment-room engineer. Main thread only.
+// clouds of bubbles; and the vacuum. The table says most of it (the foam tool's bubbles
+// included); the scrubber's holder is the room's own. Owned by the treatment-room engineer. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once
@@ -28,12 +28,7 @@ class PlayArea4 final : public TreatmentRoom {
     void buildRoom() override;
     /// The table's pick effects; the scrubber's thumb stays on the tray as an empty holder.
     void pickEffects(int n) override;
-    /// The foam tool (tool 4) has its own rule; the rest is the table.
-    void moveTool(int n) override;
     /// The thumb is back after the flight (the scrubber's holder gets its scrubber back) and
     /// checks whether the room is complete.
     eng::FiniteTimeAction* thumbReturn(int n, double t) override;
-
-  private:
-    void foamMove();
 };

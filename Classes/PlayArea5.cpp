@@ -3,6 +3,7 @@
 #include "PlayArea5.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "eng/actions/Action.h"
 #include "eng/nodes/Sprite.h"
@@ -15,7 +16,7 @@ namespace {
 // Pieces: 1 a yellow stain (the spray, tool 3), 2 and 3 sore spots (gel, tool 5), 4 and 5 sore
 // swellings on the gum (the syringe, tool 2), 6 a hot tooth (the ice stick, tool 4), 7 to 10 food
 // bits (the plucker, tool 6).
-const Vec2 kDirt[10] = {
+const Vec2 kDirt[] = {
     {384.5f, 556.09f},  {546.73f, 539.12f}, {485.83f, 555.09f}, {219.77f, 540.12f}, {285.66f, 558.09f},
     {285.16f, 451.76f}, {415.45f, 450.27f}, {371.02f, 620.99f}, {513.79f, 481.71f}, {234.75f, 597.02f},
 };
@@ -25,7 +26,7 @@ constexpr int kIce = 4;
 constexpr int kGel = 5;
 constexpr int kPlucker = 6;
 
-const RoomTool kTools[7] = {
+const RoomTool kTools[] = {
     showerTool(10, 3),
     // The syringe: its own rule (PlayArea5::placeSyringe); the pieces name its hint rings.
     {.thumbImage = "Scree5_Thumb_Tool2.png",
@@ -97,9 +98,7 @@ const RoomTool kTools[7] = {
 };
 
 const RoomTable kRoom{
-    .tools = 7,
     .tool = kTools,
-    .dirtCount = 10,
     .dirtPattern = "Screen5_Dust%d.png",
     .dirtPos = kDirt,
     .trayTableY = 175.0f,
@@ -131,11 +130,23 @@ constexpr double kSwellingPause = 0.15;
 constexpr double kGelStays = 5.0;
 constexpr double kGelFades = 2.0;
 
+// The food bits' places on the plate, the plucker's first target first.
 const Vec2 kPlatePlaces[4] = {{128.57f, 64.48f}, {188.57f, 84.48f}, {213.57f, 34.48f}, {258.57f, 64.48f}};
+
+// The plucker's row: its targets are the food bits that go onto the plate.
+const RoomTool& plucker() {
+    return kTools[kPlucker - 1];
+}
+
+// Whether piece is one of the plucker's food bits (it has a place on the plate).
+bool foodBit(int piece) {
+    return piece >= plucker().firstDirt && piece <= plucker().lastDirt &&
+           piece - plucker().firstDirt < static_cast<int>(std::size(kPlatePlaces));
+}
 
 std::string dustName(int i) {
     char name[32];
-    std::snprintf(name, sizeof name, "Screen5_Dust%d.png", i);
+    std::snprintf(name, sizeof name, kRoom.dirtPattern, i);
     return name;
 }
 
@@ -150,7 +161,7 @@ Vec2 PlayArea5::syringeSpot(int piece) {
 }
 
 Vec2 PlayArea5::platePlace(int piece) {
-    return piece >= 7 && piece <= 10 ? kPlatePlaces[piece - 7] : Vec2{};
+    return foodBit(piece) ? kPlatePlaces[piece - plucker().firstDirt] : Vec2{};
 }
 
 PlayArea5::PlayArea5() : TreatmentRoom(kRoom) {}
@@ -181,7 +192,7 @@ void PlayArea5::buildRoom() {
     pluckPlate->setScale(DesignScaleX(), DesignScaleY());
     pluckPlate->setPosition(kPlateAway);
     addChild(pluckPlate, 5);
-    for (int i = 7; i <= 10; ++i) {
+    for (int i = plucker().firstDirt; i <= plucker().lastDirt; ++i) {
         Sprite* bit = Sprite::create(dustName(i));
         bit->setPosition(platePlace(i));
         bit->setVisible(false);
@@ -374,7 +385,7 @@ void PlayArea5::layGel() {
 }
 
 void PlayArea5::pluck() {
-    for (int i = 7; i <= 10; ++i) {
+    for (int i = plucker().firstDirt; i <= plucker().lastDirt; ++i) {
         Sprite* piece = dirt[static_cast<size_t>(i)];
         if (!carrying && piece->getTag() != 1 && meets(toolTip, piece)) {
             playSound(kPluckSound);
@@ -396,7 +407,7 @@ void PlayArea5::pluck() {
 void PlayArea5::dropOnPlate() {
     ++cleanedCount[kPlucker];
     playSound(kPluckSound);
-    if (targetDirt >= 7 && targetDirt <= 10) platePieces[static_cast<size_t>(targetDirt)]->setVisible(true);
+    if (foodBit(targetDirt)) platePieces[static_cast<size_t>(targetDirt)]->setVisible(true);
     carrying = false;
     carriedPiece->setVisible(false);
     toolSprites[kPlucker]->setTexture(kPluckerOpen);

@@ -30,7 +30,8 @@ class PlayArea5 final : public TreatmentRoom {
     /// Where the plate rests out of sight, and where it slides to when a bit is taken.
     static constexpr eng::Vec2 kPlateAway{-200.0f, 379.72f};
     static constexpr eng::Vec2 kPlateIn{104.96f, 379.72f};
-    /// Where the bits 7 to 10 lie on the plate, in the plate's own space.
+    /// Where the plucker's food bits (its row's targets, 7 to 10) lie on the plate, in the
+    /// plate's own space; (0, 0) for any other piece.
     static eng::Vec2 platePlace(int piece);
 
     /// End of an injection, called by the shrinking swelling: counts it, sparkles, sends the

@@ -23,7 +23,7 @@ constexpr const char* kBraceThumb = "Scree6_Thumb_Tool3.png";
 constexpr const char* kBraceThumbOut = "Scree6_Thumb_Tool3_1.png";
 
 // The three broken bits: 1 and 2 in the upper teeth, 3 in the lower ones.
-const Vec2 kDirt[3] = {{425.93f, 626.01f}, {525.77f, 601.55f}, {361.04f, 445.81f}};
+const Vec2 kDirt[] = {{425.93f, 626.01f}, {525.77f, 601.55f}, {361.04f, 445.81f}};
 
 // Where the puller sits while it grips bit k, and how it is turned (it reaches the lower bit
 // from above, upside down).
@@ -63,7 +63,7 @@ const GapRow kGaps[8] = {
 constexpr float kDesignX[3] = {206.0f, 391.0f, 576.0f};
 constexpr float kDesignY[3] = {652.0f, 522.0f, 392.0f};
 
-const RoomTool kTools[5] = {
+const RoomTool kTools[] = {
     showerTool(10, 2),
     // The puller: its rule is the room's grip; its pieces give SetHint its rings.
     {.thumbImage = "Scree6_Thumb_Tool1.png",
@@ -98,9 +98,7 @@ const RoomTool kTools[5] = {
 };
 
 const RoomTable kRoom{
-    .tools = 5,
     .tool = kTools,
-    .dirtCount = 3,
     .dirtPattern = "Scree6_Dust%d.png",
     .dirtPos = kDirt,
     .mouthRingPos = {380.01f, 565.4f},

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "eng/math/Geometry.h"
 
@@ -20,6 +21,7 @@ enum class ToolRule : uint8_t {
     WaterDrain,  // sucks the water out again (the vacuum, tool T)
     KnockOff,    // a piece is knocked off at the first touch and falls out of the picture
     Fade,        // a piece wears away by 1 opacity per move event with contact
+    Foam,        // as Fade, in a cloud of bubbles (at z RoomTool::effectZ) at most once a second a piece
 };
 
 /// When a tool's working sound loops (the sound itself is RoomTool::workSound).
@@ -64,17 +66,17 @@ struct RoomTool {
     ToolRule rule = ToolRule::None;
     int firstDirt = 0;  // targets: dirt[firstDirt..lastDirt]; 0 = none
     int lastDirt = 0;
+    int effectZ = 0;              // z on the room layer of the bursts the rule makes (the foam's bubbles)
     int32_t contactReaction = 1;  // expressionState at the first contact of a stroke
     const char* workSound = nullptr;
     WorkSound workSoundWhen = WorkSound::None;
 };
 
 struct RoomTable {
-    int tools = 0;                       // T, at most TreatmentRoom::kMaxTools
-    const RoomTool* tool = nullptr;      // T rows, tool 1 first
-    int dirtCount = 0;                   // N, at most TreatmentRoom::kMaxDirt
-    const char* dirtPattern = nullptr;   // printf pattern with one %d, 1 to N
-    const eng::Vec2* dirtPos = nullptr;  // N positions, piece 1 first
+    std::span<const RoomTool> tool;     // the T rows, tool 1 first; T from 2 to TreatmentRoom::kMaxTools
+    const char* dirtPattern = nullptr;  // printf pattern with one %d, 1 to N
+    std::span<const eng::Vec2>
+        dirtPos;  // the N pieces' positions, piece 1 first; N at most TreatmentRoom::kMaxDirt
     float trayTableY = 175.0f;
     eng::Vec2 nextButtonPos{720.0f, 970.0f};
     bool nextButtonRaisedByIphonePos = false;  // y + Iphone_Pos when built
@@ -86,6 +88,11 @@ struct RoomTable {
     int toolTipZ = 20;
     int idleTrack = 0;                   // the track "Idle" is queued on
     bool adBeforeStoppingSounds = true;  // back key: ad request before stopping the effects
+
+    /// T, the number of tools.
+    int tools() const { return static_cast<int>(tool.size()); }
+    /// N, the number of dirt pieces.
+    int dirtCount() const { return static_cast<int>(dirtPos.size()); }
 };
 
 /// The water shower on the left of every room's tray (tool 1): fills the mouth with water.

@@ -494,7 +494,7 @@ bool Teeth_Color::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
         savePhoto();
     if (hit(teethColorPicker.closeButton) && modalGate()) closePicker(teethColorPicker);
     if (hit(magicCameraButton) && idleGate()) {
-        openPicker(magicPicker, 5, magicCameraButton);
+        openPicker(magicPicker, PickerMode::MagicPictures, magicCameraButton);
     } else if (hit(stampPicker.closeButton) && modalGate()) {
         closePicker(stampPicker);
     } else if (hit(pencilPicker.closeButton) && modalGate()) {
@@ -506,7 +506,7 @@ bool Teeth_Color::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
     if (!idleGate()) return true;
 
     if (hit(magicOverlay) && magicOverlay->isVisible() && !drawingMode) {
-        dragMode = 3;
+        dragMode = DragMode::MagicPicture;
     } else if (hit(nextButton) && nextButton->getNumberOfRunningActions() == 0) {
         enterPhotoStage();
     }
@@ -519,7 +519,7 @@ bool Teeth_Color::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
         cameraButton->runAction(buttonBounce());
         Take_Photo();
     } else if (hit(teethColorButton)) {
-        openPicker(teethColorPicker, 1, teethColorButton);
+        openPicker(teethColorPicker, PickerMode::Colours, teethColorButton);
         teethColorPicker.highlight->setPosition(teethColorPicker.thumbPosition(teethColorIndex) -
                                                 Vec2(5.0f, 0.0f));
     } else {
@@ -527,7 +527,7 @@ bool Teeth_Color::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
             leaveDrawingMode();
             return false;
         }
-        if (hit(teethStickerButton)) openPicker(teethStickerPicker, 2, teethStickerButton);
+        if (hit(teethStickerButton)) openPicker(teethStickerPicker, PickerMode::Stickers, teethStickerButton);
     }
     for (int i = 1; i <= 3; ++i)
         if (hit(drawingButtons[static_cast<size_t>(i)])) drawingButtonTapped(i);
@@ -535,12 +535,12 @@ bool Teeth_Color::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
     if (hit(colorTool) && colorTool->getNumberOfRunningActions() == 0) {
         playEffect("tap.mp3");
         colorTool->setLocalZOrder(10);
-        dragMode = 1;
+        dragMode = DragMode::ColourTool;
         colorTipKnown_ = false;
     } else if (hit(stickerTool) && stickerTool->getNumberOfRunningActions() == 0) {
         playEffect("tap.mp3");
         stickerTool->setLocalZOrder(10);
-        dragMode = 2;
+        dragMode = DragMode::StickerTool;
     }
     // A drawing button tapped above has started the dim's fade or cleared the stamp.
     if (drawingMode && idleGate() && stampIndex > 0) stamp();
@@ -554,16 +554,16 @@ void Teeth_Color::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
         return;
     }
     switch (dragMode) {
-        case 1:
+        case DragMode::ColourTool:
             colorToolStep();
             break;
-        case 2:
+        case DragMode::StickerTool:
             stickerToolStep();
             break;
-        case 3:
+        case DragMode::MagicPicture:
             magicOverlay->setPosition(touchPoint);
             break;
-        default:
+        case DragMode::None:
             break;
     }
 }
@@ -572,20 +572,20 @@ void Teeth_Color::onTouchEnded(eng::Touch* touch, eng::Event* /*event*/) {
     SceneSkeleton::convertTouch(this, touch, touchPoint);
     StudioPicker* pickers[6] = {nullptr,       &teethColorPicker, &teethStickerPicker,
                                 &pencilPicker, &stampPicker,      &magicPicker};
-    if (pickerMode >= 1 && pickerMode <= 5) {
-        const StudioPicker& picker = *pickers[pickerMode];
+    if (pickerMode != PickerMode::None) {
+        const StudioPicker& picker = *pickers[static_cast<size_t>(pickerMode)];
         // The selection's busy lock makes every later thumb fail: the first hit wins.
         for (int n = 1; n <= 9; ++n)
             if (hit(picker.thumbs[static_cast<size_t>(n)]) && dimBackground->getNumberOfRunningActions() == 0)
                 selectThumb(pickerMode, n);
     }
-    const int held = dragMode;
-    dragMode = 0;
-    if (held == 1) {
+    const DragMode held = dragMode;
+    dragMode = DragMode::None;
+    if (held == DragMode::ColourTool) {
         returnHome(colorTool, kColorToolHome);
-    } else if (held == 2) {
+    } else if (held == DragMode::StickerTool) {
         returnHome(stickerTool, kStickerToolHome);
-    } else if (held == 3) {
+    } else if (held == DragMode::MagicPicture) {
         const float x = DesignScaleX(), y = DesignScaleY();
         magicOverlay->runAction(
             eng::Sequence::create(eng::EaseCubicInOut::create(
@@ -609,7 +609,7 @@ void Teeth_Color::runPickerOpen(StudioPicker& picker) {
     runOverlay(dimBackground, picker.layer, true);
 }
 
-void Teeth_Color::openPicker(StudioPicker& picker, int mode, eng::Node* button) {
+void Teeth_Color::openPicker(StudioPicker& picker, PickerMode mode, eng::Node* button) {
     pickerMode = mode;
     playEffect("tap.mp3");
     button->runAction(buttonBounce());
@@ -617,7 +617,7 @@ void Teeth_Color::openPicker(StudioPicker& picker, int mode, eng::Node* button) 
 }
 
 void Teeth_Color::closePicker(StudioPicker& picker) {
-    pickerMode = 0;
+    pickerMode = PickerMode::None;
     playEffect("tap.mp3");
     picker.closeButton->runAction(buttonBounce());
     runOverlay(dimBackground, picker.layer, false);
@@ -627,10 +627,10 @@ void Teeth_Color::busyLock() {
     dimBackground->runAction(eng::DelayTime::create(0.4));
 }
 
-void Teeth_Color::selectThumb(int mode, int n) {
+void Teeth_Color::selectThumb(PickerMode mode, int n) {
     const size_t k = static_cast<size_t>(n);
     switch (mode) {
-        case 1:  // teeth colour: every tooth can take the new colour
+        case PickerMode::Colours:  // teeth colour: every tooth can take the new colour
             for (size_t i = 1; i <= 8; ++i) lowerTeeth[i]->setTag(0);
             for (size_t i = 1; i <= 9; ++i) upperTeeth[i]->setTag(0);
             teethColorPicker.highlight->setPosition(teethColorPicker.thumbPosition(n) - Vec2(5.0f, 0.0f));
@@ -640,7 +640,7 @@ void Teeth_Color::selectThumb(int mode, int n) {
             teethColorPicker.thumbs[k]->runAction(buttonBounce());
             colorToolPaint->setColor(teethColors[k]);
             break;
-        case 2:  // teeth sticker: every tooth can take the new sticker
+        case PickerMode::Stickers:  // teeth sticker: every tooth can take the new sticker
             for (size_t i = 1; i <= 8; ++i) lowerTeeth[i]->setOpacity(255);
             for (size_t i = 1; i <= 9; ++i) upperTeeth[i]->setOpacity(255);
             playEffect("tap.mp3");
@@ -649,7 +649,7 @@ void Teeth_Color::selectThumb(int mode, int n) {
             teethStickerPicker.highlight->setPosition(teethStickerPicker.thumbPosition(n));
             teethStickerPicker.thumbs[k]->runAction(buttonBounce());
             break;
-        case 3:  // pencil colour: lines in that colour
+        case PickerMode::Pencils:  // pencil colour: lines in that colour
             stampIndex = 0;
             eraserOn = false;
             playEffect("tap.mp3");
@@ -660,7 +660,7 @@ void Teeth_Color::selectThumb(int mode, int n) {
             pencilPicker.highlight->setVisible(true);
             pencilPicker.thumbs[k]->runAction(buttonBounce());
             break;
-        case 4:  // stamp: one picture per touch
+        case PickerMode::Stamps:  // stamp: one picture per touch
             eraserOn = false;
             pencilPicker.highlight->setVisible(false);
             stampPicker.highlight->setPosition(stampPicker.thumbPosition(n));
@@ -670,7 +670,8 @@ void Teeth_Color::selectThumb(int mode, int n) {
             busyLock();
             stampPicker.thumbs[k]->runAction(buttonBounce());
             break;
-        case 5:  // magic picture: shown at its group's place, even after it was dragged away
+        case PickerMode::MagicPictures:  // magic picture: shown at its group's place, even after it was
+                                         // dragged away
             eraserOn = false;
             playEffect("tap.mp3");
             magicIndex = n;
@@ -681,7 +682,7 @@ void Teeth_Color::selectThumb(int mode, int n) {
             magicOverlay->setTexture(numbered("Camera_Magic%d.png", n));
             magicOverlay->setVisible(true);
             break;
-        default:
+        case PickerMode::None:
             break;
     }
 }
@@ -728,7 +729,11 @@ void Teeth_Color::leaveDrawingMode() {
 }
 
 void Teeth_Color::drawingButtonTapped(int i) {
-    pickerMode = i + 2;
+    // The pencils, the stamps and the eraser (which opens no picker: the magic pictures' mode,
+    // always closed in drawing mode, so the end of this touch selects nothing).
+    constexpr PickerMode kButtonPicker[4] = {PickerMode::None, PickerMode::Pencils, PickerMode::Stamps,
+                                             PickerMode::MagicPictures};
+    pickerMode = kButtonPicker[static_cast<size_t>(i)];
     playEffect("tap.mp3");
     drawingButtons[static_cast<size_t>(i)]->runAction(buttonBounce());
     if (i == 1) {
@@ -736,8 +741,6 @@ void Teeth_Color::drawingButtonTapped(int i) {
     } else if (i == 2) {
         runPickerOpen(stampPicker);
     } else {
-        // pickerMode is now the magic picker's, which is always closed in drawing mode, so
-        // the end of this touch selects nothing.
         stampIndex = 0;
         eraserOn = true;
     }
@@ -945,7 +948,7 @@ void Teeth_Color::Take_Photo() {
 }
 
 void Teeth_Color::closePhotoLayer() {
-    pickerMode = 0;
+    pickerMode = PickerMode::None;
     playEffect("tap.mp3");
     photoCloseButton->runAction(buttonBounce());
     runOverlay(dimBackground, photoLayer, false);

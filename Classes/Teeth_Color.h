@@ -106,11 +106,12 @@ class Teeth_Color : public eng::Layer {
     eng::Sprite* toolTip{};
 
     // --- state ---------------------------------------------------------------------------
-    /// Which picker's thumbs the end of a touch tests: 1 colours, 2 stickers, 3 pencils,
-    /// 4 stamps, 5 magic pictures; 0 none.
-    int pickerMode{};
-    /// 0 nothing held, 1 colour tool, 2 sticker tool, 3 magic picture.
-    int dragMode{};
+    /// Which picker's thumbs the end of a touch tests.
+    enum class PickerMode : uint8_t { None, Colours, Stickers, Pencils, Stamps, MagicPictures };
+    PickerMode pickerMode{};
+    /// What the finger drags.
+    enum class DragMode : uint8_t { None, ColourTool, StickerTool, MagicPicture };
+    DragMode dragMode{};
     int teethColorIndex{1};
     int teethStickerIndex{1};
     int pencilColorIndex{1};
@@ -146,11 +147,11 @@ class Teeth_Color : public eng::Layer {
     /// Bounding-box test of touchPoint against a child of the studio, or of one of its layers.
     bool hit(const eng::Node* element) const;
 
-    void openPicker(StudioPicker& picker, int mode, eng::Node* button);
+    void openPicker(StudioPicker& picker, PickerMode mode, eng::Node* button);
     void closePicker(StudioPicker& picker);
     void runPickerOpen(StudioPicker& picker);
     void busyLock();
-    void selectThumb(int mode, int n);
+    void selectThumb(PickerMode mode, int n);
 
     void enterPhotoStage();
     void enterDrawingMode();

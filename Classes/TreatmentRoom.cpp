@@ -87,7 +87,7 @@ Vec2 TreatmentRoom::thumbInRoom(int n) const {
 
 bool TreatmentRoom::init() {
     if (!Layer::init()) return false;
-    if (table_.tools < 2 || table_.tools > kMaxTools || table_.dirtCount < 0 || table_.dirtCount > kMaxDirt) {
+    if (table_.tools() < 2 || table_.tools() > kMaxTools || table_.dirtCount() > kMaxDirt) {
         log(LogLevel::Error, "treatment room: tool or dirt table out of range");
         return false;
     }
@@ -178,7 +178,7 @@ void TreatmentRoom::addAnatomy() {
 
 void TreatmentRoom::addDirt() {
     char name[64];
-    for (int i = 1; i <= table_.dirtCount; ++i) {
+    for (int i = 1; i <= table_.dirtCount(); ++i) {
         std::snprintf(name, sizeof name, table_.dirtPattern, i);
         dirt[static_cast<size_t>(i)] = Sprite::create(name);
         addChild(dirt[static_cast<size_t>(i)], 0);
@@ -188,9 +188,9 @@ void TreatmentRoom::addDirt() {
         addChild(ring, table_.dirtRingZ);
         dirtRings[static_cast<size_t>(i)] = ring;
     }
-    for (int i = 1; i <= table_.dirtCount; ++i)
+    for (int i = 1; i <= table_.dirtCount(); ++i)
         dirt[static_cast<size_t>(i)]->setPosition(table_.dirtPos[i - 1]);
-    for (int i = 1; i <= table_.dirtCount; ++i)
+    for (int i = 1; i <= table_.dirtCount(); ++i)
         dirtRings[static_cast<size_t>(i)]->setPosition(table_.dirtRingsStartAway ? Vec2(-200.0f, -400.0f)
                                                                                  : table_.dirtPos[i - 1]);
 }
@@ -220,7 +220,7 @@ void TreatmentRoom::addTray() {
     toolTray = Layer::create();
     toolTray->setPosition(0.0f, 0.0f);
     addChild(toolTray, 0);
-    for (int n = 1; n <= table_.tools; ++n) toolImageNames[static_cast<size_t>(n)] = toolData(n).heldImage;
+    for (int n = 1; n <= table_.tools(); ++n) toolImageNames[static_cast<size_t>(n)] = toolData(n).heldImage;
     trayTable = scaledSprite("Play_Table.png");
     trayTable->setPosition(windowCentre().x, table_.trayTableY);
     toolTray->addChild(trayTable);
@@ -242,7 +242,7 @@ void TreatmentRoom::addTool(int n) {
     thumb->setScale(DesignScaled(t.thumbScale, DesignScaleX()), DesignScaled(t.thumbScale, DesignScaleY()));
     toolTray->addChild(thumb);
     toolThumbs[k] = thumb;
-    if (n >= 2 && n <= table_.tools - 1) {
+    if (n >= 2 && n <= table_.tools() - 1) {
         Sprite* mark = Sprite::create("Right_complet.png");
         mark->setVisible(false);
         mark->setPosition(thumb->getContentSize().width / 2, t.doneMarkY);
@@ -266,7 +266,7 @@ void TreatmentRoom::addToolParticle(int n) {
 }
 
 void TreatmentRoom::addTools() {
-    const int last = table_.tools;
+    const int last = table_.tools();
     addTool(1);
     addTool(last);
     addToolParticle(1);
@@ -296,7 +296,7 @@ void TreatmentRoom::hidePointingHand() {
 }
 
 void TreatmentRoom::arrangeTools() {
-    for (int n = 1; n <= table_.tools; ++n) {
+    for (int n = 1; n <= table_.tools(); ++n) {
         const RoomTool& t = toolData(n);
         Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
         thumb->setPosition(t.thumbPos);
@@ -307,7 +307,7 @@ void TreatmentRoom::arrangeTools() {
 }
 
 void TreatmentRoom::sendToolsAway() {
-    for (int n = 1; n <= table_.tools; ++n) {
+    for (int n = 1; n <= table_.tools(); ++n) {
         Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
         toolThumbHomeY[static_cast<size_t>(n)] = thumb->getPositionY();
         thumb->setPositionY(-500.0f);
@@ -319,7 +319,7 @@ void TreatmentRoom::addFlowAnimation() {
         {"LastFlow_Animation1.png", "LastFlow_Animation2.png", "LastFlow_Animation3.png"}, 0.2);
     flowAnimation = Sprite::create("LastFlow_Animation1.png");
     flowAnimation->setPosition(3.56f, table_.flowAnimationY);
-    toolSprites[static_cast<size_t>(table_.tools)]->addChild(flowAnimation);
+    toolSprites[static_cast<size_t>(table_.tools())]->addChild(flowAnimation);
     flowAnimation->runAction(RepeatForever::create(Animate::create(frames)));
 }
 
@@ -339,7 +339,7 @@ void TreatmentRoom::addFinishTool() {
 }
 
 void TreatmentRoom::fillHintNames() {
-    for (int n = 1; n <= table_.tools; ++n) hintNames[static_cast<size_t>(n)] = toolData(n).hintImage;
+    for (int n = 1; n <= table_.tools(); ++n) hintNames[static_cast<size_t>(n)] = toolData(n).hintImage;
 }
 
 void TreatmentRoom::addFinishRing() {
@@ -402,7 +402,7 @@ void TreatmentRoom::Char_expetion() {
 
 void TreatmentRoom::SetHint() {
     const int n = currentTool;
-    if (n < 1 || n > table_.tools) return;
+    if (n < 1 || n > table_.tools()) return;
     hintBubble->setTexture(hintNames[static_cast<size_t>(n)]);
     hintBubble->runAction(Sequence::create(
         ScaleTo::create(0.1, DesignScaleX(), DesignScaleY()),
@@ -413,7 +413,7 @@ void TreatmentRoom::SetHint() {
 }
 
 void TreatmentRoom::showHintRings(int n) {
-    if (n == 1 || n == table_.tools) {
+    if (n == 1 || n == table_.tools()) {
         mouthRing->setVisible(true);
         return;
     }
@@ -434,7 +434,7 @@ void TreatmentRoom::closeHintBubble() {
 
 void TreatmentRoom::Complet() {
     if (roomComplete) return;
-    for (int n = 2; n <= table_.tools - 1; ++n)
+    for (int n = 2; n <= table_.tools() - 1; ++n)
         if (doneMarks[static_cast<size_t>(n)]->getTag() != 1) return;
     const float dsx = DesignScaleX(), dsy = DesignScaleY();
     nextButton->runAction(RepeatForever::create(
@@ -480,7 +480,7 @@ void TreatmentRoom::pressNext() {
     nextButton->stopAllActions();
     nextButton->setScale(0.0f);
     playSound(kTap);
-    for (int n = 1; n <= table_.tools; ++n) {
+    for (int n = 1; n <= table_.tools(); ++n) {
         Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
         thumb->runAction(Sequence::create(MoveTo::create(0.3, Vec2(thumb->getPositionX(), -150.0f)),
                                           ScaleTo::create(0.0, 0.0f)));
@@ -534,7 +534,7 @@ bool TreatmentRoom::idleCue(Vec2& at) const {
         at = onNext;
         return true;
     }
-    for (int n = 2; n <= table_.tools - 1; ++n) {
+    for (int n = 2; n <= table_.tools() - 1; ++n) {
         const Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
         const Sprite* mark = doneMarks[static_cast<size_t>(n)];
         if ((mark && mark->getTag() == 1) || !thumb->isVisible() || thumb->getNumberOfRunningActions() != 0 ||
@@ -551,7 +551,7 @@ void TreatmentRoom::switchLampOn() {
     hidePointingHand();
     playSound(kTap);
     lampGlow->runAction(FadeTo::create(0.5, 255));
-    for (int n = 1; n <= table_.tools; ++n) {
+    for (int n = 1; n <= table_.tools(); ++n) {
         Sprite* thumb = toolThumbs[static_cast<size_t>(n)];
         thumb->runAction(
             MoveTo::create(0.3, Vec2(thumb->getPositionX(), toolThumbHomeY[static_cast<size_t>(n)])));
@@ -562,7 +562,7 @@ bool TreatmentRoom::pickThumb(Vec2 glLocation) {
     // The thumb drawn in front takes the press where pictures overlap (the drill lies over the
     // shower's head).
     const int n =
-        HitDetectHelper::frontmostHit(toolTray, toolThumbs, 1, table_.tools, glLocation, [this](int i) {
+        HitDetectHelper::frontmostHit(toolTray, toolThumbs, 1, table_.tools(), glLocation, [this](int i) {
             const Sprite* thumb = toolThumbs[static_cast<size_t>(i)];
             // A thumb sent away by the next button has scale 0: nothing of it can be touched.
             return thumb->isVisible() && thumb->getNumberOfRunningActions() == 0 &&
@@ -624,7 +624,7 @@ void TreatmentRoom::onTouchMoved(Touch* touch, Event* /*event*/) {
         if (meets(toolTip, finishRing)) leaveRoom();
         return;
     }
-    if (currentTool <= table_.tools) moveTool(currentTool);
+    if (currentTool <= table_.tools()) moveTool(currentTool);
 }
 
 void TreatmentRoom::leaveRoom() {
@@ -699,12 +699,20 @@ void TreatmentRoom::applyRule(int n) {
             return;
         case ToolRule::KnockOff:
         case ToolRule::Fade:
+        case ToolRule::Foam:
             break;
     }
     for (int i = t.firstDirt; i >= 1 && i <= t.lastDirt; ++i) {
         Sprite* piece = dirt[static_cast<size_t>(i)];
         if (piece->getTag() == 1 || !meets(toolTip, piece)) continue;
         reactToContact(t.contactReaction);
+        // The foam bubbles on a piece at most once a second: the piece's own delay says when.
+        if (t.rule == ToolRule::Foam && piece->getNumberOfRunningActions() == 0) {
+            ParticleSystem* bubbles = ParticleSystem::create("effect_yayi_paomo1.plist");
+            bubbles->setPosition(piece->getPosition());
+            addChild(bubbles, t.effectZ);
+            piece->runAction(DelayTime::create(1.0));
+        }
         dirtRings[static_cast<size_t>(i)]->setVisible(false);
         if (t.rule == ToolRule::KnockOff) {
             knockOff(n, i);
@@ -797,7 +805,7 @@ void TreatmentRoom::onTouchEnded(Touch* touch, Event* /*event*/) {
             finishRing->setVisible(false);
         return;
     }
-    if (currentTool < 1 || currentTool > table_.tools) return;
+    if (currentTool < 1 || currentTool > table_.tools()) return;
     const int n = currentTool;
     mouthRing->setVisible(false);
     if (expressionState != 0 || reacting) {
@@ -805,8 +813,8 @@ void TreatmentRoom::onTouchEnded(Touch* touch, Event* /*event*/) {
         Char_idel();
     }
     closeHintBubble();
-    for (int i = 1; i <= table_.dirtCount; ++i) dirtRings[static_cast<size_t>(i)]->setVisible(false);
-    if (n == 1 || n == table_.tools) {
+    for (int i = 1; i <= table_.dirtCount(); ++i) dirtRings[static_cast<size_t>(i)]->setVisible(false);
+    if (n == 1 || n == table_.tools()) {
         waterFill->stopAllActions();
         waterFill->setOpacity(255);
     }

@@ -6,7 +6,10 @@
 // circles over the mouth, one move a frame. Allocations are counted after two seconds of
 // warm-up (the last frames of it drawn), so buffers that grow once are not counted. Besides
 // time, each screen reports the renderer's own counts for a frame: draw calls, and blended and
-// unblended pixels as full-window layers (768 x 1024 pixels each).
+// unblended pixels as full-window layers (768 x 1024 pixels each). A second argument of 1 draws as
+// a window does: only what changed since the last drawn frame, unchanged frames skipped; then
+// "redrawn" is the share of the window redrawn a frame and "still" the share of frames that
+// drew nothing.
 //
 // BM_Reference draws one full-window picture a frame, translucent or opaque, to set the
 // screens' figures against a known fill cost measured in the same run. Take two-core figures
@@ -104,6 +107,11 @@ void BM_GameScene(benchmark::State& state, const std::string& name) {
     Director* director = Director::getInstance();
     const auto mode = static_cast<Mode>(state.range(0));
     const bool draw = mode != UpdateOnly;
+    const bool onlyChanges = state.range(1) != 0;
+    Renderer& renderer = *director->getRenderer();
+    renderer.setDrawOnlyChanges(onlyChanges);
+    renderer.setSkipUnchangedFrames(onlyChanges);
+    renderer.setWindowRowsTopDown(false);  // the benchmark's surface is offscreen
     // A second of play undrawn (the game's state does not depend on drawing), then a few drawn
     // frames so that every texture and buffer is in place.
     for (int i = 0; i < 60; ++i) director->mainLoop(kFrame, false);
@@ -131,7 +139,7 @@ void BM_GameScene(benchmark::State& state, const std::string& name) {
     }
     glFinish();
     const uint64_t a0 = bench::allocations();
-    double blended = 0, opaque = 0, draws = 0;
+    double blended = 0, opaque = 0, draws = 0, redrawn = 0, still = 0;
     for (auto _ : state) {
         moveFinger();
         director->mainLoop(kFrame, draw);
@@ -140,13 +148,22 @@ void BM_GameScene(benchmark::State& state, const std::string& name) {
         blended += s.blendedPixels;
         opaque += s.opaquePixels;
         draws += s.drawCalls;
+        redrawn += s.redrawnPixels;
+        still += s.skippedFrames > 0 ? 1 : 0;
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["draws/frame"] = draws / n;
     state.counters["blended layers"] = blended / n / kWindowPixels;
     state.counters["opaque layers"] = opaque / n / kWindowPixels;
     state.counters["allocs/frame"] = static_cast<double>(bench::allocations() - a0) / n;
+    if (onlyChanges) {
+        state.counters["redrawn"] = redrawn / n / kWindowPixels;
+        state.counters["still"] = still / n;
+    }
     if (tool) touch(TouchPhase::Ended, grip);
+    renderer.setDrawOnlyChanges(false);
+    renderer.setSkipUnchangedFrames(false);
+    renderer.setWindowRowsTopDown(true);
     test::resetDirector();
 }
 
@@ -198,8 +215,12 @@ const bool kRegistered = [] {
     for (const std::string& name : SceneDirectory::names()) {
         if (name == "SplashScreen") continue;
         auto* b = benchmark::RegisterBenchmark(("BM_GameScene/" + name).c_str(), BM_GameScene, name);
-        b->Arg(UpdateOnly)->Arg(Drawn)->Unit(benchmark::kMillisecond)->UseRealTime();
-        if (afterSelection) b->Arg(ToolInUse);
+        b->Args({UpdateOnly, 0})
+            ->Args({Drawn, 0})
+            ->Args({Drawn, 1})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        if (afterSelection) b->Args({ToolInUse, 0})->Args({ToolInUse, 1});
         afterSelection = afterSelection || name == "LevelScreen";
     }
     return true;

@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "eng/base/Decimal.h"
+
 namespace desktop {
 
 namespace {
@@ -42,7 +44,14 @@ std::string usage() {
            "  --assets DIR        asset root (default: the built or installed assets)\n"
            "  --draw-every-frame  headless: draw every frame, not only those with a screenshot\n"
            "  --plain-render      draw every picture as queued, nothing skipped, cached or\n"
-           "                      unblended (the same picture, for comparing)\n"
+           "                      unblended, at the window's own size (the same picture, for\n"
+           "                      comparing)\n"
+           "  --scene-scale S     pixels per design unit the scene is drawn at where the window\n"
+           "                      has more, shown magnified to fill it (default 1; 0: at the\n"
+           "                      window's own size, as --plain-render does)\n"
+           "  --whole-frames      draw each frame whole, not only what changed since the last one\n"
+           "                      (the same picture, for comparing)\n"
+           "  --show-redraws      outline the rectangles each frame redraws\n"
            "  --pictures-dir DIR  where saved pictures go, in a folder 'Tooth Clinic' (default: the\n"
            "                      user's pictures folder; headless: DATA-DIR/Pictures)\n"
            "  --audio-out FILE    write the game's sound into FILE (WAV, 16-bit stereo, 44.1 kHz)\n"
@@ -106,6 +115,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!flag(o.drawEveryFrame)) return r;
         } else if (name == "--plain-render") {
             if (!flag(o.plainRender)) return r;
+        } else if (name == "--whole-frames") {
+            if (!flag(o.wholeFrames)) return r;
+        } else if (name == "--show-redraws") {
+            if (!flag(o.showRedraws)) return r;
         } else if (name == "--help" || name == "-h") {
             if (!flag(o.help)) return r;
         } else if (name == "--version") {
@@ -117,6 +130,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.sizeGiven = true;
+        } else if (name == "--scene-scale") {
+            if (!value(v)) return r;
+            double s = 0;
+            if (!eng::parseDecimal(v, s) || !(s == 0 || (s >= 0.25 && s <= 16))) {
+                r.error = "--scene-scale: expected 0 or a number from 0.25 to 16, got '" + v + "'";
+                return r;
+            }
+            o.sceneScale = static_cast<float>(s);
         } else if (name == "--seed") {
             if (!value(v)) return r;
             uint64_t s = 0;

@@ -25,7 +25,12 @@ struct Options {
     std::string picturesDir;       // empty: the user's pictures folder (headless: data dir)
     std::string audioOut;          // empty: sound to the audio device; else the mix into this WAV
     bool drawEveryFrame = false;
-    bool plainRender = false;    // every picture drawn as queued: nothing skipped or cached
+    bool plainRender = false;  // every picture drawn as queued: nothing skipped or cached
+    /// Pixels per design unit the scene is drawn at where the window has more (then shown
+    /// magnified); 0: at the window's own size. None: the engine's default, or 0 with plainRender.
+    std::optional<float> sceneScale;
+    bool wholeFrames = false;    // every drawn frame drawn whole, not only what changed
+    bool showRedraws = false;    // the rectangles each frame redrew outlined
     bool exitAnswerYes = false;  // headless: how the exit dialog is answered
     std::string start;           // empty: the splash; else a scene class to start in
     int patient = 0;             // 0: the game's default; else 1-4, the chosen patient

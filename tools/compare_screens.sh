@@ -10,6 +10,11 @@
 # ten-thousandth of a pixel away) is inside it in one build and outside in the other when the
 # picture's quad has other corners.
 #   bash tools/compare_screens.sh OLD_BUILD NEW_BUILD [TOLERANCE [ISOLATED]]
+# SIZES (default "768x1024 640x1136") lists the frame sizes; OLD_ARGS and NEW_ARGS are passed to
+# the game of each side, so one build can be compared with itself drawn another way, e.g.
+#   SIZES="1080x1920 1080x1440" OLD_ARGS=--plain-render bash tools/compare_screens.sh build build
+# KEEP=DIR keeps the screenshots in DIR/{old,new}/SIZE/SCENE/ (the script's own folder otherwise
+# goes at the end).
 # SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 # SPDX-License-Identifier: MIT
 set -euo pipefail
@@ -17,8 +22,12 @@ old="$(cd "$1" && pwd)"
 new="$(cd "$2" && pwd)"
 tolerance="${3:-3}"
 isolated="${4:-2}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+if [ -n "${KEEP:-}" ]; then
+  work="$KEEP"; mkdir -p "$work"
+else
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+fi
 
 # Scripts: view pixels of the 768x1024 frame (the tall layout gets the same points scaled).
 room='0.5 tap 384 300
@@ -52,7 +61,7 @@ declare -A scripts=(
 )
 
 failed=0
-for size in 768x1024 640x1136; do
+for size in ${SIZES:-768x1024 640x1136}; do
   w=${size%x*}; h=${size#*x}
   for scene in "${!scripts[@]}"; do
     # The script's points scaled to this frame size.
@@ -61,9 +70,9 @@ for size in 768x1024 640x1136; do
       print }' > "$work/script.txt"
     for b in old new; do
       dir="$work/$b/$size/$scene"; mkdir -p "$dir"
-      bin="$old"; [ "$b" = new ] && bin="$new"
+      bin="$old"; args="${OLD_ARGS:-}"; [ "$b" = new ] && { bin="$new"; args="${NEW_ARGS:-}"; }
       (cd "$dir" && "$bin/toothclinic" --headless --seed 5 --size "$size" --start "$scene" \
-         --script "$work/script.txt" --data-dir "$dir/data" --assets "$bin/assets" > /dev/null 2>&1) || {
+         --script "$work/script.txt" --data-dir "$dir/data" --assets "$bin/assets" $args > /dev/null 2>&1) || {
         echo "$b $scene $size: the game failed"; failed=1; }
     done
     for shot in "$work/old/$size/$scene"/*.png; do

@@ -78,6 +78,10 @@ TC_ENTRY(nativeSetHasAccelerometer)(JNIEnv*, jclass, jboolean present) {
     phone::PhoneHost::instance().setHasAccelerometer(present == JNI_TRUE);
 }
 
+TC_ENTRY(nativeSetReduceMotion)(JNIEnv*, jclass, jboolean reduce) {
+    phone::PhoneHost::instance().setReduceMotion(reduce == JNI_TRUE);
+}
+
 TC_ENTRY(nativePause)(JNIEnv*, jclass) {
     phone::PhoneHost::instance().pause();
 }

@@ -1,7 +1,8 @@
 // The native entry hook: the host loads this library, the JVM calls JNI_OnLoad once. It keeps
-// the JavaVM for the calls into the host activity, routes the game's host requests there, and
+// the JavaVM for the calls into the host activity, routes the game's host requests there,
 // creates the one application delegate, which registers itself with the engine and lives until
-// the process ends. Owned by the platform-bridge engineer.
+// the process ends, and hands the device's reduce-motion setting to the game. Owned by the
+// platform-bridge engineer.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #include <jni.h>
@@ -12,6 +13,8 @@
 
 #if TC_ANDROID_WITH_GAME
 #include "AppDelegate.h"
+#include "ParentSettings.h"
+#include "PhoneHost.h"
 #endif
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
@@ -23,6 +26,9 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
         // application and nothing may destroy it while the process lives.
         new AppDelegate;  // NOLINT(cppcoreguidelines-owning-memory)
     }
+    // The device's reduce-motion setting makes the effects calmer, as the browser's does.
+    phone::PhoneHost::instance().setReduceMotionHandler(
+        [](bool reduce) { ParentSettings::setPlatformReduceMotion(reduce); });
 #endif
     return JNI_VERSION_1_6;
 }

@@ -264,5 +264,35 @@ TEST(AppSave, TheOldAlbumSaveLeavesAWholePictureOrNothing) {
 
 #endif
 
+// The device's animations turned off (the animator duration scale at 0) while the app is away:
+// back in front, the game's effects are calmer, as the browser's prefers-reduced-motion makes
+// them; turned on again and the app opened anew (a new activity), they are lively again. At the
+// start, with the scale at 1, the game is told nothing (it starts lively).
+TEST(AppCalm, TheDevicesAnimationsOffMakeTheEffectsCalmerAndOnAgainLively) {
+    JVM_ENV_OR_FAIL(env);
+    ASSERT_TRUE(playtest::registerHelpers(env));
+    const std::string outDir = ::testing::TempDir() + "app-calm";
+    std::filesystem::remove_all(outDir);
+    std::filesystem::create_directories(outDir);
+    const std::string plan =
+        "\n30 animator-scale 0\n31 background\n40 foreground\n"
+        "80 animator-scale 1\n81 finish\n85 relaunch\n120 end\n";
+    playtest::clearPhoneEvents();
+    const AppRun app = runApp(env, plan, outDir, "", TC_APP_SDK < 33, 0);
+    EXPECT_EQ(app.problems, "");
+    std::vector<tc::test::json> calm;
+    for (const auto& e : app.events)
+        if (e.value("ev", "") == "calm") calm.push_back(e);
+    ASSERT_EQ(calm.size(), 2u) << dumpEvents(app.events);
+    EXPECT_TRUE(calm[0].value("platform", false));
+    EXPECT_TRUE(calm[0].value("calm", false));
+    EXPECT_GE(calm[0]["t"].get<double>(), 40.0 / 60 - 1e-9) << "told before the app came back";
+    EXPECT_FALSE(calm[1].value("platform", true));
+    EXPECT_FALSE(calm[1].value("calm", true));
+    EXPECT_GE(calm[1]["t"].get<double>(), 85.0 / 60 - 1e-9);
+    EXPECT_EQ(app.activities, 2) << app.requests;
+    EXPECT_TRUE(jvmtest::jniComplaints().empty()) << jvmtest::jniComplaints().front();
+}
+
 }  // namespace
 }  // namespace playtest

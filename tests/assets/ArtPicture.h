@@ -199,7 +199,7 @@ inline void expectToolsWorkAtProbe(const RoomTable& room, int first, int last) {
 /// Checks that the done marks sit at (thumb width / 2, mark y) on painted holder on thumbs 2 to
 /// T-1, and that each thumb is at least 90 wide.
 inline void expectMarksOnThumbs(const RoomTable& room) {
-    for (int n = 2; n < room.tools; ++n) {
+    for (int n = 2; n < room.tools(); ++n) {
         const RoomTool& t = room.tool[n - 1];
         SCOPED_TRACE(t.thumbImage);
         ArtPicture p;

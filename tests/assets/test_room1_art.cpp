@@ -35,7 +35,7 @@ class RoomOneArt : public tc::test::RoomArt {
 // 6 units of the probe's centre and filling part of its box. Spraying tools have their nozzle,
 // where the particle system rides, painted instead (their jets are checked below).
 TEST_F(RoomOneArt, HeldToolsWorkWhereTheProbeIs) {
-    for (int n = 1; n <= room.tools; ++n) {
+    for (int n = 1; n <= room.tools(); ++n) {
         const RoomTool& t = room.tool[n - 1];
         SCOPED_TRACE(t.heldImage);
         ArtPicture p;
@@ -67,7 +67,7 @@ TEST_F(RoomOneArt, HeldToolsWorkWhereTheProbeIs) {
 // shows of them does not fly much past it.
 TEST_F(RoomOneArt, JetsHitTheProbe) {
     int jets = 0;
-    for (int n = 1; n <= room.tools; ++n) {
+    for (int n = 1; n <= room.tools(); ++n) {
         const RoomTool& t = room.tool[n - 1];
         if (!t.particle) continue;
         ++jets;
@@ -119,7 +119,7 @@ TEST_F(RoomOneArt, DoneMarksSitOnTheThumbs) {
 TEST_F(RoomOneArt, DirtLiesOnTheTeeth) {
     tc::test::Teeth teeth;
     ASSERT_TRUE(teeth.load());
-    for (int i = 1; i <= room.dirtCount; ++i) {
+    for (int i = 1; i <= room.dirtCount(); ++i) {
         const std::string name = tc::test::dirtName(room, i);
         SCOPED_TRACE(name);
         ArtPicture d;

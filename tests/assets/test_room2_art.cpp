@@ -51,7 +51,7 @@ TEST_F(RoomTwoArt, DoneMarksSitOnTheThumbs) {
 TEST_F(RoomTwoArt, DirtLiesOnTheTeeth) {
     tc::test::Teeth teeth;
     ASSERT_TRUE(teeth.load());
-    for (int i = 1; i <= room.dirtCount; ++i) {
+    for (int i = 1; i <= room.dirtCount(); ++i) {
         const std::string name = tc::test::dirtName(room, i);
         SCOPED_TRACE(name);
         ArtPicture d;

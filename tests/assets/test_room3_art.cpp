@@ -47,7 +47,7 @@ std::string dustName(int i) {
 // smoke rides, is painted instead. The water tools aim at the whole water area and are left out.
 TEST_F(RoomThreeArt, HeldToolsWorkWhereTheProbeIs) {
     int checked = 0;
-    for (int n = 2; n < room.tools; ++n) {
+    for (int n = 2; n < room.tools(); ++n) {
         const RoomTool& t = room.tool[n - 1];
         SCOPED_TRACE(t.heldImage);
         if (!built(t.heldImage)) continue;  // drawn by another room, not in this build yet
@@ -114,7 +114,7 @@ TEST_F(RoomThreeArt, TheDryersSmokeBlowsOnTheProbe) {
 // Done marks sit at (thumb width / 2, 20) on thumbs 2 to 6: on the painted holder; every thumb
 // is big enough for a small finger at the 0.8 the room shows it at.
 TEST_F(RoomThreeArt, DoneMarksSitOnTheThumbs) {
-    for (int n = 2; n < room.tools; ++n) {
+    for (int n = 2; n < room.tools(); ++n) {
         const RoomTool& t = room.tool[n - 1];
         SCOPED_TRACE(t.thumbImage);
         if (!built(t.thumbImage)) continue;
@@ -131,7 +131,7 @@ TEST_F(RoomThreeArt, DoneMarksSitOnTheThumbs) {
 TEST_F(RoomThreeArt, DirtLiesOnTheTeeth) {
     tc::test::Teeth teeth;
     ASSERT_TRUE(teeth.load());
-    for (int i = 1; i <= room.dirtCount; ++i) {
+    for (int i = 1; i <= room.dirtCount(); ++i) {
         SCOPED_TRACE(dustName(i));
         ArtPicture d;
         ASSERT_TRUE(d.load(dustName(i)));

@@ -42,7 +42,7 @@ TEST_F(RoomFourArt, DoneMarksSitOnTheThumbsFullOrEmpty) {
 TEST_F(RoomFourArt, DirtLiesOnTheTeeth) {
     tc::test::Teeth teeth;
     ASSERT_TRUE(teeth.load());
-    for (int i = 1; i <= room.dirtCount; ++i) {
+    for (int i = 1; i <= room.dirtCount(); ++i) {
         const std::string name = tc::test::dirtName(room, i);
         SCOPED_TRACE(name);
         ArtPicture d;

@@ -150,7 +150,7 @@ TEST_F(RoomFiveArt, SyringeMedicineRidesOnThePlungerInsideTheGlass) {
 // Check marks at (thumb width / 2, 20) sit on painted holder; the thumbs are at least 90 wide
 // as the tray shows them.
 TEST_F(RoomFiveArt, DoneMarksSitOnTheThumbs) {
-    for (int n = 2; n < room.tools; ++n) {
+    for (int n = 2; n < room.tools(); ++n) {
         const RoomTool& t = room.tool[n - 1];
         SCOPED_TRACE(t.thumbImage);
         const ArtPicture p = load(t.thumbImage);
@@ -169,7 +169,7 @@ TEST_F(RoomFiveArt, DirtLiesOnTheTeethAndInTheMouth) {
     for (const ArtPicture& t : teeth.lower) onTeeth.push_back({&t, teeth.lowerAt});
     const ArtPicture mouth = load("Open_mouth.png");
     const std::vector<Placed> inMouth{{&mouth, tc::test::kMouthAt}};
-    for (int i = 1; i <= room.dirtCount; ++i) {
+    for (int i = 1; i <= room.dirtCount(); ++i) {
         const std::string name = tc::test::dirtName(room, i);
         SCOPED_TRACE(name);
         const ArtPicture d = load(name);

@@ -424,3 +424,73 @@ TEST_F(AudioTest, AStoppedLoopEndsWithoutAClick) {
     // Its last 30 ms, and the step into the silence after it.
     EXPECT_LE(largestStep(s, last - 1323, last + 2), own);
 }
+
+namespace {
+
+// The silent stretch in the middle of a recording: the last sounding frame before it and the
+// first after it (0, 0 when there is none of at least `frames` frames).
+std::pair<size_t, size_t> silentGap(const std::vector<int16_t>& s, size_t frames) {
+    size_t run = 0;
+    bool heard = false;
+    for (size_t f = 0; 2 * f + 1 < s.size(); ++f) {
+        const bool silent = s[2 * f] == 0 && s[2 * f + 1] == 0;
+        if (!silent) {
+            if (heard && run >= frames) return {f - run - 1, f};
+            heard = true;
+            run = 0;
+        } else if (heard) {
+            ++run;
+        }
+    }
+    return {0, 0};
+}
+
+}  // namespace
+
+// Pausing and resuming through SDL2_mixer, as the app does when it goes to the background and
+// comes back: the sound fades out into the pause and fades in again after it, with no step
+// larger than the tone's own 99.9th-percentile step on either side.
+TEST_F(AudioTest, PauseAndResumeMakeNoClick) {
+    const struct {
+        const char* what;
+        bool music;
+        void (*pause)();
+        void (*resume)();
+    } cases[] = {
+        {"effects", false, [] { AudioEngine::pauseAllEffects(); }, [] { AudioEngine::resumeAllEffects(); }},
+        {"music", true, [] { AudioEngine::pauseBackgroundMusic(); },
+         [] { AudioEngine::resumeBackgroundMusic(); }},
+        {"both, as the app in the background", true,
+         [] {
+             AudioEngine::pauseBackgroundMusic();
+             AudioEngine::pauseAllEffects();
+         },
+         [] {
+             AudioEngine::resumeBackgroundMusic();
+             AudioEngine::resumeAllEffects();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = openDisk();
+        AudioEngine::setBackgroundMusicVolume(1.0f);
+        if (c.music)
+            AudioEngine::playBackgroundMusic("tone.wav", true);
+        else
+            AudioEngine::playEffect("tone.wav", true);
+        wait(400);
+        c.pause();
+        wait(300);
+        c.resume();
+        wait(400);
+        const auto s = closeAndRead(file);
+        const auto [before, after] = silentGap(s, 4410);
+        ASSERT_GT(before, 44100u / 4) << "no pause heard";
+        ASSERT_GT(s.size() / 2, after + 8820) << "nothing heard after the resume";
+        const int own = largestStep(s, 1, before - 2000, 0.999);
+        ASSERT_GT(own, 1000) << "the tone was not heard";
+        // The last 30 ms into the pause, and the first 30 ms out of it.
+        EXPECT_LE(largestStep(s, before - 1323, before + 2), own) << "a click at the pause";
+        EXPECT_LE(largestStep(s, after - 1, after + 1323), own) << "a click at the resume";
+    }
+}

@@ -368,9 +368,9 @@ const std::vector<Spot>& spotsOf(const std::string& scene) {
         std::find_if(rooms.begin(), rooms.end(), [&](const auto& r) { return scene == r.name; });
     if (spots.empty() && room != rooms.end()) {
         const RoomTable& table = room->table();
-        for (int n = 0; n < table.tools; ++n)
+        for (int n = 0; n < table.tools(); ++n)
             spots.push_back({table.tool[n].thumbPos.x, table.tool[n].thumbPos.y});
-        for (int n = 0; n < table.dirtCount; ++n) spots.push_back({table.dirtPos[n].x, table.dirtPos[n].y});
+        for (int n = 0; n < table.dirtCount(); ++n) spots.push_back({table.dirtPos[n].x, table.dirtPos[n].y});
         spots.push_back({table.nextButtonPos.x, table.nextButtonPos.y, table.nextButtonRaisedByIphonePos});
         spots.push_back({380, 530});
     }

@@ -5,12 +5,14 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "GameRun.h"
 #include "GateReader.h"
+#include "Loudness.h"
 #include "eng/particles/ParticleSystem.h"
 #include "eng/renderer/Texture2D.h"
 
@@ -229,4 +231,91 @@ TEST(ParentCorner, ThePlayTimeRestIsChosenAndKeptAcrossARestart) {
     ASSERT_FALSE(restart.dump("after.json").is_null());
     EXPECT_EQ(restart.dump("before.json")["children"][0]["type"], "PlayArea");
     EXPECT_EQ(restart.dump("after.json")["children"][0]["type"], "RestScreen");
+}
+
+namespace {
+
+std::vector<double> asDouble(const std::vector<int16_t>& s) {
+    return std::vector<double>(s.begin(), s.end());
+}
+
+// RMS in dBFS of interleaved stereo frames [a, b) seconds of x (-200 for silence).
+double rmsOf(const std::vector<double>& x, double a, double b) {
+    const auto from = static_cast<size_t>(a * 44100) * 2,
+               to = std::min(x.size(), static_cast<size_t>(b * 44100) * 2);
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += x[i] * x[i];
+    if (to <= from || sum <= 0) return -200.0;
+    return 10.0 * std::log10(sum / static_cast<double>(to - from)) - 20.0 * std::log10(32768.0);
+}
+
+std::vector<double> combine(const std::vector<double>& x, double gx, const std::vector<double>& y,
+                            double gy) {
+    std::vector<double> out(std::min(x.size(), y.size()));
+    for (size_t i = 0; i < out.size(); ++i) out[i] = gx * x[i] + gy * y[i];
+    return out;
+}
+
+}  // namespace
+
+// The corner's volumes as they are heard: a recorded run taps the five music bars one after
+// another (or the five effects bars), another run taps the full bar as often, at the same
+// moments. Each tap also plays the corner's tap sound at the effects level of that moment. The
+// music after each tap is at step / 5 of its full level (20 log10(step / 5) dB), and the effects
+// bars leave it as it was, sample for sample; the tap sounds at step / 5 of their level, and the
+// music bars leave them as they were.
+TEST(ParentCorner, TheVolumeStepsAreHeardInTheMixAndEachLeavesTheOtherAlone) {
+    const Opened o = openCorner(room());
+    const auto bars = inCorner(o.corner, "Corner_BarOn.png");
+    ASSERT_EQ(bars.size(), 10u);
+    const double kTaps[] = {4.5, 6.0, 7.5, 9.0, 10.5};
+    auto record = [&](const std::string& name, auto barFor) {
+        std::string script = o.script;
+        for (size_t i = 0; i < 5; ++i) script += tapAt(*bars[barFor(i)], kTaps[i]);
+        const std::string wav = ::testing::TempDir() + "corner-" + name + ".wav";
+        fs::remove(wav);
+        tc::test::RunOptions options = room();
+        options.extra = {"--audio-out", wav};
+        GameRun run = runGame(script + "12.0 quit\n", options);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return asDouble(tc::test::readWav(wav));
+    };
+    // Bars in drawing order: music 1, effects 1, music 2, effects 2 ...
+    const auto full = record("full", [](size_t) { return size_t{8}; });
+    const auto music = record("music", [](size_t i) { return 2 * i; });
+    const auto effects = record("effects", [](size_t i) { return 2 * i + 1; });
+    ASSERT_GT(full.size(), 11u * 44100 * 2);
+    ASSERT_EQ(music.size(), full.size());
+    ASSERT_EQ(effects.size(), full.size());
+
+    double firstTap = 0;  // the tap's level at full volume, from the first step
+    for (size_t i = 0; i < 5; ++i) {
+        const double g = static_cast<double>(i + 1) / 5, t = kTaps[i];
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        // The music alone, once the tap sound and the 15 ms fade are over.
+        const double heard = rmsOf(music, t + 0.3, t + 1.4) - rmsOf(full, t + 0.3, t + 1.4);
+        RecordProperty("music_step_" + std::to_string(i + 1) + "_db", std::to_string(heard));
+        EXPECT_NEAR(heard, 20 * std::log10(g), 0.1);
+        EXPECT_LT(rmsOf(combine(effects, 1, full, -1), t + 0.3, t + 1.4), -90.0)
+            << "the effects moved the music";
+        // The tap sound, after the fade: the effects run differs from the full run by (g - 1) x tap.
+        const auto tapDiff = combine(effects, 1, full, -1);
+        if (i == 4) {
+            EXPECT_LT(rmsOf(tapDiff, t + 0.03, t + 0.15), -90.0);
+            continue;
+        }
+        const std::vector<double> tap = combine(tapDiff, 1 / (g - 1), full, 0);
+        const double tapDb = rmsOf(tap, t + 0.03, t + 0.15);
+        RecordProperty("effects_step_" + std::to_string(i + 1) + "_tap_db",
+                       std::to_string(tapDb + 20 * std::log10(g)));
+        EXPECT_GT(tapDb, -40.0) << "the tap was not heard";
+        // Every step scales the same tap: its level at full volume comes out the same.
+        if (i == 0) firstTap = tapDb;
+        EXPECT_NEAR(tapDb, firstTap, 0.3);
+        // The music bars leave the tap alone: the music run is the full run with only its music
+        // part scaled, music = full + (g - 1) x (full - tap).
+        const auto predicted = combine(full, g, tap, 1 - g);
+        EXPECT_LT(rmsOf(combine(music, 1, predicted, -1), t + 0.03, t + 0.15), tapDb - 40.0)
+            << "the music step changed the tap sound";
+    }
 }

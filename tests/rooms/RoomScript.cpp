@@ -115,8 +115,8 @@ Placed placedThumb(const RoomTable& table, const RoomLayout& layout, int k) {
 }  // namespace
 
 std::vector<int> RoomScript::drawOrder() const {
-    std::vector<int> order{1, table_.tools};
-    for (int n = 2; n < table_.tools; ++n) order.push_back(n);
+    std::vector<int> order{1, table_.tools()};
+    for (int n = 2; n < table_.tools(); ++n) order.push_back(n);
     return order;
 }
 
@@ -308,7 +308,12 @@ GameRun RoomScript::runWithoutAssets(const std::string& start) const {
     options.size = layout_.size();
     options.start = start;
     options.extra = {"--assets", empty};
-    return runGame(text(), options);
+    GameProcess process(text(), options);
+    GameRun run = process.wait(kStallSeconds);
+    if (run.status == 128 + 9)
+        run.errors += "\n(the run did not end within " + std::to_string(static_cast<int>(kStallSeconds)) +
+                      " s and was killed)";
+    return run;
 }
 
 // --- dumps ---

@@ -116,8 +116,11 @@ class RoomScript {
     GameRun run(const std::string& start, int patient = 1, const std::vector<std::string>& extra = {}) const;
     /// Runs it headless in the room named start on an asset folder holding only a picture index
     /// that names none of the game's pictures: every picture, particle file, skeleton and sound
-    /// missing.
+    /// missing. A run still going after kStallSeconds of wall time (a room that stalls without
+    /// its pictures) is killed: its status is then 137 and its log says so.
     GameRun runWithoutAssets(const std::string& start) const;
+    /// Far longer than such a run takes (well under a second, a few under the sanitizers).
+    static constexpr double kStallSeconds = 60.0;
 
   private:
     RoomScript& line(const std::string& command);

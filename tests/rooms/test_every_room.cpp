@@ -42,7 +42,7 @@ TEST_P(EveryRoom, WithoutItsPicturesTouchesAreSurvivedEachMissingPictureIsReport
     const RoomLayout layout = layoutOf(c);
     RoomScript s(table, layout);
     s.lampOn();
-    for (int n = 1; n <= table.tools; ++n) {
+    for (int n = 1; n <= table.tools(); ++n) {
         const Vec2 thumb = table.tool[n - 1].thumbPos;
         s.tap(thumb).down(thumb).slide(thumb, kMouth, 0.3).up(kMouth).wait(0.2);
     }

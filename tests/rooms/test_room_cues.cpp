@@ -29,7 +29,7 @@ using namespace tc::test;
 namespace {
 
 bool thumbsBuilt(const RoomTable& t) {
-    for (int n = 1; n <= t.tools; ++n)
+    for (int n = 1; n <= t.tools(); ++n)
         if (!pictureBuilt(roomAssetDir(), t.tool[n - 1].thumbImage)) return false;
     return true;
 }
@@ -145,7 +145,7 @@ TEST_P(EveryRoom, TheVacuumsBubblesShowInItsTubeOnScreen) {
     if (!thumbsBuilt(table) || !built("LastFlow_Animation1.png")) GTEST_SKIP() << "a picture is not built";
     const RoomLayout layout = layoutOf(c);
     RoomScript s(table, layout);
-    const int vacuum = table.tools;
+    const int vacuum = table.tools();
     const Vec2 f = s.fingerFor(vacuum, RoomScript::water());
     s.lampOn().pick(vacuum).slide(s.thumb(vacuum), f, 0.3).wait(0.2).dump("working.json");
     const GameRun run = s.run(c.scene);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "Loudness.h"
@@ -105,3 +106,75 @@ TEST(RoomSound, TheLoudestMomentsNeitherClipNorClickAndTheMusicIsHeard) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings row in the room layer (the normal layout: design y is 1024 - view y).
+const Vec2 kGear{49, 972};
+const Vec2 kPanelSound{249, 972};  // the unfolded row's effects item
+const Vec2 kPanelMusic{349, 972};  // and its music item
+
+// One recorded room 4 run: the lamp, the settings row unfolded, the shower held twice; `mutes`
+// says whether the row's items are tapped (music off at 2.0 s and on at 3.5 s, effects off at
+// 5.0 s and on at 7.0 s), `shower` whether the shower is held at all.
+std::vector<int16_t> mutedRun(const std::string& name, bool mutes, bool shower, GameRun* out = nullptr) {
+    RoomScript s(PlayArea4::roomTable(), kNormal, kPieces);
+    s.lampOn().at(0.8).tap(kGear);
+    if (mutes) s.at(2.0).tap(kPanelMusic).at(3.5).tap(kPanelMusic).at(5.0).tap(kPanelSound);
+    if (shower) s.at(5.5).pick(1).at(6.5).up(s.thumb(1));
+    if (mutes) s.at(7.0).tap(kPanelSound);
+    if (shower) s.at(7.5).pick(1).at(8.5).up(s.thumb(1));
+    s.at(9.0);
+    const std::string wav = ::testing::TempDir() + name + ".wav";
+    std::filesystem::remove(wav);
+    GameRun run = s.run("PlayArea4", 1, {"--audio-out", wav});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    if (out) *out = run;
+    return readWav(wav);
+}
+
+// The RMS level (dBFS) of the difference of two recordings over [a, b) seconds.
+double differenceDb(const std::vector<int16_t>& x, const std::vector<int16_t>& y, double a, double b) {
+    std::vector<int16_t> d(std::min(x.size(), y.size()));
+    for (size_t i = 0; i < d.size(); ++i) d[i] = static_cast<int16_t>(x[i] - y[i]);
+    return rmsDb(d, frameAt(a), frameAt(b));
+}
+
+}  // namespace
+
+// The settings row's two mutes as a player hears them, in a recorded room run: with the music
+// off only the effects sound (silence where nothing else plays), with the effects off the held
+// shower is not heard at all (the mix is the music alone, sample for sample), and each comes
+// back at its level when tapped again.
+TEST(RoomSound, TheMutesSilenceTheirChannelAndBringItBack) {
+    GameRun run;
+    const auto muted = mutedRun("mutes", true, true, &run);
+    const auto plain = mutedRun("no-mutes", false, true);
+    const auto musicOnly = mutedRun("music-only", false, false);
+    ASSERT_FALSE(muted.empty());
+    ASSERT_FALSE(plain.empty());
+    ASSERT_FALSE(musicOnly.empty());
+    std::vector<std::pair<std::string, double>> volumes;
+    for (const json& e : run.eventsOf("volume"))
+        if (e["t"].get<double>() > 1.5) volumes.emplace_back(e["channel"], e["value"].get<double>());
+    EXPECT_EQ(volumes, (std::vector<std::pair<std::string, double>>{
+                           {"music", 0.0}, {"music", 0.2}, {"effects", 0.0}, {"effects", 1.0}}));
+
+    const struct {
+        const char* what;
+        double from, to;
+    } windows[] = {{"music off", 2.3, 3.4},
+                   {"music back", 3.9, 4.9},
+                   {"effects off", 5.7, 6.4},
+                   {"effects back", 7.7, 8.4}};
+    std::map<std::string, double> level;
+    for (const auto& w : windows) level[w.what] = rmsDb(muted, frameAt(w.from), frameAt(w.to));
+    for (const auto& [what, db] : level) RecordProperty(what, std::to_string(db));
+    EXPECT_LT(level["music off"], -90.0) << "the music is heard while muted";
+    EXPECT_GT(rmsDb(plain, frameAt(2.3), frameAt(3.4)), -45.0) << "the unmuted run has no music to tell";
+    EXPECT_LT(differenceDb(muted, plain, 3.9, 4.9), -80.0) << "the music came back otherwise than it was";
+    EXPECT_LT(differenceDb(muted, musicOnly, 5.7, 6.4), -80.0) << "the muted shower is heard";
+    EXPECT_GT(rmsDb(plain, frameAt(5.7), frameAt(6.4)), level["effects off"] + 4.0)
+        << "the shower is not loud";
+    EXPECT_LT(differenceDb(muted, plain, 7.7, 8.4), -80.0) << "the shower came back otherwise than it was";
+}

@@ -18,6 +18,7 @@
 #include "eng/platform/Scheduler.h"
 #include "eng/renderer/GLContext.h"
 #include "eng/renderer/Renderer.h"
+#include "eng/renderer/SceneTarget.h"
 #include "eng/renderer/Texture2D.h"
 
 namespace eng {
@@ -99,7 +100,13 @@ Director::Director()
     : renderer_(std::make_unique<Renderer>()),
       scheduler_(std::make_unique<Scheduler>()),
       actions_(std::make_unique<ActionManager>()),
-      events_(std::make_unique<EventDispatcher>()) {}
+      events_(std::make_unique<EventDispatcher>()),
+      sceneTarget_(std::make_unique<SceneTarget>()) {}
+
+void Director::setSceneScale(float pixelsPerUnit) {
+    sceneScale_ = pixelsPerUnit > 0 ? pixelsPerUnit : 0.0f;
+    if (sceneScale_ == 0 && !GLContext::isLost()) sceneTarget_->release();
+}
 
 Director::~Director() {
     // The scenes go first: their cleanup still needs the scheduler, the actions and the
@@ -247,7 +254,21 @@ void Director::mainLoop(double dt, bool draw) {
             // leaves the window's pixels alone. The statistics overlay is drawn over the frame.
             static constexpr Color4F kBlack{0, 0, 0, 1};
             if (displayStats_) renderer_->redrawNextFrame();
+            const Size frame = view_->getFrameSize();
+            const SceneTarget::PixelSize size =
+                SceneTarget::sizeFor(frame, getWinSize(), sceneScale_, Texture2D::largestSide());
+            const bool through = SceneTarget::worthIt(frame, size) && sceneTarget_->begin(*renderer_, size);
+            if (!through && sceneTarget_->texture()) sceneTarget_->release();  // its memory goes too
+            throughTarget_ = through;
+            // A target made anew (or after a lost context) holds nothing the window could keep.
+            if (through && !sceneTarget_->holdsFrame()) renderer_->redrawNextFrame();
+            // Drawing only what changed, the scene target is the frame's retained picture.
+            if (through) renderer_->drawNextFrameIntoKeptTarget(sceneTarget_->holdsFrame());
             renderer_->renderFrame(&kBlack);
+            if (through) {
+                sceneTarget_->end(*renderer_, renderer_->frameDrawn());
+                if (renderer_->frameDrawn()) sceneTarget_->present(*renderer_);
+            }
         } else
             renderer_->render();
     }

@@ -55,22 +55,138 @@ void LayerCache::computeKeys() {
     const size_t n = queue.size();
     curKeys_.resize(n);
     keysReady_ = true;
+    // A render target drawn into this frame may change under pictures of it already queued: those
+    // count as changed (their key says what the target held before).
+    const bool targetsDrawn = std::any_of(queue.begin(), queue.end(), [](const Renderer::Entry& e) {
+        return e.kind == Renderer::Entry::Kind::Group;
+    });
+    if (wantBounds_) curBounds_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const Renderer::Entry& e = queue[i];
         FrameKey& k = curKeys_[i];
         k = FrameKey{};
-        if (e.kind == Renderer::Entry::Kind::Quads && e.blend == kNormalBlend &&
-            e.shader == Shader::Textured && e.count <= kMaxCachedQuads) {
-            k.cacheable = true;
+        if (e.kind == Renderer::Entry::Kind::Quads &&
+            !(targetsDrawn && e.texture && e.texture->isRenderTarget())) {
+            k.cacheable =
+                e.blend == kNormalBlend && e.shader == Shader::Textured && e.count <= kMaxCachedQuads;
             k.hash = hashQuads(&arena_[e.first], e.count);
             k.texture = e.texture ? e.texture->getSerial() : 0;
             k.version = e.texture ? e.texture->getContentVersion() : 0;
             k.count = e.count;
             k.blend = e.blend;
+            k.quads = true;
+            k.first = e.first;
         } else {
             k.hash = ++uniqueKey_;  // never the same twice: breaks runs
         }
+        if (wantBounds_) curBounds_[i] = entryBounds(e, targetsDrawn);
     }
+}
+
+PixelRect LayerCache::entryBounds(const Renderer::Entry& e, bool targetsDrawn) const {
+    const Rect& c = r_.pixelClip_;
+    switch (e.kind) {
+        case Renderer::Entry::Kind::Custom:  // it may draw anything on the window
+            return PixelRect{static_cast<int>(c.getMinX()), static_cast<int>(c.getMinY()),
+                             static_cast<int>(c.getMaxX()), static_cast<int>(c.getMaxY())};
+        case Renderer::Entry::Kind::Group:  // it draws into its own target
+            return {};
+        case Renderer::Entry::Kind::Quads:
+            break;
+    }
+    // A target empty now may be drawn into before its picture is reached.
+    if (e.texture && e.texture->isContentEmpty() && !(targetsDrawn && e.texture->isRenderTarget())) return {};
+    return quadsBox(&arena_[e.first], e.count, e.blend);
+}
+
+PixelRect LayerCache::quadsBox(const Quad* quads, uint32_t count, BlendFunc blend) const {
+    const AffineTransform& t = r_.toPixels_;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (uint32_t k = 0; k < count; ++k) {
+        const Quad& q = quads[k];
+        if (leavesTargetAsItIs(q, blend)) continue;
+        for (const Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+            const float px = t.a * v->x + t.c * v->y + t.tx, py = t.b * v->x + t.d * v->y + t.ty;
+            minX = std::min(minX, px);
+            minY = std::min(minY, py);
+            maxX = std::max(maxX, px);
+            maxY = std::max(maxY, py);
+        }
+    }
+    if (maxX < minX) return {};
+    // Every pixel whose centre a quad covers lies in its box's whole pixels.
+    const auto whole = [](float f, bool up) {
+        const float r = up ? std::ceil(f) : std::floor(f);
+        return static_cast<int>(std::clamp(r, -1e8f, 1e8f));
+    };
+    const Rect& c = r_.pixelClip_;
+    const PixelRect clip{static_cast<int>(c.getMinX()), static_cast<int>(c.getMinY()),
+                         static_cast<int>(c.getMaxX()), static_cast<int>(c.getMaxY())};
+    return intersect(PixelRect{whole(minX, false), whole(minY, false), whole(maxX, true), whole(maxY, true)},
+                     clip);
+}
+
+void LayerCache::collectDamage(DamageRegion& damage) {
+    if (!aligned_) align();
+    if (!alignedAll_ || !prevBoundsOk_ || prevBounds_.size() != prevKeys_.size()) {
+        damage.addAll();
+        return;
+    }
+    // Between two entries the alignment kept, the entries that appear and those that went. One
+    // that appears is paired, in order, with one that went drawing the same texture the same way
+    // (a run of pictures on one page where one moved): then only the quads that differ count.
+    // Pairs keep their order, so every pixel outside the damage is drawn by the same quads in
+    // the same order as before; an entry left unpaired counts whole, where it is and where it was.
+    const size_t n = curKeys_.size(), p = prevKeys_.size();
+    paired_.assign(p, 0);
+    for (size_t i = 0, j = 0; i < n || j < p;) {
+        size_t i1 = i, j1 = j;
+        while (i1 < n && curToPrev_[i1] < 0) ++i1;
+        while (j1 < p && prevToCur_[j1] < 0) ++j1;
+        size_t from = j;
+        for (size_t c = i; c < i1; ++c) {
+            const FrameKey& ck = curKeys_[c];
+            size_t q = from;
+            constexpr size_t kMaxSearch = 64;  // a gap this long is not searched further
+            while (q < j1 && q - from < kMaxSearch &&
+                   !(ck.quads && prevKeys_[q].quads && ck.texture == prevKeys_[q].texture &&
+                     ck.version == prevKeys_[q].version && ck.blend == prevKeys_[q].blend))
+                ++q;
+            if (q < j1 && q - from < kMaxSearch) {
+                paired_[q] = 1;
+                from = q + 1;
+                addQuadChanges(ck, prevKeys_[q], damage);
+            } else {
+                damage.add(curBounds_[c]);
+            }
+        }
+        for (size_t q = j; q < j1; ++q)
+            if (!paired_[q]) damage.add(prevBounds_[q]);
+        i = i1 + 1;  // past the kept pair (i1, j1)
+        j = j1 + 1;
+    }
+}
+
+void LayerCache::addQuadChanges(const FrameKey& now, const FrameKey& before, DamageRegion& damage) const {
+    const Quad* a = &arena_[now.first];
+    const Quad* b = &prevArena_[before.first];
+    const auto same = [](const Quad& x, const Quad& y) { return std::memcmp(&x, &y, sizeof(Quad)) == 0; };
+    if (now.count == before.count) {
+        // Quad by quad: the ones that moved or changed, where they are and where they were.
+        for (uint32_t k = 0; k < now.count; ++k)
+            if (!same(a[k], b[k])) {
+                damage.add(quadsBox(a + k, 1, now.blend));
+                damage.add(quadsBox(b + k, 1, before.blend));
+            }
+        return;
+    }
+    // Quads added or removed: what lies between the common start and the common end.
+    const uint32_t shorter = std::min(now.count, before.count);
+    uint32_t head = 0, tail = 0;
+    while (head < shorter && same(a[head], b[head])) ++head;
+    while (tail < shorter - head && same(a[now.count - 1 - tail], b[before.count - 1 - tail])) ++tail;
+    damage.add(quadsBox(a + head, now.count - head - tail, now.blend));
+    damage.add(quadsBox(b + head, before.count - head - tail, before.blend));
 }
 
 bool LayerCache::sameAsLastFrame() {
@@ -82,16 +198,14 @@ bool LayerCache::sameAsLastFrame() {
     return std::equal(curKeys_.begin(), curKeys_.end(), prevKeys_.begin());
 }
 
-void LayerCache::plan() {
-    const auto& queue = queues_[0];
-    const size_t n = queue.size();
+void LayerCache::align() {
     if (!keysReady_) computeKeys();
-    keysReady_ = false;
-    // Line up with the previous frame.
-    const size_t p = prevKeys_.size();
+    const size_t n = curKeys_.size(), p = prevKeys_.size();
+    aligned_ = true;
     curToPrev_.assign(n, -1);
     prevToCur_.assign(p, -1);
-    if (n > 0 && p > 0 && (n + 1) * (p + 1) <= kMaxAlignCells) {
+    alignedAll_ = n == 0 || p == 0 || (n + 1) * (p + 1) <= kMaxAlignCells;
+    if (n > 0 && p > 0 && alignedAll_) {
         auto& L = lcs_;
         L.assign((n + 1) * (p + 1), 0);
         const auto at = [&](size_t i, size_t j) -> uint16_t& { return L[i * (p + 1) + j]; };
@@ -112,6 +226,15 @@ void LayerCache::plan() {
             }
         }
     }
+}
+
+void LayerCache::plan() {
+    const auto& queue = queues_[0];
+    const size_t n = queue.size();
+    if (!keysReady_) computeKeys();
+    if (!aligned_) align();
+    keysReady_ = aligned_ = false;
+    const size_t p = prevKeys_.size();
     curStable_.assign(n, 0);
     for (size_t i = 0; i < n; ++i)
         if (curKeys_[i].cacheable && curToPrev_[i] >= 0)
@@ -160,11 +283,25 @@ void LayerCache::plan() {
 uint32_t LayerCache::draw(uint32_t index) {
     Layer& layer = layers_[index];
     const auto& queue = queues_[0];
-    if (layer.built && !(layer.toPixels == r_.toPixels_ && layer.clip == r_.pixelClip_)) {
+    if (layer.built && !(layer.toPixels == r_.toPixels_ && layer.clip == r_.fullClip_)) {
         release(layer);  // the window changed under it: compose it again
         layer.built = false;
     }
-    if (!layer.built && !compose(layer)) return UINT32_MAX;
+    if (!layer.built) {
+        // Composed whole, unscissored, even while one rectangle of the window is redrawn.
+        r_.flushBatch();
+        // The layer's own viewport is not cut to the rectangle either.
+        const Rect cut = r_.pixelClip_;
+        const bool clipping = r_.clipping_;
+        r_.pixelClip_ = r_.fullClip_;
+        r_.clipping_ = false;
+        if (clipping) glDisable(GL_SCISSOR_TEST);
+        const bool composed = compose(layer);
+        if (clipping) glEnable(GL_SCISSOR_TEST);
+        r_.clipping_ = clipping;
+        r_.pixelClip_ = cut;
+        if (!composed) return UINT32_MAX;
+    }
     // One quad over the layer's box, texels on pixels.
     const AffineTransform toWorld = r_.toPixels_.inverse();
     const auto corner = [&](float px, float py, float u, float v) {
@@ -188,22 +325,31 @@ uint32_t LayerCache::draw(uint32_t index) {
     nx = static_cast<int>(std::unique(xs, xs + nx) - xs);
     ny = static_cast<int>(std::unique(ys, ys + ny) - ys);
     const auto fw = static_cast<float>(layer.w), fh = static_cast<float>(layer.h);
-    // The layer is stored upside down (compose()): its first row is the box's top one.
+    // The layer is stored upside down (compose()): its first row is the box's top one; in the
+    // retained picture, the first row of the box as the picture lies.
+    const bool flipped = !r_.inRetained_;
     const auto at = [&](int px, int py) {
+        const float v = static_cast<float>(py - layer.y) / fh;
         return corner(static_cast<float>(px), static_cast<float>(py), static_cast<float>(px - layer.x) / fw,
-                      1.0f - static_cast<float>(py - layer.y) / fh);
+                      flipped ? 1.0f - v : v);
     };
+    const Rect& clip = r_.pixelClip_;
     for (int j = 0; j + 1 < ny; ++j)
         for (int i = 0; i + 1 < nx; ++i) {
             bool hidden = false;
             for (int k = 0; k < holeCount && !hidden; ++k)
                 hidden = xs[i] >= holes[k].x0 && xs[i + 1] <= holes[k].x1 && ys[j] >= holes[k].y0 &&
                          ys[j + 1] <= holes[k].y1;
-            if (hidden) continue;
+            // What of the cell falls in the clip (all of it but while a rectangle is redrawn).
+            const double cw = std::min(static_cast<float>(xs[i + 1]), clip.getMaxX()) -
+                              std::max(static_cast<float>(xs[i]), clip.getMinX());
+            const double ch = std::min(static_cast<float>(ys[j + 1]), clip.getMaxY()) -
+                              std::max(static_cast<float>(ys[j]), clip.getMinY());
+            if (hidden || cw <= 0 || ch <= 0) continue;
             const Quad q{at(xs[i], ys[j]), at(xs[i + 1], ys[j]), at(xs[i], ys[j + 1]),
                          at(xs[i + 1], ys[j + 1])};
             r_.batchQuad(q, layer.texture.get(), layer.opaque ? kUnblended : kNormalBlend, Shader::Textured,
-                         static_cast<double>(xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]));
+                         cw * ch);
         }
     ++r_.last_.cachedLayers;
     for (uint32_t i = layer.first; i <= layer.last; ++i) r_.last_.quads += queue[i].count;
@@ -401,10 +547,15 @@ bool LayerCache::compose(Layer& layer) {
     // Upside down, with the window's top row first in memory as the window's own buffer has it:
     // the rasteriser then computes every vertex, edge and texture coordinate exactly as it does
     // on the window (a window's buffer is flipped, a texture's is not), so the layer holds the
-    // very pixels the window would.
-    r_.setProjection(AffineTransform{1, 0, 0, -1, 0, 0} * windowProjection);
-    r_.setViewport(
-        RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h});
+    // very pixels the window would. The retained picture already lies as the window does: a
+    // layer of it is a plain part of it.
+    if (r_.inRetained_) {
+        r_.setViewport(RenderViewport{window.x - x0, window.y - y0, window.width, window.height, w, h});
+    } else {
+        r_.setProjection(AffineTransform{1, 0, 0, -1, 0, 0} * windowProjection);
+        r_.setViewport(
+            RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h});
+    }
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     for (uint32_t i = layer.first; i <= layer.last; ++i) r_.drawQuadsEntry(queue[i]);
@@ -447,6 +598,11 @@ void LayerCache::finish() {
     freeTargets_.resize(f);
     std::swap(prevKeys_, curKeys_);
     std::swap(prevStable_, curStable_);
+    if (wantBounds_) {
+        std::swap(prevBounds_, curBounds_);
+        prevArena_.assign(arena_.begin(), arena_.end());
+    }
+    prevBoundsOk_ = wantBounds_;
 }
 
 void LayerCache::drop() {
@@ -457,6 +613,9 @@ void LayerCache::drop() {
     freeTargets_.clear();
     prevKeys_.clear();
     prevStable_.clear();
+    prevBounds_.clear();
+    prevArena_.clear();
+    prevBoundsOk_ = false;
 }
 
 void LayerCache::frameDrawn() {

@@ -18,6 +18,7 @@
 #include "RenderQueue.h"
 #include "eng/base/Ref.h"
 #include "eng/math/Geometry.h"
+#include "eng/renderer/DamageRegion.h"
 
 namespace eng {
 
@@ -37,9 +38,23 @@ class LayerCache {
     /// compared with.
     void frameDrawn();
     /// The keys of this frame are stale (the queue was dropped without being planned).
-    void forgetKeys() { keysReady_ = false; }
+    void forgetKeys() { keysReady_ = aligned_ = false; }
+    /// Lines the root queue up with the last drawn frame's (longest common subsequence), once a
+    /// frame; plan() then reuses it.
+    void align();
     /// Lines the root queue up with the last frame's and marks the runs to draw from layers.
     void plan();
+
+    // --- what changed since the last drawn frame ---------------------------------------------
+    /// Keeps each root entry's box and the frame's quads, for collectDamage() (on while the
+    /// renderer draws only what changed; off by default).
+    void trackChanges(bool on) { wantBounds_ = on; }
+    /// Whether the mapping and clip in force are those of the last drawn frame.
+    bool sameMapping() const { return lastToPixels_ == r_.toPixels_ && lastClip_ == r_.pixelClip_; }
+    /// Adds to `damage` what the aligned root queue draws differently from the last drawn frame:
+    /// where entries appear and where entries went, and for a run of pictures on one texture
+    /// that changed, only its quads that differ. Everything when the frame could not be lined up.
+    void collectDamage(DamageRegion& damage);
     /// The layer that starts at root entry i, or -1.
     int32_t layerAt(uint32_t i) const { return layerAt_[i]; }
     /// Draws layer `index` (composing it first when needed); the last entry it stands for, or
@@ -64,6 +79,10 @@ class LayerCache {
         uint32_t count = 0;
         BlendFunc blend;
         bool cacheable = false;
+        // Not compared: whether it is plain quads that can be compared quad by quad with an entry
+        // of the other frame, and where they are in that frame's arena.
+        bool quads = false;
+        uint32_t first = 0;
         bool operator==(const FrameKey& o) const {
             return hash == o.hash && texture == o.texture && version == o.version && count == o.count &&
                    blend == o.blend && cacheable == o.cacheable;
@@ -90,8 +109,16 @@ class LayerCache {
         int x0, y0, x1, y1;
     };
 
-    /// Fills the keys of the root queue's entries (what each draws), once per frame.
+    /// Fills the keys of the root queue's entries (what each draws), once per frame, and their
+    /// boxes when changes are tracked.
     void computeKeys();
+    /// The whole pixels of the target an entry may fill (empty when it draws nothing there);
+    /// targetsDrawn: render targets are drawn into this frame.
+    PixelRect entryBounds(const Renderer::Entry& e, bool targetsDrawn) const;
+    /// The whole pixels of the target that quads under the mapping in force may fill.
+    PixelRect quadsBox(const Quad* quads, uint32_t count, BlendFunc blend) const;
+    /// Adds the quads that differ between an entry of this frame and its pair in the last one.
+    void addQuadChanges(const FrameKey& now, const FrameKey& before, DamageRegion& damage) const;
     bool compose(Layer& layer);
     /// The largest rectangles (up to kMaxHoles) of the layer's box that opaque quads later in the
     /// window's queue paint whatever is under them; their number.
@@ -115,6 +142,15 @@ class LayerCache {
     std::vector<FreeTarget> freeTargets_;
     std::vector<RefPtr<Texture2D>> lostTargets_;  // layers' textures of a lost context
     uint64_t uniqueKey_ = 0;
+    bool aligned_ = false;     // curToPrev_/prevToCur_ filled for this frame's root queue
+    bool alignedAll_ = false;  // and they cover it (a queue too long is not lined up)
+    // Tracking changes: each root entry's box in target pixels and the quads, for this frame and
+    // the last drawn one.
+    bool wantBounds_ = false;
+    bool prevBoundsOk_ = false;
+    std::vector<PixelRect> curBounds_, prevBounds_;
+    std::vector<Quad> prevArena_;
+    std::vector<uint8_t> paired_;
 };
 
 }  // namespace eng

@@ -84,6 +84,12 @@ struct Renderer::Impl {
     // The window frame's cached layers over the root queue.
     LayerCache layers;
     bool windowFrame = false;
+    // The retained picture of the window (drawing only what changed).
+    GLuint retainedFbo = 0;
+    RefPtr<Texture2D> retained;
+    bool retainedValid = false;  // holds the last drawn frame
+    DamageRegion damage;
+    std::vector<RefPtr<Texture2D>> lostRetained;  // of a lost context, let go at the next render
 
     explicit Impl(Renderer& r) : layers(r, queues, arena) {}
 };
@@ -149,6 +155,7 @@ void Renderer::releaseGL() {
     Impl& m = *impl_;
     if (!m.glReady) return;
     m.layers.drop();
+    dropRetained();
     glDeleteProgram(m.program);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
@@ -166,8 +173,15 @@ void Renderer::glContextLost() {
     m.appliedBlend = BlendFunc{0xFFFF, 0xFFFF};
     m.stateDirty = true;
     m.projectionDirty = true;
-    // Cached layers are composed again from what the next frames queue.
+    // Cached layers are composed again from what the next frames queue, the retained picture
+    // drawn whole.
     m.layers.contextLost();
+    if (m.retained) {
+        m.retained->glContextLost();
+        m.lostRetained.push_back(std::move(m.retained));
+    }
+    m.retainedFbo = 0;
+    m.retainedValid = false;
 }
 
 // --- queueing ----------------------------------------------------------------------------------
@@ -273,6 +287,17 @@ void Renderer::updatePixelMap() {
     const float x1 = static_cast<float>(std::min(v.x + v.width, v.targetWidth));
     const float y1 = static_cast<float>(std::min(v.y + v.height, v.targetHeight));
     pixelClip_ = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    fullClip_ = pixelClip_;
+    if (clipping_ && groupDepth_ == 0) {
+        // Redrawing one changed rectangle of the window's frame: what falls outside it is culled
+        // and not counted.
+        const Rect& d = damageClip_;
+        const float cx0 = std::max(pixelClip_.getMinX(), d.getMinX());
+        const float cy0 = std::max(pixelClip_.getMinY(), d.getMinY());
+        const float cx1 = std::min(pixelClip_.getMaxX(), d.getMaxX());
+        const float cy1 = std::min(pixelClip_.getMaxY(), d.getMaxY());
+        pixelClip_ = Rect(cx0, cy0, std::max(0.0f, cx1 - cx0), std::max(0.0f, cy1 - cy0));
+    }
 }
 
 namespace {
@@ -440,6 +465,13 @@ void Renderer::executeQueue(uint32_t queueIndex) {
                          [](const Entry& l, const Entry& r) { return l.globalZ < r.globalZ; });
     const bool layered = queueIndex == 0 && m.windowFrame && layerCaching_ && !plain_;
     if (layered) m.layers.plan();
+    runEntries(queueIndex, layered, 0);
+    if (layered) m.layers.finish();
+}
+
+void Renderer::runEntries(uint32_t queueIndex, bool layered, int pass) {
+    Impl& m = *impl_;
+    const auto& queue = m.queues[queueIndex];
     for (uint32_t i = 0; i < queue.size(); ++i) {
         const Entry& e = queue[i];
         if (layered && m.layers.layerAt(i) >= 0) {
@@ -461,12 +493,20 @@ void Renderer::executeQueue(uint32_t queueIndex) {
                 m.stateDirty = true;  // the callback may have touched any GL state
                 break;
             case Entry::Kind::Group:
+                // A render target's drawing: once a frame, unscissored, into its own target.
+                if (pass > 0) break;
                 flushBatch();
+                if (clipping_) glDisable(GL_SCISSOR_TEST);
+                ++groupDepth_;
                 executeQueue(e.first);
+                --groupDepth_;
+                if (clipping_) {
+                    glEnable(GL_SCISSOR_TEST);
+                    updatePixelMap();  // the target restored the window's viewport uncut
+                }
                 break;
         }
     }
-    if (layered) m.layers.finish();
 }
 
 void Renderer::render() {
@@ -497,6 +537,10 @@ void Renderer::renderQueue(bool windowFrame, const Color4F* clearTo) {
         std::stable_sort(queue.begin(), queue.end(),
                          [](const Entry& l, const Entry& r) { return l.globalZ < r.globalZ; });
         const bool layered = layerCaching_ && !plain_;
+        // The retained picture replaces the window's pixels: only for a frame that clears them.
+        const bool intoKept = intoKept_;
+        intoKept_ = false;
+        if (layered && onlyChanges_ && clearTo && renderRetained(*clearTo, intoKept)) return;
         if (layered && skipUnchanged_ && !redrawNext_ && m.layers.sameAsLastFrame()) {
             // The window still shows this very frame: nothing to clear, draw or present.
             frameDrawn_ = false;
@@ -528,6 +572,11 @@ void Renderer::renderQueue(bool windowFrame, const Color4F* clearTo) {
     flushBatch();
     m.windowFrame = false;
     m.executing = false;
+    finishRender();
+}
+
+void Renderer::finishRender() {
+    Impl& m = *impl_;
     if (m.appliedBlend == kUnblended) {
         glEnable(GL_BLEND);  // others may draw after us expecting blending on
         m.appliedBlend = BlendFunc{0xFFFF, 0xFFFF};
@@ -545,6 +594,216 @@ void Renderer::renderQueue(bool windowFrame, const Color4F* clearTo) {
     frame_.opaquePixels += last_.opaquePixels;
     frame_.cachedLayers += last_.cachedLayers;
     frame_.layersComposed += last_.layersComposed;
+    frame_.redrawnRects += last_.redrawnRects;
+    frame_.redrawnPixels += last_.redrawnPixels;
+}
+
+// --- only what changed -------------------------------------------------------------------------
+//
+// The window's frame lives in a retained picture: a target of the visible viewport's size whose
+// rows lie as the window's do (setWindowRowsTopDown), so that the rasteriser fills it exactly as
+// it would the window. Each frame the root queue is lined up with the last drawn one's (the keys
+// the cached layers use) and what differs is collected (LayerCache::collectDamage). Those
+// rectangles, merged into a few (DamageRegion), are cleared and drawn again, each scissored, with
+// everything in the queue that reaches them, and the picture is copied to the window with one
+// unblended quad, texels on pixels.
+
+void Renderer::setDrawOnlyChanges(bool on) {
+    if (!on && impl_->glReady) dropRetained();
+    onlyChanges_ = on;
+    redrawAll_ = true;
+}
+
+void Renderer::dropRetained() {
+    Impl& m = *impl_;
+    if (m.retainedFbo) glDeleteFramebuffers(1, &m.retainedFbo);
+    m.retainedFbo = 0;
+    m.retained.reset();
+    m.retainedValid = false;
+}
+
+bool Renderer::ensureRetained(int width, int height) {
+    Impl& m = *impl_;
+    if (const int largest = Texture2D::largestSide(); largest > 0 && (width > largest || height > largest)) {
+        dropRetained();
+        return false;
+    }
+    if (m.retained && m.retainedFbo && m.retained->getPixelsWide() == width &&
+        m.retained->getPixelsHigh() == height)
+        return true;
+    dropRetained();
+    RefPtr<Texture2D> tex = Texture2D::createEmpty(width, height);
+    if (!tex) return false;
+    tex->setLinearFilter(false);
+    tex->setKeepsContent(false);  // drawn again whole after a loss
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->getName(), 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+    if (!complete) {
+        glDeleteFramebuffers(1, &fbo);
+        logOnce("render-retained-fbo",
+                "the window's retained picture has no complete framebuffer; drawing whole");
+        return false;
+    }
+    m.retainedFbo = fbo;
+    m.retained = std::move(tex);
+    m.retainedValid = false;
+    return true;
+}
+
+bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
+    Impl& m = *impl_;
+    ensureGL();
+    m.lostRetained.clear();
+    const RenderViewport window = viewport_;
+    const AffineTransform windowProjection = projection_;
+    // The visible part of the viewport, in window pixels: the picture's size.
+    const int x0 = static_cast<int>(pixelClip_.getMinX()), y0 = static_cast<int>(pixelClip_.getMinY());
+    const int x1 = static_cast<int>(pixelClip_.getMaxX()), y1 = static_cast<int>(pixelClip_.getMaxY());
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return false;
+    if (intoKept) {
+        // The bound target is the picture: none of our own.
+        dropRetained();
+        m.retainedValid = keptHoldsFrame_;
+    } else if (!ensureRetained(w, h)) {
+        return false;
+    }
+    GLint windowFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFbo);
+    const GLuint pictureFbo = intoKept ? static_cast<GLuint>(windowFbo) : m.retainedFbo;
+    // A window's buffer top row first: window pixel (x, y) is the picture's (x - x0, y1 - y), as
+    // for the cached layers; else (x - x0, y - y0). A kept target is drawn as it is.
+    const bool flip = windowRowsTopDown_ && !intoKept;
+    if (intoKept) {
+        // Drawn in place.
+    } else if (flip) {
+        setProjection(AffineTransform{1, 0, 0, -1, 0, 0} * windowProjection);
+        setViewport(
+            RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h});
+    } else {
+        setViewport(RenderViewport{window.x - x0, window.y - y0, window.width, window.height, w, h});
+    }
+
+    m.layers.trackChanges(true);
+    m.damage.reset(PixelRect{0, 0, w, h});
+    if (!m.retainedValid || redrawAll_ || !m.layers.sameMapping())
+        m.damage.addAll();
+    else
+        m.layers.collectDamage(m.damage);
+    redrawAll_ = false;
+    if (m.damage.empty() && skipUnchanged_ && !redrawNext_) {
+        // The window still shows this very frame: nothing to clear, draw or present.
+        setProjection(windowProjection);
+        setViewport(window);
+        m.layers.trackChanges(false);
+        m.layers.forgetKeys();
+        frameDrawn_ = false;
+        ++last_.skippedFrames;
+        ++frame_.skippedFrames;
+        clear();
+        return true;
+    }
+    frameDrawn_ = true;
+    redrawNext_ = false;
+    m.layers.releaseLost();
+    m.executing = true;
+    m.stateDirty = true;
+    if (m.damage.empty()) {
+        // Nothing changed: the picture is shown again as it is (the window lost its pixels, or
+        // they are read back).
+        m.layers.forgetKeys();
+    } else {
+        m.layers.frameDrawn();
+        // A render target drawn this frame is drawn once, in the first rectangle's pass: pictures
+        // of it queued before it must not see its new contents in a later pass.
+        const bool targetsDrawn = std::any_of(m.queues[0].begin(), m.queues[0].end(),
+                                              [](const Entry& e) { return e.kind == Entry::Kind::Group; });
+        if (targetsDrawn) m.damage.joinAll();
+        glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo);
+        m.windowFrame = true;
+        inRetained_ = true;
+        m.layers.plan();
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(clearTo.r, clearTo.g, clearTo.b, clearTo.a);
+        for (int k = 0; k < m.damage.count(); ++k) {
+            const PixelRect& r = m.damage[k];
+            damageClip_ = Rect(static_cast<float>(r.x0), static_cast<float>(r.y0),
+                               static_cast<float>(r.x1 - r.x0), static_cast<float>(r.y1 - r.y0));
+            clipping_ = true;
+            updatePixelMap();
+            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            runEntries(0, true, k);
+            flushBatch();
+            ++last_.redrawnRects;
+            last_.redrawnPixels += static_cast<double>(r.area());
+        }
+        clipping_ = false;
+        glDisable(GL_SCISSOR_TEST);
+        updatePixelMap();
+        m.layers.finish();
+        inRetained_ = false;
+        m.windowFrame = false;
+        m.retainedValid = !intoKept;
+    }
+    m.layers.trackChanges(false);
+    // What was redrawn, in window pixels.
+    shownDamage_.reset(PixelRect{x0, y0, x1, y1});
+    for (int k = 0; k < m.damage.count(); ++k) {
+        const PixelRect& r = m.damage[k];
+        shownDamage_.add(flip ? PixelRect{x0 + r.x0, y1 - r.y1, x0 + r.x1, y1 - r.y0}
+                              : PixelRect{x0 + r.x0, y0 + r.y0, x0 + r.x1, y0 + r.y1});
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFbo));
+    setProjection(windowProjection);
+    setViewport(window);
+    if (intoKept) {
+        // Its owner shows it.
+        m.executing = false;
+        finishRender();
+        return true;
+    }
+    // Show it: one unblended quad over the visible viewport, texels on pixels.
+    if (x0 > 0 || y0 > 0 || x1 < window.targetWidth || y1 < window.targetHeight) {
+        glClearColor(clearTo.r, clearTo.g, clearTo.b, clearTo.a);
+        glClear(GL_COLOR_BUFFER_BIT);  // what the viewport leaves of the window
+    }
+    const AffineTransform toWorld = toPixels_.inverse();
+    const auto corner = [&](int px, int py, uint8_t r, uint8_t g, uint8_t b, float u, float v) {
+        const Vec2 p = toWorld.apply({static_cast<float>(px), static_cast<float>(py)});
+        return Vertex{p.x, p.y, r, g, b, 255, u, v};
+    };
+    const float vb = flip ? 1.0f : 0.0f, vt = 1.0f - vb;
+    const Quad picture{corner(x0, y0, 255, 255, 255, 0, vb), corner(x1, y0, 255, 255, 255, 1, vb),
+                       corner(x0, y1, 255, 255, 255, 0, vt), corner(x1, y1, 255, 255, 255, 1, vt)};
+    batchQuad(picture, m.retained.get(), kUnblended, Shader::Textured, static_cast<double>(w) * h);
+    if (showRedrawn_) {
+        // Two pixels wide, inside each rectangle.
+        const auto bar = [&](int ax, int ay, int bx, int by) {
+            const Quad q{corner(ax, ay, 255, 0, 170, 0, 0), corner(bx, ay, 255, 0, 170, 0, 0),
+                         corner(ax, by, 255, 0, 170, 0, 0), corner(bx, by, 255, 0, 170, 0, 0)};
+            batchQuad(q, nullptr, kUnblended, Shader::Textured, static_cast<double>(bx - ax) * (by - ay));
+        };
+        for (int k = 0; k < shownDamage_.count(); ++k) {
+            const PixelRect& r = shownDamage_[k];
+            const int t = std::min({2, r.x1 - r.x0, r.y1 - r.y0});
+            bar(r.x0, r.y0, r.x1, r.y0 + t);
+            bar(r.x0, r.y1 - t, r.x1, r.y1);
+            bar(r.x0, r.y0, r.x0 + t, r.y1);
+            bar(r.x1 - t, r.y0, r.x1, r.y1);
+        }
+    }
+    flushBatch();
+    m.executing = false;
+    finishRender();
+    return true;
 }
 
 }  // namespace eng

@@ -9,9 +9,9 @@
 
 namespace {
 
-const eng::Vec2 kDirt[2] = {{466.86f, 461.28f}, {480.84f, 614.03f}};
+const eng::Vec2 kDirt[] = {{466.86f, 461.28f}, {480.84f, 614.03f}};
 
-const RoomTool kTools[3] = {
+const RoomTool kTools[] = {
     showerTool(0, 2),
     {.thumbImage = "Scree1_Thumb_Tool2.png",
      .thumbPos = {300.0f, 262.59f},
@@ -29,9 +29,7 @@ const RoomTool kTools[3] = {
 };
 
 const RoomTable kRoom{
-    .tools = 3,
     .tool = kTools,
-    .dirtCount = 2,
     .dirtPattern = "Screen1_Dust%d.png",
     .dirtPos = kDirt,
 };

@@ -4,7 +4,9 @@
 //   2. step the scheduler and the actions by dt;
 //   3. swap in a scene asked for by replaceScene();
 //   4. visit the running scene into the renderer (when the frame is drawn) and render the queue
-//      (render-target work queued by the game is always rendered);
+//      (render-target work queued by the game is always rendered): into the window, or, where
+//      the window has more pixels than the art needs, into the scene target, which is then
+//      shown over the window (SceneTarget.h);
 //   5. run callbacks that waited for the render (saved files); where the GL context can be lost
 //      (GLContext.h), copy render targets that changed once no finger is down.
 // Main thread only.
@@ -26,6 +28,7 @@ class EventDispatcher;
 class GLView;
 class Renderer;
 class Scene;
+class SceneTarget;
 class Scheduler;
 
 class Director {
@@ -56,6 +59,19 @@ class Director {
     void startAnimation();
     bool isAnimating() const { return animating_; }
 
+    /// Pixels per design unit the scene is drawn at by default where the window has more: the
+    /// least at which every screen, magnified to a phone's window, stays within the screenshot
+    /// comparison's tolerance of the scene drawn at the window's own size (docs/performance.md).
+    static constexpr float kDefaultSceneScale = 1.0f;
+    /// Drawing at the art's resolution: where the window has more than `pixelsPerUnit` pixels
+    /// per design unit on an axis, the scene is drawn into the scene target at that many and
+    /// shown magnified with one filtered quad; 0 draws every frame straight into the window.
+    void setSceneScale(float pixelsPerUnit);
+    float getSceneScale() const { return sceneScale_; }
+    /// The retained target the scene is drawn into when the window is larger (SceneTarget.h).
+    SceneTarget* getSceneTarget() const { return sceneTarget_.get(); }
+    /// Whether the last drawn frame went through the scene target.
+    bool isDrawingThroughSceneTarget() const { return throughTarget_; }
     /// Window size in design units.
     Size getWinSize() const;
     /// Frame size in pixels.
@@ -101,8 +117,11 @@ class Director {
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> events_;
+    std::unique_ptr<SceneTarget> sceneTarget_;
     std::vector<std::function<void()>> afterRender_;
     double interval_ = 1.0 / 60.0;
+    float sceneScale_ = kDefaultSceneScale;
+    bool throughTarget_ = false;
     double totalTime_ = 0;
     uint64_t frames_ = 0;
     bool displayStats_ = false;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "eng/math/Geometry.h"
+#include "eng/renderer/DamageRegion.h"
 #include "eng/renderer/GLContext.h"
 
 namespace eng {
@@ -66,6 +67,11 @@ struct RenderStats {
     uint32_t cachedLayers = 0;    // cached layers drawn (each one quad)
     uint32_t layersComposed = 0;  // of them, composed again this time
     uint32_t skippedFrames = 0;   // window frames not drawn: the same as the last one drawn
+    // Drawing only what changed: the rectangles of the window redrawn into the retained picture
+    // and their area in window pixels (the whole window when everything was redrawn; 0 for a
+    // frame that only showed the picture again).
+    uint32_t redrawnRects = 0;
+    double redrawnPixels = 0;
 };
 
 /// Where drawing lands: the GL viewport in pixels of the bound target and that target's size.
@@ -114,8 +120,46 @@ class Renderer final : public GLResource {
     /// Whether the last renderFrame() drew the window (false only for a skipped frame).
     bool frameDrawn() const { return frameDrawn_; }
     /// The next window frame is drawn whatever it holds (the window lost its pixels, or they are
-    /// about to be read back for a screenshot).
+    /// about to be read back for a screenshot); with only what changed drawn, the retained picture
+    /// is shown again, redrawn where something changed.
     void redrawNextFrame() { redrawNext_ = true; }
+    /// The next window frame is drawn whole, the retained picture included.
+    void redrawWholeNextFrame() {
+        redrawNext_ = true;
+        redrawAll_ = true;
+    }
+    /// Only what changed drawn (off by default; hosts turn it on): the window's frame is kept in a
+    /// retained picture of the window's size, and each frame redraws into it only the rectangles
+    /// where its queue draws something else than the last drawn frame did (pictures moved, turned,
+    /// recoloured, faded, added, removed or drawn in another order; particles and skeletons as
+    /// their quads; render targets drawn into), each scissored, then shows the picture with one
+    /// unblended copy. What changed is found by lining the queue up with the last drawn frame's,
+    /// so nothing a node does escapes it. A frame where nothing changed redraws nothing (and, when
+    /// unchanged frames are skipped, is not drawn at all). Needs layer caching on, plain drawing
+    /// off and a colour the frame is cleared to; a window larger than the GL's largest texture
+    /// side is drawn whole.
+    void setDrawOnlyChanges(bool on);
+    bool isDrawingOnlyChanges() const { return onlyChanges_; }
+    /// The rectangles each frame redrew are outlined on the window, not in the retained picture
+    /// (a debugging aid; the outlines stay until the next drawn frame).
+    void setShowRedrawnRects(bool on) { showRedrawn_ = on; }
+    /// Whether the window's buffer holds its top row first (true by default: a window's on the
+    /// software rasteriser) or its bottom row first (an offscreen surface, as a texture does): the
+    /// retained picture is drawn the same way up, so that it holds the very pixels the window would.
+    void setWindowRowsTopDown(bool topDown) {
+        windowRowsTopDown_ = topDown;
+        redrawAll_ = true;
+    }
+    /// The next window frame goes into the framebuffer bound then, a target its owner keeps from
+    /// frame to frame and shows itself (the director's scene target; a texture, bottom row
+    /// first): with only what changed drawn, that target is the frame's retained picture, holding
+    /// the last drawn frame when `holdsLastFrame`, and nothing is copied to the window.
+    void drawNextFrameIntoKeptTarget(bool holdsLastFrame) {
+        intoKept_ = true;
+        keptHoldsFrame_ = holdsLastFrame;
+    }
+    /// The rectangles of the window the last drawn frame redrew, in window pixels (y up).
+    const DamageRegion& lastRedrawn() const { return shownDamage_; }
     /// Cached layers on (default) or off; off drops them.
     void setLayerCaching(bool on);
     bool isLayerCaching() const { return layerCaching_; }
@@ -159,6 +203,18 @@ class Renderer final : public GLResource {
     struct Entry;
     void renderQueue(bool windowFrame, const Color4F* clearTo = nullptr);
     void executeQueue(uint32_t queueIndex);
+    /// Runs the entries of a queue in order (pass > 0: a further rectangle of the same frame, the
+    /// render targets' groups already drawn).
+    void runEntries(uint32_t queueIndex, bool layered, int pass);
+    /// After a queue ran: blending back on, the queue emptied, the frame's numbers summed.
+    void finishRender();
+    /// The window's frame with only what changed redrawn into the retained picture; false when
+    /// the picture cannot be had (the caller then draws the frame whole).
+    /// intoKept: the bound framebuffer is the picture (drawNextFrameIntoKeptTarget).
+    bool renderRetained(const Color4F& clearTo, bool intoKept);
+    /// Makes the retained picture this size; false when it cannot be made.
+    bool ensureRetained(int width, int height);
+    void dropRetained();
     /// Queues one entry's quads into the batch: culled when they leave the target as it is or
     /// fall outside it, unblended when opaque.
     void drawQuadsEntry(const Entry& e);
@@ -185,6 +241,19 @@ class Renderer final : public GLResource {
     bool skipUnchanged_ = false;
     bool frameDrawn_ = true;
     bool redrawNext_ = false;
+    bool redrawAll_ = false;
+    bool onlyChanges_ = false;
+    bool showRedrawn_ = false;
+    bool windowRowsTopDown_ = true;
+    bool intoKept_ = false;
+    bool keptHoldsFrame_ = false;
+    DamageRegion shownDamage_;
+    // While the retained picture is drawn (read by the cached layers too).
+    bool inRetained_ = false;
+    bool clipping_ = false;  // one changed rectangle is being redrawn: the root's clip is cut to it
+    int groupDepth_ = 0;     // inside render targets' groups the clip is theirs
+    Rect damageClip_;
+    Rect fullClip_;  // the clip of the viewport in force, uncut
 };
 
 }  // namespace eng

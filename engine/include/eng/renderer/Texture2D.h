@@ -126,6 +126,8 @@ class Texture2D : public Ref, public GLResource {
         ++version_;
         contentEmpty_ = empty;
     }
+    /// A render target's texture (drawn into by the GL), not a picture's.
+    bool isRenderTarget() const { return origin_ == Origin::Target; }
     /// Unique for the process and never reused, unlike the object's address.
     uint64_t getSerial() const { return serial_; }
     /// Changes with every markDrawn(): with the serial it names what the texture shows.

@@ -7,9 +7,10 @@ import android.content.res.AssetManager;
 import com.toothclinic.standin.Platform;
 import java.io.File;
 
-/** A context over the stand-in device: its folders, sensors and an empty set of assets. */
+/** A context over the stand-in device: its folders, sensors, settings and an empty set of assets. */
 public class ContextWrapper extends Context {
     private static final AssetManager ASSETS = new AssetManager();
+    private static final ContentResolver RESOLVER = new ContentResolver(null) {};
 
     public ContextWrapper(Context base) {}
 
@@ -17,7 +18,7 @@ public class ContextWrapper extends Context {
 
     public PackageManager getPackageManager() { throw new UnsupportedOperationException("no package manager here"); }
 
-    public ContentResolver getContentResolver() { throw new UnsupportedOperationException("no content resolver here"); }
+    public ContentResolver getContentResolver() { return RESOLVER; }
 
     public Context getApplicationContext() { return this; }
 

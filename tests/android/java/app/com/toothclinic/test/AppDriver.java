@@ -5,6 +5,7 @@ package com.toothclinic.test;
 import android.app.AlertDialog;
 import android.hardware.SensorManager;
 import android.opengl.GLSurfaceView;
+import android.provider.Settings;
 import android.view.MotionEvent;
 import android.view.Surface;
 import com.toothclinic.game.GameLib;
@@ -29,7 +30,8 @@ import java.util.List;
  * resumed), config NAME (a configuration change: handled by the running activity when the
  * manifest lists it, else the activity is recreated), resize W H, exit-dialog yes|no (presses
  * the dialog the game asked for), watch-tilt (the test keeps the samples the game gets from
- * then on), screenshot FILE (after the frame).
+ * then on), animator-scale S (the device's animator duration scale set to S; the app reads it
+ * when it next starts or resumes), screenshot FILE (after the frame).
  */
 public final class AppDriver {
     private AppDriver() {}
@@ -251,6 +253,10 @@ public final class AppDriver {
                 if (a != null && a.isFinishing()) close();
                 break;
             }
+            case "animator-scale":
+                // The person changes the device's animator duration scale (0: animations off).
+                Settings.Global.putFloat(null, Settings.Global.ANIMATOR_DURATION_SCALE, f(s, 2));
+                break;
             case "watch-tilt": {
                 GLSurfaceView v = view();
                 if (v != null) v.platformRunAndWait(PlayDriver::watchTilt);

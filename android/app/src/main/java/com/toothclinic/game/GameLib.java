@@ -63,6 +63,12 @@ public final class GameLib {
      */
     public static native void nativeSetHasAccelerometer(boolean present);
 
+    /**
+     * Whether the person asked the device for less motion (animations off): the game's effects
+     * are calmer then. Any thread; the game takes it at its next frame.
+     */
+    public static native void nativeSetReduceMotion(boolean reduce);
+
     /** Whether the game wants accelerometer samples now. */
     public static native boolean nativeIsAccelerometerWanted();
 }

@@ -20,6 +20,7 @@ import android.os.Bundle;
 import android.os.Environment;
 import android.util.Log;
 import android.provider.MediaStore;
+import android.provider.Settings;
 import android.view.Gravity;
 import android.view.KeyEvent;
 import android.view.View;
@@ -66,6 +67,11 @@ public final class HostActivity extends Activity implements GameRenderer.Acceler
 
     /** The activity in front, for the services the native library calls from its thread. */
     private static volatile HostActivity current;
+    /**
+     * The reduce-motion state last told to the game, which lives as long as the process (the
+     * game starts lively: only a change is told).
+     */
+    private static boolean toldReduceMotion;
 
     private GameSurfaceView view;
     private TiltForwarder tilt;
@@ -143,6 +149,21 @@ public final class HostActivity extends Activity implements GameRenderer.Acceler
         // Always: this activity may be new while the game was paused by the one before it.
         view.queueEvent(GameLib::nativeResume);
         if (tiltWanted) tilt.start();
+        // Before the first frame, and again at each return: the setting may have changed while
+        // the app was away.
+        tellReduceMotion();
+    }
+
+    /**
+     * The device's "remove animations" (the developer options' animator duration scale, which
+     * the accessibility setting turns to 0): the game's calmer effects follow it, as they
+     * follow prefers-reduced-motion in a browser.
+     */
+    private void tellReduceMotion() {
+        final boolean reduce = Settings.Global.getFloat(getContentResolver(), Settings.Global.ANIMATOR_DURATION_SCALE, 1.0f) == 0.0f;
+        if (reduce == toldReduceMotion) return;
+        toldReduceMotion = reduce;
+        GameLib.nativeSetReduceMotion(reduce);
     }
 
     @Override

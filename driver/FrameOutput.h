@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace desktop {
+namespace driver {
 
 /// Reads the bound framebuffer (width x height pixels) and writes it as a PNG; false (logged,
 /// and the reason in `why` when given) on failure.
@@ -17,4 +17,4 @@ bool writeScreenshot(const std::string& path, int width, int height, std::string
 /// `why`) on failure.
 bool writeSceneDump(const std::string& path, std::string* why = nullptr);
 
-}  // namespace desktop
+}  // namespace driver
