@@ -3,7 +3,7 @@
 // at start (again when a host's frame changes shape), stores "AdScaleRatio", draws at the
 // art's size unless the store says not, starts the background music and runs the splash screen.
 // The host's start options (a chosen patient) take effect at the start, before the first scene.
-// Owned by the application-shell engineer. Main thread only.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -4,7 +4,7 @@
 // draws the start, every later frame advances the game by exactly 1/60 s). Script inputs are
 // delivered before their frame's update; screenshots and dumps are written after it. While the
 // game's loop is stopped (in the background) no frame advances, but the clock and the script go on.
-// Owned by the platform engineer. Main thread only.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -1,6 +1,5 @@
 // The command line of the desktop executable: the options of the game's driver contract plus
 // a few of the desktop's own. Parsing never exits; it reports the first problem as text.
-// Owned by the platform engineer.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -4,7 +4,7 @@
 // is complete up to the last event even if the process dies. A line that cannot be written
 // (a full disk) is remembered: problem() says why, and the host ends the run with a failure.
 // Portable C++ and stdio only: every host that plays scripts links it (driver/).
-// Owned by the platform engineer. Main thread only.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -1,7 +1,7 @@
 // What the driver writes after a frame: a screenshot of the frame just drawn (RGBA PNG of the
 // whole frame, rows from the top, alpha opaque as the window shows it) and the running scene's
 // node tree as JSON. Both are written through a temporary file and a rename.
-// Owned by the platform engineer. Main thread only; GL current.
+// Main thread only; GL current.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

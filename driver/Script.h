@@ -7,7 +7,6 @@
 // A drag's moves (one a frame, up to an hour of them) are not stored: ScriptPlayer makes each
 // when its frame comes, so a script costs memory in proportion to its lines, not to its drags'
 // lengths. Portable C++ only: every host that plays scripts links it (driver/).
-// Owned by the platform engineer.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

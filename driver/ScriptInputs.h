@@ -4,7 +4,7 @@
 // touches, keys and tilt go to the event dispatcher as a device would send them, background and
 // foreground to the host's own hooks; and a frame drawn without advancing the game, for a
 // screenshot while its loop is stopped.
-// Owned by the platform engineer. Main thread only; GL current for the drawing.
+// Main thread only; GL current for the drawing.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -128,7 +128,7 @@ void PhoneHost::touch(eng::TouchPhase phase, int pointerId, float x, float y) {
         eng::logOnce("phone-touch-nan", "touch at a point that is not a number: ignored");
         return;
     }
-    core_.post(eng::HostInput::touch(phase, pointerId, {x, y}));
+    core_.post(eng::GameInput::touch(phase, pointerId, {x, y}));
 }
 
 void PhoneHost::key(int androidKeyCode, bool down) {
@@ -137,7 +137,7 @@ void PhoneHost::key(int androidKeyCode, bool down) {
         eng::logOnce("phone-key-early", "key before the game launched: ignored");
         return;
     }
-    core_.post(eng::HostInput::keyEvent(eng::KeyCode::Back, down));
+    core_.post(eng::GameInput::keyEvent(eng::KeyCode::Back, down));
 }
 
 void PhoneHost::acceleration(float xMs2, float yMs2, float zMs2, int64_t timestampNs) {
@@ -146,7 +146,7 @@ void PhoneHost::acceleration(float xMs2, float yMs2, float zMs2, int64_t timesta
         eng::logOnce("phone-tilt-nan", "accelerometer sample that is not a number: ignored");
         return;
     }
-    core_.post(eng::HostInput::tilt(accelerationFromSensor(xMs2, yMs2, zMs2, timestampNs)));
+    core_.post(eng::GameInput::tilt(accelerationFromSensor(xMs2, yMs2, zMs2, timestampNs)));
 }
 
 void PhoneHost::setHasAccelerometer(bool present) {

@@ -14,7 +14,7 @@
 // layout needs the size). Bad input (a frame before there is a surface, input before the game
 // launched, a second surface with the same context, a pause while paused, sizes of nothing) is
 // logged once and ignored. A resume while not paused is the host's normal first resume: ignored
-// without a word. Owned by the platform-bridge engineer.
+// without a word.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -5,7 +5,7 @@
 // as the game's headless mode does, so both run on the same GL stack. `--frames N` shows the
 // picture for N frames (drawn and flushed one after another, as the game's headless mode draws
 // every frame), the yardstick for runs that draw continuously. bench/whole_runs.sh runs it next
-// to the game under GNU time. Owned by the performance engineers; single-threaded.
+// to the game under GNU time. Single-threaded.
 //
 //   minimal_picture [--headless] [--size WxH] [--frames N] PICTURE.png
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers

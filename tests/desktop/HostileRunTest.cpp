@@ -221,15 +221,23 @@ TEST(HostileRun, AnEventLogWhoseReaderGoesAwayEndsTheRunWithAFailure) {
         << run.errors;
 }
 
-// A script from a pipe plays as it is read: 100,000 lines written and the pipe still open, the
-// game has already played on to the title screen (once it read to the end before it started).
-TEST(HostileRun, AScriptFromAPipePlaysAsItIsRead) {
+// A run whose script is the FIFO script.fifo in its folder, and the FIFO's writing end.
+RunOptions scriptFromAFifo() {
     RunOptions o;
     o.prepare = [](const std::string& dir) { ::mkfifo((dir + "/script.fifo").c_str(), 0600); };
     o.extra = {"--script", "script.fifo"};
-    GameProcess game("", o);
+    return o;
+}
+int openScriptFifo(GameProcess& game) {
+    return ::open((game.dir() + "/script.fifo").c_str(), O_WRONLY | O_CLOEXEC);
+}
+
+// A script from a pipe plays as it is read: 100,000 lines written and the pipe still open, the
+// game has already played on to the title screen (once it read to the end before it started).
+TEST(HostileRun, AScriptFromAPipePlaysAsItIsRead) {
+    GameProcess game("", scriptFromAFifo());
     ASSERT_GT(game.pid(), 0);
-    const int fd = ::open((game.dir() + "/script.fifo").c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = openScriptFifo(game);
     ASSERT_GE(fd, 0);
     std::string lines;
     for (int i = 0; i < 100000; ++i)
@@ -259,12 +267,9 @@ TEST(HostileRun, AScriptFromAPipePlaysAsItIsRead) {
 // while the taps still pour in) and the game's memory stays where a run's is (before, the taps'
 // frame took every line as it came and never ended, holding each tap's up).
 TEST(HostileRun, AnEndlessRunOfSameTimeTapsPlaysOnInBoundedMemory) {
-    RunOptions o;
-    o.prepare = [](const std::string& dir) { ::mkfifo((dir + "/script.fifo").c_str(), 0600); };
-    o.extra = {"--script", "script.fifo"};
-    GameProcess game("", o);
+    GameProcess game("", scriptFromAFifo());
     ASSERT_GT(game.pid(), 0);
-    const int fd = ::open((game.dir() + "/script.fifo").c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = openScriptFifo(game);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::fcntl(fd, F_SETFL, O_NONBLOCK), 0);
     std::string chunk;

@@ -15,6 +15,7 @@
 
 #include "Bounded.h"
 #include "Script.h"
+#include "ScriptInputs.h"
 
 namespace {
 
@@ -476,6 +477,38 @@ TEST(DriverScript, InputsOverAFramesShareGoToTheNextFramesInOrder) {
             (streamed[i].kind == Kind::Down ? downAt : upAt)[static_cast<size_t>(streamed[i].line)] = i;
         for (size_t l = 1; l <= taps; ++l) ASSERT_LT(downAt[l], upAt[l]) << l;
     }
+}
+
+// A frame's share of a script, as every host takes it: the game's inputs in order, the
+// screenshots and dumps apart for after the update, and a quit that ends the taking (what comes
+// after it in the same frame is never taken).
+TEST(DriverScript, AFramesInputsAreSplitIntoTheGamesAndTheOutputsUpToAQuit) {
+    std::istringstream in(
+        "1 tap 5 5\n1 screenshot a.png\n1 key back\n1 dump d.json\n1 quit\n1 tap 9 9\n1 screenshot "
+        "late.png\n");
+    driver::ScriptStream stream(in, "s.txt");
+    driver::FrameInputs frame;
+    struct Case {
+        int64_t frame;
+        std::vector<Kind> inputs, outputs;
+        bool quit;
+    };
+    const Case cases[] = {
+        {0, {}, {}, false},
+        {59, {}, {}, false},
+        {60, {Kind::Down, Kind::Key}, {Kind::Screenshot, Kind::Dump}, true},
+    };
+    for (const Case& c : cases) {
+        driver::takeFrameInputs(stream, c.frame, frame);
+        std::vector<Kind> inputs, outputs;
+        for (const ScriptInput& e : frame.inputs) inputs.push_back(e.kind);
+        for (const ScriptInput& e : frame.outputs) outputs.push_back(e.kind);
+        EXPECT_EQ(inputs, c.inputs) << c.frame;
+        EXPECT_EQ(outputs, c.outputs) << c.frame;
+        EXPECT_EQ(frame.quit, c.quit) << c.frame;
+        EXPECT_EQ(frame.screenshot(), !c.outputs.empty()) << c.frame;
+    }
+    EXPECT_EQ(frame.outputs.front().file, "a.png");
 }
 
 }  // namespace

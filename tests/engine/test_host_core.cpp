@@ -163,8 +163,8 @@ TEST_F(HostCoreTest, InputFromAnotherThreadReachesTheGameInOrderAtTheNextFrame) 
     std::thread ui([this] {
         for (int x = 1; x <= 3; ++x)
             for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended})
-                core.post(HostInput::touch(phase, 0, {static_cast<float>(x * 10), 5}));
-        core.post(HostInput::keyEvent(KeyCode::Back, true));
+                core.post(GameInput::touch(phase, 0, {static_cast<float>(x * 10), 5}));
+        core.post(GameInput::keyEvent(KeyCode::Back, true));
         // A host's own work runs on the main thread, in its place among the input.
         core.postTask([this, ui = std::this_thread::get_id()] {
             app.heard.push_back(std::this_thread::get_id() == ui ? "task on the wrong thread" : "task");
@@ -206,7 +206,7 @@ TEST_F(HostCoreTest, APolledSensorIsAskedSixtyTimesASecondOfGameTimeWhileTheGame
     // A pushed sample waiting while the game switches its sensor off never reaches it.
     app.heard.clear();
     core.setTiltSampler({});
-    core.post(HostInput::tilt(Acceleration{0.3, 0, 0, 0}));
+    core.post(GameInput::tilt(Acceleration{0.3, 0, 0, 0}));
     Device::setAccelerometerEnabled(false);
     core.frame(6.0);
     EXPECT_TRUE(app.heard.empty());

@@ -24,8 +24,8 @@ constexpr int kMostSamplesAFrame = 4;
 
 }  // namespace
 
-HostInput HostInput::touch(TouchPhase phase, int id, Vec2 point) {
-    HostInput in;
+GameInput GameInput::touch(TouchPhase phase, int id, Vec2 point) {
+    GameInput in;
     in.kind = Kind::Touch;
     in.phase = phase;
     in.id = id;
@@ -33,16 +33,16 @@ HostInput HostInput::touch(TouchPhase phase, int id, Vec2 point) {
     return in;
 }
 
-HostInput HostInput::keyEvent(KeyCode key, bool pressed) {
-    HostInput in;
+GameInput GameInput::keyEvent(KeyCode key, bool pressed) {
+    GameInput in;
     in.kind = Kind::Key;
     in.key = key;
     in.pressed = pressed;
     return in;
 }
 
-HostInput HostInput::tilt(const Acceleration& sample) {
-    HostInput in;
+GameInput GameInput::tilt(const Acceleration& sample) {
+    GameInput in;
     in.kind = Kind::Tilt;
     in.sample = sample;
     return in;
@@ -140,14 +140,14 @@ void HostCore::sampleTilt(double now, double step) {
     }
 }
 
-void HostCore::post(const HostInput& input) {
+void HostCore::post(const GameInput& input) {
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.push_back(input);
 }
 
 void HostCore::postTask(std::function<void()> task) {
-    HostInput in;
-    in.kind = HostInput::Kind::Task;
+    GameInput in;
+    in.kind = GameInput::Kind::Task;
     in.task = std::move(task);
     post(in);
 }
@@ -161,42 +161,44 @@ void HostCore::deliverQueued() {
         std::lock_guard<std::mutex> lock(queueMutex_);
         pending_.swap(queue_);
     }
-    for (const HostInput& in : pending_) deliver(in);
+    for (const GameInput& in : pending_) deliver(in);
     pending_.clear();
 }
 
-void HostCore::deliver(const HostInput& in) {
+void HostCore::deliver(const GameInput& in) {
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     switch (in.kind) {
-        case HostInput::Kind::Touch:
+        case GameInput::Kind::Touch:
             events->dispatchTouch(in.phase, in.id, in.point);
             break;
-        case HostInput::Kind::Key:
+        case GameInput::Kind::Key:
             events->dispatchKey(in.key, in.pressed);
             break;
-        case HostInput::Kind::Tilt:
+        case GameInput::Kind::Tilt:
             // Samples taken before the game switched the sensor off are dropped.
             if (Device::isAccelerometerEnabled()) events->dispatchAcceleration(in.sample);
             break;
-        case HostInput::Kind::Background:
+        case GameInput::Kind::Background:
             background();
             break;
-        case HostInput::Kind::Foreground:
+        case GameInput::Kind::Foreground:
             foreground();
             break;
-        case HostInput::Kind::Task:
+        case GameInput::Kind::Task:
             if (in.task) in.task();
             break;
     }
 }
 
+bool HostCore::postLifecycle(GameInput::Kind kind) {
+    GameInput in;
+    in.kind = kind;
+    post(in);
+    return true;
+}
+
 bool HostCore::background() {
-    if (!onMainThread()) {
-        HostInput in;
-        in.kind = HostInput::Kind::Background;
-        post(in);
-        return true;
-    }
+    if (!onMainThread()) return postLifecycle(GameInput::Kind::Background);
     if (!launched_ || inBackground_) return false;
     inBackground_ = true;
     if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
@@ -206,12 +208,7 @@ bool HostCore::background() {
 }
 
 bool HostCore::foreground() {
-    if (!onMainThread()) {
-        HostInput in;
-        in.kind = HostInput::Kind::Foreground;
-        post(in);
-        return true;
-    }
+    if (!onMainThread()) return postLifecycle(GameInput::Kind::Foreground);
     if (!inBackground_) return false;
     inBackground_ = false;
     stepOneInterval_ = true;  // the time away is not game time

@@ -16,9 +16,9 @@
 //     becomes the director's, the host's answer on a tilt sensor is given, and the delegate
 //     starts the game. launch() opens silent audio when (2) gave none.
 //   - Threads: the game's main thread is the one that holds the GL context; the host names it
-//     with attachThread() before launch. post(), postTask(), background() and foreground() may be called on
-//     any thread: from another one they are queued and take effect at the start of the next
-//     frame, in the order they came. Everything else is main-thread only.
+//     with attachThread() before launch. post(), postTask(), background() and foreground() may
+//     be called on any thread: from another one they are queued and take effect at the start of
+//     the next frame, in the order they came. Everything else is main-thread only.
 //   - frame(now): one turn of the host's loop, now in seconds on the host's clock (any origin,
 //     never going back by design; a clock that does is stepped 0). First the queued input and
 //     lifecycle calls, then, unless the game is in the background, the context is lost or the
@@ -33,9 +33,12 @@
 //   - Input: post() touches (view pixels from the top left), keys (the game's codes: the back
 //     key is KeyCode::Back) and tilt samples (in g, the screen's axes). They reach the game at
 //     the start of the next frame, before its update, in the order posted; a tilt sample only
-//     while the game has its accelerometer on, as a sensor reports only then. A host whose
-//     sensor is polled rather than pushed gives setTiltSampler(): it is asked 60 times a second
-//     of game time (at most 4 times a frame, once on the first frame) while the accelerometer is on.
+//     while the game has its accelerometer on, as a sensor reports only then. Input that comes
+//     on the main thread between frames (a desktop's window events, a driver script's lines) may
+//     go to the director's EventDispatcher directly: it reaches the game at the same point. A
+//     host whose sensor is polled rather than pushed gives setTiltSampler(): it is asked 60 times
+//     a second of game time (at most 4 times a frame, once on the first frame that listens)
+//     while the accelerometer is on.
 //   - background() / foreground(): the app is hidden or shown again (the phone's pause and
 //     resume, a minimised window, a hidden page). Repeats are ignored (the call returns false):
 //     the delegate's hooks run once each way. In the background no frame runs; when the host's
@@ -45,8 +48,8 @@
 //     made usable again) is current. While lost no frame runs and no GL call is made; restored,
 //     every texture, buffer and render target comes back (with its kept pixels) and the game
 //     goes on where it was. Repeats of contextLost() are ignored.
-// Bad calls (a frame or input before the launch, a launch without a delegate) are logged once
-// and ignored.
+// Bad calls (a frame before the launch, a launch without a delegate) are logged once and
+// ignored; a pause before the launch or a resume while not paused is ignored (returns false).
 #pragma once
 
 #include <cstdint>
@@ -65,7 +68,7 @@ class AudioBackend;
 class GLView;
 
 /// One input a host hands the game: a touch, a key or a tilt sample.
-struct HostInput {
+struct GameInput {
     enum class Kind : uint8_t { Touch, Key, Tilt, Background, Foreground, Task };
     Kind kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began;
@@ -76,9 +79,9 @@ struct HostInput {
     Acceleration sample;         // the tilt, in g
     std::function<void()> task;  // a host's own work for the main thread
 
-    static HostInput touch(TouchPhase phase, int id, Vec2 point);
-    static HostInput keyEvent(KeyCode key, bool pressed);
-    static HostInput tilt(const Acceleration& sample);
+    static GameInput touch(TouchPhase phase, int id, Vec2 point);
+    static GameInput keyEvent(KeyCode key, bool pressed);
+    static GameInput tilt(const Acceleration& sample);
 };
 
 class HostCore {
@@ -122,7 +125,7 @@ class HostCore {
     uint64_t framesRun() const { return framesRun_; }
 
     /// Queues one input for the start of the next frame (any thread).
-    void post(const HostInput& input);
+    void post(const GameInput& input);
     /// Queues a host's own work (a setting of the platform's for the game) to run on the main
     /// thread at the start of the next frame, in order with the input (any thread).
     void postTask(std::function<void()> task);
@@ -144,12 +147,13 @@ class HostCore {
 
   private:
     void deliverQueued();
-    void deliver(const HostInput& in);
+    void deliver(const GameInput& in);
     void sampleTilt(double now, double step);
+    bool postLifecycle(GameInput::Kind kind);  // a background or foreground from another thread
 
     std::mutex queueMutex_;
-    std::vector<HostInput> queue_;    // filled on any thread, taken on the main thread
-    std::vector<HostInput> pending_;  // the batch being delivered (kept to reuse its storage)
+    std::vector<GameInput> queue_;    // filled on any thread, taken on the main thread
+    std::vector<GameInput> pending_;  // the batch being delivered (kept to reuse its storage)
     std::thread::id mainThread_;
     bool hasMainThread_ = false;
     bool launched_ = false;
