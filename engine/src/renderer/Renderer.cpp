@@ -19,6 +19,10 @@ namespace {
 
 constexpr size_t kMaxQuadsPerDraw = 16384;  // 16-bit indices
 constexpr BlendFunc kNormal = kNormalBlend;
+// A frame whose changed rectangles cover at least this share of the window is drawn directly:
+// redrawing them into the retained picture and copying it over the window costs more than the
+// pixels it saves (the copy is a whole window of opaque fill; a room's frame about three).
+constexpr double kDirectShare = 0.5;
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
@@ -87,8 +91,9 @@ struct Renderer::Impl {
     // The retained picture of the window (drawing only what changed).
     GLuint retainedFbo = 0;
     RefPtr<Texture2D> retained;
-    bool retainedValid = false;  // holds the last drawn frame
-    DamageRegion damage;
+    bool retainedValid = false;                   // holds the last drawn frame
+    DamageRegion damage;                          // in window pixels
+    DamageRegion pictureDamage;                   // the same in the picture's
     std::vector<RefPtr<Texture2D>> lostRetained;  // of a lost context, let go at the next render
 
     explicit Impl(Renderer& r) : layers(r, queues, arena) {}
@@ -611,6 +616,8 @@ void Renderer::finishRender() {
 void Renderer::setDrawOnlyChanges(bool on) {
     if (!on && impl_->glReady) dropRetained();
     onlyChanges_ = on;
+    // Frames drawn directly keep their boxes too: the next frame is compared with them.
+    impl_->layers.trackChanges(on);
     redrawAll_ = true;
 }
 
@@ -667,19 +674,57 @@ bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
     const int x1 = static_cast<int>(pixelClip_.getMaxX()), y1 = static_cast<int>(pixelClip_.getMaxY());
     const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return false;
+    // What changed since the last drawn frame (drawn into the picture or directly), in window
+    // pixels.
+    m.damage.reset(PixelRect{x0, y0, x1, y1});
+    if (redrawAll_ || !m.layers.sameMapping())
+        m.damage.addAll();
+    else
+        m.layers.collectDamage(m.damage);
+    redrawAll_ = false;
+    if (m.damage.empty() && skipUnchanged_ && !redrawNext_) {
+        // The window still shows this very frame: nothing to clear, draw or present.
+        m.layers.forgetKeys();
+        frameDrawn_ = false;
+        ++last_.skippedFrames;
+        ++frame_.skippedFrames;
+        clear();
+        return true;
+    }
     if (intoKept) {
         // The bound target is the picture: none of our own.
         dropRetained();
         m.retainedValid = keptHoldsFrame_;
-    } else if (!ensureRetained(w, h)) {
+    } else if ((windowRowsTopDown_ &&
+                static_cast<double>(m.damage.area()) >= kDirectShare * static_cast<double>(w) * h) ||
+               !ensureRetained(w, h)) {
+        // Most of the window changed: it is drawn directly, as a whole frame is (redrawing into the
+        // picture and copying it would cost more than the pixels it saves); the picture is then out
+        // of date. Only where the picture lies as the window does (flipped alike, as the cached
+        // layers are), so that a frame drawn either way has the very same pixels: an offscreen
+        // surface's frames all go through the picture. The keys and boxes of this frame are kept all the
+        // same: the next frame is compared with it.
+        m.retainedValid = false;
+        shownDamage_.reset(PixelRect{x0, y0, x1, y1});
+        shownDamage_.addAll();
+        ++last_.redrawnRects;
+        last_.redrawnPixels += static_cast<double>(w) * h;
         return false;
     }
+    if (!m.retainedValid) m.damage.addAll();  // the picture holds no frame to build on
     GLint windowFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFbo);
     const GLuint pictureFbo = intoKept ? static_cast<GLuint>(windowFbo) : m.retainedFbo;
+    if (!m.damage.empty()) m.layers.frameDrawn();  // the window's mapping, as a direct frame's
     // A window's buffer top row first: window pixel (x, y) is the picture's (x - x0, y1 - y), as
     // for the cached layers; else (x - x0, y - y0). A kept target is drawn as it is.
     const bool flip = windowRowsTopDown_ && !intoKept;
+    m.pictureDamage.reset(PixelRect{0, 0, w, h});
+    for (int k = 0; k < m.damage.count(); ++k) {
+        const PixelRect& r = m.damage[k];
+        m.pictureDamage.add(flip ? PixelRect{r.x0 - x0, y1 - r.y1, r.x1 - x0, y1 - r.y0}
+                                 : PixelRect{r.x0 - x0, r.y0 - y0, r.x1 - x0, r.y1 - y0});
+    }
     if (intoKept) {
         // Drawn in place.
     } else if (flip) {
@@ -688,26 +733,6 @@ bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
             RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h});
     } else {
         setViewport(RenderViewport{window.x - x0, window.y - y0, window.width, window.height, w, h});
-    }
-
-    m.layers.trackChanges(true);
-    m.damage.reset(PixelRect{0, 0, w, h});
-    if (!m.retainedValid || redrawAll_ || !m.layers.sameMapping())
-        m.damage.addAll();
-    else
-        m.layers.collectDamage(m.damage);
-    redrawAll_ = false;
-    if (m.damage.empty() && skipUnchanged_ && !redrawNext_) {
-        // The window still shows this very frame: nothing to clear, draw or present.
-        setProjection(windowProjection);
-        setViewport(window);
-        m.layers.trackChanges(false);
-        m.layers.forgetKeys();
-        frameDrawn_ = false;
-        ++last_.skippedFrames;
-        ++frame_.skippedFrames;
-        clear();
-        return true;
     }
     frameDrawn_ = true;
     redrawNext_ = false;
@@ -719,20 +744,19 @@ bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
         // they are read back).
         m.layers.forgetKeys();
     } else {
-        m.layers.frameDrawn();
         // A render target drawn this frame is drawn once, in the first rectangle's pass: pictures
         // of it queued before it must not see its new contents in a later pass.
         const bool targetsDrawn = std::any_of(m.queues[0].begin(), m.queues[0].end(),
                                               [](const Entry& e) { return e.kind == Entry::Kind::Group; });
-        if (targetsDrawn) m.damage.joinAll();
+        if (targetsDrawn) m.pictureDamage.joinAll();
         glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo);
         m.windowFrame = true;
         inRetained_ = true;
         m.layers.plan();
         glEnable(GL_SCISSOR_TEST);
         glClearColor(clearTo.r, clearTo.g, clearTo.b, clearTo.a);
-        for (int k = 0; k < m.damage.count(); ++k) {
-            const PixelRect& r = m.damage[k];
+        for (int k = 0; k < m.pictureDamage.count(); ++k) {
+            const PixelRect& r = m.pictureDamage[k];
             damageClip_ = Rect(static_cast<float>(r.x0), static_cast<float>(r.y0),
                                static_cast<float>(r.x1 - r.x0), static_cast<float>(r.y1 - r.y0));
             clipping_ = true;
@@ -752,14 +776,7 @@ bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
         m.windowFrame = false;
         m.retainedValid = !intoKept;
     }
-    m.layers.trackChanges(false);
-    // What was redrawn, in window pixels.
-    shownDamage_.reset(PixelRect{x0, y0, x1, y1});
-    for (int k = 0; k < m.damage.count(); ++k) {
-        const PixelRect& r = m.damage[k];
-        shownDamage_.add(flip ? PixelRect{x0 + r.x0, y1 - r.y1, x0 + r.x1, y1 - r.y0}
-                              : PixelRect{x0 + r.x0, y0 + r.y0, x0 + r.x1, y0 + r.y1});
-    }
+    shownDamage_ = m.damage;  // what was redrawn, in window pixels
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFbo));
     setProjection(windowProjection);
