@@ -25,6 +25,7 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    if (start_.patient >= 1 && start_.patient <= 4) Selected_Charater = start_.patient;
     eng::Director* director = eng::Director::getInstance();
     eng::GLView* view = director->getOpenGLView();
     if (!view) {

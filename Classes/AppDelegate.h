@@ -2,7 +2,8 @@
 // to the background and brings it back. It decides the tall layout and the design resolution
 // at start (again when a host's frame changes shape), stores "AdScaleRatio", draws at the
 // art's size unless the store says not, starts the background music and runs the splash screen.
-// Owned by the application-shell engineer. Main thread only.
+// The host's start options (a chosen patient) take effect at the start, before the first scene.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once
@@ -19,7 +20,14 @@ constexpr const char* kDrawAtArtSizeKey = "drawAtArtSize";
 
 class AppDelegate final : public eng::Application {
   public:
+    /// What a host may choose for the game before it starts (a command line's or a test's
+    /// choice); every field's default is the game's own.
+    struct StartOptions {
+        int patient = 0;  // 1-4: chosen as if picked on the patient screen; 0 (or out of range): the default
+    };
+
     AppDelegate() = default;
+    explicit AppDelegate(StartOptions start) : start_(start) {}
     ~AppDelegate() override = default;
 
     /// Asks for an RGBA8888 surface with a 24-bit depth and an 8-bit stencil buffer.
@@ -39,4 +47,7 @@ class AppDelegate final : public eng::Application {
 
     /// Asks the host for its exit dialog ("showExitDialog"); returns at once.
     void ExitPopUp();
+
+  private:
+    StartOptions start_;
 };

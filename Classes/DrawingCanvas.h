@@ -4,7 +4,7 @@
 // once per stamp, never added to the scene, so a stroke allocates nothing. Everything drawn
 // is rendered at once, so the pixels are in the target when a call returns.
 // Target coordinates: one design unit per pixel, origin at the target's bottom-left corner.
-// Owned by the studio engineer. Main thread only.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

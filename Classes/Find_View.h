@@ -8,7 +8,7 @@
 // 11 mark "finished"; scale and opacity wear down), so the scene keeps no per-target counters.
 // A target is treatable only where the magnifier's window shows it. Every random draw (places,
 // rotations, germ idles) comes from eng::Random in a fixed order, so a seed reproduces a hunt.
-// Owned by the germ-hunt engineer. Main thread only.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -1,7 +1,7 @@
 // The shared state of a run: the chosen patient, the two mute flags and the tall-layout flag
 // with its vertical offset. Plain globals with external linkage, read and written directly by
 // the scenes; nothing here is saved, and nothing resets them when scenes change.
-// Owned by the application-shell engineer. Main thread only.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -7,7 +7,7 @@
 // Each call renders the renderer's whole pending queue and waits for the GPU: a few calls per
 // touch-began, never per frame or per move.
 //
-// Owned by the platform-bridge engineer. Main thread only; calls must not overlap (none can:
+// Main thread only; calls must not overlap (none can:
 // each call finishes its drawing and reading before it returns).
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT

@@ -7,7 +7,7 @@
 // Save and share pass no data: the picture goes first into "Image_Save.png" in the writable
 // directory, and the host is asked only once that file is complete on disk (saveImageForHost).
 //
-// Owned by the platform-bridge engineer. Main thread only.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -4,7 +4,7 @@
 // State is kept in opacities the touch logic reads: a thumbnail is 255 exactly when it is the
 // chosen patient's (every other 254, which looks the same); an arrow is 255 when usable and 150
 // when dimmed. While the background runs an action (a plain pause) arrows and thumbnails are
-// locked. Owned by the menus engineer. Main thread only.
+// locked. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

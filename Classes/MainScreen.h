@@ -2,8 +2,8 @@
 // the Play button (to patient selection), the other-apps button (shown only where the host has a
 // page of other apps to open) and the two mute buttons. Each
 // build re-applies the mute flags to the audio engine. The back key asks for the exit dialog.
-// Elements that are still animating ignore taps (their busy rule). Owned by the menus
-// engineer. Main thread only.
+// Elements that are still animating ignore taps (their busy rule).
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -1,7 +1,7 @@
 // PlayArea: treatment room 1. Six tools over nine bits of dirt: the water shower, a scraper that
 // knocks the crumb and the chocolate off, two buzzing tools that wear the stains away, a spray
 // for the caramel, and the vacuum. Everything but its tables and its own completion check is
-// TreatmentRoom's. Owned by the treatment-room engineer. Main thread only.
+// TreatmentRoom's. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -2,7 +2,7 @@
 // smokes while it dissolves the sticky film between the front teeth; a spade that flicks five
 // bits of candy off; a foam tool that works three crusts of tartar away in clouds of bubbles;
 // and the vacuum. The table says most of it (the foam tool's bubbles included); the spray's
-// smoke is the room's own move rule. Owned by the treatment-room engineer. Main thread only.
+// smoke is the room's own move rule. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -4,7 +4,7 @@
 // and pulls it out when the player tilts the device, an air dryer for a film, and the vacuum.
 // The tables and the shared rules are TreatmentRoom's; this class adds the gel, the foam, the
 // grip and the tilt, the locked tray while the tilt is awaited, and a patient who reacts to a
-// tool's contact only once per visit. Owned by the treatment-room engineer. Main thread only.
+// tool's contact only once per visit. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

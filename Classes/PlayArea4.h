@@ -2,7 +2,7 @@
 // that flicks two bits of candy off; a scrubber that wears the big brown stain away while its
 // empty holder stays on the tray; the foam tool that works four crusts of tartar away in
 // clouds of bubbles; and the vacuum. The table says most of it (the foam tool's bubbles
-// included); the scrubber's holder is the room's own. Owned by the treatment-room engineer. Main thread only.
+// included); the scrubber's holder is the room's own. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -6,7 +6,7 @@
 // the injection, after which it flies home by itself (`Reset_Ing`); the plucker must bring the
 // bit it took onto the plate in the same stroke, or the bit goes back into the mouth. The room
 // is complete when check marks 2 to 6 are set. Everything else is TreatmentRoom's.
-// Owned by the room-5 engineer. Main thread only.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

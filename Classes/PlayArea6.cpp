@@ -105,16 +105,8 @@ const RoomTable kRoom{
     .dirtRingZ = 1,
 };
 
-Sprite* scaledSprite(const std::string& file) {
-    Sprite* s = Sprite::create(file);
-    s->setScale(DesignScaleX(), DesignScaleY());
-    return s;
-}
-
-Vec2 windowCentre() {
-    const Size win = Director::getInstance()->getWinSize();
-    return {win.width / 2, win.height / 2};
-}
+using SceneSkeleton::scaledSprite;
+using SceneSkeleton::windowCentre;
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 // gaps opens a picker of nine new teeth and the chosen one fills the gap; with every gap filled,
 // the brace brought to the middle of the mouth stays fitted there and the room is complete. The
 // water shower and the vacuum work as in every room and count for nothing.
-// Everything else is TreatmentRoom's. Owned by the treatment-room engineer. Main thread only.
+// Everything else is TreatmentRoom's. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -3,7 +3,7 @@
 // RoomTable the room as a whole (dirt, tray, the few values the rooms differ in). A room class
 // hands its constant RoomTable to TreatmentRoom, which builds and plays the room from it; rules
 // a table cannot say live in the room class's own hooks.
-// Owned by the treatment-room engineer. Plain constant data, no state.
+// Plain constant data, no state.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -3,6 +3,7 @@
 #include "SceneSkeleton.h"
 
 #include "Globals.h"
+#include "eng/nodes/Sprite.h"
 
 float DesignScaleX() {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
@@ -15,6 +16,17 @@ float DesignScaleY() {
 }
 
 namespace SceneSkeleton {
+
+eng::Sprite* scaledSprite(const std::string& file) {
+    eng::Sprite* s = eng::Sprite::create(file);
+    s->setScale(DesignScaleX(), DesignScaleY());
+    return s;
+}
+
+eng::Vec2 windowCentre() {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    return {win.width / 2, win.height / 2};
+}
 
 void convertTouch(const eng::Node* layer, const eng::Touch* touch, eng::Vec2& touchPoint) {
     touchPoint = touch->getLocationInView();

@@ -19,12 +19,13 @@
 // and declares `friend struct SceneSkeleton::Factory;` next to a protected constructor.
 // The design factors DesignScaleX() and DesignScaleY() are computed afresh at each call from
 // the window size the director reports (design units), so they come out as 1.0 under the exact
-// fit set at start. Owned by the application-shell engineer. Main thread only.
+// fit set at start. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once
 
 #include <new>
+#include <string>
 
 #include "eng/events/Events.h"
 #include "eng/nodes/Layer.h"
@@ -40,7 +41,17 @@ inline float DesignScaled(double constant, float factor) {
     return static_cast<float>(static_cast<double>(factor) * constant);
 }
 
+namespace eng {
+class Sprite;
+}
+
 namespace SceneSkeleton {
+
+/// A new sprite of the picture file scaled by the design factors (autoreleased; a missing
+/// picture gives an empty sprite, reported once by the texture cache).
+eng::Sprite* scaledSprite(const std::string& file);
+/// The middle of the window, in design units.
+eng::Vec2 windowCentre();
 
 /// The only way in to a scene's protected constructor.
 struct Factory {

@@ -1,7 +1,7 @@
 // The splash screen, the first scene of a run: one full-screen picture for 1.5 s, then the main
 // screen. Touches are claimed and swallowed and the back key does nothing, so neither shortens
 // nor stops it; it plays no sound and does not apply the tall layout.
-// Owned by the application-shell engineer. Main thread only.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -2,7 +2,7 @@
 // popup, its close button, the highlight and nine thumbs in a 3 x 3 grid. A closed picker sits
 // at scale 0 at (0, 1024); the studio opens and closes it with its own actions and decides
 // what a thumb selects. This class only builds the parts and knows where the thumbs stand.
-// Owned by the studio engineer. Main thread only.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

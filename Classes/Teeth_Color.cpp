@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Clinic.h"
 #include "Globals.h"
 #include "HostBridge.h"
 #include "PhotoAlbum.h"
@@ -67,10 +68,6 @@ constexpr double kFlyTime = 0.45;
 constexpr float kSavedCopyWidth = 50.0f;
 
 using eng::Vec2;
-
-// The chair's occupant, by patient 1..4, as in the treatment rooms.
-constexpr Vec2 kPatientPosition[5] = {
-    {}, {382.47f, 43.77f}, {403.97f, 43.77f}, {392.97f, 44.37f}, {392.97f, 43.77f}};
 
 // Each tooth's hit point (where the sticker tool's working point must come within 10 units; the
 // colour tool answers anywhere over the tooth's mark) and the place of its sticker.
@@ -186,8 +183,10 @@ bool Teeth_Color::init() {
     teethStickerIndex = 1;
     pencilColorIndex = 1;
     buildScene();
-    patient->clearTracks();
-    patient->addAnimation(0, "Idle", true, 0.0f);
+    if (patient) {
+        patient->clearTracks();
+        patient->addAnimation(0, "Idle", true, 0.0f);
+    }
     SceneSkeleton::wireInput(this);
     if (isIphone5) SceneSkeleton::applyTallLayout(this, background);
     return true;
@@ -215,35 +214,16 @@ void Teeth_Color::buildScene() {
     drawModeButton = addSprite(this, "Teeth_Colorbutton.png", "drawModeButton", Vec2(690, 970 + P), 3);
     drawModeButton->setScale(0.0f);
 
-    background = addSprite(this, "Play_Background.png", "background", centre, 0);
-    setScaled(background);
-    if (isIphone5) background->setScaleY(DesignScaled(1.35, DesignScaleY()));
-
-    chair = addSprite(this, "Play_Chair.png", "chair", Vec2(384, 343.28f), 0);
-    setScaled(chair);
-
-    int n = Selected_Charater;
-    if (n < 1 || n > 4) {
-        eng::logOnce("studio-patient", "studio: no patient " + std::to_string(n) + ", showing patient 1");
-        n = 1;
-    }
-    patient =
-        mHelper::createAnimation(numbered("Character_%d.json", n), numbered("Character_%d.atlas", n), 1.0f);
-    patient->setName("patient");
-    patient->setPosition(kPatientPosition[n]);
-    addChild(patient, 0);
-
-    mouthBack = addSprite(this, "Open_mouth.png", "mouthBack", Vec2(384, 529.97f), 0);
-    setScaled(mouthBack);
+    const Clinic::Back back = Clinic::addBack(this, Selected_Charater);
+    background = back.background;
+    chair = back.chair;
+    patient = back.patient;
+    mouthBack = back.mouthBack;
 
     // Teeth first, then their marks (behind the background, never seen), then the stickers,
     // so a sticker is never covered by a neighbouring tooth.
-    for (int i = 1; i <= 8; ++i) {
-        eng::Sprite* t =
-            addSprite(this, numbered("Char_Down_teeth%d.png", i), "lowerTooth", Vec2(383, 530.97f), 0);
-        setScaled(t);
-        lowerTeeth[static_cast<size_t>(i)] = t;
-    }
+    for (int i = 1; i <= Clinic::kLowerTeeth; ++i)
+        lowerTeeth[static_cast<size_t>(i)] = Clinic::addLowerTooth(this, i);
     for (int i = 1; i <= 8; ++i) {
         eng::Sprite* m = addSprite(this, numbered("Dumy_Char_Down_teeth%d.png", i), "lowerToothMark",
                                    kLowerTeeth[i].mark, -1);
@@ -259,12 +239,8 @@ void Teeth_Color::buildScene() {
         s->setVisible(false);
         lowerToothStickers[static_cast<size_t>(i)] = s;
     }
-    for (int i = 1; i <= 9; ++i) {
-        eng::Sprite* t =
-            addSprite(this, numbered("Char_Up_teeth%d.png", i), "upperTooth", Vec2(384, 527.97f), 0);
-        setScaled(t);
-        upperTeeth[static_cast<size_t>(i)] = t;
-    }
+    for (int i = 1; i <= Clinic::kUpperTeeth; ++i)
+        upperTeeth[static_cast<size_t>(i)] = Clinic::addUpperTooth(this, i);
     for (int i = 1; i <= 9; ++i) {
         eng::Sprite* m = addSprite(this, numbered("Dumy_Char_Up_teeth%d.png", i), "upperToothMark",
                                    kUpperTeeth[i].mark, -1);
@@ -281,8 +257,7 @@ void Teeth_Color::buildScene() {
         upperToothStickers[static_cast<size_t>(i)] = s;
     }
 
-    mouthFront = addSprite(this, "Open_mouth2.png", "mouthFront", Vec2(384, 529.97f), 0);
-    setScaled(mouthFront);
+    mouthFront = Clinic::addMouthFront(this);
 
     magicOverlay = addSprite(this, "Camera_Magic1.png", "magicOverlay", Vec2(537.75f, 894.87f), 1);
     setScaled(magicOverlay);

@@ -17,7 +17,7 @@
 // - Touch began returns false (the touch is not followed) only when it enters or leaves
 //   drawing mode.
 //
-// Owned by the studio engineer. Main thread only.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

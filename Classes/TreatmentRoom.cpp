@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "Clinic.h"
 #include "Find_View.h"
 #include "Globals.h"
 #include "HitDetectHelper.h"
@@ -25,20 +26,6 @@ namespace {
 constexpr const char* kTap = "tap.mp3";
 constexpr const char* kSparkle = "object_tap_sparkle.mp3";
 constexpr const char* kRing = "Ring_Hint.plist";
-constexpr int kPatients = 4;
-
-struct PatientRow {
-    const char* skeleton;
-    const char* atlas;
-    Vec2 position;
-};
-const PatientRow kPatientRows[kPatients] = {
-    {"Character_1.json", "Character_1.atlas", {382.47f, 43.77f}},
-    {"Character_2.json", "Character_2.atlas", {403.97f, 43.77f}},
-    {"Character_3.json", "Character_3.atlas", {392.97f, 44.37f}},
-    {"Character_4.json", "Character_4.atlas", {392.97f, 43.77f}},
-};
-
 // Reactions 1 pain, 2 sad, 3 weird: the voice of patients 1-2, of patients 3-4, and the two
 // animations (once, then looping).
 struct ReactionRow {
@@ -57,16 +44,8 @@ const ReactionRow kReactions[3] = {
 // old one instead of stacking a second animation on the sprite.
 constexpr int kPickAnimationTag = 0x7001;
 
-Sprite* scaledSprite(const std::string& file) {
-    Sprite* s = Sprite::create(file);
-    s->setScale(DesignScaleX(), DesignScaleY());
-    return s;
-}
-
-Vec2 windowCentre() {
-    const Size win = Director::getInstance()->getWinSize();
-    return {win.width / 2, win.height / 2};
-}
+using SceneSkeleton::scaledSprite;
+using SceneSkeleton::windowCentre;
 
 }  // namespace
 
@@ -123,26 +102,11 @@ void TreatmentRoom::buildRoom() {
 }
 
 void TreatmentRoom::addAnatomy() {
-    const float dsx = DesignScaleX(), dsy = DesignScaleY();
-    background = scaledSprite("Play_Background.png");
-    background->setPosition(windowCentre());
-    addChild(background, 0);
-
-    chair = scaledSprite("Play_Chair.png");
-    chair->setPosition(384.0f, 343.28f);
-    addChild(chair, 0);
-
-    const int who = Selected_Charater >= 1 && Selected_Charater <= kPatients ? Selected_Charater : 1;
-    const PatientRow& row = kPatientRows[who - 1];
-    patient = mHelper::createAnimation(row.skeleton, row.atlas, 1.0f);
-    if (patient) {
-        patient->setPosition(row.position);
-        addChild(patient, 0);
-    }
-
-    mouthBack = scaledSprite("Open_mouth.png");
-    mouthBack->setPosition(384.0f, 529.97f);
-    addChild(mouthBack, 0);
+    const Clinic::Back back = Clinic::addBack(this, Selected_Charater);
+    background = back.background;
+    chair = back.chair;
+    patient = back.patient;
+    mouthBack = back.mouthBack;
 
     waterFill = Sprite::create("Char_Water.png");
     waterFill->setPosition(386.0f, 493.23f);
@@ -156,24 +120,12 @@ void TreatmentRoom::addAnatomy() {
     waterZone->setVisible(false);
     addChild(waterZone, 0);
 
-    char name[64];
-    for (int i = 1; i <= 9; ++i) {
-        if (i <= 8) {
-            std::snprintf(name, sizeof name, "Char_Down_teeth%d.png", i);
-            lowerTeeth[static_cast<size_t>(i)] = scaledSprite(name);
-            lowerTeeth[static_cast<size_t>(i)]->setPosition(383.0f, 530.97f);
-            addChild(lowerTeeth[static_cast<size_t>(i)], 0);
-        }
-        std::snprintf(name, sizeof name, "Char_Up_teeth%d.png", i);
-        upperTeeth[static_cast<size_t>(i)] = scaledSprite(name);
-        upperTeeth[static_cast<size_t>(i)]->setPosition(384.0f, 527.97f);
-        addChild(upperTeeth[static_cast<size_t>(i)], 0);
+    // Each lower tooth, then the upper one of the same number.
+    for (int i = 1; i <= Clinic::kUpperTeeth; ++i) {
+        if (i <= Clinic::kLowerTeeth) lowerTeeth[static_cast<size_t>(i)] = Clinic::addLowerTooth(this, i);
+        upperTeeth[static_cast<size_t>(i)] = Clinic::addUpperTooth(this, i);
     }
-
-    mouthFront = Sprite::create("Open_mouth2.png");
-    mouthFront->setScale(dsx, dsy);
-    mouthFront->setPosition(384.0f, 529.97f);
-    addChild(mouthFront, 0);
+    mouthFront = Clinic::addMouthFront(this);
 }
 
 void TreatmentRoom::addDirt() {

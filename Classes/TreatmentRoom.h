@@ -15,7 +15,7 @@
 // cleaned or done, a dirt piece's opacity is its wear, the water's opacity 254 means "already
 // filled or drained in this stroke", and a node that runs an action is busy (a thumb in flight
 // cannot be picked, the lamp is switched on once). Non-owning pointers: the scene graph owns
-// every node. Owned by the treatment-room engineer. Main thread only.
+// every node. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

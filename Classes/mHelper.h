@@ -1,8 +1,7 @@
 // mHelper: static helpers shared by the scenes. Host requests: forwarders to HostBridge, one per
 // host method, so scenes ask for an ad or a saved picture in one call (the exit dialog goes
 // through the application object instead). Skeletal animations: see the skeleton section.
-// Owned by the platform-bridge engineer (host forwarders) and the skeleton engineer (skeleton
-// section). Main thread only.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -4,7 +4,7 @@
 // keys cancel). The host tells it which arrows are held (from the window's key events or the
 // script's), samples it 60 times a second while the game has it switched on, and once more at
 // each press and release, so that a short tap of a key tilts the device too.
-// Owned by the platform engineer. Main thread only.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -47,6 +47,7 @@
 #include "eng/events/Events.h"
 #include "eng/nodes/Layer.h"
 #include "eng/platform/Director.h"
+#include "eng/platform/HostCore.h"
 #include "eng/platform/SdlGLView.h"
 #include "eng/renderer/PictureIndex.h"
 #include "eng/renderer/Renderer.h"
@@ -60,6 +61,9 @@
 namespace fs = std::filesystem;
 
 namespace desktop {
+
+using driver::ScriptInput;
+using driver::ScriptStream;
 
 namespace {
 
@@ -77,14 +81,13 @@ struct DesktopHost::Impl {
     Options opt;
     std::unique_ptr<ScriptStream> player;  // the script, read as it plays
     std::string scriptError;               // a bad line met while playing
-    EventLog events;
+    driver::EventLog events;
     std::unique_ptr<HostServices> services;
     std::unique_ptr<AppDelegate> app;
     WavRecorder* recorder = nullptr;  // --audio-out: the audio engine's output, owned by it
     eng::RefPtr<eng::SdlGLView> view;
     Accelerometer accelerometer;
     bool sdlStarted = false;
-    bool inBackground = false;
     bool quit = false;
     bool firstFrameShown = false;
     DeferredAudioBackend* deferredAudio = nullptr;  // a window's sound device, owned by AudioEngine
@@ -94,7 +97,9 @@ struct DesktopHost::Impl {
     std::chrono::steady_clock::time_point start;
     std::string outputFailure;  // the first screenshot or dump that could not be written
 
-    explicit Impl(Options o) : opt(std::move(o)) {}
+    eng::HostCore core;  // the loop every platform shares
+
+    explicit Impl(Options o) : opt(std::move(o)) { core.attachThread(); }
 
     int fail(int status, const std::string& message) {
         std::fprintf(stderr, "toothclinic: %s\n", message.c_str());
@@ -141,14 +146,15 @@ struct DesktopHost::Impl {
     void tearDown();
     int runHeadless();
     int runWindowed();
-    bool deliverDue(int64_t frame, std::vector<ScriptInput>& outputs);
+    bool deliverDue(int64_t frame);
     void deliver(const ScriptInput& in);
     /// Steps and draws one frame, presenting it when it was drawn; whether it was presented.
-    bool frame(double dt, bool draw, const std::vector<ScriptInput>& outputs);
+    /// Steps and draws one frame at clock seconds (presentedStep: see HostCore::frame) and
+    /// writes its screenshots and dumps; whether it was presented.
+    bool frame(double clock, bool draw, double presentedStep = -1);
+    driver::FrameInputs due;  // this frame's script inputs
     bool signalled() const { return endSignal() != 0; }
     int finish(int status);
-    void goBackground();
-    void goForeground();
     void handleEvent(const SDL_Event& e);
     void arrowKey(eng::KeyCode key, bool pressed);
 };
@@ -221,7 +227,8 @@ int DesktopHost::Impl::setUp() {
         // A file is checked whole before anything runs (line by line, in little memory), then
         // read again as it plays; a FIFO or device is read once, as it plays.
         if (fs::is_regular_file(opt.script, ec)) {
-            if (const std::string error = checkScript(*in, opt.script); !error.empty()) return fail(2, error);
+            if (const std::string error = driver::checkScript(*in, opt.script); !error.empty())
+                return fail(2, error);
             in->clear();
             in->seekg(0);
         }
@@ -310,8 +317,7 @@ int DesktopHost::Impl::setUp() {
     if (opt.seed) {
         seed = *opt.seed;
     } else {
-        seed = std::random_device{}() ^
-               static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        seed = eng::HostCore::seedFromClock();
         eng::log(eng::LogLevel::Info, "random seed " + std::to_string(seed) + " (--seed repeats this run)");
     }
     eng::Random::seed(seed);
@@ -329,7 +335,7 @@ int DesktopHost::Impl::setUp() {
         // The phone's mixer into a file, pulled on the run's clock (advanceTo each frame).
         auto out = std::make_unique<WavRecorder>(opt.audioOut);
         recorder = out.get();
-        if (!eng::AudioEngine::init(
+        if (!core.openAudio(
                 std::make_unique<eng::MixerBackend>(std::make_unique<Mpg123Decoder>(), std::move(out)))) {
             recorder = nullptr;
             return fail(2, "--audio-out: cannot write " + opt.audioOut);
@@ -339,11 +345,11 @@ int DesktopHost::Impl::setUp() {
         // (probing the sound servers takes about 0.1 s), so the first frame does not wait for
         // it; a headless run opens the dummy device at once, as its frames follow the virtual
         // clock.
-        eng::AudioEngine::init(std::make_unique<eng::SdlMixerBackend>());
+        core.openAudio(std::make_unique<eng::SdlMixerBackend>());
     } else {
         auto deferred = std::make_unique<DeferredAudioBackend>(std::make_unique<eng::SdlMixerBackend>());
         deferredAudio = deferred.get();
-        eng::AudioEngine::init(std::move(deferred));
+        core.openAudio(std::move(deferred));
     }
 
     services = std::make_unique<HostServices>(HostConfig{opt.headless, opt.exitAnswerYes, opt.picturesDir});
@@ -353,8 +359,8 @@ int DesktopHost::Impl::setUp() {
     HostBridge::setOtherAppsQuery([] { return !HostServices::moreAppsUrl().empty(); });
 
     // The delegate lives until the host ends, as the phone's lives until its process ends.
-    app = std::make_unique<AppDelegate>();
-    app->initGLContextAttrs();
+    app = std::make_unique<AppDelegate>(AppDelegate::StartOptions{.patient = opt.patient});
+    core.prepareContext();
     int w = opt.width, h = opt.height;
     SDL_Rect usable;
     if (!opt.headless && !opt.sizeGiven && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
@@ -367,7 +373,6 @@ int DesktopHost::Impl::setUp() {
     view = eng::SdlGLView::create(kTitle, w, h, opt.headless);
     if (!view) return noGraphicsDriver();
     if (!opt.headless) setWindowIcon(view->getWindow());
-    eng::Director::getInstance()->setOpenGLView(view.get());
     eng::Director::getInstance()->getRenderer()->setPlainDrawing(opt.plainRender);
     // Plain rendering draws straight into the window at its own size, as the savings are
     // compared against; otherwise a window larger than the art needs is drawn at the art's size.
@@ -390,9 +395,8 @@ int DesktopHost::Impl::setUp() {
     const bool sensor = !opt.headless && opt.accelerometer.value_or(true) && accelerometer.open();
     if (!opt.headless && !sensor)
         eng::log(eng::LogLevel::Info, "no accelerometer: the arrow keys tilt the device");
-    eng::Device::setHasAccelerometer(opt.accelerometer.value_or(sensor));
-    if (opt.patient != 0) Selected_Charater = opt.patient;
-    if (!app->applicationDidFinishLaunching()) return fail(1, "the game did not start");
+    if (!core.launch(*view, opt.accelerometer.value_or(sensor) ? 1 : 0))
+        return fail(1, "the game did not start");
     // Calmer effects follow the desktop's reduce-motion setting (a headless run repeats exactly).
     if (!opt.headless) ParentSettings::setPlatformReduceMotion(HostServices::desktopReducesMotion());
     if (!opt.start.empty()) {
@@ -430,21 +434,9 @@ void DesktopHost::Impl::tearDown() {
     sdlStarted = false;
 }
 
-void DesktopHost::Impl::goBackground() {
-    if (inBackground) return;
-    inBackground = true;
-    app->applicationDidEnterBackground();
-}
-
-void DesktopHost::Impl::goForeground() {
-    if (!inBackground) return;
-    inBackground = false;
-    app->applicationWillEnterForeground();
-}
-
 void DesktopHost::Impl::deliver(const ScriptInput& in) {
     deliverScriptInput(
-        in, now, [this](bool away) { away ? goBackground() : goForeground(); },
+        in, now, [this](bool away) { away ? core.background() : core.foreground(); },
         [this](eng::KeyCode key, bool pressed) { arrowKey(key, pressed); });
 }
 
@@ -458,19 +450,14 @@ void DesktopHost::Impl::arrowKey(eng::KeyCode key, bool pressed) {
         eng::Director::getInstance()->getEventDispatcher()->dispatchAcceleration(accelerometer.sample(now));
 }
 
-// Delivers the inputs due at this frame; screenshots and dumps are collected for after it. A bad
-// line met in a script read as it plays ends the run there (status 2).
-bool DesktopHost::Impl::deliverDue(int64_t frameNo, std::vector<ScriptInput>& outputs) {
-    ScriptInput e;
-    while (player->next(frameNo, e)) {
-        if (e.kind == ScriptInput::Kind::Quit) {
-            quit = true;
-            return true;
-        }
-        if (e.kind == ScriptInput::Kind::Screenshot || e.kind == ScriptInput::Kind::Dump)
-            outputs.push_back(e);
-        else
-            deliver(e);
+// Delivers the inputs due at this frame; screenshots and dumps are kept in `due` for after it. A
+// bad line met in a script read as it plays ends the run there (status 2).
+bool DesktopHost::Impl::deliverDue(int64_t frameNo) {
+    driver::takeFrameInputs(*player, frameNo, due);
+    for (const ScriptInput& e : due.inputs) deliver(e);
+    if (due.quit) {
+        quit = true;
+        return true;
     }
     if (!player->error().empty() && scriptError.empty()) {
         scriptError = player->error();
@@ -480,23 +467,19 @@ bool DesktopHost::Impl::deliverDue(int64_t frameNo, std::vector<ScriptInput>& ou
     return false;
 }
 
-bool DesktopHost::Impl::frame(double dt, bool draw, const std::vector<ScriptInput>& outputs) {
+bool DesktopHost::Impl::frame(double clock, bool draw, double presentedStep) {
     eng::Director* d = eng::Director::getInstance();
-    bool shot = false;
-    for (const ScriptInput& o : outputs) shot = shot || o.kind == ScriptInput::Kind::Screenshot;
+    const bool shot = due.screenshot();
     if (shot) d->getRenderer()->redrawNextFrame();  // its pixels are read back from this frame
-    if (d->isAnimating()) {
-        d->mainLoop(dt, draw || shot);
-    } else if (shot) {
-        drawWithoutAdvancing(*view);
-    }
+    // In the background the game does not advance; a screenshot still shows it as it is.
+    if (!core.frame(clock, draw || shot, presentedStep) && shot) driver::drawWithoutAdvancing(*view);
     const eng::Size fs = view->getFrameSize();
-    for (const ScriptInput& o : outputs) {
+    for (const ScriptInput& o : due.outputs) {
         std::string why;
         const bool shotFile = o.kind == ScriptInput::Kind::Screenshot;
-        const bool written =
-            shotFile ? writeScreenshot(o.file, static_cast<int>(fs.width), static_cast<int>(fs.height), &why)
-                     : writeSceneDump(o.file, &why);
+        const bool written = shotFile ? driver::writeScreenshot(o.file, static_cast<int>(fs.width),
+                                                                static_cast<int>(fs.height), &why)
+                                      : driver::writeSceneDump(o.file, &why);
         // The run goes on; its end says that an output the script asked for is missing.
         if (!written && outputFailure.empty())
             outputFailure = std::string(shotFile ? "the screenshot " : "the scene dump ") + o.file +
@@ -521,14 +504,12 @@ bool DesktopHost::Impl::frame(double dt, bool draw, const std::vector<ScriptInpu
 
 int DesktopHost::Impl::runHeadless() {
     eng::Director* d = eng::Director::getInstance();
-    std::vector<ScriptInput> outputs;
     for (int64_t k = 0; !signalled(); ++k) {
         now = static_cast<double>(k) / 60.0;
         // What sounded up to this frame is mixed: a sound started in it starts at its time.
         if (recorder) recorder->advanceTo(now);
-        outputs.clear();
-        deliverDue(k, outputs);
-        frame(k == 0 ? 0.0 : kFrame, opt.drawEveryFrame, outputs);
+        deliverDue(k);
+        frame(now, opt.drawEveryFrame);
         if (quit || services->exitConfirmed() || d->isEnding() || player->finished()) break;
     }
     return 0;
@@ -561,10 +542,10 @@ void DesktopHost::Impl::handleEvent(const SDL_Event& e) {
                 break;
             }
             case HostInput::Kind::Background:
-                goBackground();
+                core.background();
                 break;
             case HostInput::Kind::Foreground:
-                goForeground();
+                core.foreground();
                 break;
             case HostInput::Kind::Resized:
                 view->refreshFrameSize();
@@ -578,10 +559,8 @@ void DesktopHost::Impl::handleEvent(const SDL_Event& e) {
 
 int DesktopHost::Impl::runWindowed() {
     eng::Director* d = eng::Director::getInstance();
-    std::vector<ScriptInput> outputs;
-    double last = 0;
-    double sampleDue = 0;
-    bool first = true;
+    // The sensor (or the arrow keys without one) is read 60 times a second of game time.
+    core.setTiltSampler([this](double t) { return accelerometer.sample(t); });
     // When the last two frames were presented: the step between them is the next frame's (with
     // swap interval 1, whole display intervals, free of the jitter of when a turn starts).
     double shownAt = -1, shownBefore = -1;
@@ -595,27 +574,15 @@ int DesktopHost::Impl::runWindowed() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
         if (quit) break;
-        outputs.clear();
         // The script runs on the wall clock here: an input is due once its frame's time has come.
-        deliverDue(static_cast<int64_t>(now * 60.0), outputs);
+        deliverDue(static_cast<int64_t>(now * 60.0));
         if (quit) {
             // Screenshots and dumps asked for with the quit are still written, as headless.
-            if (!outputs.empty()) frame(0.0, true, outputs);
+            if (!due.outputs.empty()) frame(now, true, 0.0);
             break;
         }
         // The last two turns presented: the step between them; else the loop's own.
-        const double sinceLast = shownBefore >= 0 ? shownAt - shownBefore : now - last;
-        const double dt = first ? 0.0 : std::clamp(sinceLast, 0.0, 0.1);
-        if (d->isAnimating() && eng::Device::isAccelerometerEnabled()) {
-            // 60 samples a second of game time, whatever the frame rate.
-            sampleDue += dt;
-            for (int n = 0; (sampleDue >= kFrame || first) && n < 4; ++n) {
-                d->getEventDispatcher()->dispatchAcceleration(accelerometer.sample(now));
-                sampleDue = std::max(0.0, sampleDue - kFrame);
-                first = false;
-            }
-        }
-        if (frame(dt, true, outputs)) {
+        if (frame(now, true, shownBefore >= 0 ? shownAt - shownBefore : -1)) {
             // The frame is on the screen before the next one starts: never a second one queued
             // behind it (the driver would otherwise let the game run a frame or two ahead).
             glFinish();
@@ -626,8 +593,6 @@ int DesktopHost::Impl::runWindowed() {
         }
         // What the game asked to hear while the device was opening plays once it is open.
         if (deferredAudio) deferredAudio->poll();
-        last = now;
-        first = false;
         if (services->runPendingDialog()) break;
         if (services->exitConfirmed() || d->isEnding()) break;
         if (!d->isAnimating()) {

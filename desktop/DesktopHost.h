@@ -1,10 +1,10 @@
 // The desktop host: owns SDL, the GL view, the event log and the host services, creates the
-// application delegate and drives the frame loop, either in a window in real time or headless
-// on the virtual 60 Hz clock (frame k at k / 60 s; frame 0 draws the start, every later frame
-// advances the game by exactly 1/60 s). Script inputs are delivered before their frame's
-// update; screenshots and dumps are written after it. While the game's loop is stopped (in the
-// background) no frame advances, but the clock and the script go on.
-// Owned by the platform engineer. Main thread only.
+// application delegate and drives the host core's loop (eng/platform/HostCore.h), either in a
+// window in real time or headless on the virtual 60 Hz clock (frame k at k / 60 s; frame 0
+// draws the start, every later frame advances the game by exactly 1/60 s). Script inputs are
+// delivered before their frame's update; screenshots and dumps are written after it. While the
+// game's loop is stopped (in the background) no frame advances, but the clock and the script go on.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once
@@ -13,7 +13,6 @@
 #include <string>
 
 #include "Options.h"
-#include "Script.h"
 
 namespace desktop {
 

@@ -16,7 +16,7 @@
 //   "ShowShareDailog"  the same copy, then opens that folder with xdg-open
 // Programs are started with fork and exec on an argument vector (no shell) and never waited
 // for. Headless runs start no program and, without --pictures-dir, save under DATA/Pictures.
-// Failures are logged and never end the game. Owned by the platform engineer. Main thread only.
+// Failures are logged and never end the game. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

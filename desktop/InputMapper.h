@@ -4,8 +4,8 @@
 // (key code 6), the arrow keys (main or keypad) the game's arrows, F11 and Alt+Enter toggle full screen, a
 // minimised or unfocused window sends the game to the background (cancelling a touch in progress
 // first, whose end the game may never hear) and a restored one brings it back. Kept
-// apart from the host's loop so that the mapping can be tested with made-up events. Owned by the platform
-// engineer. Main thread only.
+// apart from the host's loop so that the mapping can be tested with made-up events.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -1,5 +1,4 @@
 // The desktop executable: parses the command line and hands over to the desktop host.
-// Owned by the platform engineer.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #include <csignal>

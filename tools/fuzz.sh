@@ -19,8 +19,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TC_FUZZ_BUILD:-$root/build-fuzz}"
 jobs="${TC_JOBS:-$(nproc)}"
-targets=(particles atlas skeleton store script png png_strips)
-declare -A dict=([particles]=plist [atlas]=atlas [skeleton]=json [store]=json [script]=script [png]=png [png_strips]=png)
+targets=(particles atlas skeleton store script png png_strips mp3)
+declare -A dict=([particles]=plist [atlas]=atlas [skeleton]=json [store]=json [script]=script [png]=png [png_strips]=png [mp3]=mp3)
 # Limits every target must keep to: a single allocation over 512 MB or 2 GB resident is a fault.
 common=(-max_len=65536 -malloc_limit_mb=512 -rss_limit_mb=2048 -timeout=25 -print_final_stats=1)
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"

@@ -5,7 +5,7 @@
 // and nothing outside DIR. A file staged with a pre-compressed copy beside it (name.br,
 // name.gz: web/stage.py writes them) is sent as that copy to a browser that accepts it, with
 // Content-Encoding and Vary: Accept-Encoding, as common hosts can be set to do (README.md). Port 0 picks a free one; the address is printed on the first line.
-// Also imported by the browser tests (startServer). Owned by the web platform.
+// Also imported by the browser tests (startServer).
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 import { createServer } from 'node:http';

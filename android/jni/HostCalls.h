@@ -2,7 +2,7 @@
 // into the activity's static methods. Every request resolves the method afresh, calls it once,
 // drops the local class reference and returns at once; a class or method that cannot be
 // resolved, or a host method that throws, leaves nothing behind (no pending Java exception).
-// Owned by the platform-bridge engineer. Calls come from the game's main thread; a thread the
+// Calls come from the game's main thread; a thread the
 // JVM does not know yet is attached on first use and detached when it ends.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT

@@ -1,7 +1,7 @@
 // The native entries the app's Java class com.toothclinic.game.GameLib declares: each converts
 // its arguments and hands over to the PhoneHost. The entries of the GL surface (created,
 // changed, frame) and pause/resume are called on the host's GL thread; input entries may be
-// called on any thread (PhoneHost queues them). Owned by the platform-bridge engineer.
+// called on any thread (PhoneHost queues them).
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #include <jni.h>

@@ -1,7 +1,9 @@
 // The phone's side of the game loop: what the app's GL surface view and activity tell the native
 // library (surface created and changed, frames, touches, keys, accelerometer samples, pause and
-// resume, a new GL context) turned into the engine's calls, in the order the desktop host makes
-// them. Plain C++ without JNI (NativeEntries.cpp binds it to the app's Java class).
+// resume, a new GL context) handed to the host core (eng/platform/HostCore.h), which runs the
+// loop as on every platform. What stays here is the phone's own: its surface, its clock in
+// nanoseconds, its key codes and sensor units, and how it tells a new GL context from the old
+// one. Plain C++ without JNI (NativeEntries.cpp binds it to the app's Java class).
 //
 // Threads: the surface, frame, pause and resume calls come on the host's GL thread, which is the
 // game's main thread. Touches, keys and samples may come on any thread (the UI thread): they are
@@ -12,7 +14,7 @@
 // layout needs the size). Bad input (a frame before there is a surface, input before the game
 // launched, a second surface with the same context, a pause while paused, sizes of nothing) is
 // logged once and ignored. A resume while not paused is the host's normal first resume: ignored
-// without a word. Owned by the platform-bridge engineer.
+// without a word.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once
@@ -20,16 +22,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "eng/base/Ref.h"
 #include "eng/events/Events.h"
+#include "eng/platform/HostCore.h"
 
 namespace eng {
-class Application;
 class AudioBackend;
 class SurfaceGLView;
 }  // namespace eng
@@ -46,15 +45,10 @@ inline constexpr double kStandardGravity = 9.80665;
 /// upright y is +1) and units of g instead of m/s^2; the timestamp in seconds.
 eng::Acceleration accelerationFromSensor(double xMs2, double yMs2, double zMs2, int64_t timestampNs);
 
-/// The step of a frame drawn at nowNs after one drawn at lastNs, in seconds: never negative,
-/// at most maxStep, and exactly interval when within a microsecond of it (a host on an exact
-/// 60 Hz clock steps the game exactly as the desktop's virtual clock does).
-double frameStep(int64_t lastNs, int64_t nowNs, double interval, double maxStep);
-
 class PhoneHost {
   public:
     /// Longest step of one frame, in seconds (a stall is not played back as a jump).
-    static constexpr double kMaxStep = 0.1;
+    static constexpr double kMaxStep = eng::HostCore::kMaxStep;
 
     static PhoneHost& instance();
 
@@ -101,44 +95,20 @@ class PhoneHost {
     /// first and that of an activity new to a game already running.
     void resume();
 
-    bool launched() const { return launched_; }
-    bool paused() const { return paused_; }
+    bool launched() const { return core_.launched(); }
+    bool paused() const { return core_.inBackground(); }
     /// Frames that ran the game's loop so far.
-    uint64_t framesRun() const { return framesRun_; }
+    uint64_t framesRun() const { return core_.framesRun(); }
 
   private:
-    struct Input {
-        enum class Kind : uint8_t { Touch, Key, Tilt, Pause, Resume, ReduceMotion };
-        explicit Input(Kind k) : kind(k) {}
-        Kind kind;
-        eng::TouchPhase phase = eng::TouchPhase::Began;
-        int id = 0;
-        float x = 0, y = 0;
-        bool down = false;
-        eng::Acceleration sample;
-    };
     PhoneHost() = default;
-    bool onGLThread() const;
-    void enqueue(const Input& in);
-    void deliverQueued();
-    void deliver(const Input& in);
     void launch();
 
+    eng::HostCore core_;
     ReduceMotionHandler reduceMotion_;
-    std::mutex queueMutex_;
-    std::vector<Input> queue_;    // filled on any thread, taken on the GL thread
-    std::vector<Input> pending_;  // the batch being delivered (kept to reuse its storage)
-    std::thread::id glThread_;
-    bool hasGLThread_ = false;
     bool surface_ = false;
     uint32_t marker_ = 0;  // the host's own texture in the current context
-    bool launched_ = false;
     bool seeded_ = false;
-    bool paused_ = false;
-    bool stepOneInterval_ = false;  // the first frame after a resume or a new context
-    bool firstFrame_ = true;
-    int64_t lastNs_ = 0;
-    uint64_t framesRun_ = 0;
     eng::RefPtr<eng::SurfaceGLView> view_;
     std::unique_ptr<eng::AudioBackend> audio_;
 };

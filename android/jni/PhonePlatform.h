@@ -1,7 +1,7 @@
 // The phone's platform pieces that only the NDK can build, behind the engine's seams, with the
 // stand-ins this machine builds instead (PhonePlatformHere.cpp): the sound output (an audio
 // backend), the APK's asset source, the system log. PhonePlatformAndroid.cpp holds the NDK
-// versions. Owned by the platform-bridge engineer.
+// versions.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

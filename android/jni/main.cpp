@@ -1,8 +1,7 @@
 // The native entry hook: the host loads this library, the JVM calls JNI_OnLoad once. It keeps
 // the JavaVM for the calls into the host activity, routes the game's host requests there,
 // creates the one application delegate, which registers itself with the engine and lives until
-// the process ends, and hands the device's reduce-motion setting to the game. Owned by the
-// platform-bridge engineer.
+// the process ends, and hands the device's reduce-motion setting to the game.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #include <jni.h>

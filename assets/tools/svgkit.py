@@ -423,6 +423,45 @@ def halo_filter(d, radius=7):
     return fid
 
 
+THUMB_SIZE = (104, 196)
+
+
+def holder_cup(d, cx, h, front):
+    """The cream cup a tray thumb's tool stands in, on a canvas h high with its middle at x cx:
+    the shadow on the tray and the back rim (front=False, drawn before the tool), or the front
+    that hides the tool's lower end and carries the done mark (front=True, drawn after it)."""
+    if not front:
+        d.fill(ellipse(cx + 5, h - 10, 40, 8), INK, opacity=0.2)
+        d.shape(ellipse(cx, h - 58, 36, 10), shade("cream"), sw=4.5, highlight=False)
+        return
+    cup = Shape(
+        f"M{num(cx - 36)},{h - 58} C{num(cx - 30)},{h - 34} {num(cx - 30)},{h - 16} {num(cx - 22)},{h - 12} "
+        f"L{num(cx + 22)},{h - 12} C{num(cx + 30)},{h - 16} {num(cx + 30)},{h - 34} {num(cx + 36)},{h - 58} "
+        f"C{num(cx + 20)},{h - 46} {num(cx - 20)},{h - 46} {num(cx - 36)},{h - 58} Z",
+        (cx - 36, h - 58, 72, 46))
+    d.shape(cup, "cream", sw=4.5)
+    d.stroke(f"M{num(cx - 26)},{h - 40} Q{num(cx - 24)},{h - 26} {num(cx - 18)},{h - 20}", sw=4,
+             color="#FFFFFF", opacity=0.9)
+
+
+def holder_thumb(draw, size, k, rot=0, cy=97, w=THUMB_SIZE[0], h=THUMB_SIZE[1]):
+    """A tray thumb: draw(d) (a picture of the given size) scaled by k and turned by rot degrees
+    about its centre at (w / 2, cy), with a white sticker edge, standing in the holder cup; the
+    done mark sits on the cup's front at (w / 2, 20) in the game's y-up space."""
+    d = Drawing(w, h)
+    cx = w / 2
+    pw, ph = size
+    tr = f"translate({num(cx)},{num(cy)}) rotate({rot}) scale({k}) translate({num(-pw / 2)},{num(-ph / 2)})"
+    halo = halo_filter(d, 6 / k)
+    holder_cup(d, cx, h, front=False)
+    with d.group(transform=tr):
+        with d.group(filt=halo):
+            draw(d)
+        draw(d)
+    holder_cup(d, cx, h, front=True)
+    return d
+
+
 HINT_BUBBLE_SIZE = (170, 200)
 
 

@@ -3,7 +3,7 @@
 // of SDL_GL_SwapWindow and, at the first swap, writes the wall clock (CLOCK_REALTIME, in
 // nanoseconds) to the file named by TC_FIRST_FRAME_FILE, after the swap and a glFinish so that
 // the frame has been drawn. bench/whole_runs.sh reads the clock before it starts the program and
-// subtracts. Owned by the performance engineers; it changes nothing else the program does.
+// subtracts. It changes nothing else the program does.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #include <GLES2/gl2.h>

@@ -6,7 +6,7 @@
 // so a frame that is not presented is still seen). At exit it writes one line per note,
 // "kind clock cpu" (kind 1 a swap, 0 a loop's turn), to the file named by TC_FRAME_TIMES_FILE.
 // The swap is left to pace the program as it does (no glFinish here). bench/window_run.sh reads
-// the file. Owned by the performance engineers; it changes nothing else the program does.
+// the file. It changes nothing else the program does.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #include <SDL.h>

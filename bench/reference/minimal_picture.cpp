@@ -6,8 +6,8 @@
 // picture for N frames (drawn and flushed one after another, as the game's headless mode draws
 // every frame), the yardstick for runs that draw continuously; `--paced` holds those frames to 60
 // a second (each waits out the rest of its sixtieth of a second), the yardstick for a window's
-// CPU over a minute of play. bench/whole_runs.sh runs it next to the game under GNU time. Owned
-// by the performance engineers; single-threaded.
+// CPU over a minute of play. bench/whole_runs.sh runs it next to the game under GNU time.
+// Single-threaded.
 //
 //   minimal_picture [--headless] [--size WxH] [--frames N] [--paced] PICTURE.png
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers

@@ -119,7 +119,7 @@ jboolean JNICALL screenshot(JNIEnv* env, jclass, jstring path) {
     const char* p = env->GetStringUTFChars(path, nullptr);
     const std::string file = p ? p : "";
     if (p) env->ReleaseStringUTFChars(path, p);
-    return desktop::writeScreenshot(file, g_egl.width, g_egl.height) ? JNI_TRUE : JNI_FALSE;
+    return driver::writeScreenshot(file, g_egl.width, g_egl.height) ? JNI_TRUE : JNI_FALSE;
 }
 
 void JNICALL setClock(JNIEnv*, jclass, jdouble seconds) {
@@ -170,7 +170,7 @@ void releaseTestContext() {
 }
 
 std::string planFor(const std::string& script, const std::vector<PhoneOnly>& extra) {
-    const desktop::ScriptResult parsed = desktop::parseScript(script, "script");
+    const driver::ScriptResult parsed = driver::parseScript(script, "script");
     if (!parsed.error.empty()) return "error " + parsed.error;
     std::ostringstream out;
     size_t x = 0;
@@ -178,12 +178,12 @@ std::string planFor(const std::string& script, const std::vector<PhoneOnly>& ext
         for (; x < extra.size() && extra[x].frame <= frame; ++x)
             out << extra[x].frame << ' ' << extra[x].command << '\n';
     };
-    using K = desktop::ScriptInput::Kind;
+    using K = driver::ScriptInput::Kind;
     // Every input in delivery order, the moves of drags made as the player makes them.
-    desktop::ScriptPlayer player(parsed.script);
-    std::vector<desktop::ScriptInput> all;
+    driver::ScriptPlayer player(parsed.script);
+    std::vector<driver::ScriptInput> all;
     for (int64_t f = player.nextFrame(); f >= 0; f = player.nextFrame()) player.take(f, all);
-    for (const desktop::ScriptInput& in : all) {
+    for (const driver::ScriptInput& in : all) {
         extrasUpTo(in.frame - 1);
         if (in.kind == K::Dump) continue;  // dumps are the desktop's
         out << in.frame << ' ';

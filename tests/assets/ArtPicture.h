@@ -1,7 +1,7 @@
 // A decoded built picture for the art tests of the treatment rooms, addressed in design units
 // from its lower left corner with y up (the way the rooms place pictures), the teeth of the open
 // mouth where the rooms put them, and the fixture and checks every room's art test shares.
-// Owned by the rooms' test authors. Header only; main thread only (the file search paths are
+// Header only; main thread only (the file search paths are
 // global).
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT

@@ -221,15 +221,23 @@ TEST(HostileRun, AnEventLogWhoseReaderGoesAwayEndsTheRunWithAFailure) {
         << run.errors;
 }
 
-// A script from a pipe plays as it is read: 100,000 lines written and the pipe still open, the
-// game has already played on to the title screen (once it read to the end before it started).
-TEST(HostileRun, AScriptFromAPipePlaysAsItIsRead) {
+// A run whose script is the FIFO script.fifo in its folder, and the FIFO's writing end.
+RunOptions scriptFromAFifo() {
     RunOptions o;
     o.prepare = [](const std::string& dir) { ::mkfifo((dir + "/script.fifo").c_str(), 0600); };
     o.extra = {"--script", "script.fifo"};
-    GameProcess game("", o);
+    return o;
+}
+int openScriptFifo(GameProcess& game) {
+    return ::open((game.dir() + "/script.fifo").c_str(), O_WRONLY | O_CLOEXEC);
+}
+
+// A script from a pipe plays as it is read: 100,000 lines written and the pipe still open, the
+// game has already played on to the title screen (once it read to the end before it started).
+TEST(HostileRun, AScriptFromAPipePlaysAsItIsRead) {
+    GameProcess game("", scriptFromAFifo());
     ASSERT_GT(game.pid(), 0);
-    const int fd = ::open((game.dir() + "/script.fifo").c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = openScriptFifo(game);
     ASSERT_GE(fd, 0);
     std::string lines;
     for (int i = 0; i < 100000; ++i)
@@ -252,6 +260,63 @@ TEST(HostileRun, AScriptFromAPipePlaysAsItIsRead) {
     EXPECT_TRUE(played) << "nothing played before the script's end";
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.scenes().at(1), "MainScreen");
+}
+
+// An endless run of taps of one time, as `yes "0.5 tap 384 1010" | toothclinic --headless
+// --script -` pipes them: the frames go on (the splash gives way to the title screen at 1.5 s
+// while the taps still pour in) and the game's memory stays where a run's is (before, the taps'
+// frame took every line as it came and never ended, holding each tap's up).
+TEST(HostileRun, AnEndlessRunOfSameTimeTapsPlaysOnInBoundedMemory) {
+    GameProcess game("", scriptFromAFifo());
+    ASSERT_GT(game.pid(), 0);
+    const int fd = openScriptFifo(game);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fcntl(fd, F_SETFL, O_NONBLOCK), 0);
+    std::string chunk;
+    while (chunk.size() < 65536) chunk += "0.5 tap 384 1010\n";
+    const auto residentPeakKb = [&] {
+        std::ifstream status("/proc/" + std::to_string(game.pid()) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        return 0L;
+    };
+    long written = 0, peakAtTitle = 0;
+    const long peakBeforeTaps = residentPeakKb();
+    bool played = false;
+    size_t at = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // The taps flow until the title screen shows and then for 16 MB more, or to the deadline.
+    while (std::chrono::steady_clock::now() < deadline && (!played || written < (16L << 20))) {
+        const ssize_t n = ::write(fd, chunk.data() + at, chunk.size() - at);
+        if (n > 0) {
+            written += n;
+            at = (at + static_cast<size_t>(n)) % chunk.size();
+            continue;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!played && contentsOf(game.dir() + "/events.jsonl").find("MainScreen") != std::string::npos) {
+            played = true;
+            peakAtTitle = residentPeakKb();
+        }
+    }
+    const long peakAtEnd = residentPeakKb();
+    // The script ends on a whole line: the rest of the chunk a write stopped in goes too.
+    ASSERT_EQ(::fcntl(fd, F_SETFL, 0), 0);
+    for (; at != 0 && at < chunk.size();) {
+        const ssize_t n = ::write(fd, chunk.data() + at, chunk.size() - at);
+        ASSERT_GT(n, 0);
+        at += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    const GameRun run = game.wait(60);
+    EXPECT_TRUE(played) << "the taps' frame never ended (" << written << " bytes of taps read)";
+    EXPECT_EQ(run.status, 0) << run.errors;
+    // 16 MB of taps read after the title came: the game holds no more than it did then, within
+    // a little (before, each tap's up was kept: about 100 bytes a line, 90 MB here).
+    EXPECT_LT(peakAtEnd - peakAtTitle, 16L << 10)
+        << "resident peak " << peakBeforeTaps << " kB at the start, " << peakAtTitle << " kB at the title, "
+        << peakAtEnd << " kB at the end";
 }
 
 // 400 hour-long drags (10 KB of script) play one move per frame like any drag, in little memory.

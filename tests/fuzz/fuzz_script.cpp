@@ -15,14 +15,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quiet();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const desktop::ScriptResult r = desktop::parseScript(text, "fuzz.txt");
+    const driver::ScriptResult r = driver::parseScript(text, "fuzz.txt");
     if (!r.error.empty()) {
         fuzz::require(r.error.rfind("fuzz.txt:", 0) == 0, "an error names the file and line");
         fuzz::require(r.script.inputs.empty() && r.script.drags.empty(), "a refused script has no inputs");
         return 0;
     }
-    desktop::ScriptPlayer player(r.script);
-    std::vector<desktop::ScriptInput> due;
+    driver::ScriptPlayer player(r.script);
+    std::vector<driver::ScriptInput> due;
     int64_t previous = -1;
     size_t delivered = 0;
     // An hour-long drag is 216,000 moves: the first 100,000 inputs tell as much.
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         due.clear();
         player.take(frame, due);
         fuzz::require(!due.empty(), "the next frame has something");
-        for (const desktop::ScriptInput& in : due)
+        for (const driver::ScriptInput& in : due)
             fuzz::require(in.frame == frame, "each input on its own frame");
         delivered += due.size();
         previous = frame;

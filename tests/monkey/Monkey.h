@@ -2,7 +2,7 @@
 // drags, the back key in the middle of a drag, the app sent away mid-stroke, the tablet shaken.
 // makeScript() turns a seed into a driver script (the same seed gives the same script on every
 // machine: the generator is our own, not the standard library's distributions); checkRun() lists
-// what a run of it did wrong. Owned by the monkey-test engineer. Main thread only.
+// what a run of it did wrong. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -4,7 +4,7 @@
 // reads as an impossible value, so the test fails on the value instead of crashing); and the
 // event log read the same way (effects in a time window, loops, voices, what a leave does);
 // and the checks of a whole play that every room makes alike (one tool left, the room complete,
-// the scene it ends in). Owned by the rooms' test authors. Header only; main thread only.
+// the scene it ends in). Header only; main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

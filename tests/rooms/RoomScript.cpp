@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "RoomScript.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -299,7 +301,9 @@ GameRun RoomScript::run(const std::string& start, int patient, const std::vector
 GameRun RoomScript::runWithoutAssets(const std::string& start) const {
     // Only a picture index (the game does not start without one) naming none of the game's
     // pictures: each is then looked for as a file of its own, and missing.
-    const std::string empty = ::testing::TempDir() + start + "-no-assets";
+    // A folder of this process's own: the room's tests in both layouts run side by side, and one
+    // writing the index while another's game reads it made that game refuse to start.
+    const std::string empty = ::testing::TempDir() + start + "-no-assets-" + std::to_string(::getpid());
     std::filesystem::create_directories(empty);
     std::ofstream(empty + "/pictures.atlas")
         << "tc-atlas 1\npage placeholder.png w=1 h=1 premultiplied=1\n"
@@ -310,6 +314,8 @@ GameRun RoomScript::runWithoutAssets(const std::string& start) const {
     options.extra = {"--assets", empty};
     GameProcess process(text(), options);
     GameRun run = process.wait(kStallSeconds);
+    std::error_code ignored;
+    std::filesystem::remove_all(empty, ignored);
     if (run.status == 128 + 9)
         run.errors += "\n(the run did not end within " + std::to_string(static_cast<int>(kStallSeconds)) +
                       " s and was killed)";

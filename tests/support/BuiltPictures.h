@@ -3,8 +3,8 @@
 // and handed back whole, as it was drawn: its untrimmed size, turned upright, edges repeated where the index
 // says so, a picture stored smaller filtered up as the renderer does, and straight alpha (the pages are
 // premultiplied). A name the index does not hold is read as a PNG file of its own. Every test that reads a
-// built picture goes through here, so that packing changes nothing a test sees. Owned by the asset pipeline's
-// test authors. Main thread only (caches the folder's index and decoded pages).
+// built picture goes through here, so that packing changes nothing a test sees.
+// Main thread only (caches the folder's index and decoded pages).
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -565,6 +565,113 @@ test('the page\'s mix never reaches full scale, however many sounds play at once
   await context.close();
 });
 
+// The page's fades as a listener hears them: a recorder on the page's output (after its
+// limiter) while a steady tone is stopped, paused and resumed, and while the music is paused
+// and resumed. At every stop, pause and resume the
+// largest step between neighbouring samples is no larger than the tone's own 99.9th-percentile
+// step (a cut in one sample lands far from the zero crossings and jumps by up to the tone's
+// amplitude, about 16 times that).
+test('the page\'s sounds stop, pause and resume without a click', async () => {
+  const { context, page } = await plainGame();
+  await page.mouse.click(700, 500); // somewhere harmless on the title screen
+  await page.waitForFunction(() => TC.audio.state() === 'running', null, { timeout: 10000 });
+  const rec = await page.evaluate(async () => {
+    const A = TC.audio;
+    const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+    // A mono 16-bit WAV of a sine; whole cycles in a second, so it loops without a seam; a fade
+    // of `fade` seconds at both ends, as the game's one-shots have.
+    function wav(freq, amp, fade) {
+      const rate = 44100, n = rate;
+      const bytes = new Uint8Array(44 + 2 * n);
+      const v = new DataView(bytes.buffer);
+      const str = (at, t) => { for (let i = 0; i < t.length; i++) bytes[at + i] = t.charCodeAt(i); };
+      str(0, 'RIFF'); v.setUint32(4, 36 + 2 * n, true); str(8, 'WAVEfmt '); v.setUint32(16, 16, true);
+      v.setUint16(20, 1, true); v.setUint16(22, 1, true); v.setUint32(24, rate, true); v.setUint32(28, 2 * rate, true);
+      v.setUint16(32, 2, true); v.setUint16(34, 16, true); str(36, 'data'); v.setUint32(40, 2 * n, true);
+      for (let i = 0; i < n; i++) {
+        const edge = fade > 0 ? Math.min(1, i / (fade * rate), (n - 1 - i) / (fade * rate)) : 1;
+        v.setInt16(44 + 2 * i, Math.round(32767 * amp * edge * Math.sin(2 * Math.PI * freq * i / rate)), true);
+      }
+      return bytes;
+    }
+    Module.FS.writeFile('/tc-tone.wav', wav(440, 0.4, 0));
+    A.musicStop(); // the title's music would be heard through the new music's fade-in
+    A.stopAll();
+    await A.preload('/tc-tone.wav', 'tc-tone.wav');
+    await sleep(300);
+    const { context: ctx, node } = A.output();
+    const recorder = ctx.createScriptProcessor(4096, 2, 2);
+    const blocks = [];
+    recorder.onaudioprocess = (e) => {
+      blocks.push([new Float32Array(e.inputBuffer.getChannelData(0)), new Float32Array(e.inputBuffer.getChannelData(1))]);
+    };
+    node.connect(recorder);
+    recorder.connect(ctx.destination); // its own output is silence
+    await sleep(300);
+    // Ids far above the game's own, which it may stop as its sounds end.
+    const tone = (id, loop) => A.play(id, '/tc-tone.wav', 'tc-tone.wav', loop, 1, 0, 1, 1);
+    // 1. a held loop stopped
+    tone(9101, true); await sleep(500); A.stop(9101); await sleep(400);
+    // 2. paused and resumed (the page hidden and shown), then stopped
+    tone(9102, true); await sleep(500); A.pauseAll(); await sleep(400); A.resumeAll(); await sleep(500); A.stop(9102);
+    await sleep(400);
+    // 3. the music paused and resumed, then stopped
+    A.musicPlay('/tc-tone.wav', 'tc-tone.wav', true, 1); await sleep(500); A.musicPause(); await sleep(400);
+    A.musicResume(); await sleep(500); A.musicStop(); await sleep(400);
+    node.disconnect(recorder);
+    recorder.disconnect();
+    const left = [], right = [];
+    for (const [l, r] of blocks) { left.push(...l); right.push(...r); }
+    return { rate: ctx.sampleRate, left, right };
+  });
+  await context.close();
+
+  const n = rec.left.length;
+  assert.ok(n > rec.rate * 4, `only ${n} samples recorded`);
+  const quiet = (i) => Math.abs(rec.left[i]) < 1e-4 && Math.abs(rec.right[i]) < 1e-4;
+  // Sounding stretches between silences of at least 50 ms.
+  const segments = [];
+  let start = -1, silent = 0;
+  for (let i = 0; i < n; i++) {
+    if (!quiet(i)) {
+      if (start < 0) start = i;
+      silent = 0;
+    } else if (start >= 0 && ++silent >= rec.rate * 0.05) {
+      segments.push([start, i - silent]);
+      start = -1;
+    }
+  }
+  if (process.env.TC_WEB_SHOW_STEPS) console.log(segments.map(([a, b]) => `${a / rec.rate}-${b / rec.rate}`).join(' '));
+  assert.equal(segments.length, 5, `expected five sounding stretches, heard ${segments.length}`);
+  const largestStep = (from, to, quantile = 1) => {
+    const steps = [];
+    for (let i = Math.max(1, from); i < Math.min(to, n); i++)
+      steps.push(Math.abs(rec.left[i] - rec.left[i - 1]), Math.abs(rec.right[i] - rec.right[i - 1]));
+    steps.sort((a, b) => a - b);
+    return steps.length ? steps[Math.min(steps.length - 1, Math.floor(quantile * steps.length))] : 0;
+  };
+  const ms30 = Math.round(rec.rate * 0.03);
+  // Each stretch's own step, from its steady middle (the effects are panned to the middle at
+  // equal power, so they sound 3 dB under the music). The
+  // top 0.1 % of a sine's steps, near its zero crossings, stand a little over the 99.9th
+  // percentile: 2 % is allowed for that. A cut in one sample jumps ten times as far.
+  const names = ['a stop', 'a pause', 'a stop after the resume', 'the music paused', 'the music stopped after the resume'];
+  const owns = segments.map(([a, b]) => largestStep(a + 4 * ms30, b - 4 * ms30, 0.999) * 1.02);
+  owns.forEach((own, k) => assert.ok(own > 0.01, `${names[k]}: the tone was not heard (${own})`));
+  const found = [];
+  segments.forEach(([a, b], k) => {
+    found.push(`${names[k]}: ${(a / rec.rate).toFixed(3)}-${(b / rec.rate).toFixed(3)} s, own ${owns[k].toFixed(4)}, start ${largestStep(a - 2, a + ms30).toFixed(4)}, end ${largestStep(b - ms30, b + 3).toFixed(4)}`);
+  });
+  if (process.env.TC_WEB_SHOW_STEPS) {
+    console.log(`at ${rec.rate} Hz\n${found.join('\n')}`);
+    writeFileSync(path.join(tmpdir(), 'tc-web-fades.json'), JSON.stringify({ segments, left: rec.left, right: rec.right }));
+  }
+  segments.forEach(([a, b], k) => {
+    assert.ok(largestStep(a - 2, a + ms30) <= owns[k], `a click where ${names[k]} starts: ${found[k]}`);
+    assert.ok(largestStep(b - ms30, b + 3) <= owns[k], `a click at ${names[k]}: ${found[k]}`);
+  });
+});
+
 test('without an address the title screen shows no other-apps button', async () => {
   const { context, page } = await plainGame();
   await page.mouse.click(710, 54); // where the other-apps button would be

@@ -1,8 +1,8 @@
 // Atlas packing shared by the art tools (skelpack for skeleton pages, picpack for the screens'
 // picture atlases): trimming a picture to what must be stored, placing stored rectangles on as
 // small a page as they fit (turned when that packs tighter, if allowed), and writing the page
-// image and its region lines in our atlas text format (docs/atlas.md). Owned by the asset
-// pipeline. Single-threaded command-line code: failures are reported by the caller's tool.
+// image and its region lines in our atlas text format (docs/atlas.md).
+// Single-threaded command-line code: failures are reported by the caller's tool.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

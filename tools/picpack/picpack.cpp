@@ -1,8 +1,8 @@
 // picpack: the asset pipeline's picture packer. Packs the pictures of one atlas (the pictures a
 // screen uses together, assets/atlases.txt) onto one page, each trimmed to what it must store,
 // premultiplied, and writes the page with its region lines; then joins every atlas's lines into
-// the picture index the game reads ("pictures.atlas"). Formats: docs/atlas.md. Owned by the
-// asset pipeline. Command-line tool, single-threaded; any failure prints a message and exits 1.
+// the picture index the game reads ("pictures.atlas"). Formats: docs/atlas.md.
+// Command-line tool, single-threaded; any failure prints a message and exits 1.
 //
 //   picpack pack  --page OUT.png --part OUT.part [--trim transparent|edges|none] [--rotate]
 //                 [--margin 1] [--padding 2] [--max-page 2048] [--level 9] PNG...

@@ -4,7 +4,7 @@
 // very edge of a turned picture, drawn on one side of the edge in one build and the other in the
 // other), 1 when more do (or the sizes differ), 2 when a file cannot be read. Used by
 // tools/compare_screens.sh to check that a change to how pictures are stored leaves every screen
-// as it was. Owned by the asset pipeline. Command-line tool.
+// as it was. Command-line tool.
 //
 //   pngdiff A.png B.png [TOLERANCE [ISOLATED]]   (defaults 2 and 0)
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers

@@ -1,8 +1,8 @@
 // skelpack: the skeleton art tool. Packs part pictures into atlas pages with a region list in
 // our ".atlas" text format, and assembles a skeleton JSON file from an artist's parts.json
 // (part pictures with their pivots, parents and draw order) plus a rig file (set-up offsets
-// and animations). Formats and the art workflow: docs/skeleton.md. Owned by the skeleton
-// runtime. Command-line tool, single-threaded; any failure prints a message and exits 1.
+// and animations). Formats and the art workflow: docs/skeleton.md.
+// Command-line tool, single-threaded; any failure prints a message and exits 1.
 //
 //   skelpack pack  --name N --out DIR [--padding 2] [--no-trim] [--max-page 2048] [--single-page] PNG...
 //   skelpack rig   --parts parts.json [--rig rig.json] --atlas N.atlas --out N.json

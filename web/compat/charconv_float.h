@@ -5,7 +5,7 @@
 // meaning: from_chars takes no leading '+' or spaces, the longest matching prefix, "inf" and
 // "nan", an exponent only where the format allows it, result_out_of_range when the value does
 // not fit; to_chars writes the shortest text that reads back as the same value.
-// Owned by the web platform. Thread-safe (no state).
+// Thread-safe (no state).
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -10,7 +10,7 @@
 // start of a loop or of the music is a 15 ms ramp of a gain of its own (FADE), and the mix goes
 // through a soft limiter (a wave shaper: linear up to -6 dBFS, then bending towards a ceiling
 // of 0.97 it never reaches), so the page's output never clips.
-// Owned by the web platform. Runs on the page's one thread.
+// Runs on the page's one thread.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 'use strict';
@@ -31,6 +31,7 @@ TC.audio = (function () {
   let onEnded = null; // the backend's callback when a one-shot effect ends by itself
   const warned = new Set();
   const FADE = 0.015; // s
+  const STOP_AFTER_FADE = 0.01; // s
   let limiter = null;
 
   // The limiter's curve over inputs of -2..2 (the shaper's -1..1 after halving): unchanged up
@@ -147,7 +148,9 @@ TC.audio = (function () {
       if (done) done();
     };
     ramp(src.fade.gain, 0);
-    try { src.stop(ctx.currentTime + FADE); } catch (e) { src.onended(); }
+    // Stopped a little after the fade is over: the ramp and the stop, both set from now, land a
+    // few samples apart, and a stop at the ramp's very end cut its last tenth (measured).
+    try { src.stop(ctx.currentTime + FADE + STOP_AFTER_FADE); } catch (e) { src.onended(); }
   }
 
   // --- effects --------------------------------------------------------------------------------
@@ -333,6 +336,9 @@ TC.audio = (function () {
     resume: unlock,
     rest: rest,
     state: function () { return ctx ? ctx.state : 'none'; },
+    // Where the page's sound leaves for the speakers (after the limiter), with its context, so
+    // that a recorder can be attached to hear what a listener hears; null before the context.
+    output: function () { return meter ? { context: ctx, node: meter } : null; },
     // The largest sample (absolute) of the last 2048 the page played, 0..1.
     peak: function () {
       if (!meter) return 0;

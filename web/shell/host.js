@@ -2,7 +2,7 @@
 // keyboard and motion input, the page lifecycle, the browser's Back button, storage of the
 // writable folder, downloads and the share sheet, the exit dialog (the parent gate is the
 // game's own), and the driver's output elements. loader.js starts it once the module runs: TC.host.start(opts).
-// Owned by the web platform. Runs on the page's one thread.
+// Runs on the page's one thread.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 'use strict';

@@ -5,7 +5,7 @@
 // storage, starts the game and runs its frames: one per animation frame for the plain game, or
 // the script's virtual 60 Hz clock in slices that keep the page responsive.
 // A file missing on the server is logged once and left out: the game shows an empty node or
-// plays silence there, as with any missing asset. Owned by the web platform.
+// plays silence there, as with any missing asset.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 'use strict';

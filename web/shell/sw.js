@@ -5,7 +5,7 @@
 // way, an old file still in a proxy) fails the whole installation, so the version in use goes
 // on. A new version waits while a page plays the old one; the page takes it on its next start,
 // before the game runs (loader.js), and only then are the old caches deleted: a page is never
-// served a mix of two builds. Owned by the web platform.
+// served a mix of two builds.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 'use strict';

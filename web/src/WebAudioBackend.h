@@ -4,7 +4,7 @@
 // silent until the person first touches it or presses a key, so a one-shot effect asked for
 // before that is not played (it would be heard late), while music and loops wait for it. A
 // damaged or cut MP3 is refused here, before the browser (which would play what it can of it).
-// Owned by the web platform. Main thread only.
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -5,9 +5,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <chrono>
 #include <memory>
-#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "eng/base/Trace.h"
 #include "eng/events/Events.h"
 #include "eng/platform/Director.h"
+#include "eng/platform/HostCore.h"
 #include "eng/platform/SurfaceGLView.h"
 #include "eng/renderer/GLContext.h"
 
@@ -62,7 +62,6 @@ EM_JS(void, tc_js_accelerometer, (int on), {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kAssetRoot = "/assets";
 constexpr const char* kDataDir = "/data/";
 constexpr const char* kEventDevice = "/dev/tc-events";
@@ -73,24 +72,19 @@ struct Host {
     eng::RefPtr<eng::SurfaceGLView> view;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     int webglVersion = 0;
-    desktop::Script script;
-    desktop::EventLog events;
+    driver::EventLog events;
     bool eventsOn = false;
     bool scripted = false;
     bool started = false;
     bool ended = false;
-    bool inBackground = false;
-    bool contextLost = false;
     bool accelerometerOn = false;
-    std::unique_ptr<desktop::ScriptPlayer> player;  // plays `script`, drags' moves as they come
+    eng::HostCore core;                            // the loop every platform shares
+    std::unique_ptr<driver::ScriptStream> player;  // the script, read as it plays
     int64_t frameNo = 0;
-    int outputs = 0;  // files written for screenshots and dumps
-    double now = 0;   // the event log's clock: virtual with a script, else seconds since start
-    double last = -1;
-    double sampleDue = 0;
-    eng::Acceleration tilt;
-    std::vector<desktop::ScriptInput> taken;  // the inputs of this frame
-    std::vector<desktop::ScriptInput> due;    // its screenshots and dumps
+    int outputs = 0;          // files written for screenshots and dumps
+    double now = 0;           // the event log's clock: virtual with a script, else seconds since start
+    eng::Acceleration tilt;   // the page's last motion reading
+    driver::FrameInputs due;  // this frame's script inputs
 };
 
 Host& host() {
@@ -132,11 +126,9 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE createContext(int& version) {
 // until the context is back.
 bool contextGone() {
     Host& h = host();
-    if (!h.contextLost && h.context > 0 && emscripten_is_webgl_context_lost(h.context)) {
-        h.contextLost = true;
-        eng::GLContext::lost();
-    }
-    return h.contextLost;
+    if (!h.core.contextIsLost() && h.context > 0 && emscripten_is_webgl_context_lost(h.context))
+        h.core.contextLost();
+    return h.core.contextIsLost();
 }
 
 eng::EventDispatcher* dispatcher() {
@@ -163,45 +155,19 @@ void installTrace() {
     });
 }
 
-void goBackground() {
-    Host& h = host();
-    if (h.inBackground) return;
-    h.inBackground = true;
-    h.app->applicationDidEnterBackground();
-}
-
-void goForeground() {
-    Host& h = host();
-    if (!h.inBackground) return;
-    h.inBackground = false;
-    h.app->applicationWillEnterForeground();
-}
-
-void sendTilt(const eng::Acceleration& a) {
-    if (!eng::Device::isAccelerometerEnabled()) return;
-    eng::Acceleration s = a;
-    s.timestamp = host().now;
-    dispatcher()->dispatchAcceleration(s);
-}
-
 // One frame of a script run, with its screenshots and dumps.
-void scriptFrame(double dt) {
+void scriptFrame() {
     Host& h = host();
-    eng::Director* d = eng::Director::getInstance();
-    bool shot = false;
-    for (const desktop::ScriptInput& o : h.due)
-        shot = shot || o.kind == desktop::ScriptInput::Kind::Screenshot;
-    if (d->isAnimating())
-        d->mainLoop(dt, shot);
-    else if (shot)
-        desktop::drawWithoutAdvancing(*h.view);
+    const bool shot = h.due.screenshot();
+    // In the background the game does not advance; a screenshot still shows it as it is.
+    if (!h.core.frame(h.now, shot) && shot) driver::drawWithoutAdvancing(*h.view);
     const eng::Size fs = h.view->getFrameSize();
-    for (const desktop::ScriptInput& o : h.due) {
-        const bool isShot = o.kind == desktop::ScriptInput::Kind::Screenshot;
+    for (const driver::ScriptInput& o : h.due.outputs) {
+        const bool isShot = o.kind == driver::ScriptInput::Kind::Screenshot;
         const std::string path = kOutDir + std::to_string(h.outputs++) + (isShot ? ".png" : ".json");
         const bool ok =
-            isShot ? desktop::writeScreenshot(path, static_cast<int>(fs.width), static_cast<int>(fs.height))
-                   : desktop::writeSceneDump(path);
+            isShot ? driver::writeScreenshot(path, static_cast<int>(fs.width), static_cast<int>(fs.height))
+                   : driver::writeSceneDump(path);
         if (ok) tc_js_publish(isShot ? "shot" : "dump", o.file.c_str(), path.c_str());
     }
 }
@@ -224,17 +190,22 @@ EMSCRIPTEN_KEEPALIVE int tc_start(int width, int height, uint32_t seed, int hasS
     eng::setMinimumLogLevel(eng::LogLevel::Info);
     h.eventsOn = events != 0;
     if (scriptText) {
-        desktop::ScriptResult parsed = desktop::parseScript(scriptText, scriptName ? scriptName : "script");
-        if (!parsed.error.empty()) {
+        // Checked whole before anything starts, then read as it plays, as the desktop reads a
+        // script file: what the run keeps is the text and what is pending, never the whole
+        // script's inputs.
+        const std::string name = scriptName ? scriptName : "script";
+        auto text = std::make_unique<std::istringstream>(std::string(scriptText));
+        if (const std::string error = driver::checkScript(*text, name); !error.empty()) {
             // Reported as the desktop driver reports it, before anything starts.
-            const std::string message = "toothclinic: " + parsed.error;
+            const std::string message = "toothclinic: " + error;
             eng::log(eng::LogLevel::Error, message);
             tc_js_script_end(message.c_str());
             h.ended = true;
             return 2;
         }
-        h.script = std::move(parsed.script);
-        h.player = std::make_unique<desktop::ScriptPlayer>(h.script);
+        text->clear();
+        text->seekg(0);
+        h.player = std::make_unique<driver::ScriptStream>(std::move(text), name);
         h.scripted = true;
     }
     if (h.eventsOn) {
@@ -251,20 +222,20 @@ EMSCRIPTEN_KEEPALIVE int tc_start(int width, int height, uint32_t seed, int hasS
     files.setWritablePath(kDataDir);
     files.setAssetSource(std::make_unique<web::WebAssetSource>(kAssetRoot));
     if (!hasSeed) {
-        seed = std::random_device{}() ^
-               static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        seed = eng::HostCore::seedFromClock();
         eng::log(eng::LogLevel::Info,
                  "random seed " + std::to_string(seed) + " (seed=N in the address repeats it)");
     }
     eng::Random::seed(seed);
 
     // Without Web Audio the game still runs, silently.
-    eng::AudioEngine::init(std::make_unique<web::WebAudioBackend>());
+    h.core.attachThread();
+    h.core.openAudio(std::make_unique<web::WebAudioBackend>());
     HostBridge::setHandler([](const char* method) { tc_js_host_request(method); });
     HostBridge::setOtherAppsQuery([] { return tc_js_offers_more_apps() != 0; });
 
     h.app = std::make_unique<AppDelegate>();
-    h.app->initGLContextAttrs();
+    h.core.prepareContext();
     h.context = createContext(h.webglVersion);
     if (h.context <= 0) {
         eng::log(eng::LogLevel::Error, "this browser gives the page no WebGL");
@@ -274,34 +245,25 @@ EMSCRIPTEN_KEEPALIVE int tc_start(int width, int height, uint32_t seed, int hasS
     eng::GLContext::setLossPossible(true);
     h.view = eng::SurfaceGLView::create(width, height);
     eng::log(eng::LogLevel::Info, "drawing with WebGL " + std::to_string(h.webglVersion));
-    eng::Director::getInstance()->setOpenGLView(h.view.get());
     h.started = true;
-    if (!h.app->applicationDidFinishLaunching()) {
-        eng::log(eng::LogLevel::Error, "the game did not start");
-        return 1;
+    if (!h.scripted) {
+        // The page's motion sensor, read 60 times a second of game time.
+        h.core.setTiltSampler([](double now) {
+            eng::Acceleration a = host().tilt;
+            a.timestamp = now;
+            return a;
+        });
     }
-    return 0;
+    return h.core.launch(*h.view) ? 0 : 1;
 }
 
 EMSCRIPTEN_KEEPALIVE int tc_frame(double now) {
     Host& h = host();
     if (!h.started || h.scripted || h.ended) return 0;
-    eng::Director* d = eng::Director::getInstance();
     h.now = now;
-    const double dt = h.last < 0 ? 0.0 : std::min(now - h.last, 0.1);
-    const bool first = h.last < 0;
-    h.last = now;
-    if (contextGone() || !d->isAnimating()) return 1;
-    if (eng::Device::isAccelerometerEnabled()) {
-        // 60 samples a second of game time, whatever the display's rate.
-        h.sampleDue += dt;
-        for (int n = 0; (h.sampleDue >= kFrame || first) && n < 4; ++n) {
-            sendTilt(h.tilt);
-            h.sampleDue = std::max(0.0, h.sampleDue - kFrame);
-        }
-    }
-    d->mainLoop(dt, true);
-    if (d->isEnding()) {
+    contextGone();  // no frame runs until the context is back
+    h.core.frame(now);
+    if (eng::Director::getInstance()->isEnding()) {
         h.ended = true;
         return 0;
     }
@@ -318,33 +280,22 @@ EMSCRIPTEN_KEEPALIVE int tc_script_slice(double budgetMs) {
     do {
         const int64_t k = h.frameNo++;
         h.now = static_cast<double>(k) / 60.0;
-        h.due.clear();
-        h.taken.clear();
-        h.player->take(k, h.taken);
-        bool quit = false;
-        for (const desktop::ScriptInput& e : h.taken) {
-            if (e.kind == desktop::ScriptInput::Kind::Quit) {
-                quit = true;  // this frame still runs, as on the desktop; nothing after it
-                break;
-            }
-            if (e.kind == desktop::ScriptInput::Kind::Screenshot ||
-                e.kind == desktop::ScriptInput::Kind::Dump)
-                h.due.push_back(e);
-            else
-                desktop::deliverScriptInput(e, h.now,
-                                            [](bool away) { away ? goBackground() : goForeground(); });
-        }
-        scriptFrame(k == 0 ? 0.0 : kFrame);
-        over = quit || d->isEnding() || h.player->finished();
+        driver::takeFrameInputs(*h.player, k, h.due);
+        for (const driver::ScriptInput& e : h.due.inputs)
+            driver::deliverScriptInput(
+                e, h.now, [](bool away) { away ? host().core.background() : host().core.foreground(); });
+        // A quit's frame still runs, as on the desktop; nothing after it.
+        scriptFrame();
+        over = h.due.quit || d->isEnding() || h.player->finished() || !h.player->error().empty();
     } while (!over && !contextGone() && emscripten_get_now() - start < budgetMs);
     if (!over) return 1;
-    endRun("");
+    endRun(h.player->error().empty() ? "" : "toothclinic: " + h.player->error());
     return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void tc_touch(int phase, float x, float y) {
     Host& h = host();
-    if (!h.started || h.scripted || h.ended || h.inBackground) return;
+    if (!h.started || h.scripted || h.ended || h.core.inBackground()) return;
     static constexpr eng::TouchPhase kPhases[] = {eng::TouchPhase::Began, eng::TouchPhase::Moved,
                                                   eng::TouchPhase::Ended, eng::TouchPhase::Cancelled};
     if (phase < 0 || phase > 3) return;
@@ -358,7 +309,7 @@ EMSCRIPTEN_KEEPALIVE void tc_reduce_motion(int on) {
 
 EMSCRIPTEN_KEEPALIVE void tc_key(int code, int pressed) {
     Host& h = host();
-    if (!h.started || h.scripted || h.ended || h.inBackground) return;
+    if (!h.started || h.scripted || h.ended || h.core.inBackground()) return;
     dispatcher()->dispatchKey(static_cast<eng::KeyCode>(code), pressed != 0);
 }
 
@@ -372,12 +323,11 @@ EMSCRIPTEN_KEEPALIVE void tc_tilt(double x, double y, double z) {
 EMSCRIPTEN_KEEPALIVE void tc_visible(int visible) {
     Host& h = host();
     if (!h.started || h.scripted || h.ended) return;
-    if (visible) {
-        h.last = -1;  // the time away is not game time
-        goForeground();
-    } else {
-        goBackground();
-    }
+    // The time away is not game time: the first frame back steps one interval.
+    if (visible)
+        h.core.foreground();
+    else
+        h.core.background();
 }
 
 EMSCRIPTEN_KEEPALIVE void tc_resize(int width, int height) {
@@ -391,21 +341,19 @@ EMSCRIPTEN_KEEPALIVE void tc_context(int restored) {
     Host& h = host();
     if (!h.started) return;
     if (!restored) {
-        if (!h.contextLost) eng::GLContext::lost();
-        h.contextLost = true;
+        h.core.contextLost();
         return;
     }
     emscripten_webgl_make_context_current(h.context);
-    h.contextLost = false;
     // Textures, the renderer's objects and the render targets (with their kept pixels) come
     // back in the same context object, which the browser has made usable again.
-    eng::GLContext::restored();
+    h.core.contextRestored();
 }
 
 EMSCRIPTEN_KEEPALIVE int tc_dump_scene() {
     Host& h = host();
     if (!h.started || h.ended) return 0;
-    return desktop::writeSceneDump(std::string(kOutDir) + "scene.json") ? 1 : 0;
+    return driver::writeSceneDump(std::string(kOutDir) + "scene.json") ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void tc_sensor(int present) {

@@ -6,9 +6,9 @@
 //   - a driver script (the page address has script=URL): frame k at k / 60 s on the virtual
 //     clock, frames run back to back in slices so the page stays responsive, the script's
 //     inputs delivered before their frame's update, screenshots and dumps after it, as the
-//     desktop's headless driver does (desktop/Script.*, the event log of desktop/EventLog.*).
+//     desktop's headless driver does (the driver of driver/: its script, inputs and event log).
 // Page input is ignored while a script plays, so that a run repeats exactly.
-// Owned by the web platform. Main thread only (the browser's one thread).
+// Main thread only (the browser's one thread).
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -295,27 +295,7 @@ THUMBS = {
 def pic_thumb(thumb):
     def f():
         held, k, rot, cy = THUMBS[thumb]
-        w, h = TOOLS[held]["size"]
-        d = Drawing(THUMB_W, THUMB_H)
-        cx = THUMB_W / 2
-        # a soft shadow where the holder stands on the tray
-        d.fill(svgkit.ellipse(cx + 5, THUMB_H - 10, 40, 8), INK, opacity=0.2)
-        tr = f"translate({num(cx)},{num(cy)}) rotate({rot}) scale({k}) translate({num(-w / 2)},{num(-h / 2)})"
-        halo = halo_filter(d, 6 / k)
-        back = svgkit.ellipse(cx, THUMB_H - 58, 36, 10)
-        d.shape(back, shade("cream"), sw=4.5, highlight=False)
-        with d.group(transform=tr):
-            with d.group(filt=halo):
-                DRAW[held](d, 0)
-            DRAW[held](d, 0)
-        front = svgkit.Shape(
-            f"M{num(cx - 36)},{THUMB_H - 58} C{num(cx - 30)},{THUMB_H - 34} {num(cx - 30)},{THUMB_H - 16} {num(cx - 22)},{THUMB_H - 12} "
-            f"L{num(cx + 22)},{THUMB_H - 12} C{num(cx + 30)},{THUMB_H - 16} {num(cx + 30)},{THUMB_H - 34} {num(cx + 36)},{THUMB_H - 58} "
-            f"C{num(cx + 20)},{THUMB_H - 46} {num(cx - 20)},{THUMB_H - 46} {num(cx - 36)},{THUMB_H - 58} Z",
-            (cx - 36, THUMB_H - 58, 72, 46))
-        d.shape(front, "cream", sw=4.5)
-        d.stroke(f"M{num(cx - 26)},{THUMB_H - 40} Q{num(cx - 24)},{THUMB_H - 26} {num(cx - 18)},{THUMB_H - 20}", sw=4, color="#FFFFFF", opacity=0.9)
-        return d
+        return svgkit.holder_thumb(lambda d: DRAW[held](d, 0), TOOLS[held]["size"], k, rot, cy, THUMB_W, THUMB_H)
 
     return f
 

@@ -50,22 +50,9 @@ def mix(a, b, t):
 
 
 def holder(d, front=True):
-    """The cream cup a thumb stands in: the back rim, or (front=True) the front that hides the
-    tool's lower end and carries the done mark."""
-    cx = THUMB_W / 2
-    if not front:
-        d.fill(svgkit.ellipse(cx + 5, THUMB_H - 10, 40, 8), INK, opacity=0.2)
-        d.shape(svgkit.ellipse(cx, THUMB_H - 58, 36, 10), shade("cream"), sw=4.5, highlight=False)
-        return
-    H = THUMB_H
-    shp = svgkit.Shape(
-        f"M{num(cx - 36)},{H - 58} C{num(cx - 30)},{H - 34} {num(cx - 30)},{H - 16} {num(cx - 22)},{H - 12} "
-        f"L{num(cx + 22)},{H - 12} C{num(cx + 30)},{H - 16} {num(cx + 30)},{H - 34} {num(cx + 36)},{H - 58} "
-        f"C{num(cx + 20)},{H - 46} {num(cx - 20)},{H - 46} {num(cx - 36)},{H - 58} Z",
-        (cx - 36, H - 58, 72, 46))
-    d.shape(shp, "cream", sw=4.5)
-    d.stroke(f"M{num(cx - 26)},{H - 40} Q{num(cx - 24)},{H - 26} {num(cx - 18)},{H - 20}", sw=4,
-             color="#FFFFFF", opacity=0.9)
+    """The cream cup a thumb stands in (the art kit's svgkit.holder_cup): the shadow and back rim,
+    or (front=True) the front that hides the tool's lower end and carries the done mark."""
+    svgkit.holder_cup(d, THUMB_W / 2, THUMB_H, front)
 
 
 def thumb(tool, draw, k, rot=0.0, cy=97, empty=False, centre=None):

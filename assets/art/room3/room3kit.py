@@ -36,27 +36,9 @@ THUMB_W, THUMB_H = 104, 196
 
 def thumb(draw, size, k, rot, cy):
     """A tray thumb like room 1's: the held drawing (draw(d, frame)) scaled by k and turned by
-    rot degrees about its centre at (52, cy), with a white sticker edge, standing in a cream
-    holder cup (the done mark sits on its front at (52, 20) in the game's y-up space)."""
-    w, h = size
-    d = Drawing(THUMB_W, THUMB_H)
-    cx = THUMB_W / 2
-    d.fill(svgkit.ellipse(cx + 5, THUMB_H - 10, 40, 8), INK, opacity=0.2)
-    tr = f"translate({num(cx)},{num(cy)}) rotate({rot}) scale({k}) translate({num(-w / 2)},{num(-h / 2)})"
-    halo = halo_filter(d, 6 / k)
-    d.shape(svgkit.ellipse(cx, THUMB_H - 58, 36, 10), shade("cream"), sw=4.5, highlight=False)
-    with d.group(transform=tr):
-        with d.group(filt=halo):
-            draw(d, 0)
-        draw(d, 0)
-    front = svgkit.Shape(
-        f"M{num(cx - 36)},{THUMB_H - 58} C{num(cx - 30)},{THUMB_H - 34} {num(cx - 30)},{THUMB_H - 16} {num(cx - 22)},{THUMB_H - 12} "
-        f"L{num(cx + 22)},{THUMB_H - 12} C{num(cx + 30)},{THUMB_H - 16} {num(cx + 30)},{THUMB_H - 34} {num(cx + 36)},{THUMB_H - 58} "
-        f"C{num(cx + 20)},{THUMB_H - 46} {num(cx - 20)},{THUMB_H - 46} {num(cx - 36)},{THUMB_H - 58} Z",
-        (cx - 36, THUMB_H - 58, 72, 46))
-    d.shape(front, "cream", sw=4.5)
-    d.stroke(f"M{num(cx - 26)},{THUMB_H - 40} Q{num(cx - 24)},{THUMB_H - 26} {num(cx - 18)},{THUMB_H - 20}", sw=4, color="#FFFFFF", opacity=0.9)
-    return d
+    rot degrees about its centre at (52, cy), in the art kit's holder cup (svgkit.holder_thumb;
+    the done mark sits on its front at (52, 20) in the game's y-up space)."""
+    return svgkit.holder_thumb(lambda d: draw(d, 0), size, k, rot, cy, THUMB_W, THUMB_H)
 
 
 # ================================================================ the tilt step

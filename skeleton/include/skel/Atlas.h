@@ -3,7 +3,7 @@
 // once and shared by every skeleton built on it (it is a Ref), for the life of whoever keeps it.
 // It does not keep its page textures: the nodes that draw them do (SkeletonRenderer), so a page
 // leaves memory with the last screen that shows it and is loaded again when a later one needs
-// it. Parsing needs no GL context. Owned by the skeleton runtime. Main thread only.
+// it. Parsing needs no GL context. Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -1,7 +1,7 @@
 // Skeleton data: the immutable result of parsing one skeleton JSON file against its atlas:
 // bones (set-up pose), slots (draw order), skins of region attachments and animations made of
 // timelines. Parsed once and shared by every skeleton node built from it (a Ref); nothing in
-// it changes after parsing, so nodes may share it freely. Owned by the skeleton runtime.
+// it changes after parsing, so nodes may share it freely.
 // Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT

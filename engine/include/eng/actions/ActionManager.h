@@ -1,7 +1,7 @@
 // Runs the actions of every node. Each frame update(dt) steps the actions of nodes that are
 // not paused: nodes in the order they first got an action, each node's actions in the order
 // they were started; a finished action is stopped, removed and released. Nodes are paused
-// while they are not part of the running scene. Owned by the Director. Main thread only.
+// while they are not part of the running scene. The Director owns it. Main thread only.
 //
 // Rules:
 // - The manager retains each action it runs until the action is finished or removed. It does

@@ -28,7 +28,6 @@
 //     time included; false for a file that plays silence.
 //   - preloadEffect decodes and keeps an effect so that its first play does not wait.
 //   - close() stops everything and frees every decoded sound; open() may follow again.
-// Owned by the audio engineer.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

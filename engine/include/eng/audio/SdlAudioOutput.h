@@ -2,7 +2,6 @@
 // SDL audio driver in force (SDL_AUDIODRIVER: the sound card, or "disk" to write what is played
 // to a file), at the mixer's rate, stereo 16-bit, pulling from SDL's audio thread. The desktop
 // plays through SdlMixerBackend; this output lets the phone's mixer be heard (and tested) here.
-// Owned by the audio engineer.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -11,7 +11,7 @@
 // mixer's own sum does not clip, and a post-mix stage takes the 12 dB back through the soft
 // limiter (SoftLimiter.h), so the output never reaches full scale. Sounds are read through
 // FileUtils, so any asset source works. SDL's audio thread mixes inside SDL2_mixer; every call
-// here is made on the main thread. Owned by the audio engineer.
+// here is made on the main thread.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

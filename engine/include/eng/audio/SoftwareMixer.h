@@ -19,7 +19,6 @@
 //     decodes each file once and keeps it by name (a file that fails is remembered as silence).
 //     While the music and every effect are paused (the app in the background) it holds the
 //     output: a paused phone app keeps no audio thread awake.
-// Owned by the audio engineer.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -3,7 +3,7 @@
 // building a nested value, so a hostile file (a value nested 100,000 deep, 100 MB of '[')
 // costs no more than its first bytes. Used by the key-value store and the desktop's settings
 // file. Also the "set aside" of a file that is not such an object: it is renamed, never
-// copied and never deleted, so nothing in it is lost. Owned by the engine (base). Any thread.
+// copied and never deleted, so nothing in it is lost. Any thread.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -1,14 +1,18 @@
 // The director: owns the frame loop's parts (renderer, scheduler, action manager, event
-// dispatcher), the running scene and the GL view. A frame, driven by the host:
-//   1. drain the autorelease pool;
-//   2. step the scheduler and the actions by dt;
-//   3. swap in a scene asked for by replaceScene();
-//   4. visit the running scene into the renderer (when the frame is drawn) and render the queue
-//      (render-target work queued by the game is always rendered): into the window, or, where
-//      the window has more pixels than the art needs, into the scene target, which is then
-//      shown over the window (SceneTarget.h);
-//   5. run callbacks that waited for the render (saved files); where the GL context can be lost
-//      (GLContext.h), copy render targets that changed once no finger is down.
+// dispatcher), the running scene and the GL view. A frame (mainLoop), driven by the host:
+//   1. step the actions, then the scheduler, by dt;
+//   2. advance a running fade (its incoming scene takes over when it ends), then swap in a scene
+//      asked for by replaceScene(); when a screen was let go, what is queued is rendered and
+//      the pictures no scene uses any more are released before the new screen decodes its own;
+//   3. visit the running scene into the renderer (when the frame is drawn and a GL context is
+//      there) and render the queue: into the window, or, where the window has more pixels than
+//      the art needs, into the scene target, which is then shown over the window
+//      (SceneTarget.h); an undrawn frame still renders the render-target work the game queued;
+//   4. where the GL context can be lost (GLContext.h), copy render targets that changed once no
+//      finger is down;
+//   5. run callbacks that waited for the render (saved files) and deliver finished background
+//      work;
+//   6. drain the autorelease pool (and release the pictures it held, after a scene change).
 // Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT

@@ -3,7 +3,7 @@
 // the thread that calls the engine, tells the view the surface's size in pixels (again whenever
 // it changes) and swaps the buffers itself after each frame, unless it hands the view a swap
 // function. The design resolution, exact fit and touch conversion are GLView's, the same as on
-// the desktop. Owned by the platform engineer. Call it on the host's GL thread only.
+// the desktop. Call it on the host's GL thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

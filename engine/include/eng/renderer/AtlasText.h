@@ -1,7 +1,7 @@
 // Reader of our atlas text format ("tc-atlas 1", docs/atlas.md): page images with named
 // rectangles, possibly trimmed, turned or edge-extended. One reader serves the skeletons' atlases
-// (skel::Atlas) and the picture index the frame cache reads (PictureIndex). Owned by the engine's
-// renderer module. Pure parsing: no files, no GL; any thread.
+// (skel::Atlas) and the picture index the frame cache reads (PictureIndex).
+// Pure parsing: no files, no GL; any thread.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once

@@ -4,7 +4,7 @@
 // reads it to turn a name into a frame, the texture cache to know which files are premultiplied
 // pages. It is read through FileUtils on first use and again when the search paths or the asset
 // source change (parsed again only when it is another one). A folder without an index has none: every name is
-// then a PNG file of its own, as hand-made test folders have it. Owned by the engine's renderer module. Main
+// then a PNG file of its own, as hand-made test folders have it. Main
 // thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT

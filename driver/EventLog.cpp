@@ -8,7 +8,7 @@
 #include "eng/base/Log.h"
 #include "eng/base/Trace.h"
 
-namespace desktop {
+namespace driver {
 
 EventLog::~EventLog() {
     close();
@@ -60,4 +60,4 @@ std::string EventLog::problem() const {
     return failure_ + " (" + std::to_string(lost_) + " event" + (lost_ == 1 ? "" : "s") + " not written)";
 }
 
-}  // namespace desktop
+}  // namespace driver

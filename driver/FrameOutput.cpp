@@ -13,7 +13,7 @@
 #include "eng/platform/Director.h"
 #include "eng/renderer/Texture2D.h"
 
-namespace desktop {
+namespace driver {
 
 bool writeScreenshot(const std::string& path, int width, int height, std::string* why) {
     eng::Image img;
@@ -55,4 +55,4 @@ bool writeSceneDump(const std::string& path, std::string* why) {
     return true;
 }
 
-}  // namespace desktop
+}  // namespace driver

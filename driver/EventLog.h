@@ -3,8 +3,8 @@
 // headless, seconds since start in a window. Each line is flushed as it is written, so a log
 // is complete up to the last event even if the process dies. A line that cannot be written
 // (a full disk) is remembered: problem() says why, and the host ends the run with a failure.
-// Portable C++ and stdio only (the browser build compiles this file as it is).
-// Owned by the platform engineer. Main thread only.
+// Portable C++ and stdio only: every host that plays scripts links it (driver/).
+// Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once
@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace desktop {
+namespace driver {
 
 class EventLog {
   public:
@@ -42,4 +42,4 @@ class EventLog {
     size_t lost_ = 0;      // events not written whole
 };
 
-}  // namespace desktop
+}  // namespace driver

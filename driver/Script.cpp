@@ -12,7 +12,7 @@
 #include <iterator>
 #include <sstream>
 
-namespace desktop {
+namespace driver {
 
 namespace {
 
@@ -377,6 +377,11 @@ bool ScriptStream::deliveredAfter(const ScriptInput& a, const ScriptInput& b) {
 }
 
 bool ScriptStream::next(int64_t frame, ScriptInput& out) {
+    if (frame != frame_) {
+        frame_ = frame;
+        takenThisFrame_ = 0;
+    }
+    if (takenThisFrame_ >= kMostInputsAFrame) return false;  // the rest waits for the next frame
     while (true) {
         // The moves of drags under way, up to this frame, join what is pending.
         for (Drag& d : drags_)
@@ -386,16 +391,19 @@ bool ScriptStream::next(int64_t frame, ScriptInput& out) {
             }
         std::erase_if(drags_, [](const Drag& d) { return d.next > d.drag.upFrame; });
         // The first pending input goes once no line still unread can come before it: unread
-        // lines have later times (or the same and later line numbers).
+        // lines have later times (or the same and later line numbers). When too much waits, it
+        // goes without waiting for them.
+        const bool full = pending_.size() + drags_.size() >= kMostWaiting;
         if (!pending_.empty() && pending_.front().frame <= frame &&
-            (ended_ || pending_.front().time <= previous_)) {
+            (ended_ || full || pending_.front().time <= previous_)) {
             std::pop_heap(pending_.begin(), pending_.end(), deliveredAfter);
             out = std::move(pending_.back());
             pending_.pop_back();
+            ++takenThisFrame_;
             return true;
         }
-        // Read on only while a line due by this frame may still come.
-        if (ended_ || frameAt(previous_) > frame) return false;
+        // Read on only while a line due by this frame may still come, and there is room.
+        if (ended_ || full || frameAt(previous_) > frame) return false;
         readLine();
     }
 }
@@ -404,4 +412,4 @@ bool ScriptStream::finished() const {
     return ended_ && pending_.empty() && drags_.empty();
 }
 
-}  // namespace desktop
+}  // namespace driver

@@ -6,8 +6,7 @@
 // Inputs of one frame come in order of time, then of the line that made them.
 // A drag's moves (one a frame, up to an hour of them) are not stored: ScriptPlayer makes each
 // when its frame comes, so a script costs memory in proportion to its lines, not to its drags'
-// lengths. Portable C++ only (the browser build compiles this file as it is).
-// Owned by the platform engineer.
+// lengths. Portable C++ only: every host that plays scripts links it (driver/).
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once
@@ -19,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace desktop {
+namespace driver {
 
 struct ScriptInput {
     enum class Kind { Down, Move, Up, Key, Tilt, Background, Foreground, Screenshot, Dump, Quit };
@@ -93,10 +92,20 @@ std::string checkScript(std::istream& in, const std::string& name);
 /// A script read as it plays, a few lines ahead of the frame: an endless or huge script (from
 /// standard input, a FIFO, a file) costs memory by what is pending (inputs read and not yet
 /// due, drags under way), never by its length. Delivers the same inputs in the same order as
-/// parseScript and ScriptPlayer. A bad line ends the stream where it is met: error() names the
-/// file and line, and nothing after it is delivered. Portable C++ only.
+/// parseScript and ScriptPlayer, within two bounds no ordinary script comes near: a frame takes
+/// at most kMostInputsAFrame inputs (the rest follow on the next frames, in order), and at most
+/// kMostWaiting inputs and drags wait at once (when so many do, no line is read until the
+/// earliest has gone, which goes once its frame has come, before same-time lines still unread).
+/// So an endless run of lines of one time plays on with bounded memory instead of holding its
+/// frame for ever. A bad line ends the stream where it is met: error() names the file and line,
+/// and nothing after it is delivered. Portable C++ only.
 class ScriptStream {
   public:
+    /// Most inputs one frame takes.
+    static constexpr size_t kMostInputsAFrame = 4096;
+    /// Most inputs read and not yet delivered, and drags under way, at once.
+    static constexpr size_t kMostWaiting = 4096;
+
     /// Reads from in, which must outlive the stream; name is for messages.
     ScriptStream(std::istream& in, std::string name);
     /// Reads from a stream of its own.
@@ -123,8 +132,10 @@ class ScriptStream {
     int lineNo_ = 0;
     double previous_ = 0;  // the time of the last line read: no line still unread is earlier
     bool ended_ = false;
+    int64_t frame_ = -1;                // the frame last asked for
+    size_t takenThisFrame_ = 0;         // inputs handed out at frame_
     std::vector<ScriptInput> pending_;  // a heap, the first to deliver on top
     std::vector<Drag> drags_;
 };
 
-}  // namespace desktop
+}  // namespace driver

@@ -1,14 +1,14 @@
 // What the driver writes after a frame: a screenshot of the frame just drawn (RGBA PNG of the
 // whole frame, rows from the top, alpha opaque as the window shows it) and the running scene's
 // node tree as JSON. Both are written through a temporary file and a rename.
-// Owned by the platform engineer. Main thread only; GL current.
+// Main thread only; GL current.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>
 
-namespace desktop {
+namespace driver {
 
 /// Reads the bound framebuffer (width x height pixels) and writes it as a PNG; false (logged,
 /// and the reason in `why` when given) on failure.
@@ -17,4 +17,4 @@ bool writeScreenshot(const std::string& path, int width, int height, std::string
 /// `why`) on failure.
 bool writeSceneDump(const std::string& path, std::string* why = nullptr);
 
-}  // namespace desktop
+}  // namespace driver

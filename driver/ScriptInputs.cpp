@@ -11,7 +11,34 @@
 #include "eng/platform/GLView.h"
 #include "eng/renderer/Renderer.h"
 
-namespace desktop {
+namespace driver {
+
+bool FrameInputs::screenshot() const {
+    for (const ScriptInput& o : outputs)
+        if (o.kind == ScriptInput::Kind::Screenshot) return true;
+    return false;
+}
+
+void takeFrameInputs(ScriptStream& script, int64_t frame, FrameInputs& out) {
+    out.inputs.clear();
+    out.outputs.clear();
+    out.quit = false;
+    ScriptInput e;
+    while (script.next(frame, e)) {
+        switch (e.kind) {
+            case ScriptInput::Kind::Quit:
+                out.quit = true;  // this frame still runs; nothing after it does
+                return;
+            case ScriptInput::Kind::Screenshot:
+            case ScriptInput::Kind::Dump:
+                out.outputs.push_back(std::move(e));
+                break;
+            default:
+                out.inputs.push_back(std::move(e));
+                break;
+        }
+    }
+}
 
 void deliverScriptInput(const ScriptInput& in, double now, const std::function<void(bool)>& toBackground,
                         const std::function<void(eng::KeyCode, bool)>& keyHook) {
@@ -70,4 +97,4 @@ void drawWithoutAdvancing(const eng::GLView& view) {
     r.render();
 }
 
-}  // namespace desktop
+}  // namespace driver

@@ -15,21 +15,22 @@
 
 #include "Bounded.h"
 #include "Script.h"
+#include "ScriptInputs.h"
 
 namespace {
 
-using desktop::ScriptInput;
+using driver::ScriptInput;
 using Kind = ScriptInput::Kind;
 
-desktop::Script parse(const std::string& text) {
-    desktop::ScriptResult r = desktop::parseScript(text, "s.txt");
+driver::Script parse(const std::string& text) {
+    driver::ScriptResult r = driver::parseScript(text, "s.txt");
     EXPECT_EQ(r.error, "") << text;
     return r.script;
 }
 
 // Every input of a script as the host gets them, frame by frame, the moves of drags included.
-std::vector<ScriptInput> playAll(const desktop::Script& s) {
-    desktop::ScriptPlayer player(s);
+std::vector<ScriptInput> playAll(const driver::Script& s) {
+    driver::ScriptPlayer player(s);
     std::vector<ScriptInput> out;
     for (int64_t f = player.nextFrame(); f >= 0; f = player.nextFrame()) {
         const size_t before = out.size();
@@ -47,11 +48,11 @@ TEST(DriverScript, TimesGoToTheFirstFrameAtOrAfterThem) {
         int64_t frame;
     } cases[] = {{0, 0},   {0.001, 1}, {1.0 / 60, 1}, {0.0166, 1}, {0.0167, 2}, {0.05, 3},
                  {0.1, 6}, {1.5, 90},  {1.51, 91},    {2, 120},    {60, 3600},  {0.3, 18}};
-    for (const auto& c : cases) EXPECT_EQ(desktop::frameAt(c.t), c.frame) << c.t;
+    for (const auto& c : cases) EXPECT_EQ(driver::frameAt(c.t), c.frame) << c.t;
 }
 
 TEST(DriverScript, EachCommandBecomesItsInputs) {
-    const desktop::Script s = parse(
+    const driver::Script s = parse(
         "# a comment line\n"
         "0 down 10 20\n"
         "0.1 move 11.5 21   # trailing comment\n"
@@ -66,7 +67,7 @@ TEST(DriverScript, EachCommandBecomesItsInputs) {
         "1 dump d.json\n"
         "1.2 quit\n");
     // The arrows by name carry the engine's arrow codes (the phone's direction pad).
-    const desktop::Script arrows = parse("0 key up\n0 key down\n0 key left\n0 key right\n");
+    const driver::Script arrows = parse("0 key up\n0 key down\n0 key left\n0 key right\n");
     ASSERT_EQ(arrows.inputs.size(), 4u);
     EXPECT_EQ(arrows.inputs[0].key, 19);
     EXPECT_EQ(arrows.inputs[1].key, 20);
@@ -98,7 +99,7 @@ TEST(DriverScript, EachCommandBecomesItsInputs) {
 }
 
 TEST(DriverScript, TapIsADownThenAnUpFiftyMillisecondsLater) {
-    const desktop::Script s = parse("1 tap 100 200\n");
+    const driver::Script s = parse("1 tap 100 200\n");
     ASSERT_EQ(s.inputs.size(), 2u);
     EXPECT_EQ(s.inputs[0].kind, Kind::Down);
     EXPECT_EQ(s.inputs[0].frame, 60);
@@ -156,8 +157,8 @@ TEST(DriverScript, OverlappingDragsInterleaveFrameByFrame) {
                                            "63:2:2", "63:4:0", "66:4:2"};
     EXPECT_EQ(got, want);
     // A player asked for a later frame hands over everything due by then, in the same order.
-    const desktop::Script script = parse("1 drag 0 0 60 0 0.05\n1 drag 100 0 160 0 0.05\n");
-    desktop::ScriptPlayer late(script);
+    const driver::Script script = parse("1 drag 0 0 60 0 0.05\n1 drag 100 0 160 0 0.05\n");
+    driver::ScriptPlayer late(script);
     std::vector<ScriptInput> all;
     late.take(1000, all);
     EXPECT_EQ(all.size(), 10u);
@@ -169,14 +170,14 @@ TEST(DriverScript, OverlappingDragsInterleaveFrameByFrame) {
 
 TEST(DriverScript, ExpansionsInterleaveWithLaterLinesByTime) {
     // The tap's up (at 1.05) comes after the key at 1.02 and before the screenshot at 1.1.
-    const desktop::Script s = parse("1 tap 5 5\n1.02 key back\n1.1 screenshot a.png\n");
+    const driver::Script s = parse("1 tap 5 5\n1.02 key back\n1.1 screenshot a.png\n");
     ASSERT_EQ(s.inputs.size(), 4u);
     EXPECT_EQ(s.inputs[0].kind, Kind::Down);
     EXPECT_EQ(s.inputs[1].kind, Kind::Key);
     EXPECT_EQ(s.inputs[2].kind, Kind::Up);
     EXPECT_EQ(s.inputs[3].kind, Kind::Screenshot);
     // Inputs of one frame keep file order.
-    const desktop::Script same = parse("2 key 1\n2 key 2\n2 key 3\n");
+    const driver::Script same = parse("2 key 1\n2 key 2\n2 key 3\n");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(same.inputs[static_cast<size_t>(i)].key, i + 1);
 }
 
@@ -208,14 +209,14 @@ TEST(DriverScript, BadScriptsNameTheFileTheLineAndTheProblem) {
         {"1 drag 0 0 1 1 1000000000\n", "s.txt:1: a drag lasts at most 3600 s"},
     };
     for (const auto& c : cases) {
-        const desktop::ScriptResult r = desktop::parseScript(c.text, "s.txt");
+        const driver::ScriptResult r = driver::parseScript(c.text, "s.txt");
         EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "script:\n" << c.text << "error: " << r.error;
         EXPECT_TRUE(r.script.inputs.empty()) << c.text;
     }
-    const desktop::ScriptResult missing = desktop::loadScript("/nonexistent/dir/s.txt");
+    const driver::ScriptResult missing = driver::loadScript("/nonexistent/dir/s.txt");
     EXPECT_EQ(missing.error.rfind("/nonexistent/dir/s.txt:0: cannot read the script", 0), 0u)
         << missing.error;
-    const desktop::ScriptResult folder = desktop::loadScript("/tmp");
+    const driver::ScriptResult folder = driver::loadScript("/tmp");
     EXPECT_NE(folder.error.find("/tmp:0: cannot read the script"), std::string::npos) << folder.error;
 }
 
@@ -247,7 +248,7 @@ TEST(DriverScript, GarbageIsRefusedOrReadButNeverCrashes) {
             text += '\n';
         }
         if (run % 50 == 0) text += std::string(100000, '7') + " tap 1 2\n";
-        const desktop::ScriptResult r = desktop::parseScript(text, "g.txt");
+        const driver::ScriptResult r = driver::parseScript(text, "g.txt");
         if (!r.error.empty()) {
             EXPECT_EQ(r.error.rfind("g.txt:", 0), 0u) << r.error;
             EXPECT_TRUE(r.script.inputs.empty());
@@ -259,13 +260,13 @@ TEST(DriverScript, GarbageIsRefusedOrReadButNeverCrashes) {
 TEST(DriverScript, MinusReadsTheScriptFromStandardInput) {
     std::istringstream in("0.5 tap 1 2\n1 quit\n");
     std::streambuf* saved = std::cin.rdbuf(in.rdbuf());
-    const desktop::ScriptResult r = desktop::loadScript("-");
+    const driver::ScriptResult r = driver::loadScript("-");
     std::cin.rdbuf(saved);
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.script.inputs.size(), 3u);
     std::istringstream bad("0.5 tap 1 2\noops\n");
     saved = std::cin.rdbuf(bad.rdbuf());
-    const desktop::ScriptResult b = desktop::loadScript("-");
+    const driver::ScriptResult b = driver::loadScript("-");
     std::cin.rdbuf(saved);
     EXPECT_EQ(b.error.rfind("-:2: 'oops' is not a time", 0), 0u) << b.error;
 }
@@ -279,11 +280,10 @@ TEST(DriverScript, HourLongDragsCostNothingUntilTheyPlay) {
     ASSERT_LT(text.size(), 11000u);
     EXPECT_EQ(tc::test::runBounded(size_t{256} << 20,
                                    [&] {
-                                       const desktop::ScriptResult r =
-                                           desktop::parseScript(text, "drags.txt");
+                                       const driver::ScriptResult r = driver::parseScript(text, "drags.txt");
                                        if (!r.error.empty()) return false;
                                        // A minute of play: 400 moves a frame, nothing kept.
-                                       desktop::ScriptPlayer player(r.script);
+                                       driver::ScriptPlayer player(r.script);
                                        std::vector<ScriptInput> due;
                                        for (int64_t f = 0; f < 3600; ++f) {
                                            due.clear();
@@ -309,7 +309,7 @@ TEST(DriverScript, AScriptReadAsItPlaysDeliversWhatTheWholeScriptDoes) {
         SCOPED_TRACE(text);
         const std::vector<ScriptInput> whole = playAll(parse(text));
         std::istringstream in(text);
-        desktop::ScriptStream stream(in, "s.txt");
+        driver::ScriptStream stream(in, "s.txt");
         std::vector<ScriptInput> streamed;
         for (int64_t f = 0; !stream.finished() && f < 100000; ++f) {
             ScriptInput e;
@@ -335,7 +335,7 @@ TEST(DriverScript, AScriptReadAsItPlaysDeliversWhatTheWholeScriptDoes) {
 // after, and the message names file and line as a whole script's check does.
 TEST(DriverScript, ABadLineEndsAStreamWhereItIsMet) {
     std::istringstream in("0.5 tap 1 2\n1 tap 3 4\n1.5 jump\n2 tap 5 6\n");
-    desktop::ScriptStream stream(in, "-");
+    driver::ScriptStream stream(in, "-");
     std::vector<Kind> got;
     for (int64_t f = 0; !stream.finished() && f < 1000; ++f) {
         ScriptInput e;
@@ -345,7 +345,7 @@ TEST(DriverScript, ABadLineEndsAStreamWhereItIsMet) {
     EXPECT_EQ(got, (std::vector<Kind>{Kind::Down, Kind::Up, Kind::Down, Kind::Up}));
     EXPECT_EQ(stream.error(), "-:3: unknown command 'jump'");
     std::istringstream again("0.5 tap 1 2\n1 tap 3 4\n1.5 jump\n2 tap 5 6\n");
-    EXPECT_EQ(desktop::checkScript(again, "-"), "-:3: unknown command 'jump'");
+    EXPECT_EQ(driver::checkScript(again, "-"), "-:3: unknown command 'jump'");
 }
 
 // Read as it plays, a script of any length costs memory by what is pending: 100,000 lines are
@@ -373,7 +373,7 @@ TEST(DriverScript, AHundredThousandLinesPlayInBoundedMemory) {
     const size_t start = heap();
     size_t peak = start, delivered = 0;
     {
-        desktop::ScriptStream stream(in, "-");
+        driver::ScriptStream stream(in, "-");
         ScriptInput e;
         for (int64_t f = 0; !stream.finished() && f < 10000; ++f) {
             while (stream.next(f, e)) ++delivered;
@@ -383,6 +383,132 @@ TEST(DriverScript, AHundredThousandLinesPlayInBoundedMemory) {
     }
     EXPECT_EQ(delivered, 200000u);
     EXPECT_LT(peak - start, size_t{4} << 20) << "the stream held " << (peak - start) << " bytes";
+}
+
+// Lines of one time made for as long as the stream asks, as `yes "0.5 tap 100 100"` would pipe
+// them: ends only when limit lines were made (0: never).
+struct SameTime : std::streambuf {
+    explicit SameTime(std::string l, long n = 0) : text(std::move(l)), limit(n) {}
+    std::string text;
+    long limit;
+    long made = 0;
+    int_type underflow() override {
+        if (limit > 0 && made >= limit) return traits_type::eof();
+        ++made;
+        setg(text.data(), text.data(), text.data() + text.size());
+        return traits_type::to_int_type(text[0]);
+    }
+};
+
+// An endless run of same-time taps: every frame takes at most its share and hands the rest on,
+// the ups follow once their frame has come, and the heap stays within 4 MiB of where it started (before,
+// the taps' frame never ended and their ups piled up without end).
+TEST(DriverScript, AnEndlessRunOfSameTimeTapsPlaysOnInBoundedMemory) {
+    const std::string outcome = tc::test::runBounded(size_t{1} << 30, [] {
+        const auto heap = [] {
+            const struct mallinfo2 m = mallinfo2();
+            return m.uordblks + m.hblkhd;
+        };
+        SameTime lines("0.5 tap 100 100\n");
+        std::istream in(&lines);
+        const size_t start = heap();
+        size_t peak = start;
+        size_t downs = 0, ups = 0;
+        bool ok = true;
+        driver::ScriptStream stream(in, "-");
+        for (int64_t f = 0; f < 120; ++f) {
+            size_t taken = 0;
+            ScriptInput e;
+            while (stream.next(f, e)) {
+                ++taken;
+                (e.kind == Kind::Down ? downs : ups) += 1;
+            }
+            if (taken > driver::ScriptStream::kMostInputsAFrame) ok = false;
+            if (f >= 33 && taken == 0) ok = false;  // every frame from the first ups' on plays some
+            peak = std::max(peak, heap());
+        }
+        std::printf("downs %zu ups %zu, the heap grew by %zu bytes\n", downs, ups, peak - start);
+        std::fflush(stdout);
+        return ok && ups > 0 && downs > 0 && peak - start < (size_t{4} << 20);
+    });
+    EXPECT_EQ(outcome, "");
+}
+
+// Up to a frame's share a run of same-time inputs plays exactly as the whole script does; over
+// it, each frame takes at most its share and the rest go to the next frames in order: the downs
+// in line order, the ups too, every down before its own up, none early, none lost.
+TEST(DriverScript, InputsOverAFramesShareGoToTheNextFramesInOrder) {
+    for (const size_t taps : {size_t{2000}, size_t{3 * driver::ScriptStream::kMostInputsAFrame}}) {
+        SCOPED_TRACE(taps);
+        std::string text;
+        for (size_t i = 0; i < taps; ++i) text += "0.5 tap " + std::to_string(i % 700) + " 100\n";
+        const std::vector<ScriptInput> whole = playAll(parse(text));
+        std::istringstream in(text);
+        driver::ScriptStream stream(in, "s.txt");
+        std::vector<ScriptInput> streamed;
+        size_t most = 0;
+        for (int64_t f = 0; !stream.finished() && f < 1000; ++f) {
+            size_t n = 0;
+            ScriptInput e;
+            while (stream.next(f, e)) {
+                EXPECT_GE(f, e.frame) << "delivered early";
+                streamed.push_back(e);
+                ++n;
+            }
+            most = std::max(most, n);
+        }
+        ASSERT_EQ(streamed.size(), whole.size());
+        const bool overTheShare = whole.size() > driver::ScriptStream::kMostInputsAFrame;
+        EXPECT_EQ(most, overTheShare ? driver::ScriptStream::kMostInputsAFrame : taps);
+        if (!overTheShare) {
+            for (size_t i = 0; i < whole.size(); ++i) {
+                ASSERT_EQ(streamed[i].line, whole[i].line) << i;
+                ASSERT_EQ(streamed[i].kind, whole[i].kind) << i;
+                ASSERT_EQ(streamed[i].frame, whole[i].frame) << i;
+            }
+            continue;
+        }
+        std::vector<int> downLines, upLines;
+        for (const ScriptInput& e : streamed) (e.kind == Kind::Down ? downLines : upLines).push_back(e.line);
+        EXPECT_TRUE(std::is_sorted(downLines.begin(), downLines.end()));
+        EXPECT_TRUE(std::is_sorted(upLines.begin(), upLines.end()));
+        std::vector<size_t> downAt(taps + 1), upAt(taps + 1);
+        for (size_t i = 0; i < streamed.size(); ++i)
+            (streamed[i].kind == Kind::Down ? downAt : upAt)[static_cast<size_t>(streamed[i].line)] = i;
+        for (size_t l = 1; l <= taps; ++l) ASSERT_LT(downAt[l], upAt[l]) << l;
+    }
+}
+
+// A frame's share of a script, as every host takes it: the game's inputs in order, the
+// screenshots and dumps apart for after the update, and a quit that ends the taking (what comes
+// after it in the same frame is never taken).
+TEST(DriverScript, AFramesInputsAreSplitIntoTheGamesAndTheOutputsUpToAQuit) {
+    std::istringstream in(
+        "1 tap 5 5\n1 screenshot a.png\n1 key back\n1 dump d.json\n1 quit\n1 tap 9 9\n1 screenshot "
+        "late.png\n");
+    driver::ScriptStream stream(in, "s.txt");
+    driver::FrameInputs frame;
+    struct Case {
+        int64_t frame;
+        std::vector<Kind> inputs, outputs;
+        bool quit;
+    };
+    const Case cases[] = {
+        {0, {}, {}, false},
+        {59, {}, {}, false},
+        {60, {Kind::Down, Kind::Key}, {Kind::Screenshot, Kind::Dump}, true},
+    };
+    for (const Case& c : cases) {
+        driver::takeFrameInputs(stream, c.frame, frame);
+        std::vector<Kind> inputs, outputs;
+        for (const ScriptInput& e : frame.inputs) inputs.push_back(e.kind);
+        for (const ScriptInput& e : frame.outputs) outputs.push_back(e.kind);
+        EXPECT_EQ(inputs, c.inputs) << c.frame;
+        EXPECT_EQ(outputs, c.outputs) << c.frame;
+        EXPECT_EQ(frame.quit, c.quit) << c.frame;
+        EXPECT_EQ(frame.screenshot(), !c.outputs.empty()) << c.frame;
+    }
+    EXPECT_EQ(frame.outputs.front().file, "a.png");
 }
 
 }  // namespace
