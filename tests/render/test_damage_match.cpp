@@ -184,13 +184,13 @@ class DamageMatch : public ::testing::Test {
         for (const char* name :
              {"disc.png", "mover.png", "fader.png", "tinted.png", "under.png", "over.png", "extra.png"})
             test::writePng(dir_ + name, 64, 64, disc);
-        // The test's surface is offscreen: its rows lie bottom first.
-        renderer().setWindowRowsTopDown(false);
+        // As headless runs draw.
+        renderer().setDrawDirectlyWhenMostChanged(false);
     }
     void TearDown() override {
         renderer().setDrawOnlyChanges(false);
         renderer().setSkipUnchangedFrames(false);
-        renderer().setWindowRowsTopDown(true);
+        renderer().setDrawDirectlyWhenMostChanged(true);
         TextureCache::instance().removeAll();
         test::resetDirector();
     }
@@ -231,14 +231,14 @@ class DamageMatch : public ::testing::Test {
 
 TEST_F(DamageMatch, OnlyWhatChangedIsRedrawnAndEachFrameEqualsTheSceneDrawnWhole) {
     const auto whole = drawnWhole();
-    // Headless (every frame shown, the picture bottom row first), and as a window draws (unchanged
-    // frames skipped, the picture top row first: frames where most of the window changed are
-    // drawn directly).
+    // As headless runs draw (every frame shown, each through the retained picture), and as a
+    // window draws (unchanged frames skipped, frames where most of the window changed drawn
+    // directly).
     for (const bool skipping : {false, true}) {
         SCOPED_TRACE(skipping ? "unchanged frames skipped (a window)" : "every frame shown (headless)");
         renderer().setDrawOnlyChanges(true);
         renderer().setSkipUnchangedFrames(skipping);
-        renderer().setWindowRowsTopDown(skipping);
+        renderer().setDrawDirectlyWhenMostChanged(skipping);
         renderer().redrawWholeNextFrame();
         Scene s;
         // A frame where most of the window changed is drawn directly, not into the retained

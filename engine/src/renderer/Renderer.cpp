@@ -23,6 +23,8 @@ constexpr BlendFunc kNormal = kNormalBlend;
 // redrawing them into the retained picture and copying it over the window costs more than the
 // pixels it saves (the copy is a whole window of opaque fill; a room's frame about three).
 constexpr double kDirectShare = 0.5;
+// Once frames are drawn directly, they go back to the picture when less than this share changed.
+constexpr double kBackToPictureShare = 0.25;
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
@@ -605,13 +607,12 @@ void Renderer::finishRender() {
 
 // --- only what changed -------------------------------------------------------------------------
 //
-// The window's frame lives in a retained picture: a target of the visible viewport's size whose
-// rows lie as the window's do (setWindowRowsTopDown), so that the rasteriser fills it exactly as
-// it would the window. Each frame the root queue is lined up with the last drawn one's (the keys
-// the cached layers use) and what differs is collected (LayerCache::collectDamage). Those
-// rectangles, merged into a few (DamageRegion), are cleared and drawn again, each scissored, with
-// everything in the queue that reaches them, and the picture is copied to the window with one
-// unblended quad, texels on pixels.
+// The window's frame lives in a retained picture: a target of the visible viewport's size, drawn
+// under the window's own projection (so the cached layers serve frames drawn either way). Each frame the root
+// queue is lined up with the last drawn one's (the keys the cached layers use) and what differs is collected
+// (LayerCache::collectDamage). Those rectangles, merged into a few (DamageRegion), are cleared and drawn
+// again, each scissored, with everything in the queue that reaches them, and the picture is copied to the
+// window with one unblended quad, texels on pixels.
 
 void Renderer::setDrawOnlyChanges(bool on) {
     if (!on && impl_->glReady) dropRetained();
@@ -663,6 +664,14 @@ bool Renderer::ensureRetained(int width, int height) {
     return true;
 }
 
+bool Renderer::drawDirectly(double changedShare) {
+    // Hysteresis: a screen whose changes hover about the threshold does not go back and forth
+    // (each way back redraws the whole picture once).
+    if (!directWhenMostChanged_) return drawingDirectly_ = false;
+    drawingDirectly_ = drawingDirectly_ ? changedShare >= kBackToPictureShare : changedShare >= kDirectShare;
+    return drawingDirectly_;
+}
+
 bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
     Impl& m = *impl_;
     ensureGL();
@@ -695,15 +704,12 @@ bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
         // The bound target is the picture: none of our own.
         dropRetained();
         m.retainedValid = keptHoldsFrame_;
-    } else if ((windowRowsTopDown_ &&
-                static_cast<double>(m.damage.area()) >= kDirectShare * static_cast<double>(w) * h) ||
+    } else if (drawDirectly(static_cast<double>(m.damage.area()) / (static_cast<double>(w) * h)) ||
                !ensureRetained(w, h)) {
         // Most of the window changed: it is drawn directly, as a whole frame is (redrawing into the
         // picture and copying it would cost more than the pixels it saves); the picture is then out
-        // of date. Only where the picture lies as the window does (flipped alike, as the cached
-        // layers are), so that a frame drawn either way has the very same pixels: an offscreen
-        // surface's frames all go through the picture. The keys and boxes of this frame are kept all the
-        // same: the next frame is compared with it.
+        // of date (setDrawDirectlyWhenMostChanged). The keys and boxes of this frame are kept all
+        // the same: the next frame is compared with it.
         m.retainedValid = false;
         shownDamage_.reset(PixelRect{x0, y0, x1, y1});
         shownDamage_.addAll();
@@ -716,24 +722,15 @@ bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFbo);
     const GLuint pictureFbo = intoKept ? static_cast<GLuint>(windowFbo) : m.retainedFbo;
     if (!m.damage.empty()) m.layers.frameDrawn();  // the window's mapping, as a direct frame's
-    // A window's buffer top row first: window pixel (x, y) is the picture's (x - x0, y1 - y), as
-    // for the cached layers; else (x - x0, y - y0). A kept target is drawn as it is.
-    const bool flip = windowRowsTopDown_ && !intoKept;
+    // Window pixel (x, y) is the picture's (x - x0, y - y0), under the window's projection: the
+    // cached layers serve frames drawn either way. A kept target is drawn as it is.
     m.pictureDamage.reset(PixelRect{0, 0, w, h});
     for (int k = 0; k < m.damage.count(); ++k) {
         const PixelRect& r = m.damage[k];
-        m.pictureDamage.add(flip ? PixelRect{r.x0 - x0, y1 - r.y1, r.x1 - x0, y1 - r.y0}
-                                 : PixelRect{r.x0 - x0, r.y0 - y0, r.x1 - x0, r.y1 - y0});
+        m.pictureDamage.add(PixelRect{r.x0 - x0, r.y0 - y0, r.x1 - x0, r.y1 - y0});
     }
-    if (intoKept) {
-        // Drawn in place.
-    } else if (flip) {
-        setProjection(AffineTransform{1, 0, 0, -1, 0, 0} * windowProjection);
-        setViewport(
-            RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h});
-    } else {
+    if (!intoKept)
         setViewport(RenderViewport{window.x - x0, window.y - y0, window.width, window.height, w, h});
-    }
     frameDrawn_ = true;
     redrawNext_ = false;
     m.layers.releaseLost();
@@ -751,7 +748,6 @@ bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
         if (targetsDrawn) m.pictureDamage.joinAll();
         glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo);
         m.windowFrame = true;
-        inRetained_ = true;
         m.layers.plan();
         glEnable(GL_SCISSOR_TEST);
         glClearColor(clearTo.r, clearTo.g, clearTo.b, clearTo.a);
@@ -772,7 +768,6 @@ bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
         glDisable(GL_SCISSOR_TEST);
         updatePixelMap();
         m.layers.finish();
-        inRetained_ = false;
         m.windowFrame = false;
         m.retainedValid = !intoKept;
     }
@@ -797,9 +792,8 @@ bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
         const Vec2 p = toWorld.apply({static_cast<float>(px), static_cast<float>(py)});
         return Vertex{p.x, p.y, r, g, b, 255, u, v};
     };
-    const float vb = flip ? 1.0f : 0.0f, vt = 1.0f - vb;
-    const Quad picture{corner(x0, y0, 255, 255, 255, 0, vb), corner(x1, y0, 255, 255, 255, 1, vb),
-                       corner(x0, y1, 255, 255, 255, 0, vt), corner(x1, y1, 255, 255, 255, 1, vt)};
+    const Quad picture{corner(x0, y0, 255, 255, 255, 0, 0), corner(x1, y0, 255, 255, 255, 1, 0),
+                       corner(x0, y1, 255, 255, 255, 0, 1), corner(x1, y1, 255, 255, 255, 1, 1)};
     batchQuad(picture, m.retained.get(), kUnblended, Shader::Textured, static_cast<double>(w) * h);
     if (showRedrawn_) {
         // Two pixels wide, inside each rectangle.
