@@ -3,10 +3,11 @@
 // takes every touch, the patient of a treatment room yawns, and the resting scene (RestScreen)
 // follows, where only the parent gate leads back to the title (which starts a new count).
 //
-// Only play counts: frames while the app is in the background are not counted (the host's
-// background and foreground hooks reach enterBackground / enterForeground), nor the first frame
-// after a return, whose step may span the time away on a host whose clock kept running; a
-// frame never counts more than kLongestStep. The count is not kept across runs. The rest waits
+// Only play counts: frames while the app is in the background are not counted (the delegate's
+// background and foreground hooks, which the host core runs once each way, reach
+// enterBackground / enterForeground), nor the first frame after a return (the core already
+// steps it by one interval; a host of its own might not); a frame never counts more than
+// kLongestStep. The count is not kept across runs. The rest waits
 // while a parent gate or the corner is open (a grown-up is there) and while a scene change is
 // under way. Reports "rest" events (docs/driver.md). Main thread only.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers

@@ -5,24 +5,33 @@
 // screen's tool (found at a painted point of its picture by the game's own pixel hit test) and
 // circles over the mouth, one move a frame. Allocations are counted after two seconds of
 // warm-up (the last frames of it drawn), so buffers that grow once are not counted. Besides
-// time, each screen reports the renderer's own counts for a frame: draw calls, and blended and
-// unblended pixels as full-window layers (768 x 1024 pixels each). A second argument of 1 draws as
-// a window does: only what changed since the last drawn frame, unchanged frames skipped; then
-// "redrawn" is the share of the window redrawn a frame and "still" the share of frames that
-// drew nothing.
+// time, each screen reports the renderer's own counts for a frame: draw calls, blended and
+// unblended pixels as full-window layers and all pixels drawn (millions a frame). A second
+// argument of 1 draws as a window does: only what changed since the last drawn frame, unchanged
+// frames skipped; then "redrawn" is the share of the window redrawn a frame and "still" the share
+// of frames that drew nothing.
 //
-// BM_Reference draws one full-window picture a frame, translucent or opaque, to set the
-// screens' figures against a known fill cost measured in the same run. Take two-core figures
-// with `taskset -c 0,1` (llvmpipe then starts two raster threads).
+// The window is 768 x 1024 unless TC_BENCH_SIZE says another (WxH: 1080x1920 and 1440x2560 are
+// phones, in the tall layout). The third argument says how a window larger than the art needs is
+// drawn: 1 at the director's default scale and shown magnified, 0 at the window's own size (as
+// before drawing at the art's size); the two run one after the other, so that each pair meets
+// the same load.
+//
+// BM_Reference draws one full-window picture a frame at the window's own size, translucent or
+// opaque, to set the screens' figures against a known fill cost measured in the same run. Take
+// two-core figures with `taskset -c 0,1` (llvmpipe then starts two raster threads).
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "AllocCounter.h"
+#include "AppDelegate.h"
 #include "Find_View.h"
 #include "GLTestEnv.h"
 #include "GameScreen.h"
@@ -35,6 +44,7 @@
 #include "eng/nodes/Layer.h"
 #include "eng/nodes/Sprite.h"
 #include "eng/platform/Director.h"
+#include "eng/platform/GLView.h"
 #include "eng/renderer/Renderer.h"
 
 using namespace eng;
@@ -42,14 +52,38 @@ using namespace eng;
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kWindowPixels = 768.0 * 1024.0;
+
+struct WindowSize {
+    int width = 768, height = 1024;
+};
+// TC_BENCH_SIZE, or 768 x 1024.
+WindowSize windowSize() {
+    WindowSize s;
+    if (const char* v = std::getenv("TC_BENCH_SIZE")) {
+        int w = 0, h = 0;
+        if (std::sscanf(v, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) s = {w, h};
+    }
+    return s;
+}
+const double kWindowPixels = static_cast<double>(windowSize().width) * windowSize().height;
+
+// The GL context at the window's size, its layout decided as the game decides it, and the scene
+// drawn at the art's size (scaled) or the window's; false without GL.
+bool startGL(bool scaled = true) {
+    const WindowSize s = windowSize();
+    if (!test::ensureGL(s.width, s.height)) return false;
+    AppDelegate::adaptToFrame(Director::getInstance()->getOpenGLView());
+    Director::getInstance()->setSceneScale(scaled ? Director::kDefaultSceneScale : 0.0f);
+    return true;
+}
 
 enum Mode : int64_t { UpdateOnly = 0, Drawn = 1, ToolInUse = 2 };
 
-// Design point (y up) to the view pixels (y down) the host delivers; the benchmark's frame is
-// the 768 x 1024 design.
+// Design point (y up) to the view pixels (y down) the host delivers.
 Vec2 toView(Vec2 p) {
-    return {p.x, 1024.0f - p.y};
+    const WindowSize s = windowSize();
+    return {p.x * static_cast<float>(s.width) / 768.0f,
+            (1024.0f - p.y) * static_cast<float>(s.height) / 1024.0f};
 }
 
 void touch(TouchPhase phase, Vec2 designPoint) {
@@ -95,7 +129,7 @@ Sprite* toolOf(Scene* scene) {
 }
 
 void BM_GameScene(benchmark::State& state, const std::string& name) {
-    if (!test::ensureGL()) {
+    if (!startGL(state.range(2) != 0)) {
         state.SkipWithError("no GL");
         return;
     }
@@ -155,6 +189,7 @@ void BM_GameScene(benchmark::State& state, const std::string& name) {
     state.counters["draws/frame"] = draws / n;
     state.counters["blended layers"] = blended / n / kWindowPixels;
     state.counters["opaque layers"] = opaque / n / kWindowPixels;
+    state.counters["Mpx/frame"] = (blended + opaque) / n / 1e6;
     state.counters["allocs/frame"] = static_cast<double>(bench::allocations() - a0) / n;
     if (onlyChanges) {
         state.counters["redrawn"] = redrawn / n / kWindowPixels;
@@ -169,7 +204,7 @@ void BM_GameScene(benchmark::State& state, const std::string& name) {
 
 // One full-window picture a frame: arg 1 a translucent one (blended), arg 0 an opaque one.
 void BM_Reference(benchmark::State& state) {
-    if (!test::ensureGL()) {
+    if (!startGL(false)) {  // the window's own pixels, every one
         state.SkipWithError("no GL");
         return;
     }
@@ -200,6 +235,7 @@ void BM_Reference(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["blended layers"] = blended / n / kWindowPixels;
     state.counters["opaque layers"] = opaque / n / kWindowPixels;
+    Director::getInstance()->setSceneScale(Director::kDefaultSceneScale);
     test::resetDirector();
 }
 
@@ -215,12 +251,12 @@ const bool kRegistered = [] {
     for (const std::string& name : SceneDirectory::names()) {
         if (name == "SplashScreen") continue;
         auto* b = benchmark::RegisterBenchmark(("BM_GameScene/" + name).c_str(), BM_GameScene, name);
-        b->Args({UpdateOnly, 0})
-            ->Args({Drawn, 0})
-            ->Args({Drawn, 1})
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        if (afterSelection) b->Args({ToolInUse, 0})->Args({ToolInUse, 1});
+        b->Args({UpdateOnly, 0, 1});
+        for (int64_t changes : {0, 1}) {
+            b->Args({Drawn, changes, 0})->Args({Drawn, changes, 1});
+            if (afterSelection) b->Args({ToolInUse, changes, 0})->Args({ToolInUse, changes, 1});
+        }
+        b->Unit(benchmark::kMillisecond)->UseRealTime();
         afterSelection = afterSelection || name == "LevelScreen";
     }
     return true;

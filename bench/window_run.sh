@@ -5,6 +5,8 @@
 # the whole run). The builds take turns, round by round, so that each meets the same load.
 #   flock /work/bench.lock taskset -c 0,1 bash bench/window_run.sh [--runs N] [--size WxH]
 #       [--start SCENE] --script FILE [--marks "T1 T2 ..."] BUILD [BUILD...]
+# A BUILD may carry arguments for its game after an @, comma-separated: build@--scene-scale=0
+# runs that build drawing at the window's own size (one build measured both ways).
 # Prints per build the median over the runs of: frames (turns of the game's loop, presented or
 # not: a frame the renderer skips is not presented), the share presented, their median and 90th
 # percentile time, frames over 16.7 (a loop paced to 60 Hz lands either side of it), 20 (a 60 Hz
@@ -27,12 +29,13 @@ while [ $# -gt 0 ]; do
         --start) start="$2"; shift 2 ;;
         --script) script="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"; shift 2 ;;
         --marks) marks="$2"; shift 2 ;;
-        *) builds+=("$(cd "$1" && pwd)"); shift ;;
+        *) b="${1%%@*}"; extra=""; [ "$b" != "$1" ] && extra="@${1#*@}"
+           builds+=("$(cd "$b" && pwd)$extra"); shift ;;
     esac
 done
 [ ${#builds[@]} -gt 0 ] && [ -n "$script" ] || {
     echo "usage: window_run.sh [--runs N] [--size WxH] [--start SCENE] --script FILE [--marks \"T...\"] BUILD..."; exit 2; }
-ref="${builds[0]}"
+ref="${builds[0]%%@*}"
 clock_lib="$ref/bench/libframe_clock.so"
 [ -f "$clock_lib" ] || { echo "no $clock_lib: build the benchmarks first"; exit 2; }
 work="$(mktemp -d)"
@@ -44,10 +47,11 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1
 
 for round in $(seq "$runs"); do
     for i in "${!builds[@]}"; do
-        b="${builds[$i]}"
+        b="${builds[$i]%%@*}"
         rm -rf "$work/data" && mkdir -p "$work/data"
         args=(--size "$size" --seed 11 --data-dir "$work/data" --pictures-dir "$work/data/pics"
               --script "$script")
+        if [ "$b" != "${builds[$i]}" ]; then IFS=, read -r -a more <<< "${builds[$i]#*@}"; args+=("${more[@]}"); fi
         [ -n "$start" ] && args+=(--start "$start")
         DISPLAY="$display" TC_FRAME_TIMES_FILE="$work/frames.$i.$round" LD_PRELOAD="$clock_lib" \
             /usr/bin/time -f "%U %S %M" -o "$work/time.$i.$round" \

@@ -32,12 +32,15 @@ TEST(SceneTargetSize, FollowsTheDesignTimesTheScaleWithinTheFrameAndTheLargestSi
     } cases[] = {
         {{1080, 1920}, {768, 1024}, 1.0f, 0, {768, 1024}, true},        // a phone: the art's size
         {{1440, 2560}, {768, 1024}, 1.25f, 0, {960, 1280}, true},       // rounded up
-        {{1080, 1920}, {768, 1024}, 1.5f, 0, {1080, 1536}, true},       // one axis at the frame's
+        {{1080, 1920}, {768, 1024}, 1.5f, 0, {1080, 1536}, false},      // too little left to save
         {{1080, 1920}, {768, 1024}, 2.0f, 0, {1080, 1920}, false},      // no smaller: drawn directly
         {{768, 1024}, {768, 1024}, 1.0f, 0, {768, 1024}, false},        // the design size itself
         {{640, 1136}, {768, 1024}, 1.25f, 0, {640, 1136}, false},       // a small tall window
-        {{640, 1136}, {768, 1024}, 1.0f, 0, {640, 1024}, true},         // ... at one unit a pixel
-        {{1440, 2560}, {768, 1024}, 3.0f, 2048, {1440, 2048}, true},    // the GL's largest side
+        {{640, 1136}, {768, 1024}, 1.0f, 0, {640, 1024}, false},        // ... at one unit a pixel
+        {{1080, 1440}, {768, 1024}, 1.0f, 0, {768, 1024}, true},        // 1.98 times the pixels
+        {{1000, 1400}, {768, 1024}, 1.0f, 0, {768, 1024}, true},        // 1.78 times
+        {{980, 1400}, {768, 1024}, 1.0f, 0, {768, 1024}, false},        // 1.74 times
+        {{2880, 5120}, {768, 1024}, 2.5f, 2048, {1920, 2048}, true},    // the GL's largest side
         {{1080, 1920}, {768, 1024}, 0.0f, 0, {1080, 1920}, false},      // off
         {{1080, 1920}, {0, 0}, 1.0f, 0, {1080, 1920}, false},           // no design yet
         {{1152, 1536}, {768, 1024}, 1.0f / 3.0f, 0, {256, 342}, true},  // a third, rounded up
@@ -100,7 +103,7 @@ TEST_F(SceneTargetTest, ALargeWindowIsDrawnAtTheScaleAndShownWithOneUnblendedQua
         SceneTarget::PixelSize size;  // {0, 0}: drawn straight into the window
     } cases[] = {
         {{1536, 2048}, 1.0f, 0, {768, 1024}},
-        {{1440, 2560}, 3.0f, 2048, {1440, 2048}},
+        {{2880, 5120}, 2.5f, 2048, {1920, 2048}},
         {{1440, 2560}, 0.0f, 0, {0, 0}},
         {{768, 1024}, 1.0f, 0, {0, 0}},
     };

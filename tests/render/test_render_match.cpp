@@ -76,9 +76,9 @@ struct Drawing {
 // A quarter of the pixels: the same savings, a quicker check.
 const Drawing kDirect{"384x512", {}, {"--plain-render"}};
 // Larger than the art needs at half a pixel per design unit: drawn at 384 x 512 and magnified
-// (1.5 times in the normal layout; 1.125 and 1.5 in the tall one), both sides the same way.
+// (1.5 times in the normal layout; 1.25 and 1.67 in the tall one), both sides the same way.
 const Drawing kScaledNormal{"576x768", {"--scene-scale", "0.5"}, {"--plain-render", "--scene-scale", "0.5"}};
-const Drawing kScaledTall{"432x768", {"--scene-scale", "0.5"}, {"--plain-render", "--scene-scale", "0.5"}};
+const Drawing kScaledTall{"480x854", {"--scene-scale", "0.5"}, {"--plain-render", "--scene-scale", "0.5"}};
 
 void keepPair(const std::string& name, const GameRun& a, const GameRun& b, const std::string& shot) {
     const std::string keep = std::string(TC_BINARY_DIR) + "/render-match/";
@@ -276,4 +276,32 @@ TEST(ScaledDrawing, TheWindowShowsTheSceneDrawnAtTheTargetsSizeMagnified) {
         ASSERT_EQ(turnedOff.status, 0) << turnedOff.errors;
         EXPECT_EQ(compare(load(turnedOff, "a.png"), load(whole, "a.png")).above, 0u);
     }
+}
+
+// The photo keeps its full quality: the studio draws it at the art's own size whatever size the
+// window is drawn at, so the saved picture is the same, byte for byte, either way.
+TEST(ScaledDrawing, TheSavedPhotoIsTheSameWhicheverSizeTheWindowIsDrawnAt) {
+    // The next page, the camera, the save (view pixels of a 576 x 768 window).
+    const std::string script = "0.5 tap 540 41\n4 tap 288 588\n7 tap 288 659\n8 quit\n";
+    RunOptions options;
+    options.start = "Teeth_Color";
+    options.size = "576x768";
+    options.extra = {"--scene-scale", "0.5"};
+    const GameRun scaled = runGame(script, options);
+    options.extra = {"--scene-scale", "0"};
+    const GameRun whole = runGame(script, options);
+    ASSERT_EQ(scaled.status, 0) << scaled.errors;
+    ASSERT_EQ(whole.status, 0) << whole.errors;
+    const auto bytes = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string a = bytes(scaled.path("data/Image_Save.png")),
+                      b = bytes(whole.path("data/Image_Save.png"));
+    ASSERT_GT(a.size(), 1000u) << "no photo saved";
+    EXPECT_TRUE(a == b) << "the photos differ";
+    eng::Image photo;
+    ASSERT_TRUE(photo.decodePng(a.data(), a.size()));
+    EXPECT_EQ(photo.width, 768);
+    EXPECT_EQ(photo.height, 1024);
 }

@@ -44,11 +44,17 @@ class SceneTarget final : public GLResource {
     /// but never more than the frame's side nor than `largestSide` (when above 0). A scale of 0
     /// or less, or an empty design, gives the frame's size (drawn directly).
     static PixelSize sizeFor(Size frame, Size design, float scale, int largestSide);
-    /// Whether a frame of that size is drawn through a target (it is smaller than the frame).
+    /// Whether a frame of that size is drawn through a target: the frame has at least
+    /// kWorthPixels times its pixels. Showing the target fills the whole frame once more, so it
+    /// pays only where the scene's own fill shrinks by more than that: the game's screens but the
+    /// album fill their frame 2.3 to 3.4 times over (docs/performance.md), which breaks even at
+    /// 1.4 to 1.8 times the target's pixels. A window a little larger than the art (a tall
+    /// 640 x 1136) is drawn directly.
+    static constexpr double kWorthPixels = 1.75;
     static bool worthIt(Size frame, PixelSize size) {
         return size.width > 0 && size.height > 0 &&
-               (static_cast<float>(size.width) < frame.width ||
-                static_cast<float>(size.height) < frame.height);
+               static_cast<double>(frame.width) * frame.height >=
+                   kWorthPixels * static_cast<double>(size.width) * size.height;
     }
 
     /// Binds the target, made (or made again) at `size`, and sets the renderer's viewport to all
