@@ -96,6 +96,7 @@ bool RestScreen::init() {
     // The same music, quieter; nothing else sounds.
     AudioEngine::stopAllEffects();
     AudioEngine::setBackgroundMusicVolume(isMusicOnOff ? 0.0f : ParentSettings::musicVolume() * kMusicShare);
+    RestTimer::restShown();
     if (Trace::enabled()) Trace::emit("rest", {{"state", "resting"}});
 
     SceneSkeleton::applyTallLayout(this, background);

@@ -25,6 +25,7 @@ struct State {
     bool background = false;
     bool skipNext = false;
     bool resting = false;
+    bool shown = false;  // the resting scene has been shown since play ended
 };
 
 State& state() {
@@ -70,6 +71,16 @@ class Curtain : public Layer {
         return true;
     }
 };
+
+bool hasCurtain(Scene* scene) {
+    for (Node* child : scene->getChildren())
+        if (dynamic_cast<Curtain*>(child)) return true;
+    return false;
+}
+
+void showRest() {
+    Director::getInstance()->replaceSceneWithFade(RestScreen::scene(), 1.0f, Color3B{30, 42, 92});
+}
 
 bool grownUpThere(Scene* scene) {
     for (Node* child : scene->getChildren())
@@ -126,11 +137,24 @@ bool resting() {
 void reset() {
     state().played = 0;
     state().resting = false;
+    state().shown = false;
+}
+
+void restShown() {
+    state().shown = true;
 }
 
 void tick(double dt) {
     State& s = state();
-    if (s.background || s.resting) return;
+    if (s.background) return;
+    if (s.resting) {
+        // Play has ended but its curtain went with its scene (the back key during the yawn, a
+        // scene's own timer): the rest is shown at once.
+        Director* d = Director::getInstance();
+        Scene* scene = d->getRunningScene();
+        if (!s.shown && scene && !d->isSceneChangePending() && !hasCurtain(scene)) showRest();
+        return;
+    }
     if (s.skipNext) {
         s.skipNext = false;
         return;

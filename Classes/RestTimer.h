@@ -34,6 +34,9 @@ double playedSeconds();
 bool resting();
 /// A new count from zero, playing (the gate passed on the resting scene, the setting changed).
 void reset();
+/// The resting scene tells that it is shown. Until then, once play has ended, a scene that
+/// lost the dimming curtain (the back key during the yawn) is replaced by the resting scene.
+void restShown();
 /// One frame of dt seconds (the scheduler calls it; tests may too).
 void tick(double dt);
 

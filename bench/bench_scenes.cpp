@@ -145,7 +145,6 @@ void BM_GameScene(benchmark::State& state, const std::string& name) {
     Renderer& renderer = *director->getRenderer();
     renderer.setDrawOnlyChanges(onlyChanges);
     renderer.setSkipUnchangedFrames(onlyChanges);
-    renderer.setWindowRowsTopDown(false);  // the benchmark's surface is offscreen
     // A second of play undrawn (the game's state does not depend on drawing), then a few drawn
     // frames so that every texture and buffer is in place.
     for (int i = 0; i < 60; ++i) director->mainLoop(kFrame, false);
@@ -198,7 +197,6 @@ void BM_GameScene(benchmark::State& state, const std::string& name) {
     if (tool) touch(TouchPhase::Ended, grip);
     renderer.setDrawOnlyChanges(false);
     renderer.setSkipUnchangedFrames(false);
-    renderer.setWindowRowsTopDown(true);
     test::resetDirector();
 }
 

@@ -382,8 +382,8 @@ int DesktopHost::Impl::setUp() {
     // then show exactly what a window would).
     eng::Director::getInstance()->getRenderer()->setDrawOnlyChanges(!opt.plainRender && !opt.wholeFrames);
     eng::Director::getInstance()->getRenderer()->setShowRedrawnRects(opt.showRedraws);
-    // The offscreen surface of a headless run lies as a texture does, bottom row first.
-    eng::Director::getInstance()->getRenderer()->setWindowRowsTopDown(!opt.headless);
+    // A headless frame is drawn the same way whichever frames before it were drawn.
+    eng::Director::getInstance()->getRenderer()->setDrawDirectlyWhenMostChanged(!opt.headless);
     // A window keeps showing its last frame: one that would draw the same is not drawn or
     // presented. Headless frames are read back and always drawn.
     eng::Director::getInstance()->getRenderer()->setSkipUnchangedFrames(!opt.headless);

@@ -88,8 +88,9 @@ bool callAndWait(DBusConnection* c, DBusMessage* call, std::string& why) {
     return false;
 }
 
-// OpenURI.OpenFile(parent_window "", fd, {"ask": true}) on the desktop's portal.
-bool throughPortal(DBusConnection* c, const std::string& file, std::string& why) {
+// OpenURI.OpenFile(parent_window, fd, {"ask": true}) on the desktop's portal.
+bool throughPortal(DBusConnection* c, const std::string& file, const std::string& parentWindow,
+                   std::string& why) {
     if (!dbus_connection_can_send_type(c, DBUS_TYPE_UNIX_FD)) {
         why = "the bus cannot pass an open file";
         return false;
@@ -102,7 +103,7 @@ bool throughPortal(DBusConnection* c, const std::string& file, std::string& why)
     const Message call(dbus_message_new_method_call("org.freedesktop.portal.Desktop",
                                                     "/org/freedesktop/portal/desktop",
                                                     "org.freedesktop.portal.OpenURI", "OpenFile"));
-    const char* parent = "";
+    const char* parent = parentWindow.c_str();
     const char* key = "ask";
     const dbus_bool_t ask = TRUE;
     DBusMessageIter args, options, entry, value;
@@ -173,11 +174,12 @@ std::string fileUri(const std::string& path) {
     return uri;
 }
 
-ShareOutcome sharePicture(const std::string& file, const std::string& folder) {
+ShareOutcome sharePicture(const std::string& file, const std::string& folder,
+                          const std::string& parentWindow) {
     ShareOutcome out;
     std::string why;
     if (Connection bus = sessionBus(why)) {
-        if (throughPortal(bus.get(), file, why)) {
+        if (throughPortal(bus.get(), file, parentWindow, why)) {
             out.way = ShareWay::Portal;
             return out;
         }

@@ -3,6 +3,7 @@
 #include "HostServices.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -124,6 +126,22 @@ std::string timeStamp() {
     return std::string(kAlbumFolder) + " " + buf;
 }
 
+// The game's window as the desktop's portal names a parent ("x11:XID"); empty on other window
+// systems (a Wayland parent needs a handle exported by the compositor) or without a window.
+std::string portalParentWindow() {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!window || SDL_GetWindowWMInfo(window, &wm) != SDL_TRUE || wm.subsystem != SDL_SYSWM_X11) return {};
+#if defined(SDL_VIDEO_DRIVER_X11)
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "x11:%lx", static_cast<unsigned long>(wm.info.x11.window));
+    return handle;
+#else
+    return {};
+#endif
+}
+
 }  // namespace
 
 AlbumCalls AlbumCalls::system() {
@@ -164,7 +182,7 @@ void HostServices::handle(const char* method) {
             info("share: would offer " + saved + " (headless)");
             return;
         }
-        const ShareOutcome shared = sharePicture(saved, albumDir());
+        const ShareOutcome shared = sharePicture(saved, albumDir(), portalParentWindow());
         switch (shared.way) {
             case ShareWay::Portal:
                 info("share: the desktop's portal offers " + saved);
@@ -175,7 +193,7 @@ void HostServices::handle(const char* method) {
             case ShareWay::Folder:
                 info("share: the album folder " + albumDir() + " is opened (" + shared.why + ")");
                 break;
-            case ShareWay::None:
+            case ShareWay::Nothing:
                 warn("share: nothing could show " + saved + " (" + shared.why +
                      "; xdg-open could not be started)");
                 break;

@@ -25,8 +25,9 @@ struct Options {
     std::string audioOut;          // empty: sound to the audio device; else the mix into this WAV
     bool drawEveryFrame = false;
     bool plainRender = false;  // every picture drawn as queued: nothing skipped or cached
-    /// Pixels per design unit the scene is drawn at where the window has more (then shown
-    /// magnified); 0: at the window's own size. None: the engine's default, or 0 with plainRender.
+    /// Pixels per design unit the scene is drawn at where the window has 1.75 times those pixels
+    /// or more (then shown magnified); 0: at the window's own size. None: the engine's default,
+    /// or 0 with plainRender.
     std::optional<float> sceneScale;
     bool wholeFrames = false;    // every drawn frame drawn whole, not only what changed
     bool showRedraws = false;    // the rectangles each frame redrew outlined

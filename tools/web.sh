@@ -53,12 +53,17 @@ if [ ! -w /usr/share/emscripten/cache ] && [ -z "${EM_CACHE:-}" ]; then
     mkdir -p "$EM_CACHE" && cp -a /usr/share/emscripten/cache/. "$EM_CACHE/" 2>/dev/null || true
   fi
 fi
+# The root build under emscripten, warnings as errors. A folder made when web/ was a project of
+# its own is made again.
+if [ -f "$obj/cmake/CMakeCache.txt" ] && grep -qx "CMAKE_PROJECT_NAME:STATIC=ToothClinicWeb" "$obj/cmake/CMakeCache.txt"; then
+  rm -rf "$obj/cmake"
+fi
 if [ ! -f "$obj/cmake/CMakeCache.txt" ]; then
   mkdir -p "$obj/cmake"
-  emcmake cmake -S "$root/web" -B "$obj/cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DTC_THIRD_PARTY="$obj/third_party" > "$obj/configure.log" 2>&1 || { cat "$obj/configure.log"; exit 1; }
+  emcmake cmake -S "$root" -B "$obj/cmake" -DCMAKE_BUILD_TYPE=Release -DTC_WERROR=ON \
+    -DTC_WEB_DEPS_DIR="$obj/third_party" > "$obj/configure.log" 2>&1 || { cat "$obj/configure.log"; exit 1; }
 fi
-cmake --build "$obj/cmake" -j "$jobs"
+cmake --build "$obj/cmake" -j "$jobs" --target toothclinic_web
 
 echo "== web: site ($site)"
 # Debian's Python (the one install-deps.sh gives the asset pipeline's modules), ahead of others.

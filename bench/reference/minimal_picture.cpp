@@ -4,10 +4,12 @@
 // full-window quad, presents the frame and exits. `--headless` uses SDL's offscreen video driver,
 // as the game's headless mode does, so both run on the same GL stack. `--frames N` shows the
 // picture for N frames (drawn and flushed one after another, as the game's headless mode draws
-// every frame), the yardstick for runs that draw continuously. bench/whole_runs.sh runs it next
-// to the game under GNU time. Single-threaded.
+// every frame), the yardstick for runs that draw continuously; `--paced` holds those frames to 60
+// a second (each waits out the rest of its sixtieth of a second), the yardstick for a window's
+// CPU over a minute of play. bench/whole_runs.sh runs it next to the game under GNU time.
+// Single-threaded.
 //
-//   minimal_picture [--headless] [--size WxH] [--frames N] PICTURE.png
+//   minimal_picture [--headless] [--size WxH] [--frames N] [--paced] PICTURE.png
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
 #include <GLES2/gl2.h>
@@ -62,6 +64,7 @@ GLuint shader(GLenum type, const char* src) {
 int main(int argc, char** argv) {
     bool headless = false;
     int width = 768, height = 1024, frames = 1;
+    bool paced = false;
     std::string picture;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0)
@@ -70,11 +73,14 @@ int main(int argc, char** argv) {
             std::sscanf(argv[++i], "%dx%d", &width, &height);
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             frames = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--paced") == 0)
+            paced = true;
         else
             picture = argv[i];
     }
     if (picture.empty()) {
-        std::fprintf(stderr, "usage: minimal_picture [--headless] [--size WxH] [--frames N] PICTURE.png\n");
+        std::fprintf(stderr,
+                     "usage: minimal_picture [--headless] [--size WxH] [--frames N] [--paced] PICTURE.png\n");
         return 2;
     }
     if (headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -131,11 +137,19 @@ int main(int argc, char** argv) {
     glClearColor(0, 0, 0, 1);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
     for (int f = 0; f < frames; ++f) {
         glClear(GL_COLOR_BUFFER_BIT);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         SDL_GL_SwapWindow(window);
         glFlush();
+        if (paced) {
+            glFinish();
+            const double due = static_cast<double>(f + 1) / 60.0;
+            const double now = static_cast<double>(SDL_GetPerformanceCounter() - start) / tick;
+            if (now < due) SDL_Delay(static_cast<Uint32>((due - now) * 1000.0));
+        }
     }
     glFinish();
 

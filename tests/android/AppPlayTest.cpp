@@ -11,38 +11,20 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
-#include "GameRun.h"
-#include "JvmSession.h"
 #include "PhoneHost.h"
-#include "PlayThrough.h"
+#include "SideBySide.h"
 #include "eng/platform/Application.h"
 #include "eng/platform/Director.h"
 
+// In the helpers' namespace: the view, the seed and the conversions are theirs.
+namespace playtest {
 namespace {
 
-constexpr int kWidth = 384, kHeight = 512;
-constexpr uint32_t kSeed = 11;
-
-std::string at(double x, double y) {
-    std::ostringstream s;
-    s << std::lround(x * kWidth / 768) << ' ' << std::lround((1024 - y) * kHeight / 1024);
-    return s.str();
-}
-
-int64_t frameOf(double t) {
-    return static_cast<int64_t>(std::lround(t * 60));
-}
-
-std::string dumpEvents(const std::vector<tc::test::json>& ev) {
-    std::string s;
-    for (const auto& e : ev) s += e.dump() + "\n";
-    return s;
-}
+using AppPlay = SideBySide;
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -112,16 +94,6 @@ AppRun runApp(JNIEnv* env, const std::string& plan, const std::string& outDir, c
     return r;
 }
 
-void expectSamePictures(const tc::test::GameRun& desk, const std::string& outDir,
-                        std::initializer_list<const char*> shots) {
-    for (const char* shot : shots) {
-        SCOPED_TRACE(shot);
-        const long differ = playtest::differingPixels(desk.path(shot), outDir + "/" + shot, 2);
-        EXPECT_GE(differ, 0) << "missing or unreadable";
-        EXPECT_LE(differ, kWidth * kHeight / 10000) << "pixels differ from the desktop's";
-    }
-}
-
 #if TC_APP_SDK >= 33
 
 // The desktop's command at a frame of the plan made into the phone's ("up" into "cancel",
@@ -181,28 +153,18 @@ std::string script() {
     return s.str();
 }
 
-TEST(AppPlay, TheRealActivityPlaysLikeTheDesktopThroughCancelRelaunchAndChanges) {
-    JVM_ENV_OR_FAIL(env);
-    ASSERT_TRUE(playtest::registerHelpers(env));
-    tc::test::RunOptions options;
-    options.seed = kSeed;
-    options.size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
-    const tc::test::GameRun desk = tc::test::runGame(script(), options);
-    ASSERT_EQ(desk.status, 0) << desk.errors;
-
-    std::string plan = playtest::planFor(script(), {{frameOf(12.0), "config uiMode"},
-                                                    {frameOf(12.1), "config density"},
-                                                    {frameOf(12.2), "config fontScale"}});
-    ASSERT_EQ(plan.rfind("error", 0), std::string::npos) << plan;
+TEST_F(AppPlay, TheRealActivityPlaysLikeTheDesktopThroughCancelRelaunchAndChanges) {
+    ASSERT_NO_FATAL_FAILURE(playOnDesktop(script(),
+                                          {{frameOf(12.0), "config uiMode"},
+                                           {frameOf(12.1), "config density"},
+                                           {frameOf(12.2), "config fontScale"}},
+                                          {}, "app"));
     plan = "\n" + plan;
     replaceAt(plan, frameOf(14.8), "background", "exit-dialog yes");
     replaceAt(plan, frameOf(15.0), "foreground", "relaunch");
     replaceAt(plan, frameOf(5.6), "up", "cancel");
     replaceAt(plan, frameOf(9.4), "background", "finish");
     replaceAt(plan, frameOf(9.7), "foreground", "relaunch");
-    const std::string outDir = desk.dir + "/app";
-    std::filesystem::create_directories(outDir);
-    playtest::clearPhoneEvents();
     const AppRun app = runApp(env, plan, outDir, "", false, 0);
     EXPECT_EQ(app.problems, "");
 
@@ -211,8 +173,7 @@ TEST(AppPlay, TheRealActivityPlaysLikeTheDesktopThroughCancelRelaunchAndChanges)
     EXPECT_EQ(desk.scenes()[6], "LevelScreen");
     EXPECT_EQ(desk.scenes()[7], "MainScreen");
     EXPECT_EQ(desk.scenes()[8], "LevelScreen");
-    expectSamePictures(desk, outDir,
-                       {"splash.png", "level.png", "shower.png", "room.png", "hunt.png", "relaunched.png",
+    expectSamePictures({"splash.png", "level.png", "shower.png", "room.png", "hunt.png", "relaunched.png",
                         "drawn.png", "restored.png", "chosen.png", "again.png"});
 
     // Three activities: the first closed by the exit dialog's yes, the second finished in the
@@ -250,22 +211,11 @@ std::string script() {
     return s.str();
 }
 
-TEST(AppPlay, AnOldPhoneWithASensorTiltsTheRoomAndLetsTheSensorGo) {
-    JVM_ENV_OR_FAIL(env);
-    ASSERT_TRUE(playtest::registerHelpers(env));
+TEST_F(AppPlay, AnOldPhoneWithASensorTiltsTheRoomAndLetsTheSensorGo) {
     tc::test::RunOptions options;
-    options.seed = kSeed;
-    options.size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
     options.start = "PlayArea3";
     options.extra = {"--accelerometer", "yes"};
-    const tc::test::GameRun desk = tc::test::runGame(script(), options);
-    ASSERT_EQ(desk.status, 0) << desk.errors;
-
-    const std::string plan = playtest::planFor(script(), {{frameOf(0.1), "watch-tilt"}});
-    ASSERT_EQ(plan.rfind("error", 0), std::string::npos) << plan;
-    const std::string outDir = desk.dir + "/app";
-    std::filesystem::create_directories(outDir);
-    playtest::clearPhoneEvents();
+    ASSERT_NO_FATAL_FAILURE(playOnDesktop(script(), {{frameOf(0.1), "watch-tilt"}}, options, "app"));
     constexpr int kRotation90 = 1;
     const AppRun app = runApp(env, plan, outDir, "PlayArea3", true, kRotation90, 683, kHeight);
     EXPECT_EQ(app.problems, "");
@@ -273,7 +223,7 @@ TEST(AppPlay, AnOldPhoneWithASensorTiltsTheRoomAndLetsTheSensorGo) {
     EXPECT_EQ(dumpEvents(app.events), dumpEvents(desk.events));
     ASSERT_FALSE(desk.scenes().empty());
     EXPECT_EQ(desk.scenes().back(), "LevelScreen");
-    expectSamePictures(desk, outDir, {"tilted.png", "chosen.png"});
+    expectSamePictures({"tilted.png", "chosen.png"});
 
     // The game got the two samples in the room on the screen's axes, in g; none after it.
     const std::vector<eng::Acceleration> seen = playtest::tiltsSeen();
@@ -345,3 +295,4 @@ TEST(AppCalm, TheDevicesAnimationsOffMakeTheEffectsCalmerAndOnAgainLively) {
 }
 
 }  // namespace
+}  // namespace playtest

@@ -10,24 +10,15 @@
 
 #include <sstream>
 
-#include "GameRun.h"
-#include "JvmSession.h"
 #include "PhoneHost.h"
-#include "PlayThrough.h"
+#include "SideBySide.h"
 #include "eng/platform/Director.h"
 
+// In the helpers' namespace: the view, the seed and the conversions are theirs.
+namespace playtest {
 namespace {
 
-// Half the design size: the same layout (not tall), a quarter of the pixels to draw per frame.
-constexpr int kWidth = 384, kHeight = 512;
-constexpr uint32_t kSeed = 11;
-
-// View pixels ("x y") of a design point of the 768 x 1024 design space.
-std::string at(double x, double y) {
-    std::ostringstream s;
-    s << std::lround(x * kWidth / 768) << ' ' << std::lround((1024 - y) * kHeight / 1024);
-    return s.str();
-}
+using PhonePlayThrough = SideBySide;
 
 // Splash, title screen, Play, the centre patient, the room's lamp and shower, Next, the
 // toothbrush into the mouth (the germ hunt), Next (the studio), a pencil line, the background
@@ -60,26 +51,7 @@ std::string script() {
     return s.str();
 }
 
-int64_t frameOf(double t) {
-    return static_cast<int64_t>(std::lround(t * 60));
-}
-
-std::string dumpEvents(const std::vector<tc::test::json>& ev) {
-    std::string s;
-    for (const auto& e : ev) s += e.dump() + "\n";
-    return s;
-}
-
-TEST(PhonePlayThrough, PlaysLikeTheDesktopThroughPausesAndLostContexts) {
-    JVM_ENV_OR_FAIL(env);
-    ASSERT_TRUE(playtest::registerHelpers(env));
-
-    tc::test::RunOptions options;
-    options.seed = kSeed;
-    options.size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
-    const tc::test::GameRun desk = tc::test::runGame(script(), options);
-    ASSERT_EQ(desk.status, 0) << desk.errors;
-
+TEST_F(PhonePlayThrough, PlaysLikeTheDesktopThroughPausesAndLostContexts) {
     // The phone also loses its context: once without warning in the room, once in the
     // background (a new one comes with the foreground); and the host asks for a frame while in
     // the background, which must not run.
@@ -88,11 +60,8 @@ TEST(PhonePlayThrough, PlaysLikeTheDesktopThroughPausesAndLostContexts) {
         {frameOf(12.6), "lose-context"},
         {frameOf(12.9), "stray-frame"},
     };
-    const std::string plan = playtest::planFor(script(), phoneOnly);
-    ASSERT_EQ(plan.rfind("error", 0), std::string::npos) << plan;
-    const std::string outDir = desk.dir + "/phone";
+    ASSERT_NO_FATAL_FAILURE(playOnDesktop(script(), phoneOnly, {}, "phone"));
     std::filesystem::create_directories(outDir + "/data");
-    playtest::clearPhoneEvents();
     const std::string problems = playtest::runPlan(env, plan, outDir, kWidth, kHeight, kSeed, "");
     EXPECT_EQ(problems, "");
 
@@ -122,14 +91,10 @@ TEST(PhonePlayThrough, PlaysLikeTheDesktopThroughPausesAndLostContexts) {
               static_cast<uint64_t>(frameOf(14.1) + 1 - pausedFrames));
 
     // The same pictures: every screenshot within a small tolerance of the desktop's.
-    for (const char* shot : {"splash.png", "level.png", "shower.png", "room.png", "hunt.png", "drawn.png",
-                             "restored.png", "chosen.png"}) {
-        SCOPED_TRACE(shot);
-        const long differ = playtest::differingPixels(desk.path(shot), outDir + "/" + shot, 2);
-        EXPECT_GE(differ, 0) << "missing or unreadable";
-        EXPECT_LE(differ, kWidth * kHeight / 10000) << "pixels differ from the desktop's";
-    }
+    expectSamePictures({"splash.png", "level.png", "shower.png", "room.png", "hunt.png", "drawn.png",
+                        "restored.png", "chosen.png"});
     EXPECT_TRUE(jvmtest::jniComplaints().empty()) << jvmtest::jniComplaints().front();
 }
 
 }  // namespace
+}  // namespace playtest

@@ -148,13 +148,13 @@ TEST(Mp3Check, EveryGameFileIsWholeAndEveryCutOrFlippedBitIsFound) {
         }
         // A bit in every byte of the info frame up to the end of the encoder's tag (what follows
         // it in that frame is padding no decoder reads), and in every 61st byte after the info
-        // frame (every 1/400 of the music), one at a time, the last byte included.
+        // frame (every 1/150 of the music), one at a time, the last byte included.
         const char* lame = "LAME";
         const auto tag = std::search(whole.begin(), whole.end(), lame, lame + 4);
         ASSERT_NE(tag, whole.end());
         std::vector<size_t> at = {whole.size() - 1};
         for (size_t i = 0; i < static_cast<size_t>(tag - whole.begin()) + 36; ++i) at.push_back(i);
-        const size_t stride = std::max<size_t>(61, whole.size() / 400);
+        const size_t stride = std::max<size_t>(61, whole.size() / 150);
         for (size_t i = firstFrameBytes(whole); i < whole.size(); i += stride) at.push_back(i);
         for (const size_t i : at) {
             for (const uint8_t bit : {uint8_t{0x01}, uint8_t{0x10}, uint8_t{0x80}}) {

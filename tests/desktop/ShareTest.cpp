@@ -330,6 +330,24 @@ TEST(DesktopShare, TheWindowedShareOffersThePictureThroughTheFirstWayThatAnswers
     }
 }
 
+// The portal is told the game's window, so that its chooser opens over the game.
+TEST(DesktopShare, ThePortalIsToldTheGamesWindow) {
+    if (onPath("dbus-daemon").empty())
+        GTEST_SKIP() << "dbus-daemon is not installed (Debian package dbus-daemon)";
+    const std::string dir = eng::test::makeTempDir("share-parent");
+    const std::string picture = dir + "/a picture.png";
+    std::ofstream(picture, std::ios::binary) << "pixels";
+    const TestBus bus(dir);
+    ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start";
+    const ScopedEnv session("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    TestService portal(bus.address(), "org.freedesktop.portal.Desktop", "org.freedesktop.portal.OpenURI",
+                       "OpenFile", false);
+    ASSERT_TRUE(portal.owned());
+    const desktop::ShareOutcome out = desktop::sharePicture(picture, dir, "x11:3a00007");
+    EXPECT_EQ(out.way, desktop::ShareWay::Portal) << out.why;
+    EXPECT_EQ(portal.calls(), (std::vector<std::string>{"s:x11:3a00007|fd:pixels|options|"}));
+}
+
 // The picture's address for the file manager: a file:// URI with everything but the unreserved
 // characters and "/" escaped (spaces, quotes, a shell's characters, bytes of UTF-8).
 TEST(DesktopShare, AFilesAddressEscapesEverythingButThePlainCharacters) {

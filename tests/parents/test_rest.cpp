@@ -94,6 +94,14 @@ TEST(PlayTimeRest, ComesAfterTheSetPlayTimeAndTheBackgroundDoesNotCount) {
         EXPECT_NE(findImage(rest, picture), nullptr) << picture;
 }
 
+// The back key is no way out: pressed during the yawn it leaves the room, and the rest follows.
+TEST(PlayTimeRest, TheBackKeyDuringTheYawnDoesNotEscapeIt) {
+    GameRun run = runGame("600.5 key back\n606 dump rest.json\n606.1 quit\n", withRest("PlayArea"));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(layerOf(run.dump("rest.json")), "RestScreen");
+    EXPECT_EQ(restEvents(run, "resting").size(), 1u);
+}
+
 TEST(PlayTimeRest, WithoutTheSettingPlayGoesOn) {
     tc::test::RunOptions options;
     options.start = "PlayArea";

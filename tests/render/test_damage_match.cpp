@@ -169,6 +169,8 @@ const Step kSteps[] = {
     {"nothing", [](Scene&) {}, 0},
     {"the whole scene moves", [](Scene& s) { s.root->setPosition(3, -2); }, 1.0},
     {"nothing", [](Scene&) {}, 0},
+    {"then a picture moves", [](Scene& s) { s.mover->setPosition(220, 690); }, 0.03},
+    {"nothing", [](Scene&) {}, 0},
 };
 
 class DamageMatch : public ::testing::Test {
@@ -182,13 +184,13 @@ class DamageMatch : public ::testing::Test {
         for (const char* name :
              {"disc.png", "mover.png", "fader.png", "tinted.png", "under.png", "over.png", "extra.png"})
             test::writePng(dir_ + name, 64, 64, disc);
-        // The test's surface is offscreen: its rows lie bottom first.
-        renderer().setWindowRowsTopDown(false);
+        // As headless runs draw.
+        renderer().setDrawDirectlyWhenMostChanged(false);
     }
     void TearDown() override {
         renderer().setDrawOnlyChanges(false);
         renderer().setSkipUnchangedFrames(false);
-        renderer().setWindowRowsTopDown(true);
+        renderer().setDrawDirectlyWhenMostChanged(true);
         TextureCache::instance().removeAll();
         test::resetDirector();
     }
@@ -229,26 +231,37 @@ class DamageMatch : public ::testing::Test {
 
 TEST_F(DamageMatch, OnlyWhatChangedIsRedrawnAndEachFrameEqualsTheSceneDrawnWhole) {
     const auto whole = drawnWhole();
+    // As headless runs draw (every frame shown, each through the retained picture), and as a
+    // window draws (unchanged frames skipped, frames where most of the window changed drawn
+    // directly).
     for (const bool skipping : {false, true}) {
         SCOPED_TRACE(skipping ? "unchanged frames skipped (a window)" : "every frame shown (headless)");
         renderer().setDrawOnlyChanges(true);
         renderer().setSkipUnchangedFrames(skipping);
+        renderer().setDrawDirectlyWhenMostChanged(skipping);
         renderer().redrawWholeNextFrame();
         Scene s;
+        // A frame where most of the window changed is drawn directly, not into the retained
+        // picture; the next one drawn then draws the whole picture once, whatever changed.
+        bool afterWhole = false;
         for (size_t k = 0; k < std::size(kSteps); ++k) {
             const Step& step = kSteps[k];
             SCOPED_TRACE(testing::Message() << "frame " << k << ": " << step.change);
             step.apply(s);
             const std::vector<uint8_t> shown = window(s.root.get());
             const RenderStats& stats = renderer().frameStats();
-            EXPECT_LE(stats.redrawnPixels, step.part * kWindow);
+            EXPECT_LE(stats.redrawnPixels,
+                      afterWhole && renderer().frameDrawn() ? kWindow : step.part * kWindow);
             if (step.part > 0) {
                 EXPECT_GT(stats.redrawnPixels, 0.0);
                 EXPECT_TRUE(renderer().frameDrawn());
             } else {
-                EXPECT_EQ(stats.redrawnRects, 0u);
+                if (!afterWhole) {
+                    EXPECT_EQ(stats.redrawnRects, 0u);
+                }
                 EXPECT_EQ(renderer().frameDrawn(), !skipping);
             }
+            if (renderer().frameDrawn()) afterWhole = stats.redrawnPixels == kWindow;
             EXPECT_LE(stats.redrawnRects, static_cast<uint32_t>(DamageRegion::kMaxRects));
             EXPECT_LE(largestDifference(shown, whole[k]), 1);
         }
@@ -262,8 +275,8 @@ TEST_F(DamageMatch, TheRetainedPictureIsDrawnWholeAgainWhenItCannotBeTrusted) {
     renderer().setDrawOnlyChanges(true);
     renderer().redrawWholeNextFrame();
     Scene s;
-    window(s.root.get());
-    window(s.root.get());
+    // Drawn directly, then into the picture whole, then nothing.
+    for (int i = 0; i < 3; ++i) window(s.root.get());
     ASSERT_EQ(renderer().frameStats().redrawnPixels, 0.0);
     // A lost and restored context: the picture is gone with it.
     GLContext::lost();
@@ -276,11 +289,14 @@ TEST_F(DamageMatch, TheRetainedPictureIsDrawnWholeAgainWhenItCannotBeTrusted) {
     renderer().setDrawOnlyChanges(true);
     window(s.root.get());
     EXPECT_EQ(renderer().frameStats().redrawnPixels, kWindow);
-    // A window too large for the GL's textures is drawn whole, without a retained picture.
+    // A window too large for the GL's textures is drawn whole, without a retained picture, though
+    // only a picture moved.
+    for (int i = 0; i < 2; ++i) window(s.root.get());
+    ASSERT_EQ(renderer().frameStats().redrawnPixels, 0.0);
     Texture2D::limitLargestSide(512);
     s.mover->setPosition(200, 600);
     shown = window(s.root.get());
-    EXPECT_EQ(renderer().frameStats().redrawnRects, 0u);
+    EXPECT_EQ(renderer().frameStats().redrawnPixels, kWindow);
     Texture2D::limitLargestSide(0);
     renderer().setDrawOnlyChanges(false);
     EXPECT_LE(largestDifference(shown, window(s.root.get())), 1);

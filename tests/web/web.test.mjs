@@ -566,12 +566,12 @@ test('the page\'s mix never reaches full scale, however many sounds play at once
 });
 
 // The page's fades as a listener hears them: a recorder on the page's output (after its
-// limiter) while a steady tone is stopped, paused and resumed, and while the music is paused
-// and resumed. At every stop, pause and resume the
+// limiter) while a steady tone is stopped, paused and resumed, replaced by the next sound as a
+// reaction is, and while the music is paused and resumed. At every stop, pause and resume the
 // largest step between neighbouring samples is no larger than the tone's own 99.9th-percentile
 // step (a cut in one sample lands far from the zero crossings and jumps by up to the tone's
 // amplitude, about 16 times that).
-test('the page\'s sounds stop, pause and resume without a click', async () => {
+test('the page\'s sounds stop, pause, resume and give way without a click', async () => {
   const { context, page } = await plainGame();
   await page.mouse.click(700, 500); // somewhere harmless on the title screen
   await page.waitForFunction(() => TC.audio.state() === 'running', null, { timeout: 10000 });
@@ -579,9 +579,10 @@ test('the page\'s sounds stop, pause and resume without a click', async () => {
     const A = TC.audio;
     const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     // A mono 16-bit WAV of a sine; whole cycles in a second, so it loops without a seam; a fade
-    // of `fade` seconds at both ends, as the game's one-shots have.
-    function wav(freq, amp, fade) {
-      const rate = 44100, n = rate;
+    // of `fade` seconds at both ends and `tail` seconds of silence after it, as the game's
+    // one-shots have (Chromium ends a buffer's playing a render quantum, 3 ms, before its end).
+    function wav(freq, amp, fade, tail = 0) {
+      const rate = 44100, n = rate + Math.round(tail * rate);
       const bytes = new Uint8Array(44 + 2 * n);
       const v = new DataView(bytes.buffer);
       const str = (at, t) => { for (let i = 0; i < t.length; i++) bytes[at + i] = t.charCodeAt(i); };
@@ -589,15 +590,17 @@ test('the page\'s sounds stop, pause and resume without a click', async () => {
       v.setUint16(20, 1, true); v.setUint16(22, 1, true); v.setUint32(24, rate, true); v.setUint32(28, 2 * rate, true);
       v.setUint16(32, 2, true); v.setUint16(34, 16, true); str(36, 'data'); v.setUint32(40, 2 * n, true);
       for (let i = 0; i < n; i++) {
-        const edge = fade > 0 ? Math.min(1, i / (fade * rate), (n - 1 - i) / (fade * rate)) : 1;
+        const edge = i >= rate ? 0 : fade > 0 ? Math.min(1, i / (fade * rate), (rate - 1 - i) / (fade * rate)) : 1;
         v.setInt16(44 + 2 * i, Math.round(32767 * amp * edge * Math.sin(2 * Math.PI * freq * i / rate)), true);
       }
       return bytes;
     }
     Module.FS.writeFile('/tc-tone.wav', wav(440, 0.4, 0));
+    Module.FS.writeFile('/tc-next.wav', wav(220, 0.3, 0.002, 0.02));
     A.musicStop(); // the title's music would be heard through the new music's fade-in
     A.stopAll();
     await A.preload('/tc-tone.wav', 'tc-tone.wav');
+    await A.preload('/tc-next.wav', 'tc-next.wav');
     await sleep(300);
     const { context: ctx, node } = A.output();
     const recorder = ctx.createScriptProcessor(4096, 2, 2);
@@ -615,7 +618,10 @@ test('the page\'s sounds stop, pause and resume without a click', async () => {
     // 2. paused and resumed (the page hidden and shown), then stopped
     tone(9102, true); await sleep(500); A.pauseAll(); await sleep(400); A.resumeAll(); await sleep(500); A.stop(9102);
     await sleep(400);
-    // 3. the music paused and resumed, then stopped
+    // 3. a reaction replaced by the next: the old one stopped, the new one started at once
+    tone(9103, false); await sleep(400); A.stop(9103); A.play(9104, '/tc-next.wav', 'tc-next.wav', false, 1, 0, 1, 1);
+    await sleep(1400);
+    // 4. the music paused and resumed, then stopped
     A.musicPlay('/tc-tone.wav', 'tc-tone.wav', true, 1); await sleep(500); A.musicPause(); await sleep(400);
     A.musicResume(); await sleep(500); A.musicStop(); await sleep(400);
     node.disconnect(recorder);
@@ -627,7 +633,7 @@ test('the page\'s sounds stop, pause and resume without a click', async () => {
   await context.close();
 
   const n = rec.left.length;
-  assert.ok(n > rec.rate * 4, `only ${n} samples recorded`);
+  assert.ok(n > rec.rate * 5, `only ${n} samples recorded`);
   const quiet = (i) => Math.abs(rec.left[i]) < 1e-4 && Math.abs(rec.right[i]) < 1e-4;
   // Sounding stretches between silences of at least 50 ms.
   const segments = [];
@@ -642,7 +648,7 @@ test('the page\'s sounds stop, pause and resume without a click', async () => {
     }
   }
   if (process.env.TC_WEB_SHOW_STEPS) console.log(segments.map(([a, b]) => `${a / rec.rate}-${b / rec.rate}`).join(' '));
-  assert.equal(segments.length, 5, `expected five sounding stretches, heard ${segments.length}`);
+  assert.equal(segments.length, 6, `expected six sounding stretches, heard ${segments.length}`);
   const largestStep = (from, to, quantile = 1) => {
     const steps = [];
     for (let i = Math.max(1, from); i < Math.min(to, n); i++)
@@ -652,11 +658,12 @@ test('the page\'s sounds stop, pause and resume without a click', async () => {
   };
   const ms30 = Math.round(rec.rate * 0.03);
   // Each stretch's own step, from its steady middle (the effects are panned to the middle at
-  // equal power, so they sound 3 dB under the music). The
+  // equal power, so they sound 3 dB under the music); for the reaction, the old tone's. The
   // top 0.1 % of a sine's steps, near its zero crossings, stand a little over the 99.9th
   // percentile: 2 % is allowed for that. A cut in one sample jumps ten times as far.
-  const names = ['a stop', 'a pause', 'a stop after the resume', 'the music paused', 'the music stopped after the resume'];
-  const owns = segments.map(([a, b]) => largestStep(a + 4 * ms30, b - 4 * ms30, 0.999) * 1.02);
+  const names = ['a stop', 'a pause', 'a stop after the resume', 'the replaced reaction and the next', 'the music paused',
+    'the music stopped after the resume'];
+  const owns = segments.map(([a, b], k) => largestStep(a + 4 * ms30, k === 3 ? a + 10 * ms30 : b - 4 * ms30, 0.999) * 1.02);
   owns.forEach((own, k) => assert.ok(own > 0.01, `${names[k]}: the tone was not heard (${own})`));
   const found = [];
   segments.forEach(([a, b], k) => {
@@ -670,6 +677,12 @@ test('the page\'s sounds stop, pause and resume without a click', async () => {
     assert.ok(largestStep(a - 2, a + ms30) <= owns[k], `a click where ${names[k]} starts: ${found[k]}`);
     assert.ok(largestStep(b - ms30, b + 3) <= owns[k], `a click at ${names[k]}: ${found[k]}`);
   });
+  // The reaction's stretch holds the old tone's fade under the start of the new one: nowhere a
+  // step larger than the two sounds' own steps together (a cut of the old one jumps ten times
+  // as far).
+  const [s3, e3] = segments[3];
+  const both = owns[3] + largestStep(e3 - Math.round(0.5 * rec.rate), e3 - Math.round(0.1 * rec.rate), 0.999) * 1.02;
+  assert.ok(largestStep(s3, e3 + 3) <= both, `a click where the reaction gave way: ${largestStep(s3, e3 + 3)} (${found[3]})`);
 });
 
 test('without an address the title screen shows no other-apps button', async () => {

@@ -325,13 +325,12 @@ uint32_t LayerCache::draw(uint32_t index) {
     nx = static_cast<int>(std::unique(xs, xs + nx) - xs);
     ny = static_cast<int>(std::unique(ys, ys + ny) - ys);
     const auto fw = static_cast<float>(layer.w), fh = static_cast<float>(layer.h);
-    // The layer is stored upside down (compose()): its first row is the box's top one; in the
-    // retained picture, the first row of the box as the picture lies.
-    const bool flipped = !r_.inRetained_;
+    // The layer is stored upside down (compose()): its first row is the box's top one. So it is in
+    // the retained picture too, which lies as the window's mapping does: a layer serves frames
+    // drawn either way.
     const auto at = [&](int px, int py) {
-        const float v = static_cast<float>(py - layer.y) / fh;
         return corner(static_cast<float>(px), static_cast<float>(py), static_cast<float>(px - layer.x) / fw,
-                      flipped ? 1.0f - v : v);
+                      1.0f - static_cast<float>(py - layer.y) / fh);
     };
     const Rect& clip = r_.pixelClip_;
     for (int j = 0; j + 1 < ny; ++j)
@@ -547,15 +546,10 @@ bool LayerCache::compose(Layer& layer) {
     // Upside down, with the window's top row first in memory as the window's own buffer has it:
     // the rasteriser then computes every vertex, edge and texture coordinate exactly as it does
     // on the window (a window's buffer is flipped, a texture's is not), so the layer holds the
-    // very pixels the window would. The retained picture already lies as the window does: a
-    // layer of it is a plain part of it.
-    if (r_.inRetained_) {
-        r_.setViewport(RenderViewport{window.x - x0, window.y - y0, window.width, window.height, w, h});
-    } else {
-        r_.setProjection(AffineTransform{1, 0, 0, -1, 0, 0} * windowProjection);
-        r_.setViewport(
-            RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h});
-    }
+    // very pixels the window would.
+    r_.setProjection(AffineTransform{1, 0, 0, -1, 0, 0} * windowProjection);
+    r_.setViewport(
+        RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h});
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     for (uint32_t i = layer.first; i <= layer.last; ++i) r_.drawQuadsEntry(queue[i]);

@@ -19,6 +19,12 @@ namespace {
 
 constexpr size_t kMaxQuadsPerDraw = 16384;  // 16-bit indices
 constexpr BlendFunc kNormal = kNormalBlend;
+// A frame whose changed rectangles cover at least this share of the window is drawn directly:
+// redrawing them into the retained picture and copying it over the window costs more than the
+// pixels it saves (the copy is a whole window of opaque fill; a room's frame about three).
+constexpr double kDirectShare = 0.5;
+// Once frames are drawn directly, they go back to the picture when less than this share changed.
+constexpr double kBackToPictureShare = 0.25;
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
@@ -87,8 +93,9 @@ struct Renderer::Impl {
     // The retained picture of the window (drawing only what changed).
     GLuint retainedFbo = 0;
     RefPtr<Texture2D> retained;
-    bool retainedValid = false;  // holds the last drawn frame
-    DamageRegion damage;
+    bool retainedValid = false;                   // holds the last drawn frame
+    DamageRegion damage;                          // in window pixels
+    DamageRegion pictureDamage;                   // the same in the picture's
     std::vector<RefPtr<Texture2D>> lostRetained;  // of a lost context, let go at the next render
 
     explicit Impl(Renderer& r) : layers(r, queues, arena) {}
@@ -600,17 +607,18 @@ void Renderer::finishRender() {
 
 // --- only what changed -------------------------------------------------------------------------
 //
-// The window's frame lives in a retained picture: a target of the visible viewport's size whose
-// rows lie as the window's do (setWindowRowsTopDown), so that the rasteriser fills it exactly as
-// it would the window. Each frame the root queue is lined up with the last drawn one's (the keys
-// the cached layers use) and what differs is collected (LayerCache::collectDamage). Those
-// rectangles, merged into a few (DamageRegion), are cleared and drawn again, each scissored, with
-// everything in the queue that reaches them, and the picture is copied to the window with one
-// unblended quad, texels on pixels.
+// The window's frame lives in a retained picture: a target of the visible viewport's size, drawn
+// under the window's own projection (so the cached layers serve frames drawn either way). Each frame the root
+// queue is lined up with the last drawn one's (the keys the cached layers use) and what differs is collected
+// (LayerCache::collectDamage). Those rectangles, merged into a few (DamageRegion), are cleared and drawn
+// again, each scissored, with everything in the queue that reaches them, and the picture is copied to the
+// window with one unblended quad, texels on pixels.
 
 void Renderer::setDrawOnlyChanges(bool on) {
     if (!on && impl_->glReady) dropRetained();
     onlyChanges_ = on;
+    // Frames drawn directly keep their boxes too: the next frame is compared with them.
+    impl_->layers.trackChanges(on);
     redrawAll_ = true;
 }
 
@@ -656,6 +664,14 @@ bool Renderer::ensureRetained(int width, int height) {
     return true;
 }
 
+bool Renderer::drawDirectly(double changedShare) {
+    // Hysteresis: a screen whose changes hover about the threshold does not go back and forth
+    // (each way back redraws the whole picture once).
+    if (!directWhenMostChanged_) return drawingDirectly_ = false;
+    drawingDirectly_ = drawingDirectly_ ? changedShare >= kBackToPictureShare : changedShare >= kDirectShare;
+    return drawingDirectly_;
+}
+
 bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
     Impl& m = *impl_;
     ensureGL();
@@ -667,41 +683,16 @@ bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
     const int x1 = static_cast<int>(pixelClip_.getMaxX()), y1 = static_cast<int>(pixelClip_.getMaxY());
     const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return false;
-    if (intoKept) {
-        // The bound target is the picture: none of our own.
-        dropRetained();
-        m.retainedValid = keptHoldsFrame_;
-    } else if (!ensureRetained(w, h)) {
-        return false;
-    }
-    GLint windowFbo = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFbo);
-    const GLuint pictureFbo = intoKept ? static_cast<GLuint>(windowFbo) : m.retainedFbo;
-    // A window's buffer top row first: window pixel (x, y) is the picture's (x - x0, y1 - y), as
-    // for the cached layers; else (x - x0, y - y0). A kept target is drawn as it is.
-    const bool flip = windowRowsTopDown_ && !intoKept;
-    if (intoKept) {
-        // Drawn in place.
-    } else if (flip) {
-        setProjection(AffineTransform{1, 0, 0, -1, 0, 0} * windowProjection);
-        setViewport(
-            RenderViewport{window.x - x0, y1 - window.y - window.height, window.width, window.height, w, h});
-    } else {
-        setViewport(RenderViewport{window.x - x0, window.y - y0, window.width, window.height, w, h});
-    }
-
-    m.layers.trackChanges(true);
-    m.damage.reset(PixelRect{0, 0, w, h});
-    if (!m.retainedValid || redrawAll_ || !m.layers.sameMapping())
+    // What changed since the last drawn frame (drawn into the picture or directly), in window
+    // pixels.
+    m.damage.reset(PixelRect{x0, y0, x1, y1});
+    if (redrawAll_ || !m.layers.sameMapping())
         m.damage.addAll();
     else
         m.layers.collectDamage(m.damage);
     redrawAll_ = false;
     if (m.damage.empty() && skipUnchanged_ && !redrawNext_) {
         // The window still shows this very frame: nothing to clear, draw or present.
-        setProjection(windowProjection);
-        setViewport(window);
-        m.layers.trackChanges(false);
         m.layers.forgetKeys();
         frameDrawn_ = false;
         ++last_.skippedFrames;
@@ -709,6 +700,37 @@ bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
         clear();
         return true;
     }
+    if (intoKept) {
+        // The bound target is the picture: none of our own.
+        dropRetained();
+        m.retainedValid = keptHoldsFrame_;
+    } else if (drawDirectly(static_cast<double>(m.damage.area()) / (static_cast<double>(w) * h)) ||
+               !ensureRetained(w, h)) {
+        // Most of the window changed: it is drawn directly, as a whole frame is (redrawing into the
+        // picture and copying it would cost more than the pixels it saves); the picture is then out
+        // of date (setDrawDirectlyWhenMostChanged). The keys and boxes of this frame are kept all
+        // the same: the next frame is compared with it.
+        m.retainedValid = false;
+        shownDamage_.reset(PixelRect{x0, y0, x1, y1});
+        shownDamage_.addAll();
+        ++last_.redrawnRects;
+        last_.redrawnPixels += static_cast<double>(w) * h;
+        return false;
+    }
+    if (!m.retainedValid) m.damage.addAll();  // the picture holds no frame to build on
+    GLint windowFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFbo);
+    const GLuint pictureFbo = intoKept ? static_cast<GLuint>(windowFbo) : m.retainedFbo;
+    if (!m.damage.empty()) m.layers.frameDrawn();  // the window's mapping, as a direct frame's
+    // Window pixel (x, y) is the picture's (x - x0, y - y0), under the window's projection: the
+    // cached layers serve frames drawn either way. A kept target is drawn as it is.
+    m.pictureDamage.reset(PixelRect{0, 0, w, h});
+    for (int k = 0; k < m.damage.count(); ++k) {
+        const PixelRect& r = m.damage[k];
+        m.pictureDamage.add(PixelRect{r.x0 - x0, r.y0 - y0, r.x1 - x0, r.y1 - y0});
+    }
+    if (!intoKept)
+        setViewport(RenderViewport{window.x - x0, window.y - y0, window.width, window.height, w, h});
     frameDrawn_ = true;
     redrawNext_ = false;
     m.layers.releaseLost();
@@ -719,20 +741,18 @@ bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
         // they are read back).
         m.layers.forgetKeys();
     } else {
-        m.layers.frameDrawn();
         // A render target drawn this frame is drawn once, in the first rectangle's pass: pictures
         // of it queued before it must not see its new contents in a later pass.
         const bool targetsDrawn = std::any_of(m.queues[0].begin(), m.queues[0].end(),
                                               [](const Entry& e) { return e.kind == Entry::Kind::Group; });
-        if (targetsDrawn) m.damage.joinAll();
+        if (targetsDrawn) m.pictureDamage.joinAll();
         glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo);
         m.windowFrame = true;
-        inRetained_ = true;
         m.layers.plan();
         glEnable(GL_SCISSOR_TEST);
         glClearColor(clearTo.r, clearTo.g, clearTo.b, clearTo.a);
-        for (int k = 0; k < m.damage.count(); ++k) {
-            const PixelRect& r = m.damage[k];
+        for (int k = 0; k < m.pictureDamage.count(); ++k) {
+            const PixelRect& r = m.pictureDamage[k];
             damageClip_ = Rect(static_cast<float>(r.x0), static_cast<float>(r.y0),
                                static_cast<float>(r.x1 - r.x0), static_cast<float>(r.y1 - r.y0));
             clipping_ = true;
@@ -748,18 +768,10 @@ bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
         glDisable(GL_SCISSOR_TEST);
         updatePixelMap();
         m.layers.finish();
-        inRetained_ = false;
         m.windowFrame = false;
         m.retainedValid = !intoKept;
     }
-    m.layers.trackChanges(false);
-    // What was redrawn, in window pixels.
-    shownDamage_.reset(PixelRect{x0, y0, x1, y1});
-    for (int k = 0; k < m.damage.count(); ++k) {
-        const PixelRect& r = m.damage[k];
-        shownDamage_.add(flip ? PixelRect{x0 + r.x0, y1 - r.y1, x0 + r.x1, y1 - r.y0}
-                              : PixelRect{x0 + r.x0, y0 + r.y0, x0 + r.x1, y0 + r.y1});
-    }
+    shownDamage_ = m.damage;  // what was redrawn, in window pixels
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFbo));
     setProjection(windowProjection);
@@ -780,9 +792,8 @@ bool Renderer::renderRetained(const Color4F& clearTo, bool intoKept) {
         const Vec2 p = toWorld.apply({static_cast<float>(px), static_cast<float>(py)});
         return Vertex{p.x, p.y, r, g, b, 255, u, v};
     };
-    const float vb = flip ? 1.0f : 0.0f, vt = 1.0f - vb;
-    const Quad picture{corner(x0, y0, 255, 255, 255, 0, vb), corner(x1, y0, 255, 255, 255, 1, vb),
-                       corner(x0, y1, 255, 255, 255, 0, vt), corner(x1, y1, 255, 255, 255, 1, vt)};
+    const Quad picture{corner(x0, y0, 255, 255, 255, 0, 0), corner(x1, y0, 255, 255, 255, 1, 0),
+                       corner(x0, y1, 255, 255, 255, 0, 1), corner(x1, y1, 255, 255, 255, 1, 1)};
     batchQuad(picture, m.retained.get(), kUnblended, Shader::Textured, static_cast<double>(w) * h);
     if (showRedrawn_) {
         // Two pixels wide, inside each rectangle.

@@ -6,31 +6,23 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "WindowRun.h"
+// Last: it brings Xlib, whose macros (None, Bool ...) clash with names in the headers above.
+#include "WindowSession.h"
 
-// Last: Xlib defines macros (None, Bool ...) that clash with names in the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace {
 
+using NoGraphicsDriver = tc::test::WindowTest;
+using tc::test::bytesOf;
+
 // Mesa finds no driver here: neither the GPU's nor the software one.
 const std::vector<std::string> kNoDriver = {"LIBGL_DRIVERS_PATH=/nonexistent/tc-no-gl-drivers",
                                             "GBM_BACKENDS_PATH=/nonexistent/tc-no-gl-drivers"};
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The lines the game itself wrote (Mesa's loader adds its own warnings, which are not ours).
 std::vector<std::string> gameLines(const std::string& text) {
@@ -41,47 +33,6 @@ std::vector<std::string> gameLines(const std::string& text) {
     return out;
 }
 
-// The window titled `name`, below w. SDL's message box sets its title in any text encoding
-// (XFetchName reads only Latin-1 ones), so the name is read as a text property.
-Window findNamed(Display* d, Window w, const char* name) {
-    XTextProperty title{};
-    if (XGetWMName(d, w, &title) && title.value) {
-        const bool match = std::strcmp(reinterpret_cast<const char*>(title.value), name) == 0;
-        XFree(title.value);
-        if (match) return w;
-    }
-    Window root = 0, parent = 0, *kids = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, w, &root, &parent, &kids, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) found = findNamed(d, kids[i], name);
-    if (kids) XFree(kids);
-    return found;
-}
-
-void pressReturn(Display* d, Window w) {
-    for (const int type : {KeyPress, KeyRelease}) {
-        XEvent e{};
-        e.xkey.type = type;
-        e.xkey.display = d;
-        e.xkey.window = w;
-        e.xkey.root = DefaultRootWindow(d);
-        e.xkey.keycode = XKeysymToKeycode(d, XK_Return);
-        e.xkey.same_screen = True;
-        XSendEvent(d, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
-        XFlush(d);
-    }
-}
-
-std::string freshDir(const char* name) {
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/script.txt") << "5 quit\n";
-    return dir;
-}
-
 void expectOneLine(const std::string& dir) {
     const std::vector<std::string> lines = gameLines(bytesOf(dir + "/stderr.txt"));
     ASSERT_EQ(lines.size(), 1u) << bytesOf(dir + "/stderr.txt");
@@ -89,33 +40,26 @@ void expectOneLine(const std::string& dir) {
     EXPECT_NE(lines[0].find("libgl1-mesa-dri"), std::string::npos) << lines[0];
 }
 
-TEST(NoGraphicsDriver, AWindowedRunSaysSoInOneLineAndAMessageBoxAndEndsWithStatus1) {
-    tc::test::XServer x;
-    if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
-    Display* d = XOpenDisplay(x.display().c_str());
-    ASSERT_NE(d, nullptr);
-    const std::string dir = freshDir("tc-no-gl-window-");
-    const pid_t game = tc::test::startWindowed(x.display(), dir, {}, kNoDriver);
+TEST_F(NoGraphicsDriver, AWindowedRunSaysSoInOneLineAndAMessageBoxAndEndsWithStatus1) {
+    Display* d = display();
+    if (!d) GTEST_SKIP() << "no Xvfb here";
+    const std::string dir = runDir("tc-no-gl-window-", "5 quit\n");
+    const pid_t game = launch(dir, {}, kNoDriver);
     ASSERT_GT(game, 0);
-    const tc::test::GameGuard guard(game);
     // The box is the game's only window: the game's own could not be made.
-    Window box = 0;
-    tc::test::waitUntil([&] { return (box = findNamed(d, DefaultRootWindow(d), "Tooth Clinic")) != 0; }, 60);
+    const Window box = waitForWindow();
     ASSERT_NE(box, 0u) << "no message box: " << bytesOf(dir + "/stderr.txt");
     EXPECT_EQ(::waitpid(game, nullptr, WNOHANG), 0) << "the game ended before the box was closed";
-    pressReturn(d, box);
+    tc::test::pressKey(d, box, XK_Return);
     EXPECT_EQ(tc::test::waitForGame(game), 1);
     expectOneLine(dir);
-    XCloseDisplay(d);
-    std::filesystem::remove_all(dir);
 }
 
-TEST(NoGraphicsDriver, AHeadlessRunSaysSoInOneLineAndEndsWithStatus1) {
+TEST_F(NoGraphicsDriver, AHeadlessRunSaysSoInOneLineAndEndsWithStatus1) {
     // No display is asked for: no box to wait on.
-    const std::string dir = freshDir("tc-no-gl-headless-");
-    EXPECT_EQ(tc::test::waitForGame(tc::test::startWindowed("", dir, {"--headless"}, kNoDriver)), 1);
+    const std::string dir = runDir("tc-no-gl-headless-", "5 quit\n");
+    EXPECT_EQ(tc::test::waitForGame(launch(dir, {"--headless"}, kNoDriver)), 1);
     expectOneLine(dir);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -5,35 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "WindowRun.h"
+// Last: it brings Xlib, whose macros (None, Bool ...) clash with names in the headers above.
+#include "WindowSession.h"
 
-// Last: Xlib defines macros (None, Bool ...) that clash with names in the headers above.
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 namespace {
 
-Window findNamed(Display* d, Window w, const char* name) {
-    char* n = nullptr;
-    if (XFetchName(d, w, &n) && n) {
-        const bool match = std::strcmp(n, name) == 0;
-        XFree(n);
-        if (match) return w;
-    }
-    Window root = 0, parent = 0, *kids = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, w, &root, &parent, &kids, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) found = findNamed(d, kids[i], name);
-    if (kids) XFree(kids);
-    return found;
-}
+using WindowIcon = tc::test::WindowTest;
 
 // The window's _NET_WM_ICON: width, height, then one ARGB pixel per item (Xlib hands 32-bit
 // items over as longs).
@@ -53,28 +35,14 @@ std::vector<unsigned long> iconOf(Display* d, Window w) {
     return out;
 }
 
-TEST(WindowIcon, TheWindowShowsTheGamesIcon) {
-    tc::test::XServer x;
-    if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
-    Display* d = XOpenDisplay(x.display().c_str());
-    ASSERT_NE(d, nullptr);
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("tc-window-icon-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/script.txt") << "60 quit\n";
-    const pid_t game = tc::test::startWindowed(x.display(), dir, {"--size", "300x400"});
-    ASSERT_GT(game, 0);
-    const tc::test::GameGuard guard(game);
-    Window w = 0;
+TEST_F(WindowIcon, TheWindowShowsTheGamesIcon) {
+    Display* d = display();
+    if (!d) GTEST_SKIP() << "no Xvfb here";
+    const std::string dir = runDir("tc-window-icon-", "60 quit\n");
+    ASSERT_GT(launch(dir, {"--size", "300x400"}), 0);
+    const Window w = waitForWindow();
     std::vector<unsigned long> icon;
-    tc::test::waitUntil(
-        [&] {
-            if (!w) w = findNamed(d, DefaultRootWindow(d), "Tooth Clinic");
-            if (w) icon = iconOf(d, w);
-            return !icon.empty();
-        },
-        60);
+    if (w) tc::test::waitUntil([&] { return !(icon = iconOf(d, w)).empty(); }, 60);
     ASSERT_NE(w, 0u) << "no window titled with the game's name";
     ASSERT_GE(icon.size(), 2u) << "the window has no icon";
     const unsigned long size = icon[0];
@@ -92,8 +60,6 @@ TEST(WindowIcon, TheWindowShowsTheGamesIcon) {
     EXPECT_GE(std::min({(tooth >> 16) & 255, (tooth >> 8) & 255, tooth & 255}), 240u) << std::hex << tooth;
     const unsigned long tile = argb(size / 10, size * 7 / 10);
     EXPECT_GT(tile & 255, ((tile >> 16) & 255) + 100) << std::hex << tile;
-    XCloseDisplay(d);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

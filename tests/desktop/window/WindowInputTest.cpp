@@ -12,8 +12,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -21,20 +19,18 @@
 #include <vector>
 
 #include "GameRun.h"
-#include "WindowRun.h"
 
-// Last: Xlib defines macros (None, Bool ...) that clash with names in the headers above.
-#include <X11/Xlib.h>
+// Last: it brings Xlib, whose macros (None, Bool ...) clash with names in the headers above.
+#include "WindowSession.h"
+
 #include <X11/keysym.h>
 
 namespace {
 
+using WindowInput = tc::test::WindowTest;
+using tc::test::bytesOf;
 using tc::test::json;
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using tc::test::pressKey;
 
 // Width and height from a PNG's header.
 std::pair<uint32_t, uint32_t> pngSize(const std::string& path) {
@@ -120,30 +116,6 @@ bool settled(const json& dump, const std::string& layer) {
     return l && !tc::test::findNode(*l, [](const json& n) { return n.value("actions", 0) > 0; });
 }
 
-// Finds the window titled `name`, waiting up to `seconds` for the game to open it.
-Window findNamed(Display* d, Window w, const char* name);
-Window waitForWindow(Display* d, const char* name, double seconds = kPatience) {
-    Window w = 0;
-    tc::test::waitUntil([&] { return (w = findNamed(d, DefaultRootWindow(d), name)) != 0; }, seconds);
-    return w;
-}
-
-Window findNamed(Display* d, Window w, const char* name) {
-    char* n = nullptr;
-    if (XFetchName(d, w, &n) && n) {
-        const bool match = std::strcmp(n, name) == 0;
-        XFree(n);
-        if (match) return w;
-    }
-    Window root = 0, parent = 0, *kids = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, w, &root, &parent, &kids, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) found = findNamed(d, kids[i], name);
-    if (kids) XFree(kids);
-    return found;
-}
-
 // The top-level windows (children of the root).
 std::vector<Window> topLevel(Display* d) {
     Window root = 0, parent = 0, *kids = nullptr;
@@ -171,21 +143,6 @@ void click(Display* d, Window w) {
         e.xbutton.same_screen = True;
         e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
         XSendEvent(d, w, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
-        XFlush(d);
-        pause(80);
-    }
-}
-
-void pressKey(Display* d, Window w, KeySym key) {
-    for (const int type : {KeyPress, KeyRelease}) {
-        XEvent e{};
-        e.xkey.type = type;
-        e.xkey.display = d;
-        e.xkey.window = w;
-        e.xkey.root = DefaultRootWindow(d);
-        e.xkey.keycode = XKeysymToKeycode(d, key);
-        e.xkey.same_screen = True;
-        XSendEvent(d, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
         XFlush(d);
         pause(80);
     }
@@ -229,24 +186,16 @@ std::vector<std::string> lifecycleAfter(const std::vector<json>& events, size_t 
     return out;
 }
 
-TEST(WindowInput, AClickIsATouchEscapeIsTheBackKeyAndF11GoesFullScreen) {
-    tc::test::XServer x;
-    if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
-    Display* d = XOpenDisplay(x.display().c_str());
-    ASSERT_NE(d, nullptr);
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("tc-window-input-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+TEST_F(WindowInput, AClickIsATouchEscapeIsTheBackKeyAndF11GoesFullScreen) {
+    Display* d = display();
+    if (!d) GTEST_SKIP() << "no Xvfb here";
     // Patient selection from the start; every input comes from the X server.
-    { std::ofstream(dir + "/script.txt") << reportingScript(240); }
+    const std::string dir = runDir("tc-window-input-", reportingScript(240));
     const std::string log = dir + "/events.jsonl";
-    const pid_t game =
-        tc::test::startWindowed(x.display(), dir, {"--size", "600x800", "--start", "LevelScreen"});
+    const pid_t game = launch(dir, {"--size", "600x800", "--start", "LevelScreen"});
     ASSERT_GT(game, 0);
-    const tc::test::GameGuard guard(game);
 
-    const Window w = waitForWindow(d, "Tooth Clinic");
+    const Window w = waitForWindow();
     ASSERT_NE(w, 0u) << "no window titled with the game's name";
 
     // The click at the window's centre picks the first patient, once the patients have slid
@@ -315,31 +264,21 @@ TEST(WindowInput, AClickIsATouchEscapeIsTheBackKeyAndF11GoesFullScreen) {
     // Closing the window ends the game cleanly.
     closeWindow(d, w);
     EXPECT_EQ(tc::test::waitForGame(game, static_cast<int>(kPatience)), 0) << "the run ended cleanly";
-    XCloseDisplay(d);
-    std::filesystem::remove_all(dir);
 }
 
 // The exit dialog a back key on the title screen asks for, shown by the desktop host as a real
 // dialog window: Escape in it answers no and the game plays on, Return answers yes and the game
 // ends cleanly, long before its script would end it.
-TEST(WindowInput, ExitDialogNoPlaysOnAndYesEndsTheGame) {
-    tc::test::XServer x;
-    if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
-    Display* d = XOpenDisplay(x.display().c_str());
-    ASSERT_NE(d, nullptr);
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("tc-exit-dialog-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+TEST_F(WindowInput, ExitDialogNoPlaysOnAndYesEndsTheGame) {
+    Display* d = display();
+    if (!d) GTEST_SKIP() << "no Xvfb here";
     constexpr int kScriptEnd = 240;
-    { std::ofstream(dir + "/script.txt") << reportingScript(kScriptEnd); }
+    const std::string dir = runDir("tc-exit-dialog-", reportingScript(kScriptEnd));
     const std::string log = dir + "/events.jsonl";
     const auto launched = std::chrono::steady_clock::now();
-    const pid_t game =
-        tc::test::startWindowed(x.display(), dir, {"--size", "600x800", "--start", "MainScreen"});
+    const pid_t game = launch(dir, {"--size", "600x800", "--start", "MainScreen"});
     ASSERT_GT(game, 0);
-    const tc::test::GameGuard guard(game);
-    const Window w = waitForWindow(d, "Tooth Clinic");
+    const Window w = waitForWindow();
     ASSERT_NE(w, 0u) << "no window titled with the game's name";
     ASSERT_TRUE(waitForDump(dir, [](const json& s) { return showing(s, "MainScreen"); }))
         << bytesOf(dir + "/stderr.txt");
@@ -387,8 +326,6 @@ TEST(WindowInput, ExitDialogNoPlaysOnAndYesEndsTheGame) {
         << "'yes' did not end the game cleanly";
     EXPECT_LT(std::chrono::steady_clock::now() - launched, std::chrono::seconds(kScriptEnd))
         << "the game ran on to its script's end";
-    XCloseDisplay(d);
-    std::filesystem::remove_all(dir);
 }
 
 // The processes whose parent is `parent` (from /proc), alive or not yet reaped.
@@ -420,26 +357,16 @@ bool processGone(pid_t pid) {
 // whole, the signal's status), and the dialog's own process and window go with it; after a
 // SIGKILL of the game too. Once both signals were ignored while the dialog was open, and a
 // killed game left the dialog on screen in a process of its own.
-TEST(WindowInput, SignalsEndTheGameWithTheExitDialogOpenAndTheDialogGoesToo) {
-    tc::test::XServer x;
-    if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
-    Display* d = XOpenDisplay(x.display().c_str());
-    ASSERT_NE(d, nullptr);
+TEST_F(WindowInput, SignalsEndTheGameWithTheExitDialogOpenAndTheDialogGoesToo) {
+    Display* d = display();
+    if (!d) GTEST_SKIP() << "no Xvfb here";
     for (const int sig : {SIGTERM, SIGINT, SIGKILL}) {
         SCOPED_TRACE(strsignal(sig));
-        const std::string dir =
-            (std::filesystem::temp_directory_path() /
-             ("tc-dialog-signal-" + std::to_string(::getpid()) + "-" + std::to_string(sig)))
-                .string();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        { std::ofstream(dir + "/script.txt") << reportingScript(240); }
+        const std::string dir = runDir("tc-dialog-signal-" + std::to_string(sig) + "-", reportingScript(240));
         const std::string log = dir + "/events.jsonl";
-        const pid_t game =
-            tc::test::startWindowed(x.display(), dir, {"--size", "600x800", "--start", "MainScreen"});
+        const pid_t game = launch(dir, {"--size", "600x800", "--start", "MainScreen"});
         ASSERT_GT(game, 0);
-        const tc::test::GameGuard guard(game);
-        const Window w = waitForWindow(d, "Tooth Clinic");
+        const Window w = waitForWindow();
         ASSERT_NE(w, 0u);
         ASSERT_TRUE(waitForDump(dir, [](const json& s) { return showing(s, "MainScreen"); }));
         const std::vector<Window> before = topLevel(d);
@@ -480,9 +407,7 @@ TEST(WindowInput, SignalsEndTheGameWithTheExitDialogOpenAndTheDialogGoesToo) {
             },
             kPatience))
             << "the dialog stayed on the screen";
-        std::filesystem::remove_all(dir);
     }
-    XCloseDisplay(d);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +102,12 @@ inline pid_t startWindowed(const std::string& display, const std::string& dir,
     return pid;
 }
 
+/// A file's bytes; empty when it cannot be read.
+inline std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 /// Asks `done` every 50 ms until it holds or `seconds` have passed: whether it held.
 template <class Pred>
 bool waitUntil(Pred done, double seconds) {
@@ -144,11 +151,5 @@ class GameGuard {
   private:
     pid_t pid_;
 };
-
-/// Runs the game in a window to its end: its exit status, or -1.
-inline int runWindowed(const std::string& display, const std::string& dir,
-                       const std::vector<std::string>& extra) {
-    return waitForGame(startWindowed(display, dir, extra));
-}
 
 }  // namespace tc::test

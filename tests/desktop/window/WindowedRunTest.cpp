@@ -3,44 +3,31 @@
 // headless run's, which must show exactly what the window shows.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "GameRun.h"
-#include "WindowRun.h"
+
+// Last: it brings Xlib, whose macros (None, Bool ...) clash with names in the headers above.
+#include "WindowSession.h"
 
 namespace {
 
-using tc::test::runWindowed;
-using tc::test::XServer;
+using WindowedRun = tc::test::WindowTest;
+using tc::test::bytesOf;
 
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-TEST(WindowedRun, AWindowShowsWhatAHeadlessRunShowsAndReportsTheSameStart) {
-    XServer x;
-    if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
+TEST_F(WindowedRun, AWindowShowsWhatAHeadlessRunShowsAndReportsTheSameStart) {
+    if (!display()) GTEST_SKIP() << "no Xvfb here";
     const std::string script = "0.5 screenshot splash.png\n1 dump splash.json\n4 dump last.json\n4 quit\n";
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("tc-window-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    { std::ofstream(dir + "/script.txt") << script; }
-    ASSERT_EQ(runWindowed(x.display(), dir, {"--size", "600x800"}), 0) << bytesOf(dir + "/stderr.txt");
+    const std::string dir = runDir("tc-window-", script);
+    ASSERT_EQ(tc::test::waitForGame(launch(dir, {"--size", "600x800"})), 0) << bytesOf(dir + "/stderr.txt");
 
     tc::test::RunOptions o;
     o.size = "600x800";
@@ -64,20 +51,14 @@ TEST(WindowedRun, AWindowShowsWhatAHeadlessRunShowsAndReportsTheSameStart) {
     EXPECT_TRUE(mainScreen) << "the splash gave way in the window too";
     EXPECT_TRUE(tc::test::json::parse(bytesOf(dir + "/last.json"), nullptr, false).is_object())
         << "a dump asked for with the quit is still written";
-    std::filesystem::remove_all(dir);
 }
 
 // In a window too, SIGTERM ends the game as a signal does (not as a closed window), with the
 // store flushed and the event log whole.
-TEST(WindowedRun, SigtermEndsTheWindowedGameWithTheSignalsStatus) {
-    XServer x;
-    if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("tc-window-term-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    { std::ofstream(dir + "/script.txt") << "600 quit\n"; }
-    const pid_t pid = tc::test::startWindowed(x.display(), dir, {"--size", "300x400"});
+TEST_F(WindowedRun, SigtermEndsTheWindowedGameWithTheSignalsStatus) {
+    if (!display()) GTEST_SKIP() << "no Xvfb here";
+    const std::string dir = runDir("tc-window-term-", "600 quit\n");
+    const pid_t pid = launch(dir, {"--size", "300x400"});
     ASSERT_GT(pid, 0);
     tc::test::waitUntil(
         [&] { return bytesOf(dir + "/events.jsonl").find("MainScreen") != std::string::npos; }, 60);
@@ -97,7 +78,6 @@ TEST(WindowedRun, SigtermEndsTheWindowedGameWithTheSignalsStatus) {
     EXPECT_EQ(log.back(), '\n');
     const auto lastLine = log.substr(log.rfind('\n', log.size() - 2) + 1);
     EXPECT_NE(lastLine.find("kv_flush"), std::string::npos) << lastLine;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

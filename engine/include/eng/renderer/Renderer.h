@@ -143,13 +143,11 @@ class Renderer final : public GLResource {
     /// The rectangles each frame redrew are outlined on the window, not in the retained picture
     /// (a debugging aid; the outlines stay until the next drawn frame).
     void setShowRedrawnRects(bool on) { showRedrawn_ = on; }
-    /// Whether the window's buffer holds its top row first (true by default: a window's on the
-    /// software rasteriser) or its bottom row first (an offscreen surface, as a texture does): the
-    /// retained picture is drawn the same way up, so that it holds the very pixels the window would.
-    void setWindowRowsTopDown(bool topDown) {
-        windowRowsTopDown_ = topDown;
-        redrawAll_ = true;
-    }
+    /// With only what changed drawn: a frame where most of the window changed (half of it; a
+    /// quarter to come back) is drawn directly to the window, as a whole frame is, rather than into
+    /// the retained picture and copied (on by default; headless runs turn it off, so that a frame
+    /// is drawn the same way whichever frames before it were drawn).
+    void setDrawDirectlyWhenMostChanged(bool on) { directWhenMostChanged_ = on; }
     /// The next window frame goes into the framebuffer bound then, a target its owner keeps from
     /// frame to frame and shows itself (the director's scene target; a texture, bottom row
     /// first): with only what changed drawn, that target is the frame's retained picture, holding
@@ -214,6 +212,8 @@ class Renderer final : public GLResource {
     bool renderRetained(const Color4F& clearTo, bool intoKept);
     /// Makes the retained picture this size; false when it cannot be made.
     bool ensureRetained(int width, int height);
+    /// Whether a frame of which this share changed is drawn directly (with hysteresis).
+    bool drawDirectly(double changedShare);
     void dropRetained();
     /// Queues one entry's quads into the batch: culled when they leave the target as it is or
     /// fall outside it, unblended when opaque.
@@ -244,12 +244,12 @@ class Renderer final : public GLResource {
     bool redrawAll_ = false;
     bool onlyChanges_ = false;
     bool showRedrawn_ = false;
-    bool windowRowsTopDown_ = true;
+    bool directWhenMostChanged_ = true;
+    bool drawingDirectly_ = false;
     bool intoKept_ = false;
     bool keptHoldsFrame_ = false;
     DamageRegion shownDamage_;
     // While the retained picture is drawn (read by the cached layers too).
-    bool inRetained_ = false;
     bool clipping_ = false;  // one changed rectangle is being redrawn: the root's clip is cut to it
     int groupDepth_ = 0;     // inside render targets' groups the clip is theirs
     Rect damageClip_;
