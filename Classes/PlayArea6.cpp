@@ -454,13 +454,5 @@ void PlayArea6::fitBrace() {
 }
 
 void PlayArea6::Complet() {
-    if (roomComplete) return;
-    const float dsx = DesignScaleX(), dsy = DesignScaleY();
-    nextButton->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.2, DesignScaled(0.6, dsx), DesignScaled(0.6, dsy)),
-                         ScaleTo::create(0.2, DesignScaled(0.8, dsx), DesignScaled(0.8, dsy)))));
-    roomComplete = true;
-    ParticleSystem* stars = ParticleSystem::create("view_complet.plist");
-    stars->setPosition(windowCentre().x, 200.0f);
-    addChild(stars, 10);
+    if (!roomComplete) announceComplete();
 }

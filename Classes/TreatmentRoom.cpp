@@ -388,6 +388,10 @@ void TreatmentRoom::Complet() {
     if (roomComplete) return;
     for (int n = 2; n <= table_.tools() - 1; ++n)
         if (doneMarks[static_cast<size_t>(n)]->getTag() != 1) return;
+    announceComplete();
+}
+
+void TreatmentRoom::announceComplete() {
     const float dsx = DesignScaleX(), dsy = DesignScaleY();
     nextButton->runAction(RepeatForever::create(
         Sequence::create(ScaleTo::create(0.2, DesignScaled(0.6, dsx), DesignScaled(0.6, dsy)),

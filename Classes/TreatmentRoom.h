@@ -130,6 +130,9 @@ class TreatmentRoom : public eng::Layer {
     /// The completion check; rooms 2 to 5 form by default (all check marks 2..T-1 set: the next
     /// button pulses, roomComplete is set, a burst of stars at the tray). Room 1 has its own.
     virtual void Complet();
+    /// The room is complete: the next button pulses between 0.6 and 0.8 of the design scale,
+    /// roomComplete is set and a burst of stars rises at the tray.
+    void announceComplete();
 
     /// The lamp, the next button, the finishing toothbrush, then the thumbs. Always claims.
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);

@@ -378,9 +378,12 @@ int DesktopHost::Impl::setUp() {
     // compared against; otherwise a window larger than the art needs is drawn at the art's size.
     if (opt.sceneScale || opt.plainRender)
         eng::Director::getInstance()->setSceneScale(opt.sceneScale.value_or(0.0f));
-    // Only what changed since the last drawn frame is drawn again, headless too (its screenshots
-    // then show exactly what a window would).
-    eng::Director::getInstance()->getRenderer()->setDrawOnlyChanges(!opt.plainRender && !opt.wholeFrames);
+    // Headless, only what changed since the last drawn frame is drawn again (the render-match
+    // tests hold it to the picture drawn whole).
+    // A window draws whole frames unless its redraws are shown: drawn only as changed, a minute of
+    // play in a window took a quarter less CPU but had far more frames over 33 ms (docs/performance.md).
+    eng::Director::getInstance()->getRenderer()->setDrawOnlyChanges(!opt.plainRender && !opt.wholeFrames &&
+                                                                    (opt.headless || opt.showRedraws));
     eng::Director::getInstance()->getRenderer()->setShowRedrawnRects(opt.showRedraws);
     // A headless frame is drawn the same way whichever frames before it were drawn.
     eng::Director::getInstance()->getRenderer()->setDrawDirectlyWhenMostChanged(!opt.headless);

@@ -29,7 +29,8 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 
-# Scripts: view pixels of the 768x1024 frame (the tall layout gets the same points scaled).
+# Scripts: view pixels of the 768x1024 frame (the tall layout gets the same points scaled); the
+# rooms, and any scene not named below, play the room script.
 room='0.5 tap 384 300
 2.0 screenshot a.png
 2.5 down 110 880
@@ -45,8 +46,6 @@ declare -A scripts=(
   [LevelScreen]='1.0 screenshot a.png
 1.5 tap 674 874
 2.5 screenshot b.png'
-  [PlayArea]="$room" [PlayArea2]="$room" [PlayArea3]="$room" [PlayArea4]="$room" [PlayArea5]="$room"
-  [PlayArea6]="$room"
   [Find_View]='1.0 screenshot a.png
 1.5 down 110 950
 1.7 move 300 700
@@ -60,12 +59,17 @@ declare -A scripts=(
 5.0 screenshot c.png'
 )
 
+# Every scene of the new build's registry, as its --start check lists them; a scene without a
+# script of its own above is a treatment room and plays the room script.
+scenes="$( ("$new/toothclinic" --headless --start '?' 2>&1 || true) | sed -n 's/.*(known: \(.*\))$/\1/p' | tr -d ',')"
+[ -n "$scenes" ] || { echo "compare_screens: $new/toothclinic did not list its scenes"; exit 1; }
+
 failed=0
 for size in ${SIZES:-768x1024 640x1136}; do
   w=${size%x*}; h=${size#*x}
-  for scene in "${!scripts[@]}"; do
+  for scene in $scenes; do
     # The script's points scaled to this frame size.
-    printf '%s\n' "${scripts[$scene]}" | awk -v sx="$w" -v sy="$h" '{
+    printf '%s\n' "${scripts[$scene]:-$room}" | awk -v sx="$w" -v sy="$h" '{
       for (i = 3; i + 1 <= NF && $i ~ /^[0-9.]+$/; i += 2) { $i = int($i * sx / 768 + 0.5); $(i+1) = int($(i+1) * sy / 1024 + 0.5) }
       print }' > "$work/script.txt"
     for b in old new; do

@@ -113,6 +113,14 @@ export function startServer({ root, port = 0, host = '127.0.0.1', mounts = {}, h
       log(`500 ${req.url}: ${e}`);
     }
   });
+  // Every socket is kept so that close() ends them all: a browser's service worker can hold a
+  // connection open (or open one between the last request and the close) that would keep
+  // server.close() waiting for ever.
+  const sockets = new Set();
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.once('close', () => sockets.delete(socket));
+  });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => {
@@ -122,8 +130,8 @@ export function startServer({ root, port = 0, host = '127.0.0.1', mounts = {}, h
         port: actual,
         url: `http://${host}:${actual}/`,
         close: () => new Promise((r) => {
-          server.closeAllConnections?.();
-          server.close(() => r());
+          server.close(() => r()); // first, so that no new connection is taken
+          for (const socket of sockets) socket.destroy();
         }),
       });
     });

@@ -6,7 +6,7 @@
 // TC_WEB_SITE (default build-web) and TC_DESKTOP (default build/toothclinic) point elsewhere.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
-import { test, before, after } from 'node:test';
+import { test as nodeTest, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, existsSync, mkdirSync, copyFileSync, writeFileSync, readdirSync, symlinkSync } from 'node:fs';
@@ -16,6 +16,11 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../web/serve.mjs';
 import { decodePng, comparePictures } from './png.mjs';
+
+// Every test ends within three minutes (the slowest takes well under one on two cores): a browser
+// that stops answering fails its test instead of holding the whole run.
+const TEST_TIMEOUT = 180000;
+const test = (name, fn) => nodeTest(name, { timeout: TEST_TIMEOUT }, fn);
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const ROOT = path.resolve(HERE, '../..');

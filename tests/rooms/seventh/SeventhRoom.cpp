@@ -4,6 +4,7 @@
 // play the game's own rooms; nothing else in the game knows it.
 // SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 // SPDX-License-Identifier: MIT
+#include "PlayArea.h"
 #include "SceneDirectory.h"
 #include "TreatmentRoom.h"
 
@@ -11,39 +12,32 @@ namespace {
 
 const eng::Vec2 kDirt[] = {{466.86f, 461.28f}, {480.84f, 614.03f}};
 
-const RoomTool kTools[] = {
-    showerTool(0, 2),
-    {.thumbImage = "Scree1_Thumb_Tool2.png",
-     .thumbPos = {300.0f, 262.59f},
-     .doneMarkY = 30.0f,
-     .heldImage = "Scree1_Tool2.png",
-     .heldAnchor = {0.5f, 0.4f},
-     .heldZ = 3,
-     .hintImage = "Hint_thumb_3.png",
-     .pickReaction = 3,
-     .tipOffset = {-8.0f, 140.0f},
-     .rule = ToolRule::KnockOff,
-     .firstDirt = 1,
-     .lastDirt = 2},
-    vacuumTool(0, 0),
-};
+// Room 1's scraper, put in the middle of the tray and aimed at this room's two stains.
+RoomTool scraper() {
+    RoomTool t = PlayArea::roomTable().tool[1];
+    t.thumbPos = {300.0f, 262.59f};
+    t.firstDirt = 1;
+    t.lastDirt = 2;
+    return t;
+}
 
-const RoomTable kRoom{
-    .tool = kTools,
-    .dirtPattern = "Screen1_Dust%d.png",
-    .dirtPos = kDirt,
-};
+// Made on first use: room 1's table is another file's constant.
+const RoomTable& seventhTable() {
+    static const RoomTool tools[] = {showerTool(0, 2), scraper(), vacuumTool(0, 0)};
+    static const RoomTable table{.tool = tools, .dirtPattern = "Screen1_Dust%d.png", .dirtPos = kDirt};
+    return table;
+}
 
 class SeventhRoom final : public TreatmentRoom {
   public:
     static SeventhRoom* create() { return SceneSkeleton::create<SeventhRoom>(); }
     static eng::Scene* scene() { return SceneSkeleton::scene<SeventhRoom>(); }
-    static const RoomTable& roomTable() { return kRoom; }
+    static const RoomTable& roomTable() { return seventhTable(); }
     const char* typeName() const override { return "SeventhRoom"; }
 
   protected:
     friend struct SceneSkeleton::Factory;
-    SeventhRoom() : TreatmentRoom(kRoom) {}
+    SeventhRoom() : TreatmentRoom(seventhTable()) {}
 };
 
 [[maybe_unused]] const bool kRegistered = SceneDirectory::addRoom(
