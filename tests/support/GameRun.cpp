@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "GameRun.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -12,23 +14,43 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace tc::test {
 
+// A run's folder, removed with the last copy of its run: thousands of runs a day would
+// otherwise fill the temporary folder.
+struct RunFolder {
+    std::string dir;
+
+    explicit RunFolder(std::string path) : dir(std::move(path)) {}
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    ~RunFolder() {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (std::getenv("TC_KEEP_RUNS") || (test && test->result()->Failed())) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
 namespace {
 
-std::string freshDir() {
+// Gives the run a new, empty folder of its own, removed when the run's last copy goes.
+void giveFreshFolder(GameRun& run) {
     static std::atomic<int> counter{0};
     const std::filesystem::path base =
         std::filesystem::temp_directory_path() /
         ("tc-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base);
-    return base.string();
+    run.dir = base.string();
+    run.folder = std::make_shared<const RunFolder>(run.dir);
 }
 
 std::string readAll(const std::string& path) {
@@ -82,7 +104,7 @@ std::vector<std::string> GameRun::effects() const {
 
 GameProcess::GameProcess(const std::string& script, const RunOptions& options) {
     GameRun& run = run_;
-    run.dir = freshDir();
+    giveFreshFolder(run);
     { std::ofstream(run.path("script.txt")) << script << "\n"; }
     if (options.prepare) options.prepare(run.dir);
     std::vector<std::string> args = {TC_GAME_BINARY, "--headless",

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -31,11 +32,16 @@ struct RunOptions {
     std::function<void(const std::string& dir)> prepare;
 };
 
+struct RunFolder;  // a run's folder on disk, kept while the run is (GameRun.cpp)
+
 struct GameRun {
     int status = -1;           // exit status of the executable (-1: it could not be run)
     std::string dir;           // the run's folder: script.txt, events.jsonl, data/, outputs
     std::string errors;        // what the executable wrote to standard error
     std::vector<json> events;  // the event log, one object per line, in order
+    /// Shared by every copy of the run: the last one removes the folder, unless the test has
+    /// failed or TC_KEEP_RUNS is set, so that a failure can be looked at.
+    std::shared_ptr<const RunFolder> folder;
 
     /// Full path of a file the script named (screenshot, dump) or the game wrote.
     std::string path(const std::string& file) const { return dir + "/" + file; }
