@@ -41,8 +41,14 @@ function wrapWebGL() {
       C.prototype[name] = function (...a) {
         counts.calls[name] = (counts.calls[name] || 0) + 1;
         if (name in sized) {
-          const arr = a.find((x) => x && x.byteLength !== undefined);
-          if (arr) counts.bytes[name] = (counts.bytes[name] || 0) + arr.byteLength;
+          // WebGL 2's forms take (…, source, offset, length in elements): emscripten hands its
+          // whole heap with the part to send.
+          const at = a.findIndex((x) => x && x.byteLength !== undefined);
+          if (at >= 0) {
+            const arr = a[at];
+            const n = typeof a[at + 2] === 'number' && a[at + 2] > 0 ? a[at + 2] * (arr.BYTES_PER_ELEMENT || 1) : arr.byteLength;
+            counts.bytes[name] = (counts.bytes[name] || 0) + n;
+          }
         }
         return f.apply(this, a);
       };
