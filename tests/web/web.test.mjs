@@ -1037,7 +1037,8 @@ test('the manifest offers the driver\'s screenshots with their captions', async 
   const dir = path.join(work, 'manifest-shots');
   mkdirSync(dir, { recursive: true });
   const r = spawnSync(DESKTOP, ['--headless', '--seed', '11', '--size', '768x1024', '--script',
-    path.join(ROOT, 'packaging', 'screenshots.txt'), '--data-dir', path.join(dir, 'data')], { cwd: dir, encoding: 'utf8' });
+    path.join(ROOT, 'packaging', 'screenshots.txt'), '--data-dir', path.join(dir, 'data')],
+  { cwd: dir, encoding: 'utf8', timeout: RUN_TIMEOUT });
   assert.equal(r.status, 0, r.stderr);
   const { context, page } = await newPage();
   try {
