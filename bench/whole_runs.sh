@@ -13,7 +13,7 @@
 # the frame is drawn), set against the clock read just before the program starts.
 # Each figure is the median of RUNS runs (default 5). The yardstick is the first build's; more
 # builds (an older one, to compare) get rows of their own, measured in the same run. Measure on
-# the benchmark cores, holding the lock the performance engineers share:
+# the benchmark cores, holding the lock that keeps measurements apart:
 #   flock /work/bench.lock taskset -c 0,1 bash bench/whole_runs.sh [--runs N] [--drawn] [--start-only] BUILD [BUILD...]
 # (--start-only: the first frames only, no play-through. --window: the first frames in a real
 # window, on an X server of its own (Xvfb), where the sound device is the machine's: each build
