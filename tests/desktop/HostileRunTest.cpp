@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "Bounded.h"
 #include "FullDisk.h"
 #include "GameRun.h"
 #include "PngBytes.h"
@@ -31,6 +32,7 @@ namespace fs = std::filesystem;
 using tc::test::GameProcess;
 using tc::test::GameRun;
 using tc::test::json;
+using tc::test::kAddressSanitized;
 using tc::test::runGame;
 using tc::test::RunOptions;
 
@@ -313,10 +315,14 @@ TEST(HostileRun, AnEndlessRunOfSameTimeTapsPlaysOnInBoundedMemory) {
     EXPECT_TRUE(played) << "the taps' frame never ended (" << written << " bytes of taps read)";
     EXPECT_EQ(run.status, 0) << run.errors;
     // 16 MB of taps read after the title came: the game holds no more than it did then, within
-    // a little (before, each tap's up was kept: about 100 bytes a line, 90 MB here).
-    EXPECT_LT(peakAtEnd - peakAtTitle, 16L << 10)
-        << "resident peak " << peakBeforeTaps << " kB at the start, " << peakAtTitle << " kB at the title, "
-        << peakAtEnd << " kB at the end";
+    // a little (before, each tap's up was kept: about 100 bytes a line, 90 MB here). Under the
+    // address sanitizer freed memory waits in its quarantine, so there the resident peak grows
+    // with every allocation made and says nothing about what is held.
+    if (!kAddressSanitized) {
+        EXPECT_LT(peakAtEnd - peakAtTitle, 16L << 10)
+            << "resident peak " << peakBeforeTaps << " kB at the start, " << peakAtTitle
+            << " kB at the title, " << peakAtEnd << " kB at the end";
+    }
 }
 
 // 400 hour-long drags (10 KB of script) play one move per frame like any drag, in little memory.
