@@ -1,6 +1,5 @@
 # The libraries of the browser's build (EMSCRIPTEN, configured by tools/web.sh with emcmake):
-# OpenGL ES 2 is emscripten's own (WebGL); zlib, libspng, pugixml and libwebp's decoder (the
-# site's pictures in WebP, web/src/WebpPictures.cpp) are compiled from their
+# OpenGL ES 2 is emscripten's own (WebGL); zlib, libspng and pugixml are compiled from their
 # sources in TC_WEB_DEPS_DIR (web/fetch-sources.sh unpacks Debian's source packages there,
 # checked by apt: the same code the desktop links from Debian's binary packages); nlohmann-json
 # is the machine's header-only package. All under the target names the desktop gets from its
@@ -9,9 +8,9 @@
 # SPDX-FileCopyrightText: 2026 The Tooth Clinic developers
 # SPDX-License-Identifier: MIT
 set(TC_WEB_DEPS_DIR ${CMAKE_SOURCE_DIR}/build-web-obj/third_party CACHE PATH
-  "Sources of the browser build's libraries (zlib, libspng, pugixml, libwebp)")
+  "Sources of the browser build's libraries (zlib, libspng, pugixml)")
 set(TC_JSON_INCLUDE /usr/include CACHE PATH "Folder holding nlohmann/json.hpp")
-foreach(dep zlib/zlib.h libspng/spng/spng.c pugixml/src/pugixml.cpp libwebp/src/webp/decode.h)
+foreach(dep zlib/zlib.h libspng/spng/spng.c pugixml/src/pugixml.cpp)
   if(NOT EXISTS ${TC_WEB_DEPS_DIR}/${dep})
     message(FATAL_ERROR "${TC_WEB_DEPS_DIR}/${dep} is missing: run web/fetch-sources.sh ${TC_WEB_DEPS_DIR}")
   endif()
@@ -50,14 +49,6 @@ add_library(tc_web_pugixml STATIC ${TC_WEB_DEPS_DIR}/pugixml/src/pugixml.cpp)
 target_include_directories(tc_web_pugixml SYSTEM PUBLIC ${TC_WEB_DEPS_DIR}/pugixml/src)
 target_compile_options(tc_web_pugixml PRIVATE -w)
 add_library(pugixml::pugixml ALIAS tc_web_pugixml)
-
-# libwebp's decoder (its encoder's files left out).
-set(_tc_webp ${TC_WEB_DEPS_DIR}/libwebp)
-file(GLOB _tc_webp_sources ${_tc_webp}/src/dec/*.c ${_tc_webp}/src/dsp/*.c ${_tc_webp}/src/utils/*.c)
-list(FILTER _tc_webp_sources EXCLUDE REGEX "(_enc|enc_|cost|ssim|bit_writer|huffman_encode|quant_levels_utils)[^/]*\\.c$")
-add_library(tc_web_webp STATIC ${_tc_webp_sources})
-target_include_directories(tc_web_webp SYSTEM PUBLIC ${_tc_webp}/src PRIVATE ${_tc_webp})
-target_compile_options(tc_web_webp PRIVATE -w)
 
 # Only nlohmann/ of the machine's headers: the rest of /usr/include is the machine's, not wasm's.
 set(_tc_json_only ${CMAKE_BINARY_DIR}/json-include)

@@ -45,7 +45,7 @@ test_packages=(
   desktop-file-utils appstream devscripts dpkg-dev file lintian reuse man-db binutils
   # an exFAT disk image for the album test (a file system without hard links)
   exfatprogs exfat-fuse
-  emscripten chromium nodejs brotli webp
+  emscripten chromium nodejs brotli
 )
 packages=("${play_packages[@]}")
 if [ "$profile" = all ]; then packages+=("${test_packages[@]}"); fi

@@ -38,11 +38,8 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$native/configure.log" 2>&1 || {
     cat "$native/configure.log"; exit 1; }
 fi
-# Every target the site is made of: pictures (and their WebP copies), sounds, the theme's icons
-# and the web's own.
-cmake --build "$native" -j "$jobs" --target art web_pictures sounds icons web_icons
-# The manifest's screenshots: the desktop's headless driver plays packaging/screenshots.txt.
-cmake --build "$native" -j "$jobs" --target screenshots
+# Every target the site is made of: pictures, sounds, the theme's icons and the web's own.
+cmake --build "$native" -j "$jobs" --target art sounds icons web_icons
 
 echo "== web: module (emscripten)"
 bash "$root/web/fetch-sources.sh" "$obj/third_party"
@@ -72,8 +69,7 @@ echo "== web: site ($site)"
 # Debian's Python (the one install-deps.sh gives the asset pipeline's modules), ahead of others.
 python="$(command -v /usr/bin/python3 || command -v python3)"
 "$python" "$root/web/stage.py" --module "$obj/cmake" --assets "$native/assets" --icons "$native/icons" \
-  --web-icons "$native/web_icons" --pictures "$native/web_pictures" \
-  --screenshots "$native/screenshots" --screenshot-script "$root/packaging/screenshots.txt" --sounds "$root/assets/sounds/gen_sounds.py" \
+  --web-icons "$native/web_icons" --sounds "$root/assets/sounds/gen_sounds.py" \
   --shell "$root/web/shell" --out "$site" --more-apps "${TOOTHCLINIC_MORE_APPS_URL:-}"
 
 if [ "$serve" = 1 ]; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fetches the C sources of the libraries the game links on every platform (zlib, libspng,
-# pugixml), and libwebp's (the browser build's smaller pictures), as Debian source packages, so the web build compiles the same code to WebAssembly
+# pugixml) as Debian source packages, so the web build compiles the same code to WebAssembly
 # that the desktop links from Debian's binary packages. apt checks the packages' signatures
 # against Debian's archive key. A private apt configuration under DEST is used: the machine's
 # own apt sources and lists are left as they are. Safe to run again: what is there is kept.
@@ -12,7 +12,7 @@ dest="$1"
 mkdir -p "$dest"
 dest="$(cd "$dest" && pwd)"
 # Keep the versions of the binary packages the desktop builds against.
-packages=(zlib libspng pugixml libwebp)
+packages=(zlib libspng pugixml)
 stamp="$dest/.fetched"
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${packages[*]}" ]; then exit 0; fi
 

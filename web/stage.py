@@ -4,8 +4,7 @@
 """Lays out the web build: the site folder that any static web host can serve as it is.
 
     stage.py --module DIR --assets DIR --icons DIR --web-icons DIR --shell DIR --out DIR
-             [--pictures DIR] [--screenshots DIR --screenshot-script FILE] [--sounds GEN]
-             [--more-apps URL]
+             [--sounds GEN] [--more-apps URL]
 
 Copies the module (toothclinic.js, toothclinic.wasm), the page (index.html, its style and
 scripts), the assets the game loads (the asset pipeline's output, flat) and the icons, then
@@ -15,17 +14,7 @@ file list (files.json's own hash included), so that a browser keeps a version on
 file of it is the one the list names. Files that compress (the module, the page, the lists)
 get pre-compressed .gz and .br copies beside them for servers that send those as they are.
 
-With --pictures (the asset pipeline's `web_pictures`: NAME.webp, lossless, for each NAME.png),
-each picture is staged in whichever of the two is smaller; a WebP one is listed with the name
-the game reads it by ("as": assets/NAME.png), which the page gives it in the module's folder
-(the module decodes both). The loading screen's picture (the splash) is named in the page's
-style and preload link as staged.
-
-With --screenshots (what the `screenshots` target's driver run makes) and the script that made
-them, the manifest lists each screenshot the script names, with its caption, as a WebP picture
-(lossy: only an installer shows them).
-
-Refuses a site without its icons, without a picture's WebP copy (with --pictures), or without a sound that the sound pipeline makes (GEN is its
+Refuses a site without its icons, or without a sound that the sound pipeline makes (GEN is its
 generator, asked for the list with --list: the same list the native build uses). Every file is
 written beside its place and renamed over it, so a staging that stops half way leaves no torn
 file. A file of an earlier staging that is no longer part of the build is removed.
@@ -37,15 +26,11 @@ import gzip
 import hashlib
 import json
 import os
-import re
 import shutil
-import struct
 import subprocess
 import sys
 
 ASSET_KINDS = ('.png', '.json', '.atlas', '.plist', '.mp3')
-SPLASH = 'SplashIPAD.png'  # the loading screen's picture, and the game's first
-DESKTOP_ONLY = ('window_icon.png',)  # the desktop window's icon: the page has icons of its own
 PAGE_FILES = ('index.html', 'app.css', 'host.js', 'audio.js', 'loader.js')
 # The web icons (assets/icons: `web_icons`): purpose 'any' at the two sizes installers ask for,
 # and one full-bleed picture whose drawing keeps inside the maskable safe circle.
@@ -77,39 +62,6 @@ def expected_sounds(generator):
     if r.returncode != 0:
         sys.exit('stage.py: %s --list failed: %s' % (generator, r.stderr.strip()))
     return [n for n in r.stdout.split('\n') if n.strip()]
-
-
-def screenshot_captions(script):
-    """The (file name, caption) of each "T screenshot NAME # caption" line of a driver script."""
-    shots = []
-    with open(script, encoding='utf-8') as f:
-        for line in f:
-            m = re.match(r'^[0-9.]+ +screenshot +([^ #]+) *# *(.+?)\s*$', line)
-            if m:
-                shots.append((m.group(1), m.group(2)))
-    if not shots:
-        sys.exit('stage.py: %s names no screenshot with a caption' % script)
-    return shots
-
-
-def png_size(path):
-    with open(path, 'rb') as f:
-        head = f.read(24)
-    if head[:8] != b'\x89PNG\r\n\x1a\n':
-        sys.exit('stage.py: %s is not a PNG' % path)
-    return struct.unpack('>II', head[16:24])
-
-
-def to_webp(src, dst):
-    """A lossy WebP of the PNG src (quality 85), written atomically; kept when newer than src."""
-    if os.path.exists(dst) and os.path.getmtime(dst) >= os.path.getmtime(src):
-        return
-    cwebp = shutil.which('cwebp')
-    if not cwebp:
-        sys.exit('stage.py: cwebp is missing (tools/install-deps.sh installs the package webp)')
-    os.makedirs(os.path.dirname(dst), exist_ok=True)
-    subprocess.run([cwebp, '-quiet', '-q', '85', '-metadata', 'none', src, '-o', dst + '.staging'], check=True)
-    os.replace(dst + '.staging', dst)
 
 
 def compressed_copies(out, rel):
@@ -144,9 +96,6 @@ def main():
     ap.add_argument('--web-icons', required=True)
     ap.add_argument('--shell', required=True)
     ap.add_argument('--out', required=True)
-    ap.add_argument('--pictures', default='', help="the pictures' WebP copies (NAME.webp for NAME.png)")
-    ap.add_argument('--screenshots', default='', help="the driver's screenshots (the `screenshots` target)")
-    ap.add_argument('--screenshot-script', default='', help='the script that made them (their names and captions)')
     ap.add_argument('--sounds', default='', help="the sound pipeline's generator (its --list)")
     ap.add_argument('--more-apps', default='')
     a = ap.parse_args()
@@ -164,30 +113,6 @@ def main():
         copy(os.path.join(a.module, name), os.path.join(out, name))
         staged.append(name)
 
-    # The splash picture first: the loading screen shows it while the rest arrives.
-    names = sorted(n for n in os.listdir(a.assets)
-                   if n.endswith(ASSET_KINDS) and n not in DESKTOP_ONLY and os.path.isfile(os.path.join(a.assets, n)))
-    names.sort(key=lambda n: n != SPLASH)
-    if a.pictures:
-        missing = [n for n in names if n.endswith('.png') and
-                   not os.path.isfile(os.path.join(a.pictures, n[:-4] + '.webp'))]
-        if missing:
-            sys.exit('stage.py: %d pictures have no WebP copy in %s (%s%s): the build\'s `web_pictures` target '
-                     'makes them' % (len(missing), a.pictures, ', '.join(missing[:5]), ', ...' if len(missing) > 5 else ''))
-    assets = []  # in the order the page wants them
-    game_name = {}  # staged path -> the path the game reads it by, where they differ
-    for n in names:
-        src = os.path.join(a.assets, n)
-        rel = 'assets/' + n
-        if a.pictures and n.endswith('.png'):
-            webp = os.path.join(a.pictures, n[:-4] + '.webp')
-            if os.path.getsize(webp) < os.path.getsize(src):
-                src, rel = webp, 'assets/' + n[:-4] + '.webp'
-                game_name[rel] = 'assets/' + n
-        copy(src, os.path.join(out, rel))
-        assets.append(rel)
-    splash = next((r for r in assets if game_name.get(r, r) == 'assets/' + SPLASH), 'assets/' + SPLASH)
-
     shell = a.shell
     # index.html last: it names the others with their hashes.
     for name in sorted(PAGE_FILES, key=lambda n: n == 'index.html'):
@@ -195,7 +120,7 @@ def main():
         dst = os.path.join(out, name)
         if name == 'index.html':
             with open(src, encoding='utf-8') as f:
-                text = f.read().replace('assets/' + SPLASH, splash)
+                text = f.read()
             # The browser runs the page's scripts and style only as this build made them: a page
             # of one version never runs with another's scripts (a deployment copied half way).
             for other in PAGE_FILES:
@@ -212,9 +137,6 @@ def main():
             text = text.replace('<meta name="tc-more-apps" content="">',
                                 '<meta name="tc-more-apps" content="%s">' % url.replace('"', '%22'))
             write_atomic(dst, text.encode('utf-8'))
-        elif name == 'app.css':
-            with open(src, encoding='utf-8') as f:
-                write_atomic(dst, f.read().replace('assets/' + SPLASH, splash).encode('utf-8'))
         else:
             copy(src, dst)
         staged.append(name)
@@ -237,24 +159,16 @@ def main():
         staged.append(rel)
         icons.append({'src': rel, 'sizes': sizes, 'type': 'image/png', 'purpose': purpose})
 
-    staged.extend(assets)
-
-    shots = []
-    if a.screenshots:
-        for name, caption in screenshot_captions(a.screenshot_script):
-            src = os.path.join(a.screenshots, name)
-            if not os.path.isfile(src):
-                sys.exit('stage.py: the screenshot %s is missing (the build\'s `screenshots` target makes it)' % src)
-            rel = 'screenshots/' + os.path.splitext(name)[0] + '.webp'
-            to_webp(src, os.path.join(out, rel))
-            staged.append(rel)
-            w, h = png_size(src)
-            shots.append({'src': rel, 'sizes': '%dx%d' % (w, h), 'type': 'image/webp',
-                          'form_factor': 'narrow' if w < h else 'wide', 'label': caption})
+    # The splash picture first: the loading screen shows it while the rest arrives.
+    names = sorted(n for n in os.listdir(a.assets)
+                   if n.endswith(ASSET_KINDS) and os.path.isfile(os.path.join(a.assets, n)))
+    names.sort(key=lambda n: n != 'SplashIPAD.png')
+    for n in names:
+        copy(os.path.join(a.assets, n), os.path.join(out, 'assets', n))
+        staged.append('assets/' + n)
 
     with open(os.path.join(shell, 'manifest.webmanifest'), encoding='utf-8') as f:
         manifest = f.read().replace('@TC_ICONS@', json.dumps(icons, indent=2).replace('\n', '\n  '))
-        manifest = manifest.replace('@TC_SCREENSHOTS@', json.dumps(shots, indent=2).replace('\n', '\n  '))
     write_atomic(os.path.join(out, 'manifest.webmanifest'), manifest.encode('utf-8'))
     staged.append('manifest.webmanifest')
 
@@ -268,10 +182,7 @@ def main():
     for rel in staged:
         size, sha = sha256_of(rel)
         digest.update(rel.encode() + b'\0' + bytes.fromhex(sha))
-        entry = {'path': rel, 'bytes': size, 'sha256': sha}
-        if rel in game_name:
-            entry['as'] = game_name[rel]
-        entries.append(entry)
+        entries.append({'path': rel, 'bytes': size, 'sha256': sha})
     version = digest.hexdigest()[:16]
     listing = json.dumps({'version': version, 'files': entries}, indent=0) + '\n'
     write_atomic(os.path.join(out, 'files.json'), listing.encode('utf-8'))

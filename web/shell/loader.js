@@ -167,7 +167,7 @@ var TC = window.TC || (window.TC = {});
         const f = list[next++];
         const bytes = await fetchCounted(f.path, f.bytes, count);
         if (bytes && !(await isListed(bytes, f))) foreign.push(f.path);
-        out.set(gamePath(f), bytes);
+        out.set(f.path, bytes);
       }
     };
     const workers = [];
@@ -191,19 +191,14 @@ var TC = window.TC || (window.TC = {});
 
   // --- a first visit's files after the start ---------------------------------------------------
   const SPLASH = 'SplashIPAD.png';
-  const pending = new Map(); // the game's path -> files.json entry, for the files not in the module's folder yet
-  // Where a file goes in the module's folder: the name the game reads it by ("as": a picture
-  // staged in WebP keeps its PNG name; the module decodes either).
-  function gamePath(f) {
-    return f.as || f.path;
-  }
+  const pending = new Map(); // path -> files.json entry, for the files not in the module's folder yet
   let fs = null;
   let restStarted = false;
 
   function written(f, bytes) {
-    if (!pending.has(gamePath(f))) return;
-    pending.delete(gamePath(f));
-    if (bytes) fs.writeFile('/' + gamePath(f), bytes);
+    if (!pending.has(f.path)) return;
+    pending.delete(f.path);
+    if (bytes) fs.writeFile('/' + f.path, bytes);
   }
 
   // The game asks for an asset that has not arrived: it is fetched now, the page waiting for it
@@ -248,7 +243,7 @@ var TC = window.TC || (window.TC = {});
     const worker = async function () {
       while (next < list.length) {
         const f = list[next++];
-        if (!pending.has(gamePath(f))) continue; // asked for by the game meanwhile
+        if (!pending.has(f.path)) continue; // asked for by the game meanwhile
         const bytes = await fetchCounted(f.path, f.bytes, function () {});
         if (bytes && !(await isListed(bytes, f))) {
           console.warn(f.path + ' is not the file of this version of the game (left out)');
@@ -348,10 +343,10 @@ var TC = window.TC || (window.TC = {});
       return f.path === 'toothclinic.wasm' || f.path.startsWith('assets/');
     });
     const first = game.filter(function (f) {
-      return !lazy || !f.path.startsWith('assets/') || gamePath(f) === 'assets/' + SPLASH;
+      return !lazy || !f.path.startsWith('assets/') || f.path === 'assets/' + SPLASH;
     });
     if (lazy) {
-      for (const f of game) if (first.indexOf(f) < 0) pending.set(gamePath(f), f);
+      for (const f of game) if (first.indexOf(f) < 0) pending.set(f.path, f);
     } else {
       registerWorker();
     }

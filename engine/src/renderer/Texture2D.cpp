@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,28 +22,9 @@ namespace eng {
 
 // --- PNG -------------------------------------------------------------------------------------
 
-namespace {
-Image::OtherDecoder g_otherDecoder = nullptr;
-}  // namespace
-
-void Image::setOtherDecoder(OtherDecoder decoder) {
-    g_otherDecoder = decoder;
-}
-
-bool Image::isPng(const void* data, size_t size) {
-    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return data && size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
-}
-
 bool Image::decodePng(const void* data, size_t size, const Limits& limits, std::string* problem) {
     width = height = 0;
     rgba.clear();
-    if (g_otherDecoder && !isPng(data, size)) {
-        if (g_otherDecoder(data, size, limits, *this, problem)) return true;
-        width = height = 0;
-        rgba.clear();
-        return false;
-    }
     PngDecoder png(data, size, limits);
     if (!png.decodeWhole(rgba)) {
         if (problem) *problem = png.problem();
@@ -372,10 +352,6 @@ namespace {
 
 enum class Strips { Done, Partial, NotThisWay, Failed };
 
-bool otherDecoderSet() {
-    return g_otherDecoder != nullptr;
-}
-
 // Which of the rectangles a page's atlas calls opaque its rows bear out: every texel of a
 // rectangle and of the ring of one round it (clamped to the page, as sampling clamps) must be
 // alpha 255. Fed the page's rows as they are decoded.
@@ -404,14 +380,11 @@ struct OpaqueClaims {
 // Decodes a page a strip of rows at a time straight into the bound texture, already made at the
 // page's size (straight rows premultiplied on the way), so the page is never in memory whole
 // besides the texture; through the guarded decoder, with the limits of any other picture.
-// NotThisWay: an interlaced PNG, whose rows do not come in order, or a picture in the format a
-// platform added (Image::setOtherDecoder): the caller decodes it whole;
+// NotThisWay: an interlaced PNG, whose rows do not come in order (the caller decodes it whole);
 // Partial: damaged or cut short, the rows before the damage are in the texture and the rest is
 // cleared; Failed: not a PNG of that size or over the limits (problem says why).
 Strips decodeInStrips(const std::string& bytes, int w, int h, const ImageLimits& limits, Alpha alpha,
                       bool& opaque, OpaqueClaims& claims, std::string& problem) {
-    // Another format a platform decodes comes whole.
-    if (!Image::isPng(bytes.data(), bytes.size()) && otherDecoderSet()) return Strips::NotThisWay;
     PngDecoder png(bytes.data(), bytes.size(), limits);
     if (!png.ok()) {
         problem = "is " + png.problem();

@@ -1,6 +1,5 @@
 // Textures: a GL texture with its pixel size, premultiplied alpha. TextureCache loads PNG
-// files found through FileUtils once per file name (a platform may add a decoder for files of
-// another format under the same names: Image::setOtherDecoder); a file the picture index lists as a
+// files found through FileUtils once per file name; a file the picture index lists as a
 // premultiplied page (atlas pages made by the asset pipeline) is uploaded as it is, any other
 // PNG is straight alpha and premultiplied on upload. An atlas page (its size known from its
 // atlas) is decoded only when first drawn. A missing or corrupt file, or one larger than the
@@ -50,20 +49,9 @@ struct Image {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
-    /// Decodes PNG bytes (or bytes of the other format a platform added, see setOtherDecoder);
-    /// false (and an empty image) if they are not a valid picture or are over limits, with the
-    /// reason in *problem when given ("too large (W x H, ...)").
+    /// Decodes PNG bytes; false (and an empty image) if they are not a valid PNG or are over
+    /// limits, with the reason in *problem when given ("too large (W x H, ...)").
     bool decodePng(const void* data, size_t size, const Limits& limits = {}, std::string* problem = nullptr);
-    /// A platform's decoder for pictures stored in another format than PNG (the browser build's
-    /// smaller files): fills image with 8-bit RGBA rows from the top within limits, or returns
-    /// false with the reason in *problem (which may be null).
-    using OtherDecoder = bool (*)(const void* data, size_t size, const Limits& limits, Image& image,
-                                  std::string* problem);
-    /// Sets the decoder tried for bytes that do not start with PNG's signature (nullptr: none,
-    /// the default, so such bytes are "not a readable PNG"). Set once at start, before any load.
-    static void setOtherDecoder(OtherDecoder decoder);
-    /// Whether data starts with PNG's 8-byte signature.
-    static bool isPng(const void* data, size_t size);
     /// Encodes as an RGBA PNG; empty on failure. Safe on any thread.
     std::vector<uint8_t> encodePng(const PngEncoding& how = {}) const;
 };
