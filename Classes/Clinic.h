@@ -1,7 +1,7 @@
 // The clinic that every treatment room and the decoration studio are set in, built in one
 // place: the room behind, the chair, the patient in it, the back of the open mouth, its 8 lower
 // and 9 upper teeth and the lips in front, at the design's places, each scaled by the design
-// factors. The callers add the parts in their own order, since what lies between them differs
+// factors. The callers add these pieces in their own order, since what lies between them differs
 // (a room puts the water behind the teeth; the studio puts the teeth's marks and stickers
 // between the rows). Each node is named for the dumps ("background", "chair", "patient",
 // "mouthBack", "lowerTooth", "upperTooth", "mouthFront"). Main thread only.

@@ -1,4 +1,4 @@
-// The part of a target that changed since the last frame, as a few rectangles of whole pixels.
+// Where a target changed since the last frame, as a few rectangles of whole pixels.
 // Rectangles are merged as they come: one that overlaps or nearly touches another is joined to it
 // when their box is not much larger than the two together; past kMaxRects the pair whose box
 // grows least is joined; and when the rectangles together cover most of their bounding box (or
